@@ -1,0 +1,169 @@
+#include "frames.h"
+
+#include "valuecodec.h"
+
+namespace lumetra::device {
+
+namespace {
+
+QByteArray XorFrameStart(int frameAddress)
+{
+    QByteArray frame;
+    frame.reserve(FrameCapacity);
+    frame.append(EOT).append(EOT).append(static_cast<char>(AddressByte(frameAddress))).append(STX);
+    return frame;
+}
+
+// Closes an XOR frame: 03, then the XOR of everything from the address byte on.
+QByteArray& CloseXorFrame(QByteArray& frame)
+{
+    frame.append(ETX);
+    frame.append(static_cast<char>(XorCheck(frame, 2, frame.size() - 2)));
+    return frame;
+}
+
+QByteArray EightCharacterField(QByteArrayView text)
+{
+    QByteArray field = text.first(qMin<qsizetype>(text.size(), 8)).toByteArray();
+    return field.leftJustified(8, ' ');
+}
+
+QByteArray TextLineLayout(QByteArrayView text, int lineNumber, bool blink, int brightness, int height,
+                          bool shortForm)
+{
+    QByteArray frame;
+    frame.append(STX);
+    if (shortForm) {
+        if (lineNumber == 160)
+            frame.append(static_cast<char>(0xA0));
+        else if (lineNumber < 10)
+            frame.append(Digit(lineNumber));
+        else
+            frame.append(static_cast<char>(0x37 + lineNumber));
+        frame.append(Digit(brightness));
+        if (blink)
+            frame.append(static_cast<char>(0xA7)).append('B');
+        frame.append(EightCharacterField(text));
+    } else {
+        frame.append(static_cast<char>(lineNumber & 0xFF));
+        frame.append(Digit(brightness));
+        frame.append(Digit(height));
+        // The whole text, as far as the transmit buffer holds it.
+        frame.append(text.first(qMin<qsizetype>(text.size(), FrameCapacity - 5)));
+    }
+    frame.append(LF);
+    return frame;
+}
+
+} // namespace
+
+QByteArray FrameB(int frameAddress, QByteArrayView payload)
+{
+    QByteArray frame = XorFrameStart(frameAddress);
+    frame.append(payload.first(qMin<qsizetype>(payload.size(), PayloadCapacity)));
+    return CloseXorFrame(frame);
+}
+
+QByteArray FrameA(int frameAddress, QByteArrayView payload, QByteArrayView dataBlock)
+{
+    QByteArray frame = XorFrameStart(frameAddress);
+    frame.append(payload.first(qMin<qsizetype>(payload.size(), PayloadCapacity)));
+    const qsizetype length = qMin<qsizetype>(dataBlock.size(), DataBlockCapacity);
+    bool ended = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        ended = ended || dataBlock[i] == '\0';
+        frame.append(ended ? '\0' : dataBlock[i]);
+    }
+    return CloseXorFrame(frame);
+}
+
+QByteArray FrameC(int frameAddress, char command, QByteArrayView dataBlock)
+{
+    QByteArray frame = XorFrameStart(frameAddress);
+    frame.append(command);
+    frame.append(dataBlock.first(qMin<qsizetype>(dataBlock.size(), DataBlockCapacity)));
+    return CloseXorFrame(frame);
+}
+
+QByteArray FrameD(int frameAddress, QByteArrayView payload)
+{
+    QByteArray frame;
+    frame.append(EOT).append(EOT).append(static_cast<char>(AddressByte(frameAddress)));
+    frame.append(payload.first(qMin<qsizetype>(payload.size(), PayloadCapacity)));
+    frame.append(static_cast<char>(AddCheck(frame, frame.size())));
+    return frame;
+}
+
+QByteArray TextLineFrame(QByteArrayView text, int lineNumber, bool blink, int brightness, int height)
+{
+    const bool shortForm = lineNumber < 128 || lineNumber == 160;
+    return TextLineLayout(text, lineNumber, blink && lineNumber != 160, brightness, height, shortForm);
+}
+
+QByteArray BuildTextLine(QByteArrayView text, bool blink, int brightness, int height, int lineNumber)
+{
+    return TextLineLayout(text, lineNumber, blink, brightness, height, lineNumber < 128);
+}
+
+bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity)
+{
+    data.clear();
+    const qsizetype size = qMin<qsizetype>(reply.size(), ReplyCapacity);
+    const auto at = [&](qsizetype i) { return i < size ? static_cast<quint8>(reply[i]) : quint8{0}; };
+    const qsizetype room = qMax(0, capacity - 1);
+
+    qsizetype start = -1;
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < qMin<qsizetype>(size, 1000); ++i) {
+        if (at(i) == STX && at(i + 1) == 'D') {
+            start = i - 1;
+            data.clear();
+            for (qsizetype j = i + 3; j < 1022 && j < size && at(j) != ETX; ++j) {
+                if (data.size() < room)
+                    data.append(static_cast<char>(at(j)));
+            }
+        }
+        if (at(i) == ETX) {
+            end = i;
+            break;
+        }
+    }
+    if (start < 0 || end < 0 || start > end)
+        return false;
+    return XorCheck(reply, start, end - start + 1) == at(end + 1);
+}
+
+QByteArray BankFrame(QByteArrayView payload)
+{
+    const QByteArrayView body = payload.first(qMin<qsizetype>(payload.size(), BankPayloadCapacity));
+    QByteArray frame;
+    frame.append(EOT).append(EOT).append('0').append('G').append('A');
+    frame.append(PutBigEndian(static_cast<quint32>(body.size()), 2));
+    frame.append(body);
+    frame.append(static_cast<char>(AddCheck(frame, frame.size())));
+    return frame;
+}
+
+QByteArray BankReplyHeader()
+{
+    return QByteArray("\x04\x04\x30GD", 5);
+}
+
+bool ParseBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data)
+{
+    data.clear();
+    const qsizetype headerSize = header.size();
+    // The reply must start with the header: stray bytes before it make the reply unusable.
+    if (headerSize == 0 || !reply.startsWith(header) || reply.size() < headerSize + 2)
+        return false;
+    const auto length = static_cast<qsizetype>(GetBigEndian(reply.sliced(headerSize), 2));
+    const qsizetype checkAt = headerSize + 2 + length;
+    if (length < 1 || length > BankDataCapacity || checkAt >= reply.size())
+        return false;
+    if (AddCheck(reply, checkAt) != static_cast<quint8>(reply[checkAt]))
+        return false;
+    data = reply.sliced(headerSize + 2, length).toByteArray();
+    return true;
+}
+
+} // namespace lumetra::device

@@ -1,0 +1,39 @@
+#include "lanconnection.h"
+
+#include "clock.h"
+#include "frames.h"
+#include "link.h"
+
+namespace lumetra::device {
+
+bool ConnectLan(LanLink& lan, Clock& clock, const QString& address, int port)
+{
+    if (lan.isOpen() && lan.port() == port && lan.address() == address) {
+        lan.open();
+        clock.pump();
+        return lan.isOpen();
+    }
+    lan.close();
+    lan.setEndpoint(address, static_cast<quint16>(port));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        lan.open();
+        clock.sleep(500);
+        clock.pump();
+        if (lan.isOpen())
+            return true;
+    }
+    return false;
+}
+
+void DrainLink(Link& link, QByteArray* reply)
+{
+    for (bool first = true; link.bytesWaiting() > 0; first = false) {
+        const QByteArray bytes = link.read(ReplyCapacity);
+        if (bytes.isEmpty())
+            break;
+        if (first && reply != nullptr)
+            reply->replace(0, bytes.size(), bytes);
+    }
+}
+
+} // namespace lumetra::device

@@ -1,0 +1,341 @@
+#include "tglmod.h"
+
+#include "clock.h"
+#include "frames.h"
+#include "lanconnection.h"
+#include "progress.h"
+#include "valuecodec.h"
+
+namespace lumetra::device {
+
+namespace {
+
+constexpr int PumpEveryMs = 1500;
+constexpr int OpenDecisionMs = 15000;
+constexpr int ListFailureLimit = 5;
+
+} // namespace
+
+TGLMOD::TGLMOD(Clock& clock, SerialLink* serial, LanLink* lan)
+    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), ReplyHeader(BankReplyHeader()), clock_(clock)
+{
+}
+
+Link* TGLMOD::activeLink() const
+{
+    return UseLan ? static_cast<Link*>(Socket) : static_cast<Link*>(Comm);
+}
+
+QString TGLMOD::LinkFailure() const
+{
+    const Link* link = activeLink();
+    return link != nullptr ? link->failureReason() : QString();
+}
+
+int TGLMOD::OpenLink()
+{
+    if (UseLan) {
+        if (Socket == nullptr || !ConnectLan(*Socket, clock_, LanAddress, LanPort))
+            return 1;
+        DrainInput();
+        return 0;
+    }
+    if (Comm == nullptr) {
+        ErrorCode = CannotOpen;
+        return 1;
+    }
+    Comm->close();
+    Comm->setBaud(9600);
+    Comm->setLineFormat(8, 0, 0);
+    Comm->setDeviceName(PortDevice.isEmpty() ? (PortNumber < 10 ? QStringLiteral("COM%1").arg(PortNumber)
+                                                                : QStringLiteral("\\\\.\\COM%1").arg(PortNumber))
+                                             : PortDevice);
+    if (Comm->open() != 0) {
+        ErrorCode = CannotOpen;
+        return 1;
+    }
+    return 0;
+}
+
+void TGLMOD::CloseLink()
+{
+    if (Comm != nullptr)
+        Comm->close();
+}
+
+void TGLMOD::SendFrame()
+{
+    Frame = BankFrame(Payload);
+    if (Link* link = activeLink())
+        link->write(Frame);
+    if (UseLan)
+        clock_.sleep(LanPause);
+}
+
+bool TGLMOD::WaitReply()
+{
+    // A step below 1 ms would never let the time-out run out.
+    const int step = qMax(1, PollStep);
+    int remaining = TimeOut;
+    if (remaining <= 0)
+        return false;
+    Link* link = activeLink();
+    const auto waiting = [link] { return link != nullptr ? link->bytesWaiting() : 0; };
+    int pumpCounter = 0;
+    for (;;) {
+        const qint64 before = waiting();
+        clock_.sleep(step);
+        const qint64 after = waiting();
+        if (pumpCounter >= PumpEveryMs) {
+            clock_.pump();
+            pumpCounter = 0;
+        } else {
+            pumpCounter += step;
+        }
+        if (before == after && before > 0)
+            return true;
+        remaining -= step;
+        if (remaining <= 0)
+            return false;
+    }
+}
+
+bool TGLMOD::ReceiveReply()
+{
+    ReplyCount = 0;
+    Reply.fill('\0', ReplyCapacity);
+    if (!WaitReply()) {
+        ErrorCode = NoReply;
+        return false;
+    }
+    Link* link = activeLink();
+    const QByteArray bytes = link->read(qMin<qint64>(link->bytesWaiting(), ReplyCapacity));
+    Reply.replace(0, bytes.size(), bytes);
+    ReplyCount = static_cast<int>(bytes.size());
+    ErrorCode = NoError;
+    return true;
+}
+
+void TGLMOD::DrainInput()
+{
+    if (Link* link = activeLink())
+        DrainLink(*link, &Reply);
+}
+
+bool TGLMOD::Exchange()
+{
+    for (int attempt = 0; attempt < Retries; ++attempt) {
+        SendFrame();
+        if (ReceiveReply())
+            return true;
+    }
+    clock_.sleep(300);
+    return false;
+}
+
+bool TGLMOD::ParseReply(int& count)
+{
+    count = 0;
+    if (!ParseBankReply(QByteArrayView(Reply).first(ReplyCount), ReplyHeader, ReplyData)) {
+        ErrorCode = BadReply;
+        return false;
+    }
+    count = static_cast<int>(ReplyData.size());
+    return true;
+}
+
+QByteArray TGLMOD::BuildFileHeader(const std::optional<QByteArray>& stream, quint32 fileTime,
+                                   QByteArrayView name) const
+{
+    return device::BuildFileHeader({Bank, ModulesAcross, ModulesDown}, stream, fileTime, name);
+}
+
+int TGLMOD::OpenFile(const std::optional<QByteArray>& stream, QByteArrayView name, quint32 fileTime)
+{
+    Payload = "S" + BuildFileHeader(stream, fileTime, name);
+    const auto accepted = [this] { return Reply[0] == ACK || Reply[2] == ACK; };
+    for (int attempt = 0; attempt < Retries; ++attempt) {
+        SendFrame();
+        if (ReceiveReply() && accepted())
+            break;
+    }
+    if (Reply[0] == '\0')
+        return NoAnswer;
+    if (TimeOut <= 0)
+        return Undecided;
+    // The display may take a while to make room for the file: wait for its decision.
+    const qint64 start = clock_.now();
+    while (clock_.now() - start < OpenDecisionMs) {
+        if (ReplyCount > 0) {
+            if (Reply[0] == NAK)
+                return Refused;
+            if (Reply[0] == device::NothingToSend)
+                return NothingToSend;
+            if (accepted())
+                return Ready;
+        }
+        ReceiveReply();
+    }
+    return Undecided;
+}
+
+bool TGLMOD::exchangeUntil(char wanted)
+{
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (!Exchange() || Reply[0] == '\0')
+            return false;
+        if (Reply[0] == wanted)
+            return true;
+        if (attempt >= 2) {
+            clock_.sleep(100);
+            if (PollStep * 2 < 50)
+                PollStep *= 2;
+        }
+    }
+    return false;
+}
+
+bool TGLMOD::WriteBlock(const QByteArray& stream, qsizetype offset, int count)
+{
+    Payload = "W";
+    Payload.append(static_cast<char>((Bank - 1) & 0xFF));
+    Payload.append(PutBigEndian(static_cast<quint32>(offset), 3));
+    Payload.append(stream.mid(offset, count));
+    return exchangeUntil(ACK);
+}
+
+bool TGLMOD::CloseFile(const std::optional<QByteArray>& stream, QByteArrayView name, quint32 fileTime)
+{
+    Payload = "C" + BuildFileHeader(stream, fileTime, name);
+    return Exchange();
+}
+
+void TGLMOD::showProgress(int percent)
+{
+    if (ProgressBar == nullptr)
+        return;
+    if (percent == 0) {
+        ProgressBar->show();
+        ProgressBar->setMaximum(100);
+    }
+    if (ProgressBar->position() != percent)
+        ProgressBar->setPosition(percent);
+}
+
+bool TGLMOD::SendFile(const std::optional<QByteArray>& stream, QByteArrayView name, quint32 fileTime)
+{
+    PollStep = 100;
+    const int opened = OpenFile(stream, name, fileTime);
+    if (opened == NoAnswer || opened == Refused || opened == Undecided) {
+        ErrorCode = FileNotAccepted;
+        return false;
+    }
+    if (opened == NothingToSend || !stream)
+        return true;
+
+    PollStep = 50;
+    const qsizetype size = stream->size();
+    for (qsizetype position = 0; position < size; position += qMin<qsizetype>(BlockSize, size - position)) {
+        showProgress(static_cast<int>(position * 100 / size));
+        if (!WriteBlock(*stream, position, BlockSize)) {
+            ErrorCode = BlockNotAcknowledged;
+            return false;
+        }
+    }
+    showProgress(100);
+    PollStep = 50;
+    if (!CloseFile(stream, name, fileTime))
+        return false;
+    if (Reply[0] == ACK)
+        return true;
+    ErrorCode = CloseNotAcknowledged;
+    return false;
+}
+
+bool TGLMOD::ReadBlock(QByteArray& target, quint32 offset, int count)
+{
+    ReplyHeader = BankReplyHeader();
+    Payload = "R";
+    Payload.append(static_cast<char>((Bank - 1) & 0xFF));
+    Payload.append(PutBigEndian(offset, 3));
+    Payload.append(PutBigEndian(static_cast<quint32>(count), 2));
+    if (!exchangeUntil(EOT))
+        return false;
+    int received = 0;
+    ParseReply(received);
+    target.append(ReplyData);
+    return received >= 1;
+}
+
+bool TGLMOD::ReceiveFile(QByteArray& target)
+{
+    PollStep = 50;
+    QByteArray header;
+    if (!ReadBlock(header, HeaderOffset, BankHeaderSize)) {
+        ErrorCode = HeaderUnreadable;
+        return false;
+    }
+    const quint32 size = DecodeFileHeader(ReplyData).Size;
+    target.clear();
+    // A bank never holds more than its capacity: a larger size is a damaged header.
+    if (size > static_cast<quint32>(BankCapacity)) {
+        ErrorCode = HeaderUnreadable;
+        return false;
+    }
+    while (static_cast<quint32>(target.size()) < size) {
+        showProgress(static_cast<int>(target.size() * 100 / size));
+        const int missing = static_cast<int>(size - target.size());
+        if (!ReadBlock(target, static_cast<quint32>(target.size()), qMin(BlockSize, missing)))
+            break;
+    }
+    if (size > 0)
+        showProgress(100);
+    return static_cast<quint32>(target.size()) == size;
+}
+
+bool TGLMOD::RequestHeader(int bankIndex)
+{
+    Payload = "R";
+    Payload.append(static_cast<char>(bankIndex & 0xFF));
+    Payload.append(QByteArray("\xFF\xFF\xFF\x01\x00", 5));
+    return Exchange();
+}
+
+bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList& infos, bool only16)
+{
+    ReplyHeader = BankReplyHeader();
+    PollStep = 50;
+    list.clear();
+    names.clear();
+    infos.clear();
+    const int first = only16 ? 15 : 0;
+    const int count = only16 ? 1 : 16;
+    for (int i = 0; i < count; ++i) {
+        names.append(QString());
+        infos.append(QString());
+    }
+    int failures = 0;
+    for (int index = first, position = 0; index < 16 && failures < ListFailureLimit; ++index, ++position) {
+        showProgress(position * 100 / count);
+        if (!RequestHeader(index)) {
+            ++failures;
+            continue;
+        }
+        int received = 0;
+        ParseReply(received);
+        const BankEntry entry = DecodeFileHeader(ReplyData);
+        if (received == 0 || entry.Name.isEmpty())
+            continue;
+        const bool compatible = entry.Across == ModulesAcross && entry.Down == ModulesDown;
+        const double usage = BankCapacity > 0 ? entry.Size * 100.0 / BankCapacity : 0.0;
+        names[position] = entry.Name;
+        infos[position] = QStringLiteral("%1;%2;%3")
+                              .arg(QString::number(usage, 'f', 2),
+                                   entry.Date.isValid() ? entry.Date.toString(QStringLiteral("hh:mm:ss   dd/MM/yy"))
+                                                        : QString(),
+                                   compatible ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return true;
+}
+
+} // namespace lumetra::device

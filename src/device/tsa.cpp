@@ -1,0 +1,192 @@
+#include "tsa.h"
+
+#include "clock.h"
+#include "frames.h"
+#include "lanconnection.h"
+
+namespace lumetra::device {
+
+namespace {
+
+constexpr int PumpFirstPassMs = 300;
+constexpr int PumpEveryMs = 1500;
+
+} // namespace
+
+TSA::TSA(Clock& clock, SerialLink* serial, LanLink* lan)
+    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), clock_(clock)
+{
+    // The display link always runs 8 data bits, no parity, one stop bit.
+    if (Comm != nullptr)
+        Comm->setLineFormat(8, 0, 0);
+}
+
+Link* TSA::activeLink() const
+{
+    return UseLan ? static_cast<Link*>(Socket) : static_cast<Link*>(Comm);
+}
+
+QString TSA::LinkFailure() const
+{
+    const Link* link = activeLink();
+    return link != nullptr ? link->failureReason() : QString();
+}
+
+bool TSA::OpenLink()
+{
+    ErrorCode = NoError;
+    Reply[0] = '\0';
+    if (Comm != nullptr) {
+        Comm->close();
+        Comm->setDeviceName(PortDevice.isEmpty() ? QStringLiteral("\\\\.\\COM%1").arg(PortNumber) : PortDevice);
+        Comm->setBaud(Baud);
+        Comm->setLineFormat(8, 0, 0);
+    }
+    const bool opened = UseLan ? openLan() : (Comm != nullptr && Comm->open() == 0);
+    if (!opened) {
+        ErrorCode = CannotOpen;
+        return false;
+    }
+    DrainInput();
+    return true;
+}
+
+bool TSA::openLan()
+{
+    return Socket != nullptr && ConnectLan(*Socket, clock_, LanAddress, LanPort);
+}
+
+void TSA::CloseLink()
+{
+    if (!UseLan && Comm != nullptr)
+        Comm->close();
+}
+
+void TSA::transmit(const QByteArray& frame, bool lanPause)
+{
+    Frame = frame;
+    if (Link* link = activeLink())
+        link->write(Frame);
+    if (UseLan && lanPause)
+        clock_.sleep(LanPause);
+}
+
+void TSA::SendFrame()
+{
+    transmit(FrameB(FrameAddress, Payload), true);
+}
+
+void TSA::SendFrameBlock()
+{
+    transmit(FrameA(FrameAddress, Payload, DataBlock), true);
+}
+
+void TSA::SendFrameBinary()
+{
+    transmit(FrameC(FrameAddress, Payload.isEmpty() ? '\0' : Payload[0], DataBlock), true);
+}
+
+void TSA::SendFrameSum()
+{
+    transmit(FrameD(FrameAddress, Payload), true);
+}
+
+void TSA::SendTextLine(QByteArrayView text, int lineNumber, bool blink, int brightness, int height)
+{
+    transmit(TextLineFrame(text, lineNumber, blink, brightness, height), false);
+}
+
+bool TSA::WaitReply(bool fast)
+{
+    const int step = UseLan ? 250 : (fast ? 20 : 100);
+    int remaining = TimeOut;
+    if (remaining <= 0)
+        return false;
+    Link* link = activeLink();
+    const auto waiting = [link] { return link != nullptr ? link->bytesWaiting() : 0; };
+    for (bool firstPass = true;; firstPass = false) {
+        const qint64 before = waiting();
+        clock_.sleep(step);
+        const qint64 after = waiting();
+        if ((firstPass && PumpCounter >= PumpFirstPassMs) || PumpCounter >= PumpEveryMs) {
+            clock_.pump();
+            PumpCounter = 0;
+        } else {
+            PumpCounter += step;
+        }
+        if (before == after && before > 0)
+            return true; // the reply has stopped growing
+        if (AbortRequested)
+            return false;
+        remaining -= step;
+        if (remaining <= 0)
+            return false;
+    }
+}
+
+bool TSA::ReceiveReply(bool fast)
+{
+    Reply.fill('\0', ReplyCapacity);
+    if (!WaitReply(fast)) {
+        ErrorCode = NoReply;
+        return false;
+    }
+    Link* link = activeLink();
+    const QByteArray bytes = link->read(qMin<qint64>(link->bytesWaiting(), ReplyCapacity));
+    Reply.replace(0, bytes.size(), bytes);
+    return true;
+}
+
+void TSA::DrainInput()
+{
+    if (Link* link = activeLink())
+        DrainLink(*link, &Reply);
+}
+
+bool TSA::exchangeWith(void (TSA::*send)(), int pauseMs)
+{
+    for (int attempt = 1; attempt <= Retries; ++attempt) {
+        (this->*send)();
+        if (ReceiveReply(false))
+            return true;
+        if (attempt < Retries)
+            clock_.sleep(pauseMs);
+    }
+    ErrorCode = NoReply;
+    return false;
+}
+
+bool TSA::Exchange()
+{
+    return exchangeWith(&TSA::SendFrame, 200);
+}
+
+bool TSA::ExchangeBlock()
+{
+    return exchangeWith(&TSA::SendFrameBlock, 200);
+}
+
+bool TSA::ExchangeBinary()
+{
+    return exchangeWith(&TSA::SendFrameBinary, 100);
+}
+
+bool TSA::ExchangeSum(char expected)
+{
+    for (int attempt = 1; attempt <= Retries; ++attempt) {
+        SendFrameSum();
+        if (ReceiveReply(true) && Reply[0] == expected)
+            return true;
+        if (attempt < Retries)
+            clock_.sleep(100);
+    }
+    ErrorCode = NoReply;
+    return false;
+}
+
+bool TSA::ExtractData(QByteArray& data, int capacity) const
+{
+    return device::ExtractData(Reply, data, capacity);
+}
+
+} // namespace lumetra::device
