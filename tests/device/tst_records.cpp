@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(check.block.size(), 16);
         const BootRequest led = BootRequests::ForModule('3', BootRequests::Write(0xC200, Hex("01")));
         QCOMPARE(led.payload, QByteArray("X3\x02#W"));
-        QCOMPARE(led.block, QByteArray("<2000001"));
+        QCOMPARE(led.block, QByteArray("00<20001"));
         QCOMPARE(BootRequests::LedWake().payload, QByteArray("X0\x08UGMX210"));
         QCOMPARE(BootRequests::LedErase().payload, QByteArray("X0\x02#!??????"));
     }
