@@ -133,6 +133,16 @@ bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity)
     return XorCheck(reply, start, end - start + 1) == at(end + 1);
 }
 
+QByteArray DataReply(int unitAddress, QByteArrayView data)
+{
+    QByteArray reply;
+    reply.append(EOT).append(static_cast<char>(AddressByte(unitAddress))).append(STX).append('D').append(' ');
+    reply.append(data);
+    reply.append(ETX);
+    reply.append(static_cast<char>(XorCheck(reply, 1, reply.size() - 1)));
+    return reply;
+}
+
 QByteArray BankFrame(QByteArrayView payload)
 {
     const QByteArrayView body = payload.first(qMin<qsizetype>(payload.size(), BankPayloadCapacity));
@@ -147,6 +157,15 @@ QByteArray BankFrame(QByteArrayView payload)
 QByteArray BankReplyHeader()
 {
     return QByteArray("\x04\x04\x30GD", 5);
+}
+
+QByteArray BankDataReply(QByteArrayView data)
+{
+    QByteArray reply = BankReplyHeader();
+    reply.append(PutBigEndian(static_cast<quint32>(data.size()), 2));
+    reply.append(data);
+    reply.append(static_cast<char>(AddCheck(reply, reply.size())));
+    return reply;
 }
 
 bool ParseBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data)

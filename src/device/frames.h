@@ -47,10 +47,16 @@ QByteArray BuildTextLine(QByteArrayView text, bool blink, int brightness, int he
 // Returns whether a start, an end and a right check byte were found.
 bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity);
 
+// A unit's data reply as the units send it: 04, the unit's address byte, 02 'D', one byte that is
+// not data (a space), the data, 03, and the XOR of everything from the address byte on.
+QByteArray DataReply(int unitAddress, QByteArrayView data);
+
 // The memory-bank request frame: 04 04 '0' 'G' 'A' length(2) payload sum.
 QByteArray BankFrame(QByteArrayView payload);
 // The header every memory-bank data reply starts with.
 QByteArray BankReplyHeader();
+// A memory-bank data reply: the header, the length, the data and the 8-bit sum of all before it.
+QByteArray BankDataReply(QByteArrayView data);
 // Reads a memory-bank data reply (header, length N, N data bytes, sum), which must start at byte 0.
 // On success `data` holds the N bytes (1..256); otherwise it is empty and the result is false.
 bool ParseBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data);
