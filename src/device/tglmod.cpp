@@ -159,7 +159,8 @@ int TGLMOD::OpenFile(const std::optional<QByteArray>& stream, QByteArrayView nam
         if (ReceiveReply() && accepted())
             break;
     }
-    if (Reply[0] == '\0')
+    // Whether anything came back at all: an acknowledge may stand at byte 2 behind two zero bytes.
+    if (ReplyCount == 0)
         return NoAnswer;
     if (TimeOut <= 0)
         return Undecided;
@@ -182,7 +183,7 @@ int TGLMOD::OpenFile(const std::optional<QByteArray>& stream, QByteArrayView nam
 bool TGLMOD::exchangeUntil(char wanted)
 {
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (!Exchange() || Reply[0] == '\0')
+        if (!Exchange())
             return false;
         if (Reply[0] == wanted)
             return true;
