@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lumetra needs to build and test, when they are missing.
 # Safe to run again: packages already present are left alone. Uses sudo only when not root.
+# Usage: scripts/install-deps.sh [--fuzz]   (--fuzz adds clang and libFuzzer)
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
