@@ -15,7 +15,8 @@ namespace {
 
 void Run(const QByteArray& input)
 {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()),
+                           static_cast<size_t>(input.size()));
 }
 
 } // namespace
@@ -31,7 +32,8 @@ int main(int argc, char** argv)
         }
     }
     // Bytes that steer the parsers into their interesting paths.
-    static const char Alphabet[] = {0x00, 0x02, 0x03, 0x04, 0x06, 0x09, 0x11, 0x30, 'G', 'D', 'A', 0x7F, char(0x80), char(0xFF)};
+    static const char Alphabet[] = {0x00, 0x02, 0x03, 0x04, 0x06, 0x09,       0x11,
+                                    0x30, 'G',  'D',  'A',  0x7F, char(0x80), char(0xFF)};
     std::mt19937 random(20261212);
     const int runs = 20000;
     for (int run = 0; run < runs; ++run) {

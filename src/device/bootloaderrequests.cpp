@@ -16,13 +16,15 @@ BootRequest EraseSector(int sector)
 
 BootRequest Write(quint32 address, QByteArrayView bytes)
 {
-    return {"#W", PutNibbleDigits(address, 6) + PutNibblePairs(bytes.first(qMin<qsizetype>(bytes.size(), 128))),
+    return {"#W",
+            PutNibbleDigits(address, 6) + PutNibblePairs(bytes.first(qMin<qsizetype>(bytes.size(), 128))),
             true};
 }
 
 BootRequest Check(quint32 start, quint32 count, quint16 sum)
 {
-    return {"#?", PutNibbleDigits(start, 6) + PutNibbleDigits(count, 6) + PutNibblePairs(PutBigEndian(sum, 2)),
+    return {"#?",
+            PutNibbleDigits(start, 6) + PutNibbleDigits(count, 6) + PutNibblePairs(PutBigEndian(sum, 2)),
             true};
 }
 

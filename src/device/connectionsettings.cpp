@@ -26,7 +26,8 @@ int AdjustTimeOut(bool useLan, int ms)
 
 QString OpenFailureMessage(bool useLan)
 {
-    return useLan ? QStringLiteral("It's not possible to open connection") : QStringLiteral("Check serial port");
+    return useLan ? QStringLiteral("It's not possible to open connection")
+                  : QStringLiteral("Check serial port");
 }
 
 QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActive)

@@ -21,7 +21,7 @@ inline constexpr char EOT = 0x04;
 inline constexpr char STX = 0x02;
 inline constexpr char ETX = 0x03;
 inline constexpr char ACK = 0x06;
-inline constexpr char NAK = 0x09;        // memory-bank protocol: the display refuses the file
+inline constexpr char NAK = 0x09;           // memory-bank protocol: the display refuses the file
 inline constexpr char NothingToSend = 0x11; // memory-bank protocol: the display needs nothing
 inline constexpr char LF = 0x0A;
 

@@ -22,8 +22,7 @@ struct OperationSettings {
 //   LinkBracket<TSA> link(sa, {17, 2000, 2});
 //   if (!link.opened()) { tell the user link.failureMessage(); return; }
 //   ... requests ...
-template <class Engine>
-class LinkBracket {
+template <class Engine> class LinkBracket {
 public:
     LinkBracket(Engine& engine, const OperationSettings& settings, bool keepOpen = false)
         : engine_(engine), keepOpen_(keepOpen)
@@ -55,14 +54,12 @@ private:
     bool opened_ = false;
 };
 
-template <>
-inline bool LinkBracket<TSA>::open()
+template <> inline bool LinkBracket<TSA>::open()
 {
     return engine_.OpenLink();
 }
 
-template <>
-inline bool LinkBracket<TGLMOD>::open()
+template <> inline bool LinkBracket<TGLMOD>::open()
 {
     return engine_.OpenLink() == 0;
 }

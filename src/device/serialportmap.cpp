@@ -1,8 +1,8 @@
 #include "serialportmap.h"
 
-#include <QFileInfo>
 #include <array>
 #include <limits>
+#include <QFileInfo>
 
 namespace lumetra::device {
 

@@ -47,9 +47,10 @@ int TGLMOD::OpenLink()
     Comm->close();
     Comm->setBaud(9600);
     Comm->setLineFormat(8, 0, 0);
-    Comm->setDeviceName(PortDevice.isEmpty() ? (PortNumber < 10 ? QStringLiteral("COM%1").arg(PortNumber)
-                                                                : QStringLiteral("\\\\.\\COM%1").arg(PortNumber))
-                                             : PortDevice);
+    Comm->setDeviceName(PortDevice.isEmpty()
+                            ? (PortNumber < 10 ? QStringLiteral("COM%1").arg(PortNumber)
+                                               : QStringLiteral("\\\\.\\COM%1").arg(PortNumber))
+                            : PortDevice);
     if (Comm->open() != 0) {
         ErrorCode = CannotOpen;
         return 1;
@@ -330,11 +331,12 @@ bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList&
         const bool compatible = entry.Across == ModulesAcross && entry.Down == ModulesDown;
         const double usage = BankCapacity > 0 ? entry.Size * 100.0 / BankCapacity : 0.0;
         names[position] = entry.Name;
-        infos[position] = QStringLiteral("%1;%2;%3")
-                              .arg(QString::number(usage, 'f', 2),
-                                   entry.Date.isValid() ? entry.Date.toString(QStringLiteral("hh:mm:ss   dd/MM/yy"))
-                                                        : QString(),
-                                   compatible ? QStringLiteral("1") : QStringLiteral("0"));
+        infos[position] =
+            QStringLiteral("%1;%2;%3")
+                .arg(QString::number(usage, 'f', 2),
+                     entry.Date.isValid() ? entry.Date.toString(QStringLiteral("hh:mm:ss   dd/MM/yy"))
+                                          : QString(),
+                     compatible ? QStringLiteral("1") : QStringLiteral("0"));
     }
     return true;
 }

@@ -15,20 +15,28 @@ namespace {
 QSerialPort::Parity ToParity(quint8 code)
 {
     switch (code) {
-    case 1: return QSerialPort::OddParity;
-    case 2: return QSerialPort::EvenParity;
-    case 3: return QSerialPort::MarkParity;
-    case 4: return QSerialPort::SpaceParity;
-    default: return QSerialPort::NoParity;
+    case 1:
+        return QSerialPort::OddParity;
+    case 2:
+        return QSerialPort::EvenParity;
+    case 3:
+        return QSerialPort::MarkParity;
+    case 4:
+        return QSerialPort::SpaceParity;
+    default:
+        return QSerialPort::NoParity;
     }
 }
 
 QSerialPort::StopBits ToStopBits(quint8 code)
 {
     switch (code) {
-    case 1: return QSerialPort::OneAndHalfStop;
-    case 2: return QSerialPort::TwoStop;
-    default: return QSerialPort::OneStop;
+    case 1:
+        return QSerialPort::OneAndHalfStop;
+    case 2:
+        return QSerialPort::TwoStop;
+    default:
+        return QSerialPort::OneStop;
     }
 }
 
@@ -88,8 +96,9 @@ int TNComm32::Open()
     if (::tcgetattr(static_cast<int>(port_.handle()), &attributes) != 0)
         return failOpen(CannotReadState, QStringLiteral("%1 does not report its line settings.").arg(device));
     if (!applyLineSettings())
-        return failOpen(CannotWriteState,
-                        QStringLiteral("%1 refuses %2 baud, %3 data bits.").arg(device).arg(Baud).arg(ByteSize));
+        return failOpen(
+            CannotWriteState,
+            QStringLiteral("%1 refuses %2 baud, %3 data bits.").arg(device).arg(Baud).arg(ByteSize));
     return Opened;
 }
 
@@ -218,10 +227,22 @@ bool TNComm32::modemLine(bool dtr, bool level)
     return dtr ? port_.setDataTerminalReady(level) : port_.setRequestToSend(level);
 }
 
-bool TNComm32::SetRTS() { return modemLine(false, true); }
-bool TNComm32::ClearRTS() { return modemLine(false, false); }
-bool TNComm32::SetDTR() { return modemLine(true, true); }
-bool TNComm32::ClearDTR() { return modemLine(true, false); }
+bool TNComm32::SetRTS()
+{
+    return modemLine(false, true);
+}
+bool TNComm32::ClearRTS()
+{
+    return modemLine(false, false);
+}
+bool TNComm32::SetDTR()
+{
+    return modemLine(true, true);
+}
+bool TNComm32::ClearDTR()
+{
+    return modemLine(true, false);
+}
 
 void TNComm32::applySetting(bool ok, const char* message)
 {

@@ -38,7 +38,8 @@ bool TSA::OpenLink()
     Reply[0] = '\0';
     if (Comm != nullptr) {
         Comm->close();
-        Comm->setDeviceName(PortDevice.isEmpty() ? QStringLiteral("\\\\.\\COM%1").arg(PortNumber) : PortDevice);
+        Comm->setDeviceName(PortDevice.isEmpty() ? QStringLiteral("\\\\.\\COM%1").arg(PortNumber)
+                                                 : PortDevice);
         Comm->setBaud(Baud);
         Comm->setLineFormat(8, 0, 0);
     }

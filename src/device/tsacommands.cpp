@@ -21,9 +21,15 @@ TSA::ReplyClass TSA::request(Form form)
 {
     bool replied = false;
     switch (form) {
-    case Form::B: replied = Exchange(); break;
-    case Form::A: replied = ExchangeBlock(); break;
-    case Form::C: replied = ExchangeBinary(); break;
+    case Form::B:
+        replied = Exchange();
+        break;
+    case Form::A:
+        replied = ExchangeBlock();
+        break;
+    case Form::C:
+        replied = ExchangeBinary();
+        break;
     }
     if (!replied)
         return ReplyClass::None;
@@ -37,12 +43,15 @@ TSA::ReplyClass TSA::request(Form form)
 bool TSA::expectAck(Form form, bool setSuccess)
 {
     switch (request(form)) {
-    case ReplyClass::None: return false;
+    case ReplyClass::None:
+        return false;
     case ReplyClass::Ack:
         if (setSuccess)
             ErrorCode = NoError;
         return true;
-    default: ErrorCode = UnexpectedReply; return false;
+    default:
+        ErrorCode = UnexpectedReply;
+        return false;
     }
 }
 
@@ -50,7 +59,8 @@ bool TSA::expectData(Form form, QByteArray& data, int capacity)
 {
     data.clear();
     switch (request(form)) {
-    case ReplyClass::None: return false;
+    case ReplyClass::None:
+        return false;
     case ReplyClass::Data:
         // A data reply whose check fails is as good as a wrong reply: its bytes are not used.
         if (ExtractData(data, capacity))
@@ -58,7 +68,9 @@ bool TSA::expectData(Form form, QByteArray& data, int capacity)
         data.clear();
         ErrorCode = UnexpectedReply;
         return false;
-    default: ErrorCode = UnexpectedReply; return false;
+    default:
+        ErrorCode = UnexpectedReply;
+        return false;
     }
 }
 
@@ -223,10 +235,15 @@ bool TSA::BootProbe()
     if (Comm != nullptr)
         Comm->setBaud(savedBaud);
     switch (reply) {
-    case ReplyClass::None: return false;
-    case ReplyClass::Ack: return true;
-    case ReplyClass::Data: return !data.isEmpty() && data[0] != '\0';
-    case ReplyClass::Other: ErrorCode = UnexpectedReply; return false;
+    case ReplyClass::None:
+        return false;
+    case ReplyClass::Ack:
+        return true;
+    case ReplyClass::Data:
+        return !data.isEmpty() && data[0] != '\0';
+    case ReplyClass::Other:
+        ErrorCode = UnexpectedReply;
+        return false;
     }
     return false;
 }
@@ -285,7 +302,9 @@ bool TSA::SendMemoryStream(const QByteArray& stream, int area)
 
 void TSA::SendTimingSample()
 {
-    static const QByteArray Sample("\x02L0\x09" "A  1\x09" "12:11:11.111\x09\x0D\x0A");
+    static const QByteArray Sample("\x02L0\x09"
+                                   "A  1\x09"
+                                   "12:11:11.111\x09\x0D\x0A");
     Frame = Sample;
     if (Comm != nullptr)
         Comm->write(Sample);

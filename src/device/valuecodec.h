@@ -3,9 +3,9 @@
 // Value encodings shared by the display protocol and the memory-bank protocol.
 // Pure functions over bytes: no I/O, no state.
 
+#include <cstdint>
 #include <QByteArray>
 #include <QByteArrayView>
-#include <cstdint>
 
 namespace lumetra::device {
 
@@ -14,11 +14,20 @@ namespace lumetra::device {
 quint8 AddressByte(int frameAddress);
 
 // A value 0..127 sent with bit 7 set.
-inline quint8 HighBit(int value) { return static_cast<quint8>(value | 0x80); }
+inline quint8 HighBit(int value)
+{
+    return static_cast<quint8>(value | 0x80);
+}
 // A received high-bit byte read back as its value.
-inline int FromHighBit(quint8 byte) { return byte & 0x7F; }
+inline int FromHighBit(quint8 byte)
+{
+    return byte & 0x7F;
+}
 // A small value sent as the character '0' + value.
-inline char Digit(int value) { return static_cast<char>('0' + value); }
+inline char Digit(int value)
+{
+    return static_cast<char>('0' + value);
+}
 
 // The low n bytes of a non-negative value, most significant first.
 QByteArray PutBigEndian(quint32 value, int n);

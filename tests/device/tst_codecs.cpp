@@ -60,23 +60,25 @@ private slots:
         QTest::newRow("A: block copied as text")
             << FrameA(1, "#W", QByteArray("AB\0CD", 5)) << Hex("04 04 81 02 23 57 41 42 00 00 00 03 F7");
         QTest::newRow("C: R with empty block") << FrameC(17, 'R', {}) << Hex("04 04 91 02 52 03 C2");
-        QTest::newRow("C: binary block") << FrameC(17, 'S', Hex("00 02 03")) << Hex("04 04 91 02 53 00 02 03 03 C2");
-        QTest::newRow("D: GE to 17") << FrameD(17, Hex("47 45 00 01 F0")) << Hex("04 04 91 47 45 00 01 F0 16");
+        QTest::newRow("C: binary block")
+            << FrameC(17, 'S', Hex("00 02 03")) << Hex("04 04 91 02 53 00 02 03 03 C2");
+        QTest::newRow("D: GE to 17") << FrameD(17, Hex("47 45 00 01 F0"))
+                                     << Hex("04 04 91 47 45 00 01 F0 16");
         QTest::newRow("D: empty payload") << FrameD(17, {}) << Hex("04 04 91 99");
         QTest::newRow("text line 3") << TextLineFrame("HELLO", 3, false, 1, 1)
                                      << Hex("02 33 31 48 45 4C 4C 4F 20 20 20 0A");
-        QTest::newRow("text line 12") << TextLineFrame("HELLO", 12, false, 1, 1)
-                                      << Hex("02 43 31 48 45 4C 4C 4F 20 20 20 0A");
-        QTest::newRow("text line cut at 8") << TextLineFrame("ABCDEFGHIJ", 1, false, 2, 1)
-                                            << Hex("02 31 32 41 42 43 44 45 46 47 48 0A");
-        QTest::newRow("text line blinking") << TextLineFrame("AB", 40, true, 3, 1)
-                                            << Hex("02 5F 33 A7 42 41 42 20 20 20 20 20 20 0A");
-        QTest::newRow("text line 160 never blinks") << TextLineFrame("AB", 160, true, 1, 2)
-                                                    << Hex("02 A0 31 41 42 20 20 20 20 20 20 0A");
+        QTest::newRow("text line 12")
+            << TextLineFrame("HELLO", 12, false, 1, 1) << Hex("02 43 31 48 45 4C 4C 4F 20 20 20 0A");
+        QTest::newRow("text line cut at 8")
+            << TextLineFrame("ABCDEFGHIJ", 1, false, 2, 1) << Hex("02 31 32 41 42 43 44 45 46 47 48 0A");
+        QTest::newRow("text line blinking")
+            << TextLineFrame("AB", 40, true, 3, 1) << Hex("02 5F 33 A7 42 41 42 20 20 20 20 20 20 0A");
+        QTest::newRow("text line 160 never blinks")
+            << TextLineFrame("AB", 160, true, 1, 2) << Hex("02 A0 31 41 42 20 20 20 20 20 20 0A");
         QTest::newRow("text line free form") << TextLineFrame(QByteArray("\xA7PRG3"), 200, false, 1, 2)
                                              << Hex("02 C8 31 32 A7 50 52 47 33 0A");
-        QTest::newRow("built text line 160 is free form") << BuildTextLine("AB", false, 1, 2, 160)
-                                                          << Hex("02 A0 31 32 41 42 0A");
+        QTest::newRow("built text line 160 is free form")
+            << BuildTextLine("AB", false, 1, 2, 160) << Hex("02 A0 31 32 41 42 0A");
         QTest::newRow("bank request 0x58") << BankFrame(Hex("58")) << Hex("04 04 30 47 41 00 01 58 19");
     }
     void frames()
@@ -99,7 +101,8 @@ private slots:
         QTest::addColumn<int>("capacity");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QByteArray>("data");
-        const QByteArray good = Hex("04 04 91 02 44 20 41 42 43 03") + char(0x91 ^ 0x02 ^ 0x44 ^ 0x20 ^ 0x41 ^ 0x42 ^ 0x43 ^ 0x03);
+        const QByteArray good = Hex("04 04 91 02 44 20 41 42 43 03") +
+                                char(0x91 ^ 0x02 ^ 0x44 ^ 0x20 ^ 0x41 ^ 0x42 ^ 0x43 ^ 0x03);
         QByteArray altered = good;
         altered[10] = static_cast<char>(altered[10] ^ 0x01);
         QTest::newRow("worked example") << good << 128 << true << QByteArray("ABC");
@@ -107,10 +110,11 @@ private slots:
         QTest::newRow("area smaller than data") << good << 3 << true << QByteArray("AB");
         QTest::newRow("no end") << Hex("04 04 91 02 44 20 41 42 43") << 128 << false << QByteArray("ABC");
         QTest::newRow("no start") << Hex("04 04 91 03 00") << 128 << false << QByteArray();
-        QTest::newRow("02 D at the very start") << Hex("02 44 20 41 03 00") << 128 << false << QByteArray("A");
+        QTest::newRow("02 D at the very start")
+            << Hex("02 44 20 41 03 00") << 128 << false << QByteArray("A");
         QTest::newRow("empty") << QByteArray() << 128 << false << QByteArray();
-        QTest::newRow("full buffer, no end") << QByteArray(512, '\x02') + QByteArray(512, 'D') << 128 << false
-                                            << QByteArray(127, 'D');
+        QTest::newRow("full buffer, no end")
+            << QByteArray(512, '\x02') + QByteArray(512, 'D') << 128 << false << QByteArray(127, 'D');
     }
     void extractData()
     {
@@ -128,14 +132,17 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QByteArray>("data");
-        const auto withSum = [](QByteArray bytes) { return bytes.append(static_cast<char>(AddCheck(bytes, bytes.size()))); };
+        const auto withSum = [](QByteArray bytes) {
+            return bytes.append(static_cast<char>(AddCheck(bytes, bytes.size())));
+        };
         const QByteArray good = withSum(Hex("04 04 30 47 44 00 03 41 42 43"));
         QByteArray badSum = good;
         badSum[10] = static_cast<char>(badSum[10] + 1);
         QTest::newRow("good") << good << true << QByteArray("ABC");
         QTest::newRow("bad sum") << badSum << false << QByteArray();
         QTest::newRow("stray bytes before the header") << Hex("06") + good << false << QByteArray();
-        QTest::newRow("length points past the data") << withSum(Hex("04 04 30 47 44 01 00 41")) << false << QByteArray();
+        QTest::newRow("length points past the data")
+            << withSum(Hex("04 04 30 47 44 01 00 41")) << false << QByteArray();
         QTest::newRow("no data") << withSum(Hex("04 04 30 47 44 00 00")) << false << QByteArray();
         QTest::newRow("header only") << Hex("04 04 30 47 44") << false << QByteArray();
         QTest::newRow("a status byte") << Hex("06") << false << QByteArray();

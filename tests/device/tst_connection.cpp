@@ -21,7 +21,8 @@ private slots:
         VirtualClock clock;
         TSA sa(clock, nullptr, nullptr);
         TGLMOD glmod(clock, nullptr, nullptr);
-        const ConnectionSettings settings{true, 7, QStringLiteral("/dev/pts/3"), QStringLiteral("10.0.0.9"), 4001};
+        const ConnectionSettings settings{true, 7, QStringLiteral("/dev/pts/3"), QStringLiteral("10.0.0.9"),
+                                          4001};
         ApplyConnection(settings, sa, glmod);
         QCOMPARE(ConnectionOf(sa), settings);
         QCOMPARE(glmod.UseLan, true);

@@ -136,8 +136,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QDateTime>("at");
-        QTest::newRow("worked example") << QByteArray("090514030311") << QDateTime(QDate(2011, 3, 3), QTime(14, 5, 9));
-        QTest::newRow("new year's eve") << QByteArray("095914311211") << QDateTime(QDate(2011, 12, 31), QTime(14, 59, 9));
+        QTest::newRow("worked example")
+            << QByteArray("090514030311") << QDateTime(QDate(2011, 3, 3), QTime(14, 5, 9));
+        QTest::newRow("new year's eve")
+            << QByteArray("095914311211") << QDateTime(QDate(2011, 12, 31), QTime(14, 59, 9));
         QTest::newRow("letters in the year") << QByteArray("0959143112AB") << QDateTime();
         QTest::newRow("31 February") << QByteArray("000000310211") << QDateTime();
         QTest::newRow("hour 24") << QByteArray("000024010111") << QDateTime();
@@ -158,7 +160,9 @@ private slots:
         QCOMPARE(s.Temperature, 22);
         QVERIFY(s.FlashError);
         QVERIFY(s.SensorError);
-        const StatusRecord cold = StatusRecord::fromReplyData(QByteArray("x\x00" "A", 3));
+        const StatusRecord cold = StatusRecord::fromReplyData(QByteArray("x\x00"
+                                                                         "A",
+                                                                         3));
         QCOMPARE(cold.Temperature, -7);
         QVERIFY(!cold.FlashError && !cold.SensorError);
     }
@@ -226,7 +230,8 @@ private slots:
         QCOMPARE(erased.Across, 1);
         QVERIFY(!erased.Date.isValid());
 
-        QByteArray noModules = BuildFileHeader({2, 1, 1}, std::nullopt, PackFileTime(QDateTime(QDate(2020, 1, 1), QTime())), "A.PRG");
+        QByteArray noModules = BuildFileHeader({2, 1, 1}, std::nullopt,
+                                               PackFileTime(QDateTime(QDate(2020, 1, 1), QTime())), "A.PRG");
         noModules[16] = static_cast<char>(0xFF);
         noModules[17] = static_cast<char>(0xFF);
         const BankEntry entry = DecodeFileHeader(noModules);

@@ -24,7 +24,8 @@ private slots:
         QTest::newRow("COM alone") << QStringLiteral("COM") << 0;
         QTest::newRow("first run only") << QStringLiteral("COM10A2") << 10;
         QTest::newRow("empty") << QString() << 0;
-        QTest::newRow("huge saturates") << QStringLiteral("COM99999999999") << std::numeric_limits<int>::max();
+        QTest::newRow("huge saturates")
+            << QStringLiteral("COM99999999999") << std::numeric_limits<int>::max();
         QTest::newRow("arabic-indic digits are not digits") << QStringLiteral("COM\u0663") << 0;
     }
     void numDaVet()
@@ -60,7 +61,8 @@ private slots:
         QCOMPARE(SerialPortMap::portNumber(QStringLiteral("COM4")), 4);
         QCOMPARE(SerialPortMap::portNumber(QStringLiteral("/dev/ttyUSBx")), 0);
         QCOMPARE(SerialPortMap::portNumber(QStringLiteral("/dev/null")), 0);
-        QCOMPARE(SerialPortMap::resolve(QStringLiteral("/dev/serial/by-id/usb-x")), QStringLiteral("/dev/serial/by-id/usb-x"));
+        QCOMPARE(SerialPortMap::resolve(QStringLiteral("/dev/serial/by-id/usb-x")),
+                 QStringLiteral("/dev/serial/by-id/usb-x"));
         QCOMPARE(SerialPortMap::resolve(QStringLiteral("ttyAMA0")), QStringLiteral("/dev/ttyAMA0"));
     }
 

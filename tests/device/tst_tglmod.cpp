@@ -34,7 +34,8 @@ struct ScriptedBanks {
             return {};
         const QByteArray payload = frame.mid(7, frame.size() - 8);
         switch (payload[0]) {
-        case 'S': return {{openAnswer}};
+        case 'S':
+            return {{openAnswer}};
         case 'C':
             headers[static_cast<quint8>(payload[3])] = payload.mid(1);
             return {{closeAnswer}};
@@ -190,7 +191,8 @@ private slots:
         QTest::newRow("refused") << Hex("09") << Hex("06") << Hex("06") << false << 43 << "SS";
         QTest::newRow("no answer") << QByteArray() << Hex("06") << Hex("06") << false << 43 << "SS";
         QTest::newRow("block refused") << Hex("06") << Hex("15") << Hex("06") << false << 42 << "SWWW";
-        QTest::newRow("close answered wrongly") << Hex("06") << Hex("06") << Hex("15") << false << 44 << "SWC";
+        QTest::newRow("close answered wrongly")
+            << Hex("06") << Hex("06") << Hex("15") << false << 44 << "SWC";
     }
     void sendFileOutcomes()
     {

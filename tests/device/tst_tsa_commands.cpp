@@ -30,7 +30,10 @@ struct Bench {
         sa.OpenLink();
     }
     void replyWith(const QByteArray& bytes) { serial.responder = AlwaysReply(bytes); }
-    QByteArray lastWritten() const { return serial.writes.isEmpty() ? QByteArray() : serial.writes.last().bytes; }
+    QByteArray lastWritten() const
+    {
+        return serial.writes.isEmpty() ? QByteArray() : serial.writes.last().bytes;
+    }
 };
 
 class RecordingProgress : public Progress {
@@ -65,7 +68,8 @@ private slots:
         QTest::newRow("write clock") << std::function<void(TSA&)>([](TSA& sa) {
             sa.WriteClock(QDateTime(QDate(2011, 3, 3), QTime(14, 5, 9)));
         }) << b(17, "OW090514030311");
-        QTest::newRow("read clock") << std::function<void(TSA&)>([](TSA& sa) { sa.ReadClock(); }) << b(17, "OR");
+        QTest::newRow("read clock") << std::function<void(TSA&)>([](TSA& sa) { sa.ReadClock(); })
+                                    << b(17, "OR");
         QTest::newRow("status") << std::function<void(TSA&)>([](TSA& sa) {
             StatusRecord s;
             sa.ReadStatus(s);
@@ -76,11 +80,13 @@ private slots:
                                      << b(17, QByteArray("T3\x80"));
         QTest::newRow("test kind 3") << std::function<void(TSA&)>([](TSA& sa) { sa.TestCommand(3, 5); })
                                      << b(17, QByteArray("T3\x85"));
-        QTest::newRow("test kind 4 value 10") << std::function<void(TSA&)>([](TSA& sa) { sa.TestCommand(4, 10); })
-                                              << b(17, QByteArray("T4\x8A"));
-        QTest::newRow("fan test to address 0") << std::function<void(TSA&)>([](TSA& sa) { sa.FanTest(3); })
-                                               << b(0, QByteArray("T5\x83"));
-        QTest::newRow("read setup") << std::function<void(TSA&)>([](TSA& sa) { sa.ReadSetup(); }) << b(17, "PR");
+        QTest::newRow("test kind 4 value 10")
+            << std::function<void(TSA&)>([](TSA& sa) { sa.TestCommand(4, 10); })
+            << b(17, QByteArray("T4\x8A"));
+        QTest::newRow("fan test to address 0")
+            << std::function<void(TSA&)>([](TSA& sa) { sa.FanTest(3); }) << b(0, QByteArray("T5\x83"));
+        QTest::newRow("read setup") << std::function<void(TSA&)>([](TSA& sa) { sa.ReadSetup(); })
+                                    << b(17, "PR");
         QTest::newRow("write setup") << std::function<void(TSA&)>([](TSA& sa) { sa.WriteSetup(6); })
                                      << b(17, QByteArray("PW\x86       "));
         QTest::newRow("read configuration") << std::function<void(TSA&)>([](TSA& sa) {
@@ -91,8 +97,9 @@ private slots:
                                   << FrameC(17, 'I', {});
         QTest::newRow("identify at") << std::function<void(TSA&)>([](TSA& sa) { sa.IdentifyAt(4); })
                                      << FrameA(4, "I", {});
-        QTest::newRow("identify module") << std::function<void(TSA&)>([](TSA& sa) { sa.IdentifyModule(2, 5); })
-                                         << FrameA(2, QByteArray("X\x85\x02I"), {});
+        QTest::newRow("identify module")
+            << std::function<void(TSA&)>([](TSA& sa) { sa.IdentifyModule(2, 5); })
+            << FrameA(2, QByteArray("X\x85\x02I"), {});
         QTest::newRow("boot probe") << std::function<void(TSA&)>([](TSA& sa) { sa.BootProbe(); })
                                     << b(17, "#I");
         QTest::newRow("boot request with block") << std::function<void(TSA&)>([](TSA& sa) {
@@ -150,7 +157,8 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<int>("errorCode");
-        QTest::newRow("valid") << DataReply(17, "095914311211") << QDateTime(QDate(2011, 12, 31), QTime(14, 59, 9)) << 0;
+        QTest::newRow("valid") << DataReply(17, "095914311211")
+                               << QDateTime(QDate(2011, 12, 31), QTime(14, 59, 9)) << 0;
         QTest::newRow("letters in the year") << DataReply(17, "0959143112AB") << QDateTime() << 10;
         QTest::newRow("ack") << Hex("06") << QDateTime() << 30;
         QTest::newRow("silence") << QByteArray() << QDateTime() << 10;
@@ -300,7 +308,8 @@ private slots:
         QVERIFY(bench.sa.SendMemoryStream({}, 2));
         QCOMPARE(bench.serial.writes.size(), 2);
         QCOMPARE(ToHex(bench.serial.writes[0].bytes), ToHex(FrameD(-1, Hex("47 45 00 01 F2"))));
-        QCOMPARE(ToHex(bench.serial.writes[1].bytes), ToHex(FrameD(-1, Hex("47 56 00 06 F2 00 00 00 00 00"))));
+        QCOMPARE(ToHex(bench.serial.writes[1].bytes),
+                 ToHex(FrameD(-1, Hex("47 56 00 06 F2 00 00 00 00 00"))));
         QCOMPARE(bench.sa.MemoryArea, 2);
     }
 

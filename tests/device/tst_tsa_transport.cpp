@@ -28,8 +28,7 @@ struct Bench {
         sa.Address = 17;
     }
     bool open() { return sa.OpenLink(); }
-    template <class F>
-    qint64 timed(F&& f)
+    template <class F> qint64 timed(F&& f)
     {
         const qint64 start = clock.now();
         f();

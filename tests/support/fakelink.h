@@ -27,8 +27,7 @@ struct Written {
 };
 
 // A link whose far end is a script, on virtual time. Base is SerialLink or LanLink.
-template <class Base>
-class FakeLinkOf : public Base {
+template <class Base> class FakeLinkOf : public Base {
 public:
     explicit FakeLinkOf(const device::Clock& clock) : clock_(clock) {}
 

@@ -19,7 +19,7 @@ public:
     void pump() override { pumps.append(now_); }
     void advance(qint64 ms) { now_ += ms; }
 
-    QList<int> sleeps;  // every sleep asked for, in order
+    QList<int> sleeps;   // every sleep asked for, in order
     QList<qint64> pumps; // the instants the message queue was pumped
 
 private:
