@@ -2,7 +2,7 @@
 
 #include "clock.h"
 #include "frames.h"
-#include "lanconnection.h"
+#include "linkoperations.h"
 #include "progress.h"
 #include "valuecodec.h"
 
@@ -23,13 +23,12 @@ TGLMOD::TGLMOD(Clock& clock, SerialLink* serial, LanLink* lan)
 
 Link* TGLMOD::activeLink() const
 {
-    return UseLan ? static_cast<Link*>(Socket) : static_cast<Link*>(Comm);
+    return ChooseLink(UseLan, Comm, Socket);
 }
 
 QString TGLMOD::LinkFailure() const
 {
-    const Link* link = activeLink();
-    return link != nullptr ? link->failureReason() : QString();
+    return LinkFailureOf(activeLink());
 }
 
 int TGLMOD::OpenLink()
@@ -109,10 +108,7 @@ bool TGLMOD::ReceiveReply()
         ErrorCode = NoReply;
         return false;
     }
-    Link* link = activeLink();
-    const QByteArray bytes = link->read(qMin<qint64>(link->bytesWaiting(), ReplyCapacity));
-    Reply.replace(0, bytes.size(), bytes);
-    ReplyCount = static_cast<int>(bytes.size());
+    ReplyCount = ReadReply(*activeLink(), Reply);
     ErrorCode = NoError;
     return true;
 }

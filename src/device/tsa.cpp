@@ -2,7 +2,7 @@
 
 #include "clock.h"
 #include "frames.h"
-#include "lanconnection.h"
+#include "linkoperations.h"
 
 namespace lumetra::device {
 
@@ -23,13 +23,12 @@ TSA::TSA(Clock& clock, SerialLink* serial, LanLink* lan)
 
 Link* TSA::activeLink() const
 {
-    return UseLan ? static_cast<Link*>(Socket) : static_cast<Link*>(Comm);
+    return ChooseLink(UseLan, Comm, Socket);
 }
 
 QString TSA::LinkFailure() const
 {
-    const Link* link = activeLink();
-    return link != nullptr ? link->failureReason() : QString();
+    return LinkFailureOf(activeLink());
 }
 
 bool TSA::OpenLink()
@@ -132,9 +131,7 @@ bool TSA::ReceiveReply(bool fast)
         ErrorCode = NoReply;
         return false;
     }
-    Link* link = activeLink();
-    const QByteArray bytes = link->read(qMin<qint64>(link->bytesWaiting(), ReplyCapacity));
-    Reply.replace(0, bytes.size(), bytes);
+    ReadReply(*activeLink(), Reply);
     return true;
 }
 

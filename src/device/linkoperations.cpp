@@ -1,10 +1,20 @@
-#include "lanconnection.h"
+#include "linkoperations.h"
 
 #include "clock.h"
 #include "frames.h"
 #include "link.h"
 
 namespace lumetra::device {
+
+Link* ChooseLink(bool useLan, SerialLink* serial, LanLink* lan)
+{
+    return useLan ? static_cast<Link*>(lan) : static_cast<Link*>(serial);
+}
+
+QString LinkFailureOf(const Link* link)
+{
+    return link != nullptr ? link->failureReason() : QString();
+}
 
 bool ConnectLan(LanLink& lan, Clock& clock, const QString& address, int port)
 {
@@ -34,6 +44,14 @@ void DrainLink(Link& link, QByteArray* reply)
         if (first && reply != nullptr)
             reply->replace(0, bytes.size(), bytes);
     }
+}
+
+
+int ReadReply(Link& link, QByteArray& reply)
+{
+    const QByteArray bytes = link.read(qMin<qint64>(link.bytesWaiting(), ReplyCapacity));
+    reply.replace(0, bytes.size(), bytes);
+    return static_cast<int>(bytes.size());
 }
 
 } // namespace lumetra::device

@@ -8,6 +8,13 @@ namespace lumetra::device {
 class Clock;
 class Link;
 class LanLink;
+class SerialLink;
+
+// The link an engine talks through: the LAN link or the serial port; null when that one is missing.
+Link* ChooseLink(bool useLan, SerialLink* serial, LanLink* lan);
+
+// Why the link could not be opened or broke; empty when there is no link or nothing is known.
+QString LinkFailureOf(const Link* link);
 
 // Makes the shared LAN link usable for an operation: an active link to the same address and port
 // is reused; otherwise it is closed and connected afresh, up to three tries of 500 ms each, with
@@ -17,5 +24,9 @@ bool ConnectLan(LanLink& lan, Clock& clock, const QString& address, int port);
 // Reads and discards every byte waiting on the link, so that stale bytes never pass for a reply.
 // The first buffer-full is left in `reply` (from byte 0) when it is given.
 void DrainLink(Link& link, QByteArray* reply);
+
+// Reads the bytes waiting, at most a reply buffer's worth, into `reply` from byte 0 (the rest of
+// `reply` is left as it is). Returns how many were read.
+int ReadReply(Link& link, QByteArray& reply);
 
 } // namespace lumetra::device
