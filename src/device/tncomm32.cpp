@@ -117,11 +117,9 @@ bool TNComm32::applyLineSettings()
 
 void TNComm32::Close()
 {
-    const bool alive = !(CheckOnOpen || CheckAlways) || IsCommActive();
-    if (Enabled() && alive)
+    // A vanished device is closed all the same: the descriptor is released either way.
+    if (port_.isOpen())
         port_.close();
-    else if (port_.isOpen())
-        port_.close(); // a vanished device: release the descriptor all the same
     portNumber_ = 0;
 }
 
