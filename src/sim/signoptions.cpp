@@ -1,0 +1,188 @@
+#include "signoptions.h"
+
+namespace lumetra::sim {
+
+namespace {
+
+// Walks the arguments; values are taken by the option that needs them.
+class ArgumentWalker {
+public:
+    explicit ArgumentWalker(const QStringList& arguments) : arguments_(arguments) {}
+    bool atEnd() const { return index_ >= arguments_.size(); }
+    QString next() { return arguments_.at(index_++); }
+    // The next argument when it is a value rather than another option.
+    bool takeOptionalValue(QString& value)
+    {
+        if (atEnd() || arguments_.at(index_).startsWith(QLatin1String("--")))
+            return false;
+        value = next();
+        return true;
+    }
+    bool takeValue(const QString& option, QString& value, QString& error)
+    {
+        if (takeOptionalValue(value))
+            return true;
+        error = QStringLiteral("%1 needs a value").arg(option);
+        return false;
+    }
+    bool takeInt(const QString& option, int low, int high, int& value, QString& error)
+    {
+        QString text;
+        if (!takeValue(option, text, error))
+            return false;
+        bool ok = false;
+        value = text.toInt(&ok);
+        if (!ok || value < low || value > high) {
+            error = QStringLiteral("%1 takes a whole number from %2 to %3").arg(option).arg(low).arg(high);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const QStringList& arguments_;
+    qsizetype index_ = 0;
+};
+
+bool ParseLan(const QString& text, SignOptions& options, QString& error)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    const QString port = colon < 0 ? text : text.mid(colon + 1);
+    if (colon > 0)
+        options.lanHost = text.left(colon);
+    bool ok = false;
+    const int number = port.toInt(&ok);
+    if (!ok || number < 0 || number > 65535) {
+        error = QStringLiteral("--lan takes [HOST:]PORT with a port from 0 to 65535");
+        return false;
+    }
+    options.lanPort = static_cast<quint16>(number);
+    return true;
+}
+
+} // namespace
+
+bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QString& error, bool& help)
+{
+    help = false;
+    ArgumentWalker args(arguments);
+    int number = 0;
+    QString text;
+    while (!args.atEnd()) {
+        const QString option = args.next();
+        bool ok = true;
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            help = true;
+            return true;
+        } else if (option == QLatin1String("--lan")) {
+            options.lan = true;
+            if (args.takeOptionalValue(text))
+                ok = ParseLan(text, options, error);
+        } else if (option == QLatin1String("--pty")) {
+            options.pty = true;
+            args.takeOptionalValue(options.ptyLink);
+        } else if (option == QLatin1String("--power")) {
+            ok = args.takeInt(option, 0, 4, options.units.powerBoxes, error);
+        } else if (option == QLatin1String("--displays")) {
+            ok = args.takeInt(option, 0, 10, options.units.displays, error);
+        } else if (option == QLatin1String("--leds")) {
+            ok = args.takeInt(option, 0, 6, options.units.ledsPerDisplay, error);
+        } else if (option == QLatin1String("--power-version")) {
+            ok = args.takeValue(option, options.units.powerVersion, error);
+        } else if (option == QLatin1String("--display-version")) {
+            ok = args.takeValue(option, options.units.displayVersion, error);
+        } else if (option == QLatin1String("--led-version")) {
+            ok = args.takeValue(option, options.units.ledVersion, error);
+        } else if (option == QLatin1String("--baud")) {
+            ok = args.takeInt(option, 1, 1000000, options.baud, error);
+        } else if (option == QLatin1String("--state")) {
+            ok = args.takeValue(option, options.stateDir, error);
+        } else if (option == QLatin1String("--log")) {
+            ok = args.takeValue(option, options.logPath, error);
+        } else if (option == QLatin1String("--show")) {
+            options.show = true;
+        } else if (option == QLatin1String("--temperature")) {
+            ok = args.takeInt(option, -40, 80, options.temperature, error);
+        } else if (option == QLatin1String("--flash-error")) {
+            options.flashError = true;
+        } else if (option == QLatin1String("--sensor-error")) {
+            options.sensorError = true;
+        } else if (option == QLatin1String("--silent")) {
+            if ((ok = args.takeValue(option, text, error))) {
+                const int address = text == QLatin1String("bank") ? FaultOptions::BankUnit : text.toInt(&ok);
+                options.faults.silentAddresses.insert(address);
+                if (!ok)
+                    error = QStringLiteral("--silent takes a unit address or \"bank\"");
+            }
+        } else if (option == QLatin1String("--drop")) {
+            if ((ok = args.takeValue(option, text, error))) {
+                options.faults.dropProbability = text.toDouble(&ok);
+                ok = ok && options.faults.dropProbability >= 0 && options.faults.dropProbability <= 1;
+                if (!ok)
+                    error = QStringLiteral("--drop takes a probability from 0 to 1");
+            }
+        } else if (option == QLatin1String("--seed")) {
+            ok = args.takeInt(option, 0, std::numeric_limits<int>::max(), number, error);
+            options.faults.seed = static_cast<quint32>(number);
+        } else if (option == QLatin1String("--corrupt")) {
+            options.faults.corruptCheck = true;
+        } else if (option == QLatin1String("--trickle")) {
+            ok = args.takeInt(option, 1, 60000, options.faults.trickleMs, error);
+        } else if (option == QLatin1String("--open-answer")) {
+            if ((ok = args.takeValue(option, text, error))) {
+                if (text == QLatin1String("refuse"))
+                    options.faults.openAnswer = FaultOptions::OpenAnswer::Refuse;
+                else if (text == QLatin1String("nothing"))
+                    options.faults.openAnswer = FaultOptions::OpenAnswer::NothingToSend;
+                else {
+                    ok = false;
+                    error = QStringLiteral("--open-answer takes \"refuse\" or \"nothing\"");
+                }
+            }
+        } else if (option == QLatin1String("--close-after")) {
+            ok = args.takeInt(option, 1, std::numeric_limits<int>::max(), options.faults.closeAfterFrames, error);
+        } else {
+            ok = false;
+            error = QStringLiteral("unknown option %1").arg(option);
+        }
+        if (!ok)
+            return false;
+    }
+    if (!options.lan && !options.pty)
+        options.lan = true; // a free loopback port
+    return true;
+}
+
+QString SignUsage()
+{
+    return QStringLiteral(
+        "Usage: lumetra-sign [--lan [HOST:]PORT] [--pty [LINK]] [options]\n"
+        "\n"
+        "A simulated LED sign installation that speaks the signs' protocols over TCP and a serial\n"
+        "pseudo-terminal. It prints one line per endpoint (\"lan HOST:PORT\", \"serial /dev/pts/N\")\n"
+        "and serves until interrupted. Without --lan or --pty it serves a free loopback port.\n"
+        "\n"
+        "Endpoints:\n"
+        "  --lan [HOST:]PORT     listen for TCP (default host 127.0.0.1; port 0 picks a free port)\n"
+        "  --pty [LINK]          serve a pseudo-terminal; LINK becomes a symbolic link to it\n"
+        "Installation:\n"
+        "  --power N             power boxes at 17.. (0-4, default 1)\n"
+        "  --displays N          displays at 1.. (0-10, default 2)\n"
+        "  --leds N              LED modules behind each display (0-6, default 6)\n"
+        "  --power-version V, --display-version V, --led-version V   firmware versions reported\n"
+        "  --temperature N       temperature the sensor reports (-40..80, default 21)\n"
+        "  --flash-error, --sensor-error   status flags reported\n"
+        "  --baud N              pace every byte both ways at the wire time of N baud, 8N1\n"
+        "  --state DIR           keep banks, configuration and memory areas in DIR across restarts\n"
+        "  --log FILE            log every request and answer, decoded, with a timestamp\n"
+        "  --show                print what the sign shows whenever it changes\n"
+        "Faults:\n"
+        "  --silent ADDR         the unit at ADDR never answers (repeatable; \"bank\" for the memory banks)\n"
+        "  --drop P              lose each answer with probability P (0..1); --seed N makes it repeatable\n"
+        "  --corrupt             answers carry a wrong check byte\n"
+        "  --trickle MS          answers leave one byte every MS milliseconds\n"
+        "  --open-answer refuse|nothing   answer bank opens with 0x09 (refused) or 0x11 (nothing to send)\n"
+        "  --close-after N       close the connection after N requests\n");
+}
+
+} // namespace lumetra::sim

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "bankresponder.h"
+#include "faultplan.h"
+#include "framedecoder.h"
+#include "signstate.h"
+#include "signunits.h"
+#include "unitresponder.h"
+
+#include <functional>
+#include <optional>
+
+namespace lumetra::sim {
+
+// The whole installation behind one byte stream: takes each request frame and gives the answer the
+// units would send, with the faults applied. Frames with a wrong check byte are ignored, as the
+// units ignore them.
+class SignResponder {
+public:
+    SignResponder(const SignUnits& units, SignState& state, FaultPlan& faults);
+
+    std::optional<QByteArray> respond(const device::DecodedFrame& frame);
+    // Called whenever something worth keeping or showing changed.
+    std::function<void()> onChange;
+
+private:
+    std::optional<QByteArray> answer(const device::DecodedFrame& frame, bool& changed);
+
+    FaultPlan& faults_;
+    UnitResponder units_;
+    BankResponder banks_;
+};
+
+} // namespace lumetra::sim

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "configurationrecord.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <array>
+
+namespace lumetra::sim {
+
+// One memory bank of the graphic display: its 256-byte header and the file it holds.
+struct Bank {
+    QByteArray header = QByteArray(256, '\xFF'); // an erased bank reads 0xFF
+    QByteArray data;
+    bool operator==(const Bank&) const = default;
+};
+
+// Everything the simulated installation remembers.
+struct SignState {
+    static constexpr int BankCount = 17; // banks 1..16 hold programs; the 17th exists for erasing
+    static constexpr int BankCapacity = 0xFF00;
+
+    // The sign's clock runs this many milliseconds ahead of the PC's.
+    qint64 clockOffsetMs = 0;
+    int temperature = 21;
+    bool flashError = false;
+    bool sensorError = false;
+    int setup = 0;
+    QByteArray configuration = device::EncodeConfiguration(device::ConfigurationRecord{});
+    QMap<int, QByteArray> memoryAreas;
+    QMap<int, QByteArray> lines; // text last sent for each line number
+    int runningBank = 0;         // 0: no program runs
+    bool held = false;
+    std::array<Bank, BankCount> banks;
+
+    // What the units were asked to do that leaves nothing else behind.
+    QStringList tests;
+    QStringList bootLog;
+
+    QDateTime clock() const { return QDateTime::currentDateTime().addMSecs(clockOffsetMs); }
+};
+
+} // namespace lumetra::sim

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace lumetra::sim {
+
+// The units the simulated installation is made of, and the firmware each kind reports.
+struct SignUnits {
+    int powerBoxes = 1;     // at addresses 17, 18, …; the first holds the clock, sensors and setup
+    int displays = 2;       // at addresses 1, 2, …
+    int ledsPerDisplay = 6; // LED driver modules behind each display
+    QString powerVersion = QStringLiteral("1.09");
+    QString displayVersion = QStringLiteral("1.20");
+    QString ledVersion = QStringLiteral("1.03");
+
+    static constexpr int FirstPowerBox = 17;
+    static constexpr int AllUnits = -1;
+    static constexpr int HoldAddress = 32;
+
+    bool isPowerBox(int address) const { return address >= FirstPowerBox && address < FirstPowerBox + powerBoxes; }
+    bool isDisplay(int address) const { return address >= 1 && address <= displays; }
+    bool isLedModule(int display, int module) const
+    {
+        return isDisplay(display) && module >= 1 && module <= ledsPerDisplay;
+    }
+    // Whether a frame to this address is answered by some unit: a unit's own address, or one of
+    // the forms every unit listens to (all units, hold and release, the boot broadcast 0).
+    bool answers(int address) const
+    {
+        return isPowerBox(address) || isDisplay(address) || address == AllUnits || address == HoldAddress ||
+               address == 0;
+    }
+
+    QString powerIdentity(int address) const
+    {
+        return QStringLiteral("KzPower V%1 PowerBox %2").arg(powerVersion).arg(address - FirstPowerBox + 1);
+    }
+    QString displayIdentity(int address) const
+    {
+        return QStringLiteral("KzCpu V%1 Display %2").arg(displayVersion).arg(address);
+    }
+    // The layout the installation starts with when nothing was sent yet: the displays in rows of up
+    // to three, each showing four consecutive line numbers.
+    QByteArray defaultConfiguration() const;
+
+    QString ledIdentity(int display, int module) const
+    {
+        return QStringLiteral("GMX210 V%1 Led %2.%3").arg(ledVersion).arg(display).arg(module);
+    }
+};
+
+} // namespace lumetra::sim

@@ -1,0 +1,46 @@
+#include "signview.h"
+
+#include "cp1252.h"
+
+namespace lumetra::sim {
+
+namespace {
+
+QString CellText(const SignState& state, int line)
+{
+    if (line < 1 || line > 40)
+        return QStringLiteral("   --   ");
+    return device::FromCp1252(state.lines.value(line).leftJustified(8, ' ').left(8));
+}
+
+} // namespace
+
+QString RenderSign(const SignState& state)
+{
+    const device::ConfigurationRecord layout = device::DecodeConfiguration(state.configuration);
+    QString out = QStringLiteral("sign: %1 x %2 displays\n").arg(layout.Columns).arg(layout.Rows);
+    const int displays = qMin(layout.Columns * layout.Rows, device::ConfigurationRecord::Entries);
+    for (int e = 0; e < displays; ++e) {
+        const int row = layout.Columns > 0 ? e / layout.Columns : 0;
+        const int column = layout.Columns > 0 ? e % layout.Columns : 0;
+        out += QStringLiteral("display %1 (row %2, column %3)%4\n")
+                   .arg(e + 1)
+                   .arg(row + 1)
+                   .arg(column + 1)
+                   .arg(layout.SlotDim[e] == 2 ? QStringLiteral(", double height") : QString());
+        out += QStringLiteral("  |%1|%2|\n  |%3|%4|\n")
+                   .arg(CellText(state, layout.SlotLine[0][e]), CellText(state, layout.SlotLine[1][e]),
+                        CellText(state, layout.SlotLine[2][e]), CellText(state, layout.SlotLine[3][e]));
+    }
+    for (auto it = state.lines.cbegin(); it != state.lines.cend(); ++it) {
+        if (it.key() >= 128)
+            out += QStringLiteral("row %1: \"%2\"\n").arg(it.key()).arg(device::FromCp1252(it.value()));
+    }
+    if (state.memoryAreas.contains(0))
+        out += QStringLiteral("image memory: %1 bytes\n").arg(state.memoryAreas.value(0).size());
+    out += state.runningBank > 0 ? QStringLiteral("running: bank %1\n").arg(state.runningBank)
+                                 : QStringLiteral("running: no program\n");
+    return out;
+}
+
+} // namespace lumetra::sim

@@ -1,0 +1,49 @@
+#include "wirelog.h"
+
+#include <QDateTime>
+
+namespace lumetra::sim {
+
+using namespace device;
+
+WireLog::WireLog(const QString& path)
+{
+    if (!path.isEmpty()) {
+        file_.setFileName(path);
+        file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    }
+}
+
+void WireLog::line(const QString& direction, const QString& text)
+{
+    if (!file_.isOpen())
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    file_.write(QStringLiteral("%1 %2 %3\n").arg(stamp, direction, text).toUtf8());
+    file_.flush();
+}
+
+void WireLog::request(const DecodedFrame& frame)
+{
+    line(QStringLiteral("<-"), DescribeFrame(frame));
+}
+
+void WireLog::answer(const QByteArray& bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const DecodedFrame frame = DecodeFrame(QByteArrayView(bytes).sliced(at));
+        if (frame.length == 0) {
+            line(QStringLiteral("->"), QStringLiteral("partial: %1").arg(ReadableBytes(QByteArrayView(bytes).sliced(at))));
+            break;
+        }
+        line(QStringLiteral("->"), DescribeFrame(frame));
+        at += frame.length;
+    }
+}
+
+void WireLog::note(const QString& text)
+{
+    line(QStringLiteral("--"), text);
+}
+
+} // namespace lumetra::sim
