@@ -1,0 +1,52 @@
+#include "clicommands.h"
+
+namespace lumetra::cli {
+
+const QList<Command>& Commands()
+{
+    static const QList<Command> commands{
+        {QStringLiteral("identify"), QStringLiteral("identify [--address N] [--module M]"),
+         QStringLiteral("Prints the identity text (firmware and version) of the unit at address N (default 17:\n"
+                        "the first power box; 1..10 are displays), or of LED module M behind display N."),
+         true, RunIdentify},
+        {QStringLiteral("clock"), QStringLiteral("clock read | clock set [--at \"YYYY-MM-DD hh:mm:ss\"]"),
+         QStringLiteral("Reads the sign's clock, or sets it to the given time (default: this computer's local time)."),
+         true, RunClock},
+        {QStringLiteral("status"), QStringLiteral("status"),
+         QStringLiteral("Prints the temperature and the error flags the first power box reports."), true, RunStatus},
+        {QStringLiteral("config"), QStringLiteral("config read [--hex] | config send --hex BLOCK"),
+         QStringLiteral("Reads the layout stored in the sign (columns, rows, each display's height and four line\n"
+                        "numbers, timing marks, brightness), or with --hex its 272-byte block; or sends a block\n"
+                        "given as hex."),
+         true, RunConfig},
+        {QStringLiteral("text"), QStringLiteral("text --line N [--blink] [--brightness 1..3] [--height 1|2] TEXT"),
+         QStringLiteral("Sends one text line: every display cell bound to line N shows TEXT (UTF-8 here,\n"
+                        "Windows-1252 on the wire; \"§\" is the field and attribute mark)."),
+         true, RunText},
+        {QStringLiteral("hold"), QStringLiteral("hold"), QStringLiteral("Stops every unit's program."), true, RunHold},
+        {QStringLiteral("release"), QStringLiteral("release"), QStringLiteral("Lets every unit run its program again."),
+         true, RunRelease},
+        {QStringLiteral("test"), QStringLiteral("test KIND [VALUE] [--address N]"),
+         QStringLiteral("Starts LED test KIND (0..4; kinds 3 and 4 take a VALUE) at address N (default 17)."), true,
+         RunTest},
+        {QStringLiteral("setup"), QStringLiteral("setup read | setup write VALUE [--address N]"),
+         QStringLiteral("Reads or writes the power box's setup byte (0..127)."), true, RunSetup},
+        {QStringLiteral("memory"), QStringLiteral("memory write --area N [--address N] FILE"),
+         QStringLiteral("Writes FILE into memory area N (0 images, 2 program steps, 7 the names file) of the unit at\n"
+                        "the address (default: every unit)."),
+         true, RunMemory},
+        {QStringLiteral("bank"),
+         QStringLiteral("bank list [--across A --down D] | bank write --bank N [--name NAME] [--across A --down D] FILE |\n"
+                        "       bank read --bank N --out FILE | bank erase --bank N"),
+         QStringLiteral("Lists the graphic display's 16 memory banks (bank, name, size %, date, whether built for\n"
+                        "A x D modules), writes a file into a bank, reads one back, or erases one."),
+         true, RunBank},
+        {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
+         QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
+                        "form, address, payload and whether its check byte is right."),
+         false, RunDecode},
+    };
+    return commands;
+}
+
+} // namespace lumetra::cli

@@ -1,0 +1,81 @@
+#include "clisession.h"
+
+#include "communicationsettings.h"
+#include "datafolder.h"
+#include "inifile.h"
+#include "serialportmap.h"
+
+#include <QCoreApplication>
+
+namespace lumetra::cli {
+
+CliSession::CliSession(const GlobalOptions& options, QTextStream& out, QTextStream& err)
+    : options_(options), out_(out), err_(err), lan_(socket_), sa_(clock_, &serial_, &lan_),
+      glmod_(clock_, &serial_, &lan_), progress_(stdout)
+{
+    sa_.ProgressBar = &progress_;
+    glmod_.ProgressBar = &progress_;
+}
+
+bool CliSession::configure(QString& error)
+{
+    device::ConnectionSettings settings;
+    if (!options_.serial.isEmpty() && !options_.lan.isEmpty()) {
+        error = QStringLiteral("--serial and --lan exclude each other");
+        return false;
+    }
+    if (!options_.serial.isEmpty()) {
+        bool number = false;
+        settings.PortNumber = options_.serial.toInt(&number);
+        if (!number) {
+            settings.PortDevice = options_.serial;
+            settings.PortNumber = device::SerialPortMap::portNumber(options_.serial);
+        }
+    } else if (!options_.lan.isEmpty()) {
+        const qsizetype colon = options_.lan.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        settings.UseLan = true;
+        settings.LanAddress = options_.lan.left(colon);
+        settings.LanPort = colon > 0 ? options_.lan.mid(colon + 1).toInt(&ok) : 0;
+        if (!ok || settings.LanPort < 1 || settings.LanPort > 65535) {
+            error = QStringLiteral("--lan takes HOST:PORT");
+            return false;
+        }
+    } else {
+        const QString folder = config::DataFolder::resolve(options_.dataDir, QCoreApplication::applicationDirPath());
+        config::IniFile ini;
+        if (!ini.load(config::DataFolder::settingsFile(folder))) {
+            error = QStringLiteral("cannot read %1").arg(config::DataFolder::settingsFile(folder));
+            return false;
+        }
+        settings = config::ReadCommunicationSettings(ini);
+    }
+    device::ApplyConnection(settings, sa_, glmod_);
+    return true;
+}
+
+device::OperationSettings CliSession::operation(int address, int timeOut, int retries) const
+{
+    return {address, options_.timeout >= 0 ? options_.timeout : timeOut, options_.retries >= 0 ? options_.retries : retries};
+}
+
+int CliSession::replyFailed(const QString& message, int errorCode)
+{
+    progress_.finish();
+    err_ << message << " (error " << errorCode << ")" << Qt::endl;
+    return ReplyError;
+}
+
+int CliSession::requestFailed()
+{
+    const int code = sa_.ErrorCode;
+    return replyFailed(code == device::TSA::NoReply ? NotAnswering : CommunicationError, code);
+}
+
+int CliSession::usageFailed(const QString& message)
+{
+    err_ << "lumetra-cli: " << message << Qt::endl;
+    return UsageError;
+}
+
+} // namespace lumetra::cli

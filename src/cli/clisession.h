@@ -1,0 +1,81 @@
+#pragma once
+
+#include "connectionsettings.h"
+#include "eventloopclock.h"
+#include "linkbracket.h"
+#include "tcplink.h"
+#include "terminalprogress.h"
+#include "tglmod.h"
+#include "tncomm32.h"
+#include "tsa.h"
+
+#include <QTcpSocket>
+#include <QTextStream>
+
+namespace lumetra::cli {
+
+// Exit codes of lumetra-cli.
+enum ExitCode { Success = 0, UsageError = 2, LinkError = 3, ReplyError = 4 };
+
+// What the options before the command say.
+struct GlobalOptions {
+    QString serial;  // a device path or port number
+    QString lan;     // HOST:PORT
+    QString dataDir;
+    int timeout = -1; // ms; -1: each command's own
+    int retries = -1; // -1: each command's own
+};
+
+// The engines, links and streams one run of the tool works with.
+class CliSession {
+public:
+    CliSession(const GlobalOptions& options, QTextStream& out, QTextStream& err);
+
+    // Settles the connection from the options, else from the settings file; false with the reason
+    // (a usage error) when the options are wrong.
+    bool configure(QString& error);
+
+    device::TSA& sa() { return sa_; }
+    device::TGLMOD& glmod() { return glmod_; }
+    TerminalProgress& progress() { return progress_; }
+    QTextStream& out() { return out_; }
+    QTextStream& err() { return err_; }
+
+    // The settings of one operation: the command's address and time-out, unless the options
+    // override the time-out or the tries.
+    device::OperationSettings operation(int address, int timeOut, int retries = 2) const;
+
+    // Reports a link that cannot be opened; returns LinkError.
+    template <class Engine>
+    int linkFailed(const device::LinkBracket<Engine>& link)
+    {
+        err_ << link.failureMessage();
+        if (const QString reason = link.failureReason(); !reason.isEmpty())
+            err_ << ": " << reason;
+        err_ << Qt::endl;
+        return LinkError;
+    }
+    // Reports a request that got no answer or a wrong one; returns ReplyError.
+    int replyFailed(const QString& message, int errorCode);
+    // Reports the display engine's last failure with the system's message for it; returns ReplyError.
+    int requestFailed();
+    int usageFailed(const QString& message);
+
+private:
+    GlobalOptions options_;
+    QTextStream& out_;
+    QTextStream& err_;
+    device::EventLoopClock clock_;
+    device::TNComm32 serial_;
+    QTcpSocket socket_;
+    device::TcpLink lan_;
+    device::TSA sa_;
+    device::TGLMOD glmod_;
+    TerminalProgress progress_;
+};
+
+// The system's messages for requests that failed.
+inline const QString CommunicationError = QStringLiteral("Communication error");
+inline const QString NotAnswering = QStringLiteral("The display is not answering, please check the connection.");
+
+} // namespace lumetra::cli

@@ -1,0 +1,65 @@
+// config read / config send: the layout stored in the sign.
+
+#include "clicommands.h"
+#include "cliarguments.h"
+#include "clisession.h"
+
+namespace lumetra::cli {
+
+using device::ConfigurationRecord;
+using device::LinkBracket;
+using device::TSA;
+
+namespace {
+
+constexpr int ConfigurationTimeOut = 2000;
+
+void PrintLayout(QTextStream& out, const ConfigurationRecord& r)
+{
+    out << "columns " << r.Columns << " rows " << r.Rows << " vertical " << (r.Vertical ? 1 : 0) << " timing-mode "
+        << r.CronoMode << '\n';
+    out << "brightness " << r.Brightness[0] << ' ' << r.Brightness[1] << ' ' << r.Brightness[2] << '\n';
+    for (int e = 0; e < qMin(r.Columns * r.Rows, ConfigurationRecord::Entries); ++e) {
+        out << "display " << e + 1 << ": dim " << r.SlotDim[e] << " lines";
+        for (int c = 0; c < ConfigurationRecord::Corners; ++c)
+            out << ' ' << r.SlotLine[c][e];
+        out << " timing " << (r.SlotCrono[e] ? 1 : 0) << " height " << r.SlotHeight[e] << '\n';
+    }
+    out.flush();
+}
+
+} // namespace
+
+int RunConfig(CliSession& session, CliArguments& args)
+{
+    const QString action = args.takePositional(QStringLiteral("read or send"));
+    const bool hex = args.takeFlag(QStringLiteral("--hex"));
+    const QString block = action == QLatin1String("send") ? args.takeValue(QStringLiteral("--hex")) : QString();
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    TSA& sa = session.sa();
+    if (action == QLatin1String("read")) {
+        LinkBracket<TSA> link(sa, session.operation(17, ConfigurationTimeOut));
+        if (!link.opened())
+            return session.linkFailed(link);
+        ConfigurationRecord record;
+        if (!sa.ReadConfiguration(record))
+            return session.requestFailed();
+        if (hex)
+            session.out() << EncodeConfiguration(record).toHex() << Qt::endl;
+        else
+            PrintLayout(session.out(), record);
+        return Success;
+    }
+    if (action != QLatin1String("send"))
+        return session.usageFailed(QStringLiteral("config takes read or send"));
+    const QByteArray bytes = QByteArray::fromHex(block.toLatin1());
+    if (bytes.size() != ConfigurationRecord::BlockSize || bytes.toHex() != block.toLatin1().toLower())
+        return session.usageFailed(QStringLiteral("config send takes --hex with the 272-byte block as 544 hex digits"));
+    LinkBracket<TSA> link(sa, session.operation(17, ConfigurationTimeOut));
+    if (!link.opened())
+        return session.linkFailed(link);
+    return sa.SendConfiguration(device::DecodeConfiguration(bytes)) ? Success : session.requestFailed();
+}
+
+} // namespace lumetra::cli

@@ -1,0 +1,80 @@
+// lumetra-cli: drives an LED sign installation from the command line.
+
+#include "clicommands.h"
+#include "cliarguments.h"
+#include "clisession.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace lumetra::cli;
+
+namespace {
+
+QString Usage()
+{
+    QString text = QStringLiteral(
+        "Usage: lumetra-cli [--serial DEVICE | --lan HOST:PORT] [--data-dir DIR] [--timeout MS] [--retries N]\n"
+        "                   COMMAND ...\n"
+        "\n"
+        "Drives an LED sign installation over a serial line or the LAN. Without --serial or --lan the\n"
+        "connection is the one in the program's settings file (lumetra.ini in the data folder).\n"
+        "DEVICE is a device path (/dev/ttyUSB0, /dev/pts/3) or a port number (1 is /dev/ttyS0, 101 is\n"
+        "/dev/ttyUSB0). --timeout and --retries replace each command's own reply time-out and tries.\n"
+        "\n"
+        "Commands:\n");
+    for (const Command& command : Commands())
+        text += QStringLiteral("  %1\n").arg(command.synopsis);
+    text += QStringLiteral(
+        "\n'lumetra-cli COMMAND --help' tells more about a command.\n"
+        "Exit codes: 0 success, 2 usage, 3 the link cannot be opened, 4 no answer or a wrong one.\n");
+    return text;
+}
+
+const Command* FindCommand(const QString& name)
+{
+    for (const Command& command : Commands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    CliArguments args(app.arguments().mid(1));
+    const bool help = args.takeFlag(QStringLiteral("--help")) | args.takeFlag(QStringLiteral("-h"));
+    GlobalOptions options;
+    options.serial = args.takeValue(QStringLiteral("--serial"));
+    options.lan = args.takeValue(QStringLiteral("--lan"));
+    options.dataDir = args.takeValue(QStringLiteral("--data-dir"));
+    options.timeout = args.takeInt(QStringLiteral("--timeout"), -1, 0, 600000);
+    options.retries = args.takeInt(QStringLiteral("--retries"), -1, 0, 100);
+    const QString name = args.takePositional(QStringLiteral("COMMAND"), false);
+
+    const Command* command = FindCommand(name);
+    if (help) {
+        out << (command != nullptr ? QStringLiteral("Usage: lumetra-cli %1\n\n%2\n").arg(command->synopsis, command->help)
+                                   : Usage());
+        return Success;
+    }
+    if (command == nullptr) {
+        err << (name.isEmpty() ? QStringLiteral("lumetra-cli: a command is missing\n\n")
+                               : QStringLiteral("lumetra-cli: unknown command %1\n\n").arg(name))
+            << Usage();
+        return UsageError;
+    }
+    CliSession session(options, out, err);
+    if (!args.ok())
+        return session.usageFailed(args.error());
+    QString error;
+    if (command->needsLink && !session.configure(error))
+        return session.usageFailed(error);
+    return command->run(session, args);
+}

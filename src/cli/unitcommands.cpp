@@ -1,0 +1,160 @@
+// Commands that talk to one unit with the display protocol.
+
+#include "clicommands.h"
+#include "cliarguments.h"
+#include "clisession.h"
+
+namespace lumetra::cli {
+
+using device::LinkBracket;
+using device::TSA;
+
+namespace {
+
+constexpr int NormalTimeOut = 2000;
+constexpr int IdentifyTimeOut = 350;
+constexpr int SetTimeOut = 3000;
+
+} // namespace
+
+int RunIdentify(CliSession& session, CliArguments& args)
+{
+    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    const int module = args.takeInt(QStringLiteral("--module"), 0, 0, 6);
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    TSA& sa = session.sa();
+    LinkBracket<TSA> link(sa, session.operation(address, IdentifyTimeOut));
+    if (!link.opened())
+        return session.linkFailed(link);
+    // Power boxes answer the short form; displays and the LED modules behind them the framed one.
+    const QString identity = module > 0 ? sa.IdentifyModule(address, module)
+                             : address >= 17 && address <= 20 ? sa.Identify()
+                                                              : sa.IdentifyAt(address);
+    if (identity.isEmpty())
+        return session.requestFailed();
+    session.out() << identity << Qt::endl;
+    return Success;
+}
+
+int RunClock(CliSession& session, CliArguments& args)
+{
+    const QString action = args.takePositional(QStringLiteral("read or set"));
+    const QString at = args.takeValue(QStringLiteral("--at"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    TSA& sa = session.sa();
+    if (action == QLatin1String("read")) {
+        LinkBracket<TSA> link(sa, session.operation(17, NormalTimeOut));
+        if (!link.opened())
+            return session.linkFailed(link);
+        const QDateTime clock = sa.ReadClock();
+        if (!clock.isValid())
+            return session.requestFailed();
+        session.out() << clock.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << Qt::endl;
+        return Success;
+    }
+    if (action != QLatin1String("set"))
+        return session.usageFailed(QStringLiteral("clock takes read or set"));
+    const QDateTime when = at.isEmpty() ? QDateTime::currentDateTime()
+                                        : QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!when.isValid() || when.date().year() < 2000 || when.date().year() > 2099)
+        return session.usageFailed(QStringLiteral("--at takes \"YYYY-MM-DD hh:mm:ss\" between 2000 and 2099"));
+    LinkBracket<TSA> link(sa, session.operation(17, SetTimeOut));
+    if (!link.opened())
+        return session.linkFailed(link);
+    return sa.WriteClock(when) ? Success : session.requestFailed();
+}
+
+int RunStatus(CliSession& session, CliArguments& args)
+{
+    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    TSA& sa = session.sa();
+    LinkBracket<TSA> link(sa, session.operation(address, NormalTimeOut));
+    if (!link.opened())
+        return session.linkFailed(link);
+    device::StatusRecord status;
+    if (!sa.ReadStatus(status))
+        return session.requestFailed();
+    session.out() << "temperature=" << status.Temperature << " flash_error=" << (status.FlashError ? 1 : 0)
+                  << " sensor_error=" << (status.SensorError ? 1 : 0) << Qt::endl;
+    return Success;
+}
+
+namespace {
+
+int HoldOrRelease(CliSession& session, CliArguments& args, bool hold)
+{
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    TSA& sa = session.sa();
+    LinkBracket<TSA> link(sa, session.operation(32, NormalTimeOut));
+    if (!link.opened())
+        return session.linkFailed(link);
+    hold ? sa.HoldAll() : sa.ReleaseAll(); // never fail: every unit is asked eight times
+    return Success;
+}
+
+} // namespace
+
+int RunHold(CliSession& session, CliArguments& args)
+{
+    return HoldOrRelease(session, args, true);
+}
+
+int RunRelease(CliSession& session, CliArguments& args)
+{
+    return HoldOrRelease(session, args, false);
+}
+
+int RunTest(CliSession& session, CliArguments& args)
+{
+    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    const QString kindText = args.takePositional(QStringLiteral("KIND"));
+    const QString valueText = args.takePositional(QStringLiteral("VALUE"), false);
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    bool kindOk = false;
+    bool valueOk = true;
+    const int kind = kindText.toInt(&kindOk);
+    const int value = valueText.isEmpty() ? 0 : valueText.toInt(&valueOk);
+    if (!kindOk || kind < 0 || kind > 4 || !valueOk || value < 0 || value > 127)
+        return session.usageFailed(QStringLiteral("test takes KIND 0..4 and VALUE 0..127"));
+    TSA& sa = session.sa();
+    LinkBracket<TSA> link(sa, session.operation(address, NormalTimeOut));
+    if (!link.opened())
+        return session.linkFailed(link);
+    return sa.TestCommand(kind, value) ? Success : session.requestFailed();
+}
+
+int RunSetup(CliSession& session, CliArguments& args)
+{
+    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    const QString action = args.takePositional(QStringLiteral("read or write"));
+    const QString valueText = action == QLatin1String("write") ? args.takePositional(QStringLiteral("VALUE")) : QString();
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    TSA& sa = session.sa();
+    if (action == QLatin1String("read")) {
+        LinkBracket<TSA> link(sa, session.operation(address, SetTimeOut));
+        if (!link.opened())
+            return session.linkFailed(link);
+        const int setup = sa.ReadSetup();
+        if (setup < 0)
+            return session.requestFailed();
+        session.out() << setup << Qt::endl;
+        return Success;
+    }
+    bool ok = false;
+    const int value = valueText.toInt(&ok);
+    if (action != QLatin1String("write") || !ok || value < 0 || value > 127)
+        return session.usageFailed(QStringLiteral("setup takes read, or write with a VALUE from 0 to 127"));
+    LinkBracket<TSA> link(sa, session.operation(address, SetTimeOut));
+    if (!link.opened())
+        return session.linkFailed(link);
+    return sa.WriteSetup(value) ? Success : session.requestFailed();
+}
+
+} // namespace lumetra::cli

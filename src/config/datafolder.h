@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace lumetra::config {
+
+// The folder that holds the program's own files (settings, images, fonts, firmware): the folder
+// given on the command line, else $LUMETRA_HOME, else the programs' folder when it is writable,
+// else $XDG_DATA_HOME/lumetra (~/.local/share/lumetra).
+class DataFolder {
+public:
+    static QString resolve(const QString& commandLineFolder, const QString& programFolder);
+    // The settings file every front end reads: "lumetra.ini" in the data folder.
+    static QString settingsFile(const QString& dataFolder);
+};
+
+} // namespace lumetra::config
