@@ -33,8 +33,9 @@ void PrintLayout(QTextStream& out, const ConfigurationRecord& r)
 int RunConfig(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("read or send"));
-    const bool hex = args.takeFlag(QStringLiteral("--hex"));
+    // "--hex" is a flag when reading and takes the block when sending.
     const QString block = action == QLatin1String("send") ? args.takeValue(QStringLiteral("--hex")) : QString();
+    const bool hex = action == QLatin1String("read") && args.takeFlag(QStringLiteral("--hex"));
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
