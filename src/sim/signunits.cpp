@@ -10,7 +10,7 @@ QByteArray SignUnits::defaultConfiguration() const
     const int shown = qMin(displays, 10);
     layout.Columns = qMin(shown, 3);
     layout.Rows = layout.Columns > 0 ? (shown + layout.Columns - 1) / layout.Columns : 0;
-    for (int e = 0; e < layout.Columns * layout.Rows; ++e) {
+    for (int e = 0; e < shown; ++e) {
         for (int c = 0; c < device::ConfigurationRecord::Corners; ++c)
             layout.SlotLine[c][e] = 4 * e + c + 1 <= 40 ? 4 * e + c + 1 : -1;
     }

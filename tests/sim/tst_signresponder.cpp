@@ -1,0 +1,287 @@
+// The simulated installation's answers, request by request, without any link.
+
+#include "bankheader.h"
+#include "bootloaderrequests.h"
+#include "bytes.h"
+#include "framedecoder.h"
+#include "frames.h"
+#include "signoptions.h"
+#include "signresponder.h"
+#include "signstatestore.h"
+#include "signview.h"
+#include "valuecodec.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumetra::device;
+using namespace lumetra::sim;
+using lumetra::testing::Hex;
+
+namespace {
+
+struct Installation {
+    SignUnits units;
+    SignState state;
+    FaultOptions options;
+    FaultPlan faults{options};
+    SignResponder responder{units, state, faults};
+    int changes = 0;
+
+    explicit Installation(FaultOptions faultOptions = {}) : options(faultOptions), faults(options)
+    {
+        responder.onChange = [this] { ++changes; };
+    }
+    // The answer to a frame as it would arrive on the wire; "none" when no unit answers.
+    QByteArray ask(const QByteArray& frame)
+    {
+        const auto answer = responder.respond(DecodeFrame(frame));
+        return answer ? *answer : QByteArray("none");
+    }
+    QByteArray askBank(const QByteArray& payload) { return ask(BankFrame(payload)); }
+};
+
+QByteArray Open(int bank, const QByteArray& data, const QByteArray& name)
+{
+    return "S" + BuildFileHeader({bank, 1, 1}, data, 0, name);
+}
+
+QByteArray Close(int bank, const QByteArray& data, const QByteArray& name)
+{
+    return "C" + BuildFileHeader({bank, 1, 1}, data, 0, name);
+}
+
+QByteArray Write(int bank, quint32 offset, const QByteArray& bytes)
+{
+    return "W" + QByteArray(1, static_cast<char>(bank - 1)) + PutBigEndian(offset, 3) + bytes;
+}
+
+} // namespace
+
+class TestSignResponder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unitsAnswerOnlyAtTheirAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QByteArray>("answer");
+        const SignUnits units;
+        QTest::newRow("power box identity") << FrameC(17, 'I', {}) << DataReply(17, units.powerIdentity(17).toLatin1());
+        QTest::newRow("display identity") << FrameA(2, "I", {}) << DataReply(2, units.displayIdentity(2).toLatin1());
+        QTest::newRow("LED module identity") << FrameA(1, QByteArray("X\x86\x02I"), {}) << DataReply(1, units.ledIdentity(1, 6).toLatin1());
+        QTest::newRow("no seventh LED module") << FrameA(1, QByteArray("X\x87\x02I"), {}) << QByteArray("none");
+        QTest::newRow("no third display") << FrameA(3, "I", {}) << QByteArray("none");
+        QTest::newRow("no second power box") << FrameC(18, 'I', {}) << QByteArray("none");
+        QTest::newRow("hold") << FrameB(32, "H") << Hex("06");
+        QTest::newRow("fan test to 0") << FrameB(0, QByteArray("T5\x83")) << Hex("06");
+        QTest::newRow("clock lives in the first power box") << FrameB(2, "OR") << Hex("15");
+        QTest::newRow("unknown request") << FrameB(17, "ZZ") << Hex("15");
+        QTest::newRow("wrong check is ignored") << Hex("04 04 91 02 4F 52 03 00") << QByteArray("none");
+        QTest::newRow("setup") << FrameB(17, "PR") << DataReply(17, Hex("80"));
+    }
+    void unitsAnswerOnlyAtTheirAddresses()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QByteArray, answer);
+        Installation sign;
+        QCOMPARE(sign.ask(frame), answer);
+    }
+
+    void statusDataNeverHoldsAControlByte()
+    {
+        Installation sign;
+        sign.state.flashError = sign.state.sensorError = true;
+        sign.state.temperature = -69; // would be 0x03 if not held to the sensor's range
+        QByteArray data;
+        QVERIFY(ExtractData(sign.ask(FrameB(17, "?")), data, 128));
+        QCOMPARE(static_cast<quint8>(data[1]) & 0x03, 0x03);
+        QCOMPARE(static_cast<quint8>(data[2]) - 0x48, -40);
+    }
+
+    void memoryAreaIsWrittenAndVerified()
+    {
+        Installation sign;
+        const auto area2 = [](const char* command, const QByteArray& rest) {
+            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) + char(0xF2) + rest);
+        };
+        QCOMPARE(sign.ask(FrameD(-1, QByteArray("GE\x00\x01\xF2", 5))), Hex("06"));
+        QCOMPARE(sign.ask(area2("GW", PutBigEndian(0, 3) + "ABCD")), Hex("06"));
+        QCOMPARE(sign.state.memoryAreas.value(2), QByteArray("ABCD"));
+        QCOMPARE(sign.ask(area2("GV", PutBigEndian(4, 3) + StreamSum16("ABCD", 4))), Hex("06"));
+        QCOMPARE(sign.ask(area2("GV", PutBigEndian(4, 3) + Hex("00 00"))), Hex("15"));
+        QCOMPARE(sign.ask(area2("GV", PutBigEndian(5, 3) + StreamSum16("ABCD", 4))), Hex("15"));
+    }
+
+    void bankFileIsKeptOnlyWhenWhole()
+    {
+        Installation sign;
+        const QByteArray data(300, 'd');
+        QCOMPARE(sign.askBank(Open(2, data, "A.PRG")), Hex("06"));
+        QCOMPARE(sign.askBank(Write(2, 0, data.left(256))), Hex("06"));
+        QCOMPARE(sign.askBank(Write(2, 300, "x")), Hex("15")); // leaves a gap
+        QCOMPARE(sign.askBank(Write(2, 256, data.mid(256))), Hex("06"));
+        QCOMPARE(sign.askBank(Close(2, data, "A.PRG")), Hex("06"));
+        QCOMPARE(sign.state.banks[1].data, data);
+        QCOMPARE(DecodeFileHeader(sign.state.banks[1].header).Name, QStringLiteral("A.PRG"));
+
+        // A close whose header does not match what was written keeps the old file.
+        QCOMPARE(sign.askBank(Open(2, QByteArray(10, 'n'), "B.PRG")), Hex("06"));
+        QCOMPARE(sign.askBank(Write(2, 0, QByteArray(9, 'n'))), Hex("06"));
+        QCOMPARE(sign.askBank(Close(2, QByteArray(10, 'n'), "B.PRG")), Hex("15"));
+        QCOMPARE(sign.state.banks[1].data, data);
+        QCOMPARE(sign.askBank(Write(3, 0, "x")), Hex("15")); // no file open there
+    }
+
+    void blankHeaderErasesTheBank()
+    {
+        Installation sign;
+        sign.state.banks[4] = Bank{BuildFileHeader({5, 1, 1}, QByteArray("x"), 0, "OLD.PRG"), "x"};
+        QCOMPARE(sign.askBank("S" + BuildFileHeader({5, 1, 1}, std::nullopt, 0, "    ")), Hex("06"));
+        QCOMPARE(sign.state.banks[4], Bank{});
+        QVERIFY(sign.changes > 0);
+        // An erased bank's header reads 0xFF.
+        const QByteArray reply = sign.askBank(QByteArray("R\x04\xFF\xFF\xFF\x01\x00", 7));
+        QByteArray header;
+        QVERIFY(ParseBankReply(reply, BankReplyHeader(), header));
+        QCOMPARE(header, QByteArray(256, '\xFF'));
+    }
+
+    void oversizedFileIsRefusedAtOpen()
+    {
+        Installation sign;
+        QByteArray header = BuildFileHeader({1, 1, 1}, QByteArray(10, 'x'), 0, "BIG.PRG");
+        header.replace(4, 4, PutBigEndian(0xFF01, 4));
+        QCOMPARE(sign.askBank("S" + header), QByteArray(1, NAK));
+    }
+
+    void bootLoaderChecksWhatWasWritten()
+    {
+        Installation sign;
+        const auto ask = [&](const BootRequest& r) {
+            return sign.ask(r.withBlock ? FrameA(1, r.payload, r.block) : FrameB(1, r.payload));
+        };
+        QCOMPARE(ask(BootRequests::Wake()), Hex("06"));
+        QCOMPARE(ask(BootRequests::EraseSector(5)), Hex("06"));
+        QCOMPARE(ask(BootRequests::Write(0x3000, Hex("01 02 03"))), Hex("06"));
+        QCOMPARE(ask(BootRequests::Check(0x3000, 3, 6)), Hex("06"));
+        QCOMPARE(ask(BootRequests::Check(0x3000, 3, 7)), Hex("15"));
+        QCOMPARE(ask(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), Hex("06"));
+        QVERIFY(sign.state.bootLog.contains(QStringLiteral("check 1: ok")));
+    }
+
+    void textLinesAndPrograms()
+    {
+        Installation sign;
+        QCOMPARE(sign.ask(TextLineFrame("HELLO", 3, false, 1, 1)), QByteArray("none"));
+        QCOMPARE(sign.state.lines.value(3), QByteArray("HELLO   "));
+        sign.ask(TextLineFrame("\xA7PRG12", 1, false, 3, 1));
+        QCOMPARE(sign.state.runningBank, 12);
+        QVERIFY(!sign.state.lines.contains(1));
+        sign.ask(TextLineFrame("\xA7PRG99", 1, false, 3, 1));
+        QCOMPARE(sign.state.runningBank, 0);
+    }
+
+    void faults()
+    {
+        FaultOptions silent;
+        silent.silentAddresses = {17};
+        QCOMPARE(Installation(silent).ask(FrameB(17, "OR")), QByteArray("none"));
+        QCOMPARE(Installation(silent).ask(FrameA(1, "I", {})).left(1), Hex("04"));
+
+        FaultOptions corrupt;
+        corrupt.corruptCheck = true;
+        QByteArray data;
+        QVERIFY(!ExtractData(Installation(corrupt).ask(FrameB(17, "OR")), data, 128));
+        QCOMPARE(Installation(corrupt).ask(FrameB(32, "H")), Hex("06")); // a status byte has no check to spoil
+
+        FaultOptions lossy;
+        lossy.dropProbability = 0.5;
+        lossy.seed = 42;
+        Installation first(lossy), second(lossy);
+        QList<bool> a, b;
+        for (int i = 0; i < 40; ++i) {
+            a.append(first.ask(FrameB(32, "H")) == "none");
+            b.append(second.ask(FrameB(32, "H")) == "none");
+        }
+        QCOMPARE(a, b); // the same seed loses the same answers
+        QVERIFY(a.contains(true) && a.contains(false));
+
+        FaultOptions refusing;
+        refusing.openAnswer = FaultOptions::OpenAnswer::NothingToSend;
+        QCOMPARE(Installation(refusing).askBank(Open(1, "x", "A.PRG")), QByteArray(1, NothingToSend));
+    }
+
+    void stateFolderKeepsWhatTheSignStores()
+    {
+        QTemporaryDir dir;
+        SignState state;
+        state.configuration = SignUnits{}.defaultConfiguration();
+        state.memoryAreas[7] = "names";
+        state.banks[15] = Bank{BuildFileHeader({16, 1, 1}, QByteArray("p"), 0, "P.PRG"), "p"};
+        QString error;
+        QVERIFY2(SignStateStore(dir.filePath("state")).save(state, &error), qPrintable(error));
+        SignState loaded;
+        SignStateStore(dir.filePath("state")).load(loaded);
+        QCOMPARE(loaded.configuration, state.configuration);
+        QCOMPARE(loaded.memoryAreas, state.memoryAreas);
+        QCOMPARE(loaded.banks, state.banks);
+    }
+
+    void viewShowsEachCellByItsLine()
+    {
+        SignUnits units;
+        units.displays = 4;
+        SignState state;
+        state.configuration = units.defaultConfiguration();
+        state.lines[5] = "FIVE    ";
+        state.lines[130] = "scrolling";
+        state.runningBank = 3;
+        const QString view = RenderSign(state);
+        QVERIFY2(view.startsWith(QStringLiteral("sign: 3 x 2 displays\n")), qPrintable(view));
+        QVERIFY(view.contains(QStringLiteral("display 2 (row 1, column 2)\n  |FIVE    |        |")));
+        QVERIFY(view.contains(QStringLiteral("display 4 (row 2, column 1)")));
+        QVERIFY(view.contains(QStringLiteral("|   --   |")));
+        QVERIFY(view.contains(QStringLiteral("row 130: \"scrolling\"")));
+        QVERIFY(view.contains(QStringLiteral("running: bank 3")));
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("defaults") << QStringList{} << QString();
+        QTest::newRow("everything") << QStringList{"--lan", "0.0.0.0:4001", "--pty", "/tmp/link", "--power", "4", "--baud", "9600",
+                                                   "--silent", "17", "--silent", "bank", "--drop", "0.25", "--open-answer", "refuse"}
+                                    << QString();
+        QTest::newRow("pty without link, then an option") << QStringList{"--pty", "--show"} << QString();
+        QTest::newRow("too many power boxes") << QStringList{"--power", "5"} << "--power takes a whole number from 0 to 4";
+        QTest::newRow("missing value") << QStringList{"--baud"} << "--baud needs a value";
+        QTest::newRow("bad port") << QStringList{"--lan", "host:99999"} << "--lan takes [HOST:]PORT with a port from 0 to 65535";
+        QTest::newRow("bad probability") << QStringList{"--drop", "2"} << "--drop takes a probability from 0 to 1";
+        QTest::newRow("unknown") << QStringList{"--frob"} << "unknown option --frob";
+    }
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        SignOptions options;
+        QString message;
+        bool help = false;
+        QCOMPARE(ParseSignOptions(arguments, options, message, help), error.isEmpty());
+        QCOMPARE(message, error);
+        if (arguments.isEmpty()) {
+            QVERIFY(options.lan);
+            QCOMPARE(options.lanPort, quint16(0));
+        }
+        if (arguments.size() > 10) {
+            QCOMPARE(options.lanHost, QStringLiteral("0.0.0.0"));
+            QCOMPARE(options.ptyLink, QStringLiteral("/tmp/link"));
+            QCOMPARE(options.faults.silentAddresses, (QSet<int>{17, FaultOptions::BankUnit}));
+            QCOMPARE(options.byteMs(), 10000.0 / 9600);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignResponder)
+#include "tst_signresponder.moc"
