@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     static const char Alphabet[] = {0x00, 0x02, 0x03, 0x04, 0x06, 0x09,       0x11,
                                     0x30, 'G',  'D',  'A',  0x7F, char(0x80), char(0xFF)};
     std::mt19937 random(20261212);
-    const int runs = 20000;
+    const int runs = LUMETRA_FUZZ_RUNS;
     for (int run = 0; run < runs; ++run) {
         const int size = static_cast<int>(random() % 1400);
         QByteArray input(size, '\0');

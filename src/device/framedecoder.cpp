@@ -55,7 +55,7 @@ DecodedFrame LengthFrame(QByteArrayView stream, Kind kind, int payloadStart)
 // Frames closed by 03 and an XOR of everything from `checkFrom` to the 03.
 DecodedFrame EtxFrame(QByteArrayView stream, Kind kind, qsizetype payloadStart, qsizetype checkFrom)
 {
-    const qsizetype etx = stream.indexOf(ETX, payloadStart);
+    const qsizetype etx = stream.first(qMin(stream.size(), LongestFrame)).indexOf(ETX, payloadStart);
     if (etx < 0 || etx + 1 >= stream.size())
         return Incomplete(stream);
     DecodedFrame f;
@@ -69,7 +69,7 @@ DecodedFrame EtxFrame(QByteArrayView stream, Kind kind, qsizetype payloadStart, 
 
 DecodedFrame TextLine(QByteArrayView stream)
 {
-    const qsizetype end = stream.indexOf(LF, 1);
+    const qsizetype end = stream.first(qMin(stream.size(), LongestFrame)).indexOf(LF, 1);
     if (end < 0)
         return Incomplete(stream);
     DecodedFrame f;
