@@ -11,5 +11,5 @@ for target in fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decode
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target ($seconds s)"
-  "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=1400 "$corpus"
+  "build-fuzz/bin/$target" -max_total_time="$seconds" -max_len=1400 "$corpus"
 done
