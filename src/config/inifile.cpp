@@ -3,6 +3,9 @@
 #include "cp1252.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+#include <string>
 
 // The one place SimpleIni is compiled: no wide-character conversion, the implementation here.
 #define SI_NO_CONVERSION
@@ -46,6 +49,51 @@ QString IniFile::value(const char* section, const char* key, const QString& fall
 {
     const char* text = data_->ini.GetValue(section, key, nullptr);
     return text != nullptr ? device::FromCp1252(text) : fallback;
+}
+
+bool IniFile::boolValue(const char* section, const char* key, bool fallback) const
+{
+    return intValue(section, key, fallback ? 1 : 0) != 0;
+}
+
+bool IniFile::hasKey(const char* section, const char* key) const
+{
+    return data_->ini.GetValue(section, key, nullptr) != nullptr;
+}
+
+void IniFile::setValue(const char* section, const char* key, const QString& value)
+{
+    data_->ini.SetValue(section, key, device::ToCp1252(value).constData());
+}
+
+void IniFile::setInt(const char* section, const char* key, int value)
+{
+    setValue(section, key, QString::number(value));
+}
+
+void IniFile::eraseSection(const char* section)
+{
+    data_->ini.Delete(section, nullptr);
+}
+
+QByteArray IniFile::toData() const
+{
+    std::string text;
+    data_->ini.Save(text);
+    QByteArray bytes = QByteArray::fromStdString(text);
+    bytes.replace("\r\n", "\n").replace("\n", "\r\n");
+    return bytes;
+}
+
+bool IniFile::save(const QString& path, QString* error) const
+{
+    const QByteArray bytes = toData();
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error != nullptr)
+        *error = file.errorString();
+    return false;
 }
 
 int IniFile::intValue(const char* section, const char* key, int fallback) const

@@ -1,0 +1,112 @@
+#include "appsettings.h"
+
+#include "inifile.h"
+#include "tglobal.h"
+
+namespace lumetra::config {
+
+namespace {
+
+constexpr int MinTestInterval = 100;
+constexpr int MaxTestInterval = 3000; // excluded
+constexpr int DefaultTestInterval = 500;
+
+} // namespace
+
+void AppSettings::load(const IniFile& ini, const TGlobal& global)
+{
+    StartupConfigFile = ini.value("File", "File");
+    PowerLastPath = ini.value("File", "Power", global.Percorsi.Power.Path);
+    CpuLastPath = ini.value("File", "Cpu", global.Percorsi.Cpu.Path);
+    GmxLastPath = ini.value("File", "Gmx", global.Percorsi.Gmx.Path);
+    CurrentTextFile = ini.value("File", "Txt");
+    LastImportedPicture = ini.value("File", "Immagine");
+    LastSentFile = ini.value("File", "SendFile");
+
+    Connection.UseLan = ini.intValue("Communication", "Type", 0) != 0;
+    Connection.PortNumber = ini.intValue("Communication", "Com", 1);
+    Connection.LanAddress = ini.value("Communication", "IpAddress");
+    Connection.LanPort = ini.intValue("Communication", "Port", 0);
+    Brightness = ini.intValue("Communication", "Brightness", 3);
+    ScrollingSpeed = ini.intValue("Communication", "ScrollingSpeed", 1);
+
+    SendOnChange = ini.boolValue("Form", "Auto", false);
+
+    NamesFile = ini.value("Xls", "File");
+    NamesSaveFile = ini.value("Xls", "FileSave");
+    ColNumber = ini.intValue("Xls", "ColNumber", 1);
+    ColName = ini.intValue("Xls", "ColName", 1);
+    ColLastName = ini.intValue("Xls", "ColLastName", 2);
+    NumberBefore = ini.boolValue("Xls", "Before", true);
+    Alignment = ini.intValue("Xls", "Alignment", 1);
+    FromLine = ini.intValue("Xls", "FromLine", 1);
+    ToLine = ini.intValue("Xls", "ToLine", 99);
+
+    TestInterval = ini.intValue("Test", "Interval", DefaultTestInterval);
+
+    ShowRepetition = ini.boolValue("Options", "ShowRepetition", false);
+    ShowDO540 = ini.boolValue("Options", "ShowDO540", false);
+    ResizeAll = ini.boolValue("Options", "ResizeAll", false);
+    ShowOpenDialog = ini.boolValue("Options", "ShowOpenDialog", false);
+    ImpPosition = ini.intValue("Options", "ImpPosition", 1);
+    ImpReverse = ini.boolValue("Options", "ImpReverse", false);
+    ImpOnlyTurnedOn = ini.boolValue("Options", "ImpOnlyTurnedOn", false);
+
+    LoadReverse = ini.boolValue("LoadFile", "Reverse", true);
+
+    ForceOnline = ini.boolValue("Test", "Test", false) && ini.boolValue("Test", "OnLine", false);
+
+    if (ini.hasKey("Factory", "Words")) {
+        FactoryWords.clear();
+        for (const QString& word : ini.value("Factory", "Words").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            FactoryWords.append(word.trimmed().toUpper());
+    }
+}
+
+void AppSettings::save(IniFile& ini) const
+{
+    if (!CurrentConfigFile.isEmpty())
+        ini.setValue("File", "File", CurrentConfigFile);
+    ini.setValue("File", "Power", PowerLastPath);
+    ini.setValue("File", "Cpu", CpuLastPath);
+    ini.setValue("File", "Gmx", GmxLastPath);
+    if (!CurrentTextFile.isEmpty())
+        ini.setValue("File", "Txt", CurrentTextFile);
+    ini.setValue("File", "Immagine", LastImportedPicture);
+    if (!LastSentFile.isEmpty())
+        ini.setValue("File", "SendFile", LastSentFile);
+
+    ini.setInt("Communication", "Type", Connection.UseLan ? 1 : 0);
+    ini.setInt("Communication", "Com", Connection.PortNumber);
+    ini.setValue("Communication", "IpAddress", Connection.LanAddress);
+    ini.setInt("Communication", "Port", Connection.LanPort);
+    ini.setInt("Communication", "Brightness", Brightness);
+    ini.setInt("Communication", "ScrollingSpeed", ScrollingSpeed);
+
+    ini.setBool("Form", "Auto", SendOnChange);
+
+    ini.setValue("Xls", "File", NamesFile);
+    ini.setValue("Xls", "FileSave", NamesSaveFile);
+    ini.setInt("Xls", "ColNumber", ColNumber);
+    ini.setInt("Xls", "ColName", ColName);
+    ini.setInt("Xls", "ColLastName", ColLastName);
+    ini.setBool("Xls", "Before", NumberBefore);
+    ini.setInt("Xls", "Alignment", Alignment);
+    ini.setInt("Xls", "FromLine", FromLine);
+    ini.setInt("Xls", "ToLine", ToLine);
+
+    const bool intervalOk = TestInterval >= MinTestInterval && TestInterval < MaxTestInterval;
+    ini.setInt("Test", "Interval", intervalOk ? TestInterval : DefaultTestInterval);
+
+    ini.setBool("Options", "ShowRepetition", ShowRepetition);
+    ini.setBool("Options", "ShowDO540", ShowDO540);
+    ini.setBool("Options", "ResizeAll", ResizeAll);
+    ini.setBool("Options", "ShowOpenDialog", ShowOpenDialog);
+    ini.setInt("Options", "ImpPosition", ImpPosition);
+    ini.setBool("Options", "ImpReverse", ImpReverse);
+    ini.setBool("Options", "ImpOnlyTurnedOn", ImpOnlyTurnedOn);
+
+    ini.setBool("LoadFile", "Reverse", LoadReverse);
+}
+
+} // namespace lumetra::config

@@ -1,0 +1,154 @@
+#include "configurationexchange.h"
+
+#include "identity.h"
+#include "linkbracket.h"
+#include "prompter.h"
+#include "systemlayout.h"
+#include "tglobal.h"
+#include "windowstate.h"
+
+#include <QFileInfo>
+
+namespace lumetra::config {
+
+using device::ConfigurationRecord;
+
+namespace {
+
+constexpr int ConfigurationAddress = 17;
+constexpr int ConfigurationTimeOut = 2000;
+
+const QString NotAnswering = QStringLiteral("The display is not answering, please check the connection.");
+
+// Clears the busy flag however the operation ends.
+class BusyScope {
+public:
+    explicit BusyScope(WindowState& state) : state_(state) { state_.Busy = true; }
+    ~BusyScope() { state_.Busy = false; }
+
+private:
+    WindowState& state_;
+};
+
+} // namespace
+
+ConfigurationRecord BuildConfigurationRecord(const SystemLayout& layout)
+{
+    ConfigurationRecord r;
+    r.Columns = layout.ColumnCount;
+    r.Rows = layout.RowCount;
+    r.Vertical = layout.VerticalMode;
+    r.CronoMode = layout.CronoMode;
+    for (int row = 0; row < layout.RowCount; ++row) {
+        for (int column = 0; column < layout.ColumnCount; ++column) {
+            const int e = row * layout.ColumnCount + column;
+            if (e >= ConfigurationRecord::Entries)
+                continue;
+            const DisplaySlot& s = layout.slot(column, row);
+            r.SlotDim[e] = s.Dim;
+            for (int c = 0; c < ConfigurationRecord::Corners; ++c)
+                r.SlotLine[c][e] = s.CellLine[c];
+            r.SlotCrono[e] = s.CronoMark[0] != 0;
+            r.SlotHeight[e] = layout.slot(0, 0).CronoHeight;
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+        r.Brightness[k] = layout.BrightnessLevel[k];
+    return r;
+}
+
+void ApplyConfigurationRecord(const ConfigurationRecord& r, SystemLayout& layout)
+{
+    if (r.Columns > 0 && r.Columns <= SystemLayout::MaxColumns)
+        layout.ColumnCount = r.Columns;
+    if (r.Rows > 0 && r.Rows <= SystemLayout::MaxRows)
+        layout.RowCount = r.Rows;
+    layout.VerticalMode = r.Vertical;
+    for (int row = 0; row < layout.RowCount; ++row) {
+        for (int column = 0; column < layout.ColumnCount; ++column) {
+            const int e = row * layout.ColumnCount + column;
+            if (e >= ConfigurationRecord::Entries)
+                continue;
+            DisplaySlot& s = layout.slot(column, row);
+            s.Dim = r.SlotDim[e] == 2 ? 2 : 1;
+            for (int c = 0; c < ConfigurationRecord::Corners; ++c)
+                s.CellLine[c] = r.SlotLine[c][e] < 41 ? r.SlotLine[c][e] : -1;
+            s.CronoMark[0] = r.SlotCrono[e] ? 1 : 0;
+            s.CronoHeight = r.SlotHeight[e];
+            layout.CronoMode = r.CronoMode;
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+        layout.BrightnessLevel[k] = r.Brightness[k];
+}
+
+ConfigurationExchange::ConfigurationExchange(device::TSA& sa, SystemLayout& layout, WindowState& state,
+                                             Prompter& prompter, const TGlobal& global)
+    : sa_(sa), layout_(layout), state_(state), prompter_(prompter), global_(global)
+{
+    firmwareFilesPresent = [this] {
+        const TGlobal::TPercorsi& p = global_.Percorsi;
+        return QFileInfo::exists(p.Power.Path) && QFileInfo::exists(p.Cpu.Path) && QFileInfo::exists(p.Gmx.Path);
+    };
+}
+
+void ConfigurationExchange::LeggiConfigurazione()
+{
+    device::LinkBracket<device::TSA> link(sa_, {ConfigurationAddress, ConfigurationTimeOut, 2}, state_.ClockReading);
+    if (!link.opened()) {
+        prompter_.message(link.failureMessage());
+        return;
+    }
+    BusyScope busy(state_);
+    const QString identity = sa_.Identify();
+    const double version = device::ParseVersion(identity);
+    const bool filesPresent = firmwareFilesPresent ? firmwareFilesPresent() : false;
+    // Compared at the precision the delivered version is kept in, so that 1.09 is not older than 1.09.
+    if (version > 0 && static_cast<float>(version) < global_.Percorsi.Power.Version) {
+        if (prompter_.question(QStringLiteral("Graphic display has not been updated. Upgrade system?")) ==
+            Prompter::Answer::Yes) {
+            if (!filesPresent)
+                prompter_.message(QStringLiteral("There are some missing files. It's not possible to upgrade graphic display."));
+            else if (startSystemUpdate)
+                startSystemUpdate();
+        }
+    } else {
+        ConfigurationRecord read;
+        if (!identity.isEmpty() && sa_.ReadConfiguration(read)) {
+            if (device::ConfigurationsDiffer(BuildConfigurationRecord(layout_), read))
+                layout_.LayoutModified = true;
+            ApplyConfigurationRecord(read, layout_);
+            state_.Online = true;
+        } else {
+            prompter_.message(NotAnswering);
+        }
+    }
+    if (state_.ForceOnline)
+        state_.Online = true;
+}
+
+void ConfigurationExchange::InviaConfigurazione()
+{
+    if (layout_.HasRepeatedLines()) {
+        prompter_.message(QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
+        return;
+    }
+    if (layout_.HasUndefinedLines()) {
+        prompter_.message(QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
+        return;
+    }
+    device::LinkBracket<device::TSA> link(sa_, {ConfigurationAddress, ConfigurationTimeOut, 2}, state_.ClockReading);
+    if (!link.opened()) {
+        prompter_.message(link.failureMessage());
+        return;
+    }
+    BusyScope busy(state_);
+    if (sa_.SendConfiguration(BuildConfigurationRecord(layout_))) {
+        state_.ProgramListRead = false;
+        state_.Online = true;
+    } else {
+        prompter_.message(NotAnswering);
+    }
+}
+
+} // namespace lumetra::config

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "configurationrecord.h"
+
+#include <functional>
+
+namespace lumetra::device {
+class TSA;
+}
+
+namespace lumetra::config {
+
+class Prompter;
+class SystemLayout;
+class TGlobal;
+struct WindowState;
+
+// The layout as exchanged with the sign, and back.
+device::ConfigurationRecord BuildConfigurationRecord(const SystemLayout& layout);
+void ApplyConfigurationRecord(const device::ConfigurationRecord& record, SystemLayout& layout);
+
+// Reading the sign's layout into the model and sending the model to the sign: the operations that
+// put the program online.
+class ConfigurationExchange {
+public:
+    ConfigurationExchange(device::TSA& sa, SystemLayout& layout, WindowState& state, Prompter& prompter,
+                          const TGlobal& global);
+
+    // "Read": identifies the first power box, offers the system upgrade to an old one, otherwise
+    // reads the layout, applies it and goes online.
+    void LeggiConfigurazione();
+    // "Send": refuses repeated or undefined lines, otherwise sends the layout and goes online.
+    void InviaConfigurazione();
+
+    // Whether the firmware files for an upgrade are all there; by default the three files of the
+    // driver folder.
+    std::function<bool()> firmwareFilesPresent;
+    // Starts the whole-system update (the maintenance pages provide it).
+    std::function<void()> startSystemUpdate;
+
+private:
+    device::TSA& sa_;
+    SystemLayout& layout_;
+    WindowState& state_;
+    Prompter& prompter_;
+    const TGlobal& global_;
+};
+
+} // namespace lumetra::config

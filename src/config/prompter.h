@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace lumetra::config {
+
+// How the program talks to the user: message boxes and questions with the caption "Lumetra", and
+// file choices. The window answers with dialogs; tests answer from a script.
+class Prompter {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Prompter() = default;
+    virtual void message(const QString& text) = 0;
+    // A Yes/No question, or Yes/No/Cancel with `withCancel`.
+    virtual Answer question(const QString& text, bool withCancel = false) = 0;
+    // A file to save to, or empty when the user cancelled.
+    virtual QString saveFileName(const QString& folder, const QString& filter) = 0;
+    virtual QString openFileName(const QString& folder, const QString& filter) = 0;
+};
+
+} // namespace lumetra::config

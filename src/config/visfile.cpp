@@ -1,0 +1,107 @@
+#include "visfile.h"
+
+#include "inifile.h"
+#include "systemlayout.h"
+
+namespace lumetra::config {
+
+namespace {
+
+QByteArray LineKey(int row, int column, int cell)
+{
+    return QStringLiteral("Line_%1_%2%3").arg(row).arg(column).arg(cell).toLatin1();
+}
+
+QByteArray DimKey(int row, int column)
+{
+    return QStringLiteral("Dim_%1_%2").arg(row).arg(column).toLatin1();
+}
+
+QByteArray CronoKey(int row, int column)
+{
+    return QStringLiteral("Crono_%1_%2").arg(row).arg(column).toLatin1();
+}
+
+const char* const BrightnessKeys[] = {"1", "2", "3"};
+
+} // namespace
+
+void VisFile::read(const IniFile& ini, SystemLayout& layout)
+{
+    layout.SetCountsFromFile(ini.intValue("Display", "X", 1), ini.intValue("Display", "Y", 1));
+    layout.VerticalMode = ini.boolValue("Display", "VerticalMode", false);
+    const int defaults[] = {40, 70, 100};
+    for (int k = 0; k < 3; ++k)
+        layout.BrightnessLevel[k] = ini.intValue("Brightness", BrightnessKeys[k], defaults[k]);
+    for (int r = 0; r < layout.RowCount; ++r) {
+        for (int c = 0; c < layout.ColumnCount; ++c) {
+            DisplaySlot& s = layout.slot(c, r);
+            for (int k = 0; k < 4; ++k)
+                s.CellLine[k] = ini.intValue("Display", LineKey(r, c, k).constData(), k + 1);
+            s.Dim = ini.intValue("Display", DimKey(r, c).constData(), 1);
+        }
+    }
+    layout.CronoMode = ini.intValue("Crono", "CronoMode", 0);
+    layout.slot(0, 0).CronoHeight = ini.intValue("Crono", "Height", 1);
+    for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
+        for (int r = 0; r < SystemLayout::MaxRows; ++r)
+            layout.slot(c, r).CronoMark.fill(ini.intValue("Crono", CronoKey(r, c).constData(), 0));
+    }
+    layout.LayoutModified = false;
+}
+
+void VisFile::write(IniFile& ini, const SystemLayout& layout)
+{
+    ini.eraseSection("Display");
+    ini.setInt("Display", "X", layout.RowCount);
+    ini.setInt("Display", "Y", layout.ColumnCount);
+    ini.setBool("Display", "VerticalMode", layout.VerticalMode);
+    for (int k = 0; k < 3; ++k)
+        ini.setInt("Brightness", BrightnessKeys[k], layout.BrightnessLevel[k]);
+    for (int r = 0; r < layout.RowCount; ++r) {
+        for (int c = 0; c < layout.ColumnCount; ++c) {
+            const DisplaySlot& s = layout.slot(c, r);
+            for (int k = 0; k < 4; ++k)
+                ini.setInt("Display", LineKey(r, c, k).constData(), s.CellLine[k]);
+            ini.setInt("Display", DimKey(r, c).constData(), s.Dim);
+        }
+    }
+    ini.eraseSection("Crono");
+    ini.setInt("Crono", "CronoMode", layout.CronoMode);
+    ini.setInt("Crono", "Height", layout.slot(0, 0).CronoHeight);
+    for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
+        for (int r = 0; r < SystemLayout::MaxRows; ++r) {
+            // The four cells share one key: the last marked cell's value is the one kept.
+            for (int mark : layout.slot(c, r).CronoMark) {
+                if (mark > 0)
+                    ini.setInt("Crono", CronoKey(r, c).constData(), mark);
+            }
+        }
+    }
+}
+
+bool VisFile::load(const QString& path, SystemLayout& layout, QString* error)
+{
+    IniFile ini;
+    if (!ini.load(path)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1 cannot be read").arg(path);
+        return false;
+    }
+    read(ini, layout);
+    return true;
+}
+
+bool VisFile::save(const QString& path, const SystemLayout& layout, QString* error)
+{
+    IniFile ini;
+    if (!ini.load(path)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1 cannot be read").arg(path);
+        return false;
+    }
+    write(ini, layout);
+    return ini.save(path, error);
+}
+
+} // namespace lumetra::config
