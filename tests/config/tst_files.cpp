@@ -1,0 +1,225 @@
+// The configuration file and the settings file.
+
+#include "appsettings.h"
+#include "inifile.h"
+#include "systemlayout.h"
+#include "tglobal.h"
+#include "visfile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumetra::config;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileWithOnlyTheCounts()
+    {
+        IniFile ini;
+        ini.loadData("[Display]\r\nX=5\r\nY=3\r\n");
+        SystemLayout layout;
+        layout.LayoutModified = true;
+        VisFile::read(ini, layout);
+        QCOMPARE(layout.RowCount, 5);
+        QCOMPARE(layout.ColumnCount, 3);
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                QCOMPARE(layout.slot(c, r).Dim, 1);
+                QCOMPARE(layout.slot(c, r).CellLine, (std::array<int, 4>{1, 2, 3, 4}));
+            }
+        }
+        QVERIFY(layout.HasRepeatedLines());
+        QVERIFY(!layout.LayoutModified);
+        QCOMPARE(layout.BrightnessLevel, (std::array<int, 3>{40, 70, 100}));
+    }
+
+    void missingFileReadsAsDefaults()
+    {
+        SystemLayout layout;
+        QVERIFY(VisFile::load(QStringLiteral("/nonexistent/x.vis"), layout));
+        QCOMPARE(layout.RowCount, 1);
+        QCOMPARE(layout.ColumnCount, 1);
+    }
+
+    void writtenFileReadsBackEqual()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sign.vis"));
+        SystemLayout layout;
+        layout.SetColumnCount(3);
+        layout.SetRowCount(3);
+        layout.AutoNumberLines(SystemLayout::TopToBottom);
+        layout.slot(2, 1).Dim = 2;
+        layout.VerticalMode = true;
+        layout.CronoMode = 3;
+        layout.BrightnessLevel = {10, 55, 90};
+        layout.slot(0, 0).CronoHeight = 2;
+        layout.slot(1, 2).CronoMark = {1, 1, 1, 1};
+        QVERIFY(VisFile::save(path, layout));
+
+        SystemLayout back;
+        QVERIFY(VisFile::load(path, back));
+        QCOMPARE(back.RowCount, 3);
+        QCOMPARE(back.ColumnCount, 3);
+        QCOMPARE(back.VerticalMode, true);
+        QCOMPARE(back.CronoMode, 3);
+        QCOMPARE(back.BrightnessLevel, layout.BrightnessLevel);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(back.slot(c, r), layout.slot(c, r));
+        const QByteArray text = ReadAll(path);
+        QVERIFY(text.startsWith("[Display]\r\nX=3\r\nY=3\r\nVerticalMode=1\r\n"));
+        QVERIFY(text.contains("Line_0_03=8\r\nDim_0_0=1\r\nLine_0_10=13\r\n"));
+        QVERIFY(text.contains("Line_0_13=20\r\n"));
+        QVERIFY(!text.contains(QByteArray("\r\r")));
+    }
+
+    void timingMarksShareOneKey()
+    {
+        SystemLayout layout;
+        layout.slot(1, 0).CronoMark = {1, 0, 2, 0};
+        IniFile ini;
+        VisFile::write(ini, layout);
+        QCOMPARE(ini.intValue("Crono", "Crono_0_1", 0), 2);
+        QVERIFY(!ini.hasKey("Crono", "Crono_0_0"));
+        SystemLayout back;
+        VisFile::read(ini, back);
+        QCOMPARE(back.slot(1, 0).CronoMark, (std::array<int, 4>{2, 2, 2, 2}));
+    }
+
+    void windowsFileKeepsItsOtherSections()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("windows.vis"));
+        WriteAll(path, "[display]\r\nx=1\r\ny=2\r\nLINE_0_00=9\r\nline_0_13=12\r\ndim_0_1=2\r\nStale=1\r\n"
+                       "[Brightness]\r\n1=20\r\nContrast=7\r\n"
+                       "[Installer]\r\nName=Stadio\xe8 Nord\r\n");
+        SystemLayout layout;
+        QVERIFY(VisFile::load(path, layout));
+        QCOMPARE(layout.RowCount, 1);
+        QCOMPARE(layout.ColumnCount, 2);
+        QCOMPARE(layout.slot(0, 0).CellLine[0], 9);
+        QCOMPARE(layout.slot(1, 0).CellLine[3], 12);
+        QCOMPARE(layout.slot(1, 0).Dim, 2);
+        QCOMPARE(layout.BrightnessLevel[0], 20);
+        QVERIFY(VisFile::save(path, layout));
+        const QByteArray text = ReadAll(path);
+        QVERIFY2(text.contains("[Installer]\r\nName=Stadio\xe8 Nord\r\n"), text.constData());
+        QVERIFY(text.contains("Contrast=7\r\n"));
+        QVERIFY(!text.contains("Stale")); // section Display is written afresh
+        SystemLayout again;
+        QVERIFY(VisFile::load(path, again));
+        QCOMPARE(again.slot(1, 0), layout.slot(1, 0));
+    }
+
+    void settingsDefaults()
+    {
+        IniFile ini;
+        ini.loadData({});
+        const TGlobal global(QStringLiteral("/data"));
+        AppSettings settings;
+        settings.load(ini, global);
+        QCOMPARE(settings.Connection.UseLan, false);
+        QCOMPARE(settings.Connection.PortNumber, 1);
+        QCOMPARE(settings.Brightness, 3);
+        QCOMPARE(settings.ScrollingSpeed, 1);
+        QCOMPARE(settings.TestInterval, 500);
+        QCOMPARE(settings.StartupConfigFile, QString());
+        QCOMPARE(settings.PowerLastPath, QStringLiteral("/data/Driver/KzPower.s19"));
+        QCOMPARE(settings.ToLine, 99);
+        QVERIFY(settings.LoadReverse);
+        QCOMPARE(settings.FactoryWords, (QStringList{"KVRN", "PLOQ"}));
+        QCOMPARE(global.SystemFile, QStringLiteral("/data/System.ini"));
+        QCOMPARE(global.Percorsi.Cpu.Version, 1.14f);
+    }
+
+    void testIntervalRule_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("written");
+        QTest::newRow("99") << 99 << 500;
+        QTest::newRow("100") << 100 << 100;
+        QTest::newRow("2999") << 2999 << 2999;
+        QTest::newRow("3000") << 3000 << 500;
+    }
+    void testIntervalRule()
+    {
+        QFETCH(int, interval);
+        QFETCH(int, written);
+        AppSettings settings;
+        settings.TestInterval = interval;
+        IniFile ini;
+        settings.save(ini);
+        QCOMPARE(ini.intValue("Test", "Interval", -1), written);
+    }
+
+    void forceOnlineNeedsTheTestKey_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("both") << QByteArray("[Test]\nTest=1\nOnLine=1\n") << true;
+        QTest::newRow("OnLine alone") << QByteArray("[Test]\nOnLine=1\n") << false;
+        QTest::newRow("Test 0") << QByteArray("[Test]\nTest=0\nOnLine=1\n") << false;
+    }
+    void forceOnlineNeedsTheTestKey()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, online);
+        IniFile ini;
+        ini.loadData(file);
+        AppSettings settings;
+        settings.load(ini, TGlobal(QStringLiteral("/d")));
+        QCOMPARE(settings.ForceOnline, online);
+        IniFile written;
+        settings.save(written);
+        QVERIFY(!written.hasKey("Test", "OnLine"));
+    }
+
+    void emptyCurrentFileLeavesTheOldValue()
+    {
+        IniFile ini;
+        ini.loadData("[File]\r\nFile=/signs/old.vis\r\n[Mine]\r\nKeep=1\r\n");
+        AppSettings settings;
+        settings.load(ini, TGlobal(QStringLiteral("/d")));
+        settings.Connection.UseLan = true;
+        settings.Connection.LanAddress = QStringLiteral("10.1.2.3");
+        settings.save(ini);
+        QCOMPARE(ini.value("File", "File"), QStringLiteral("/signs/old.vis"));
+        QCOMPARE(ini.intValue("Communication", "Type", -1), 1);
+        QCOMPARE(ini.intValue("Mine", "Keep", 0), 1);
+        settings.CurrentConfigFile = QStringLiteral("/signs/new.vis");
+        settings.save(ini);
+        QCOMPARE(ini.value("File", "File"), QStringLiteral("/signs/new.vis"));
+    }
+
+    void factoryWordsComeFromTheSettings()
+    {
+        IniFile ini;
+        ini.loadData("[Factory]\nWords=abcd, efgh\n");
+        AppSettings settings;
+        settings.load(ini, TGlobal(QStringLiteral("/d")));
+        QCOMPARE(settings.FactoryWords, (QStringList{"ABCD", "EFGH"}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFiles)
+#include "tst_files.moc"
