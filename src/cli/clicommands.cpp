@@ -14,10 +14,11 @@ const QList<Command>& Commands()
          true, RunClock},
         {QStringLiteral("status"), QStringLiteral("status"),
          QStringLiteral("Prints the temperature and the error flags the first power box reports."), true, RunStatus},
-        {QStringLiteral("config"), QStringLiteral("config read [--hex] | config send --hex BLOCK"),
+        {QStringLiteral("config"), QStringLiteral("config read [--hex | --out FILE.vis] | config send --hex BLOCK | config send FILE.vis"),
          QStringLiteral("Reads the layout stored in the sign (columns, rows, each display's height and four line\n"
-                        "numbers, timing marks, brightness), or with --hex its 272-byte block; or sends a block\n"
-                        "given as hex."),
+                        "numbers, timing marks, brightness), with --hex its 272-byte block, or with --out into a\n"
+                        "configuration file; or sends a block given as hex, or a configuration file (refused when\n"
+                        "a line is repeated or undefined)."),
          true, RunConfig},
         {QStringLiteral("text"), QStringLiteral("text --line N [--blink] [--brightness 1..3] [--height 1|2] TEXT"),
          QStringLiteral("Sends one text line: every display cell bound to line N shows TEXT (UTF-8 here,\n"

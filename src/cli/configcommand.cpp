@@ -1,8 +1,16 @@
 // config read / config send: the layout stored in the sign.
 
 #include "clicommands.h"
+
+#include <QFileInfo>
 #include "cliarguments.h"
 #include "clisession.h"
+#include "configurationexchange.h"
+#include "prompter.h"
+#include "systemlayout.h"
+#include "tglobal.h"
+#include "visfile.h"
+#include "windowstate.h"
 
 namespace lumetra::cli {
 
@@ -28,6 +36,54 @@ void PrintLayout(QTextStream& out, const ConfigurationRecord& r)
     out.flush();
 }
 
+// The tool's way of telling the user: messages on stderr; questions are not asked.
+class StderrPrompter : public config::Prompter {
+public:
+    explicit StderrPrompter(QTextStream& err) : err_(err) {}
+    void message(const QString& text) override { err_ << text << Qt::endl; }
+    Answer question(const QString& text, bool) override
+    {
+        err_ << text << " (not asked: no)" << Qt::endl;
+        return Answer::No;
+    }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&) override { return {}; }
+
+private:
+    QTextStream& err_;
+};
+
+int SendFile(CliSession& session, const QString& path)
+{
+    config::SystemLayout layout;
+    QString error;
+    if (!QFileInfo::exists(path) || !config::VisFile::load(path, layout, &error))
+        return session.usageFailed(error.isEmpty() ? QStringLiteral("%1 does not exist").arg(path) : error);
+    config::WindowState state;
+    StderrPrompter prompter(session.err());
+    const config::TGlobal global(QString{});
+    config::ConfigurationExchange exchange(session.sa(), layout, state, prompter, global);
+    using Result = config::ConfigurationExchange::SendResult;
+    switch (exchange.InviaConfigurazione()) {
+    case Result::Sent: return Success;
+    case Result::RepeatedLines:
+    case Result::UndefinedLines: return UsageError;
+    case Result::LinkFailed: return LinkError;
+    case Result::NotAnswering: return ReplyError;
+    }
+    return ReplyError;
+}
+
+int ReadIntoFile(CliSession& session, const ConfigurationRecord& record, const QString& path)
+{
+    config::SystemLayout layout;
+    config::ApplyConfigurationRecord(record, layout);
+    QString error;
+    if (!config::VisFile::save(path, layout, &error))
+        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(path, error));
+    return Success;
+}
+
 } // namespace
 
 int RunConfig(CliSession& session, CliArguments& args)
@@ -36,8 +92,12 @@ int RunConfig(CliSession& session, CliArguments& args)
     // "--hex" is a flag when reading and takes the block when sending.
     const QString block = action == QLatin1String("send") ? args.takeValue(QStringLiteral("--hex")) : QString();
     const bool hex = action == QLatin1String("read") && args.takeFlag(QStringLiteral("--hex"));
+    const QString out = args.takeValue(QStringLiteral("--out"));
+    const QString file = action == QLatin1String("send") && block.isEmpty() ? args.takePositional(QStringLiteral("FILE.vis")) : QString();
     if (!args.finish())
         return session.usageFailed(args.error());
+    if (!file.isEmpty())
+        return SendFile(session, file);
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
         LinkBracket<TSA> link(sa, session.operation(17, ConfigurationTimeOut));
@@ -46,6 +106,8 @@ int RunConfig(CliSession& session, CliArguments& args)
         ConfigurationRecord record;
         if (!sa.ReadConfiguration(record))
             return session.requestFailed();
+        if (!out.isEmpty())
+            return ReadIntoFile(session, record, out);
         if (hex)
             session.out() << EncodeConfiguration(record).toHex() << Qt::endl;
         else

@@ -127,28 +127,29 @@ void ConfigurationExchange::LeggiConfigurazione()
         state_.Online = true;
 }
 
-void ConfigurationExchange::InviaConfigurazione()
+ConfigurationExchange::SendResult ConfigurationExchange::InviaConfigurazione()
 {
     if (layout_.HasRepeatedLines()) {
         prompter_.message(QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
-        return;
+        return SendResult::RepeatedLines;
     }
     if (layout_.HasUndefinedLines()) {
         prompter_.message(QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
-        return;
+        return SendResult::UndefinedLines;
     }
     device::LinkBracket<device::TSA> link(sa_, {ConfigurationAddress, ConfigurationTimeOut, 2}, state_.ClockReading);
     if (!link.opened()) {
         prompter_.message(link.failureMessage());
-        return;
+        return SendResult::LinkFailed;
     }
     BusyScope busy(state_);
-    if (sa_.SendConfiguration(BuildConfigurationRecord(layout_))) {
-        state_.ProgramListRead = false;
-        state_.Online = true;
-    } else {
+    if (!sa_.SendConfiguration(BuildConfigurationRecord(layout_))) {
         prompter_.message(NotAnswering);
+        return SendResult::NotAnswering;
     }
+    state_.ProgramListRead = false;
+    state_.Online = true;
+    return SendResult::Sent;
 }
 
 } // namespace lumetra::config

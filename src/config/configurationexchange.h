@@ -29,8 +29,10 @@ public:
     // "Read": identifies the first power box, offers the system upgrade to an old one, otherwise
     // reads the layout, applies it and goes online.
     void LeggiConfigurazione();
+    // How a send ended.
+    enum class SendResult { Sent, RepeatedLines, UndefinedLines, LinkFailed, NotAnswering };
     // "Send": refuses repeated or undefined lines, otherwise sends the layout and goes online.
-    void InviaConfigurazione();
+    SendResult InviaConfigurazione();
 
     // Whether the firmware files for an upgrade are all there; by default the three files of the
     // driver folder.

@@ -118,6 +118,39 @@ private slots:
         QCOMPARE(RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"), QStringLiteral("abc")})).exitCode, 2);
     }
 
+    void configurationFiles()
+    {
+        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--displays"), QStringLiteral("3")});
+        QVERIFY(sign.started());
+        QTemporaryDir dir;
+        const QString vis = dir.filePath(QStringLiteral("sign.vis"));
+        const CliRun read = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--out"), vis}));
+        QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
+        QFile file(vis);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        QVERIFY2(text.startsWith("[Display]\r\nX=1\r\nY=3\r\n"), text.constData());
+        QVERIFY(text.contains("Line_0_23=12\r\n"));
+
+        const CliRun sent = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
+        QVERIFY2(sent.exitCode == 0, qPrintable(Describe(sent)));
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(text).replace("Line_0_23=12", "Line_0_23=1"));
+        file.close();
+        const CliRun repeated = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
+        QCOMPARE(repeated.exitCode, 2);
+        QCOMPARE(repeated.err, QStringLiteral("Some lines are repeated. It's not possible to send configuration.\n"));
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(text).replace("Line_0_23=12", "Line_0_23=-1"));
+        file.close();
+        const CliRun undefined = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
+        QCOMPARE(undefined.exitCode, 2);
+        QCOMPARE(undefined.err, QStringLiteral("Some lines are not defined. It's not possible to send configuration.\n"));
+    }
+
     void textLineAndMemoryShowOnTheSign_data() { endpoints_data(); }
     void textLineAndMemoryShowOnTheSign()
     {
