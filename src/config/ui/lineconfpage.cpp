@@ -1,0 +1,291 @@
+#include "lineconfpage.h"
+
+#include "previewtile.h"
+#include "systemlayout.h"
+#include "tfrmcrealinee.h"
+#include "tfrmdisplay.h"
+#include "tiletext.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lumetra::config {
+
+namespace {
+
+const QColor NormalLow(0x3A, 0x0C, 0x0C);
+const QColor NormalHigh(0xFF, 0x3C, 0x28);
+const QColor SelectedLow(0x0C, 0x2A, 0x0C);
+const QColor SelectedHigh(0x5C, 0xFF, 0x3C);
+
+QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : QWidget(parent), layout_(layout)
+{
+    setObjectName(QStringLiteral("TSConf"));
+
+    auto* display = new QGroupBox(QStringLiteral("Display"), this);
+    rows_ = new QSpinBox(display);
+    rows_->setObjectName(QStringLiteral("CSVert"));
+    rows_->setRange(1, SystemLayout::MaxRows);
+    columns_ = new QSpinBox(display);
+    columns_->setObjectName(QStringLiteral("CSHor"));
+    columns_->setRange(1, SystemLayout::MaxColumns);
+    vertical_ = new QCheckBox(QStringLiteral("Vertical Display Option"), display);
+    vertical_->setObjectName(QStringLiteral("CHVerticale"));
+    x1_ = new QToolButton(display);
+    x1_->setObjectName(QStringLiteral("TBx1"));
+    x1_->setText(QStringLiteral("x1"));
+    x1_->setCheckable(true);
+    x2_ = new QToolButton(display);
+    x2_->setObjectName(QStringLiteral("TBx2"));
+    x2_->setText(QStringLiteral("x2"));
+    x2_->setCheckable(true);
+    applyToAll_ = new QCheckBox(QStringLiteral("Apply to all"), display);
+    applyToAll_->setObjectName(QStringLiteral("CHTutti"));
+    auto* heights = new QHBoxLayout;
+    heights->addWidget(x1_);
+    heights->addWidget(x2_);
+    heights->addWidget(applyToAll_);
+    heights->addStretch();
+
+    auto* lines = new QGridLayout;
+    for (int k = 0; k < 4; ++k) {
+        lineCombos_[k] = new QComboBox(display);
+        lineCombos_[k]->setObjectName(QStringLiteral("CBLinea%1").arg(k + 1));
+        for (int n = SystemLayout::MinLine; n <= SystemLayout::MaxLine; ++n)
+            lineCombos_[k]->addItem(QString::number(n));
+        lines->addWidget(lineCombos_[k], k / 2, k % 2);
+    }
+
+    auto* form = new QFormLayout(display);
+    form->addRow(QStringLiteral("Vertical"), rows_);
+    form->addRow(QStringLiteral("Horizontal"), columns_);
+    form->addRow(vertical_);
+    form->addRow(QStringLiteral("Height"), heights);
+    form->addRow(QStringLiteral("Lines"), lines);
+
+    createLines_ = Button(QStringLiteral("Automatic creation of lines"), "GBCreaLinee", this);
+    read_ = Button(QStringLiteral("Read"), "GBRead", this);
+    send_ = Button(QStringLiteral("Send"), "GBSend", this);
+    auto* configuration = new QGroupBox(QStringLiteral("Configuration"), this);
+    auto* exchange = new QVBoxLayout(configuration);
+    exchange->addWidget(createLines_);
+    auto* readSend = new QHBoxLayout;
+    readSend->addWidget(read_);
+    readSend->addWidget(send_);
+    exchange->addLayout(readSend);
+    showRepetition_ = new QCheckBox(QStringLiteral("Show repetition"), configuration);
+    showRepetition_->setObjectName(QStringLiteral("CHMostraRip"));
+    showCrono_ = new QCheckBox(QStringLiteral("Show DO540 (*)"), configuration);
+    showCrono_->setObjectName(QStringLiteral("CHCP540"));
+    exchange->addWidget(showRepetition_);
+    exchange->addWidget(showCrono_);
+    exchange->addStretch();
+
+    pixels_ = new QLabel(this);
+    pixels_->setObjectName(QStringLiteral("GLPixel"));
+    offlineHint_ = new QLabel(QStringLiteral("OFFLINE - Read/Send graphic display configuration to select online modality"), this);
+    offlineHint_->setObjectName(QStringLiteral("GLOnline"));
+    offlineHint_->setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
+
+    preview_ = new QGroupBox(this);
+    preview_->setObjectName(QStringLiteral("GBPreview"));
+    preview_->setMinimumHeight(240);
+    for (int r = 0; r < SystemLayout::MaxRows; ++r) {
+        for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
+            auto* tile = new PreviewTile(c, r, preview_);
+            tile->hide();
+            connect(tile, &PreviewTile::pressed, this, &LineConfPage::pressTile);
+            tiles_.append(tile);
+        }
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(display, 3);
+    top->addWidget(configuration, 2);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(pixels_);
+    page->addWidget(offlineHint_);
+    page->addWidget(preview_, 1);
+
+    connect(rows_, &QSpinBox::valueChanged, this, [this] { countsChanged(false); });
+    connect(columns_, &QSpinBox::valueChanged, this, [this] { countsChanged(true); });
+    connect(vertical_, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_)
+            return;
+        layout_.VerticalMode = on;
+        layout_.LayoutModified = true;
+        emit edited();
+    });
+    for (int dim : {1, 2}) {
+        connect(dim == 1 ? x1_ : x2_, &QToolButton::clicked, this, [this, dim] {
+            layout_.SetDisplayHeight(dim, applyToAll_->isChecked());
+            layoutPreview();
+            emit edited();
+        });
+    }
+    for (int k = 0; k < 4; ++k) {
+        connect(lineCombos_[k], &QComboBox::activated, this, [this, k](int index) {
+            layout_.selected().CellLine[k] = index + SystemLayout::MinLine;
+            layout_.LayoutModified = true;
+            emit edited();
+        });
+    }
+    connect(createLines_, &QPushButton::clicked, this, [this] {
+        TFrmCreaLinee dialog(this);
+        const int mode = dialog.choose();
+        if (mode >= 0) {
+            layout_.AutoNumberLines(mode);
+            emit edited();
+        }
+    });
+    connect(read_, &QPushButton::clicked, this, &LineConfPage::readRequested);
+    connect(send_, &QPushButton::clicked, this, &LineConfPage::sendRequested);
+    layoutPreview();
+}
+
+void LineConfPage::countsChanged(bool columns)
+{
+    if (updating_)
+        return;
+    if (columns)
+        layout_.SetColumnCount(columns_->value());
+    else
+        layout_.SetRowCount(rows_->value());
+    layoutPreview();
+    emit edited();
+}
+
+void LineConfPage::pressTile(int column, int row, int x, int y, bool left)
+{
+    PreviewTile* tile = tiles_[row * SystemLayout::MaxColumns + column];
+    emit tilePressed();
+    if (layout_.PressPreviewTile(column, row, x, y, tile->width(), tile->height(), left)) {
+        TFrmDisplay dialog(this);
+        dialog.edit(layout_.selected());
+        layoutPreview();
+    }
+    emit edited();
+}
+
+void LineConfPage::layoutPreview()
+{
+    for (PreviewTile* tile : std::as_const(tiles_)) {
+        const bool shown = tile->row() < layout_.RowCount && tile->column() < layout_.ColumnCount;
+        const bool doubleHeight = layout_.slot(tile->column(), tile->row()).Dim == 2;
+        tile->setShape(doubleHeight ? 8 : 16, doubleHeight ? 1 : 2);
+        tile->setVisible(shown);
+    }
+    placeTiles();
+}
+
+void LineConfPage::placeTiles()
+{
+    // Every tile keeps the display's 6 : 1 shape and the grid fills the group.
+    const QRect area = preview_->contentsRect().adjusted(12, 24, -12, -12);
+    const int gap = 8;
+    const int columns = layout_.ColumnCount;
+    const int rows = layout_.RowCount;
+    const int width = qMin((area.width() - gap * (columns - 1)) / columns, 6 * (area.height() - gap * (rows - 1)) / rows);
+    const int height = width / 6;
+    const int left = area.left() + (area.width() - columns * width - (columns - 1) * gap) / 2;
+    for (PreviewTile* tile : std::as_const(tiles_))
+        tile->setGeometry(left + tile->column() * (width + gap), area.top() + tile->row() * (height + gap), width, height);
+}
+
+void LineConfPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTiles();
+}
+
+void LineConfPage::refresh(int blinkPhase, bool busy)
+{
+    updating_ = true;
+    rows_->setValue(layout_.RowCount);
+    columns_->setValue(layout_.ColumnCount);
+    vertical_->setChecked(layout_.VerticalMode);
+    updating_ = false;
+
+    const DisplaySlot& selected = layout_.selected();
+    for (int k = 0; k < 4; ++k) {
+        QComboBox* combo = lineCombos_[k];
+        combo->setEnabled(k == 0 || selected.Dim == 1);
+        if (!combo->view()->isVisible()) {
+            const int line = selected.CellLine[k];
+            if (line >= SystemLayout::MinLine && line <= SystemLayout::MaxLine)
+                combo->setCurrentIndex(line - SystemLayout::MinLine);
+            else
+                combo->setCurrentIndex(-1);
+        }
+    }
+    x1_->setEnabled(!layout_.VerticalMode);
+    x2_->setEnabled(!layout_.VerticalMode);
+    x1_->setChecked(selected.Dim == 1);
+    x2_->setChecked(selected.Dim == 2);
+    pixels_->setText(QStringLiteral("Pixel Width : %1        Pixel Height : %2").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+
+    if (busy)
+        return;
+    const bool blinkOff = blinkPhase >= 5;
+    for (PreviewTile* tile : std::as_const(tiles_)) {
+        if (!tile->isVisible())
+            continue;
+        const bool isSelected = tile->column() == layout_.SelectedColumn && tile->row() == layout_.SelectedRow;
+        tile->setColors(isSelected ? SelectedLow : NormalLow, isSelected ? SelectedHigh : NormalHigh);
+        tile->setBevel(isSelected);
+        tile->setLines(TileText(layout_, tile->column(), tile->row(), showRepetition_->isChecked(), showCrono_->isChecked(), blinkOff));
+    }
+}
+
+void LineConfPage::showOnline(bool online)
+{
+    preview_->setTitle(online ? QStringLiteral("  ONLINE  -  In this modality you can send image/text to the graphic display")
+                              : QStringLiteral("  OFFLINE"));
+    preview_->setStyleSheet(online ? QStringLiteral("QGroupBox { color: #008000; font-weight: bold; }")
+                                   : QStringLiteral("QGroupBox { color: #FF0000; font-weight: bold; }"));
+    offlineHint_->setVisible(!online);
+}
+
+void LineConfPage::setOptions(bool showRepetition, bool showCrono, bool applyToAll)
+{
+    showRepetition_->setChecked(showRepetition);
+    showCrono_->setChecked(showCrono);
+    applyToAll_->setChecked(applyToAll);
+}
+
+bool LineConfPage::showRepetition() const
+{
+    return showRepetition_->isChecked();
+}
+
+bool LineConfPage::showCrono() const
+{
+    return showCrono_->isChecked();
+}
+
+bool LineConfPage::applyToAll() const
+{
+    return applyToAll_->isChecked();
+}
+
+} // namespace lumetra::config

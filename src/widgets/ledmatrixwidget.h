@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+namespace lumetra::widgets {
+
+// Text shown as lit LEDs: a matrix of character cells, each 6 x 8 dots, drawn as round dots on a
+// dark panel, with a low (unlit) and a high (lit) colour, an optional bevel and blinking.
+class LedMatrixWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit LedMatrixWidget(QWidget* parent = nullptr);
+
+    void setShape(int columns, int rows);
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    // One text per character row; longer texts are cut, shorter ones padded.
+    void setLines(const QStringList& lines);
+    QStringList lines() const { return lines_; }
+    void setColors(const QColor& low, const QColor& high);
+    void setBevel(bool bevel);
+    // While blinking, the lit dots go dark in the off half of each period.
+    void setBlinking(bool blinking);
+    void setBlinkOff(bool off);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void renderDots();
+
+    int columns_ = 8;
+    int rows_ = 1;
+    QStringList lines_;
+    QColor low_ = QColor(0x40, 0x10, 0x10);
+    QColor high_ = QColor(0xFF, 0x30, 0x20);
+    bool bevel_ = false;
+    bool blinking_ = false;
+    bool blinkOff_ = false;
+    QImage dots_; // one pixel per LED: lit where the text is
+};
+
+} // namespace lumetra::widgets
