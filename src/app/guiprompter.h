@@ -1,0 +1,24 @@
+#pragma once
+
+#include "prompter.h"
+
+class QWidget;
+
+namespace lumetra::app {
+
+// Message boxes and file dialogs with the caption "Lumetra".
+class GuiPrompter : public config::Prompter {
+public:
+    explicit GuiPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void message(const QString& text) override;
+    Answer question(const QString& text, bool withCancel = false) override;
+    QString saveFileName(const QString& folder, const QString& filter) override;
+    QString openFileName(const QString& folder, const QString& filter) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace lumetra::app

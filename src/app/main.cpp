@@ -1,0 +1,55 @@
+// lumetra: the desktop application.
+
+#include "datafolder.h"
+#include "eventloopclock.h"
+#include "guiprompter.h"
+#include "mainwindow.h"
+#include "tcplink.h"
+#include "tglmod.h"
+#include "tglobal.h"
+#include "tncomm32.h"
+#include "tsa.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QTcpSocket>
+
+int main(int argc, char* argv[])
+{
+    using namespace lumetra;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumetra"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Configures, programs and maintains LED sign installations."));
+    parser.addHelpOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("The folder of the program's own files."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption simulated(QStringLiteral("simulated-sign"),
+                                       QStringLiteral("Start a simulated sign and connect to it (the connection is not saved)."));
+    parser.addOptions({dataDir, simulated});
+    parser.addPositionalArgument(QStringLiteral("word"), QStringLiteral("A service word."), QStringLiteral("[word]"));
+    parser.process(app);
+
+    const config::TGlobal global(config::DataFolder::resolve(parser.value(dataDir), QCoreApplication::applicationDirPath()));
+    QDir().mkpath(global.DataFolder);
+    device::EventLoopClock clock;
+    device::TNComm32 serial;
+    QTcpSocket socket;
+    // Socket errors are not shown: a broken LAN link shows up as missing replies.
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &socket, [] {});
+    device::TcpLink lan(socket);
+    device::TSA sa(clock, &serial, &lan);
+    device::TGLMOD glmod(clock, &serial, &lan);
+    app::GuiPrompter prompter;
+    serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
+
+    app::TForm1 window({global, sa, glmod, lan, prompter, parser.positionalArguments()});
+    prompter.setParent(&window);
+    window.show();
+    if (parser.isSet(simulated))
+        window.StartSimulatedSign();
+    return app.exec();
+}

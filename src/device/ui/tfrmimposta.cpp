@@ -1,0 +1,136 @@
+#include "tfrmimposta.h"
+
+#include "serialportlist.h"
+#include "serialportmap.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace lumetra::device {
+
+void PortCombo::showPopup()
+{
+    QStringList ports;
+    for (int i = 0; i < count(); ++i)
+        ports.append(itemText(i));
+    const QStringList before = ports;
+    RefreshSerialPorts(ports, QString(), true);
+    if (ports != before) {
+        const QString typed = currentText();
+        clear();
+        addItems(ports);
+        setEditText(typed);
+    }
+    QComboBox::showPopup();
+}
+
+bool TFrmImposta::KeyAllowed(int key)
+{
+    const int code = key & 0xFF;
+    return code == 8 || code == 13 || code == 46 || (code >= '0' && code <= '9') || (code >= 37 && code <= 40);
+}
+
+TFrmImposta::TFrmImposta(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFrmImposta"));
+    setWindowTitle(QStringLiteral("Setup"));
+    auto* group = new QGroupBox(QStringLiteral("Select communication (Com/Lan)"), this);
+    serial_ = new QRadioButton(QStringLiteral("Serial port"), group);
+    serial_->setObjectName(QStringLiteral("RBCom"));
+    lan_ = new QRadioButton(QStringLiteral("LAN"), group);
+    lan_->setObjectName(QStringLiteral("RBLan"));
+    serial_->setChecked(true);
+    port_ = new PortCombo(group);
+    port_->setObjectName(QStringLiteral("CBCon"));
+    port_->setEditable(true);
+    port_->setToolTip(QStringLiteral("A port number (1 is /dev/ttyS0, 101 is /dev/ttyUSB0) or a device path"));
+    address_ = new QLineEdit(group);
+    address_->setObjectName(QStringLiteral("EdtIp"));
+    address_->setMaxLength(200);
+    tcpPort_ = new QLineEdit(group);
+    tcpPort_->setObjectName(QStringLiteral("EdtPorta"));
+    tcpPort_->setMaxLength(200);
+    for (QWidget* field : {static_cast<QWidget*>(port_->lineEdit()), static_cast<QWidget*>(address_),
+                           static_cast<QWidget*>(tcpPort_)})
+        field->installEventFilter(this);
+
+    auto* form = new QFormLayout(group);
+    form->addRow(serial_);
+    form->addRow(QStringLiteral("Com"), port_);
+    form->addRow(lan_);
+    form->addRow(QStringLiteral("IpAddress"), address_);
+    form->addRow(QStringLiteral("Port"), tcpPort_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("GBOk"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("GBEsc"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(serial_, &QRadioButton::toggled, this, &TFrmImposta::updateEnabled);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+bool TFrmImposta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+                             key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                             key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const QString text = key->text();
+        // A typed device path is always accepted in the port field.
+        const bool portPath = watched == port_->lineEdit() &&
+                              (port_->currentText().startsWith(QLatin1Char('/')) || text == QStringLiteral("/"));
+        if (!editing && !portPath && !(text.size() == 1 && KeyAllowed(text.at(0).unicode())))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmImposta::updateEnabled()
+{
+    const bool serial = serial_->isChecked();
+    port_->setEnabled(serial);
+    address_->setEnabled(!serial);
+    tcpPort_->setEnabled(!serial);
+}
+
+bool TFrmImposta::edit(ConnectionSettings& settings)
+{
+    QStringList ports;
+    ListSerialPorts(ports, QString(), true);
+    port_->clear();
+    port_->addItems(ports);
+    lan_->setChecked(settings.UseLan);
+    serial_->setChecked(!settings.UseLan);
+    port_->setEditText(settings.PortDevice.isEmpty() ? QString::number(settings.PortNumber) : settings.PortDevice);
+    address_->setText(settings.LanAddress);
+    tcpPort_->setText(QString::number(settings.LanPort));
+    updateEnabled();
+    if (exec() != QDialog::Accepted)
+        return false;
+    settings.UseLan = lan_->isChecked();
+    const QString port = port_->currentText().trimmed();
+    bool number = false;
+    const int portNumber = port.toInt(&number);
+    settings.PortDevice = number ? QString() : port;
+    settings.PortNumber = number ? portNumber : SerialPortMap::portNumber(port);
+    settings.LanAddress = address_->text().trimmed();
+    settings.LanPort = tcpPort_->text().toInt();
+    return true;
+}
+
+} // namespace lumetra::device

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "connectionsettings.h"
+
+#include <QComboBox>
+#include <QDialog>
+
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+
+namespace lumetra::device {
+
+// The port combo: refreshes the port list each time it drops down.
+class PortCombo : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+};
+
+// The "Setup" dialog: serial port or LAN address and port.
+class TFrmImposta : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmImposta(QWidget* parent = nullptr);
+
+    // Loads the dialog from the settings and shows it; true (with the new settings) on "Ok".
+    bool edit(ConnectionSettings& settings);
+    // Whether a key passes the dialog's filter (digits, '.', Backspace, Enter, 37..40).
+    static bool KeyAllowed(int key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateEnabled();
+
+    QRadioButton* serial_;
+    QRadioButton* lan_;
+    PortCombo* port_;
+    QLineEdit* address_;
+    QLineEdit* tcpPort_;
+};
+
+} // namespace lumetra::device
