@@ -91,8 +91,9 @@ void LedMatrixWidget::renderDots()
     painter.setPen(Qt::white);
     for (int row = 0; row < rows_; ++row) {
         const QString text = lines_.value(row).leftJustified(columns_, QLatin1Char(' '), true);
+        // Capitals and digits stand on the sixth dot row; an underscore falls on the eighth.
         for (int column = 0; column < columns_; ++column)
-            painter.drawText(QRect(column * DotsAcross, row * DotsDown, DotsAcross, DotsDown), Qt::AlignCenter, text.mid(column, 1));
+            painter.drawText(QPoint(column * DotsAcross, row * DotsDown + 6), text.mid(column, 1));
     }
     painter.end();
     dots_ = image;

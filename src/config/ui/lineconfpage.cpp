@@ -45,9 +45,11 @@ LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : QWidget(pare
     rows_ = new QSpinBox(display);
     rows_->setObjectName(QStringLiteral("CSVert"));
     rows_->setRange(1, SystemLayout::MaxRows);
+    rows_->setMaximumWidth(80);
     columns_ = new QSpinBox(display);
     columns_->setObjectName(QStringLiteral("CSHor"));
     columns_->setRange(1, SystemLayout::MaxColumns);
+    columns_->setMaximumWidth(80);
     vertical_ = new QCheckBox(QStringLiteral("Vertical Display Option"), display);
     vertical_->setObjectName(QStringLiteral("CHVerticale"));
     x1_ = new QToolButton(display);
@@ -70,10 +72,12 @@ LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : QWidget(pare
     for (int k = 0; k < 4; ++k) {
         lineCombos_[k] = new QComboBox(display);
         lineCombos_[k]->setObjectName(QStringLiteral("CBLinea%1").arg(k + 1));
+        lineCombos_[k]->setMaximumWidth(90);
         for (int n = SystemLayout::MinLine; n <= SystemLayout::MaxLine; ++n)
             lineCombos_[k]->addItem(QString::number(n));
         lines->addWidget(lineCombos_[k], k / 2, k % 2);
     }
+    lines->setColumnStretch(2, 1);
 
     auto* form = new QFormLayout(display);
     form->addRow(QStringLiteral("Vertical"), rows_);
