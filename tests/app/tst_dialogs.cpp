@@ -1,0 +1,132 @@
+// The setup dialog and the display dialog, answered by the test.
+
+#include "systemlayout.h"
+#include "tfrmdisplay.h"
+#include "tfrmimposta.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace lumetra;
+
+namespace {
+
+// Runs `act` on the dialog once it is showing.
+template <class Dialog, class Act>
+void WhenShown(Dialog& dialog, Act act)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, act] {
+        QTRY_VERIFY(dialog.isVisible());
+        act();
+    });
+}
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyFilter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("digit") << int('7') << true;
+        QTest::newRow("dot") << int('.') << true;
+        QTest::newRow("backspace") << 8 << true;
+        QTest::newRow("enter") << 13 << true;
+        QTest::newRow("percent (an arrow code)") << int('%') << true;
+        QTest::newRow("letter") << int('a') << false;
+        QTest::newRow("colon") << int(':') << false;
+    }
+    void keyFilter()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, allowed);
+        QCOMPARE(device::TFrmImposta::KeyAllowed(key), allowed);
+    }
+
+    void setupDialogTypesAndConfirms()
+    {
+        device::TFrmImposta dialog;
+        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        WhenShown(dialog, [&dialog] {
+            dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
+            auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("EdtIp"));
+            QVERIFY(address->isEnabled());
+            QVERIFY(!dialog.findChild<QComboBox*>(QStringLiteral("CBCon"))->isEnabled());
+            address->clear();
+            QTest::keyClicks(address, QStringLiteral("127.0.0.1abc")); // letters are filtered out
+            dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
+        });
+        QVERIFY(dialog.edit(settings));
+        QVERIFY(settings.UseLan);
+        QCOMPARE(settings.LanAddress, QStringLiteral("127.0.0.1"));
+        QCOMPARE(settings.LanPort, 4001);
+        QCOMPARE(settings.PortNumber, 3);
+    }
+
+    void cancellingTheSetupChangesNothing()
+    {
+        device::TFrmImposta dialog;
+        const device::ConnectionSettings before{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        device::ConnectionSettings settings = before;
+        WhenShown(dialog, [&dialog] {
+            dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
+            dialog.findChild<QLineEdit*>(QStringLiteral("EdtPorta"))->setText(QStringLiteral("9"));
+            dialog.findChild<QPushButton*>(QStringLiteral("GBEsc"))->click();
+        });
+        QVERIFY(!dialog.edit(settings));
+        QCOMPARE(settings, before);
+    }
+
+    void typedDevicePathIsAccepted()
+    {
+        device::TFrmImposta dialog;
+        device::ConnectionSettings settings;
+        WhenShown(dialog, [&dialog] {
+            auto* port = dialog.findChild<QComboBox*>(QStringLiteral("CBCon"));
+            port->setEditText(QString());
+            QTest::keyClicks(port->lineEdit(), QStringLiteral("/dev/ttyUSB1"));
+            dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
+        });
+        QVERIFY(dialog.edit(settings));
+        QCOMPARE(settings.PortDevice, QStringLiteral("/dev/ttyUSB1"));
+        QCOMPARE(settings.PortNumber, 102);
+    }
+
+    void displayDialogSetsHeightAndLines()
+    {
+        config::TFrmDisplay dialog;
+        config::DisplaySlot slot;
+        slot.CellLine = {1, 2, 3, 4};
+        WhenShown(dialog, [&dialog] {
+            dialog.findChild<QComboBox*>(QStringLiteral("CB4"))->setCurrentIndex(11);
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("GBOk"));
+            QVERIFY(!ok->isEnabled()); // not before the third tick
+            QTRY_VERIFY(ok->isEnabled());
+            ok->click();
+        });
+        QVERIFY(dialog.edit(slot));
+        QCOMPARE(slot.Dim, 1);
+        QCOMPARE(slot.CellLine, (std::array<int, 4>{1, 2, 3, 12}));
+
+        WhenShown(dialog, [&dialog] {
+            dialog.findChild<QPushButton*>(QStringLiteral("GLSwap"))->click();
+            dialog.findChild<QComboBox*>(QStringLiteral("CB5"))->setCurrentIndex(8);
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("GBOk"));
+            QTRY_VERIFY(ok->isEnabled());
+            ok->click();
+        });
+        QVERIFY(dialog.edit(slot));
+        QCOMPARE(slot.Dim, 2);
+        QCOMPARE(slot.CellLine[0], 9);
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
