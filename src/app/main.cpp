@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("The folder of the program's own files."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption simulated(QStringLiteral("simulated-sign"),
-                                       QStringLiteral("Start a simulated sign and connect to it (the connection is not saved)."));
+                                       QStringLiteral("Start a simulated sign and connect to it; the settings file is left as it is."));
     parser.addOptions({dataDir, simulated});
     parser.addPositionalArgument(QStringLiteral("word"), QStringLiteral("A service word."), QStringLiteral("[word]"));
     parser.process(app);
@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     app::GuiPrompter prompter;
     serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
 
-    app::TForm1 window({global, sa, glmod, lan, prompter, parser.positionalArguments()});
+    app::TForm1 window({global, sa, glmod, lan, prompter, parser.positionalArguments(), parser.isSet(simulated)});
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))

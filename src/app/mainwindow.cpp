@@ -231,10 +231,12 @@ bool TForm1::FormClose()
     // The simulated sign's connection lasts only as long as this run.
     if (!usingSimulatedSign_)
         settings_.Connection = device::ConnectionOf(deps_.sa);
-    config::IniFile ini;
-    ini.load(deps_.global.SettingsFile);
-    settings_.save(ini);
-    ini.save(deps_.global.SettingsFile);
+    if (!deps_.demo) {
+        config::IniFile ini;
+        ini.load(deps_.global.SettingsFile);
+        settings_.save(ini);
+        ini.save(deps_.global.SettingsFile);
+    }
 
     using Answer = config::Prompter::Answer;
     if (layout_.LayoutModified) {

@@ -39,6 +39,7 @@ struct MainWindowDeps {
     device::LanLink& lan;
     config::Prompter& prompter;
     QStringList arguments; // the command line, without the program
+    bool demo = false;     // a demonstration run: the settings file is left as it is
 };
 
 // The main window: pages, tool bar, menus, status bar, and the 100 ms timer that keeps them in

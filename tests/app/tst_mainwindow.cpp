@@ -180,6 +180,18 @@ private slots:
         QVERIFY(reopened->windowTitle().startsWith(QStringLiteral("last.vis - [Lumetra 2.10]")));
     }
 
+    void demonstrationRunLeavesTheSettingsFileAlone()
+    {
+        Window w;
+        auto demo = std::make_unique<app::TForm1>(app::MainWindowDeps{w.global, w.sa, w.glmod, w.lan, w.prompter, {}, true});
+        demo->show();
+        QVERIFY(demo->close());
+        QVERIFY(!QFile::exists(w.global.SettingsFile));
+        w.window->layout().LayoutModified = false;
+        QVERIFY(w.window->close());
+        QVERIFY(QFile::exists(w.global.SettingsFile));
+    }
+
     void factoryModeFromTheCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
