@@ -15,47 +15,38 @@ DisplaySlot& SystemLayout::selected()
     return slot(valid ? SelectedColumn : 0, valid ? SelectedRow : 0);
 }
 
-int SystemLayout::CountLineUses(int line) const
+template <class Visit>
+void SystemLayout::forEachUsedLine(Visit visit) const
 {
-    if (line == -1)
-        return 0;
-    int uses = 0;
     for (int r = 0; r < RowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
             const DisplaySlot& s = slot(c, r);
             for (int k = 0; k < s.usedCells(); ++k)
-                uses += s.CellLine[k] == line ? 1 : 0;
+                visit(s.CellLine[k]);
         }
     }
+}
+
+int SystemLayout::CountLineUses(int line) const
+{
+    int uses = 0;
+    if (line != -1)
+        forEachUsedLine([&](int used) { uses += used == line ? 1 : 0; });
     return uses;
 }
 
 bool SystemLayout::HasRepeatedLines() const
 {
-    for (int r = 0; r < RowCount; ++r) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            const DisplaySlot& s = slot(c, r);
-            for (int k = 0; k < s.usedCells(); ++k) {
-                if (CountLineUses(s.CellLine[k]) > 1)
-                    return true;
-            }
-        }
-    }
-    return false;
+    bool repeated = false;
+    forEachUsedLine([&](int line) { repeated = repeated || CountLineUses(line) > 1; });
+    return repeated;
 }
 
 bool SystemLayout::HasUndefinedLines() const
 {
-    for (int r = 0; r < RowCount; ++r) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            const DisplaySlot& s = slot(c, r);
-            for (int k = 0; k < s.usedCells(); ++k) {
-                if (s.CellLine[k] == -1)
-                    return true;
-            }
-        }
-    }
-    return false;
+    bool undefined = false;
+    forEachUsedLine([&](int line) { undefined = undefined || line == -1; });
+    return undefined;
 }
 
 bool SystemLayout::HasCronoDisplay() const
