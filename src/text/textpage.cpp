@@ -1,0 +1,229 @@
+#include "textpage.h"
+
+#include "cp1252.h"
+#include "fieldformat.h"
+#include "systemlayout.h"
+
+#include <QTime>
+
+namespace lumetra::text {
+
+namespace {
+
+constexpr int CellWidth = 8;
+
+QByteArray Code(const char* code)
+{
+    return QByteArray(1, Section) + code;
+}
+
+QByteArray TimeText(qint64 ms)
+{
+    const qint64 s = qAbs(ms) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600 % 100, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'))
+        .toLatin1();
+}
+
+qint64 TimeMs(const QByteArray& text)
+{
+    const QList<QByteArray> parts = text.trimmed().split(':');
+    if (parts.size() != 3)
+        return 0;
+    qint64 ms = 0;
+    for (const QByteArray& part : parts)
+        ms = ms * 60 + qBound(0, part.toInt(), 99);
+    return ms * 1000;
+}
+
+// Whether the box of a cell is shown: x2 displays show only their upper-left box.
+bool BoxShown(const config::SystemLayout& layout, const CellRef& at)
+{
+    return at.column < layout.ColumnCount && at.row < layout.RowCount &&
+           (layout.slot(at.column, at.row).Dim == 1 || at.cell == 0);
+}
+
+} // namespace
+
+void TextPage::ToggleField(const CellRef& at, int kind)
+{
+    TextCell& c = cell(at);
+    if (c.Type == kind) {
+        c.Type = FieldKind::Plain;
+        c.Text.clear();
+    } else {
+        c.Type = kind;
+    }
+}
+
+void TextPage::SetBlinkAll(bool on)
+{
+    for (auto& column : cells_)
+        for (auto& row : column)
+            for (TextCell& c : row)
+                c.Blink = on;
+}
+
+void TextPage::ClearCells()
+{
+    for (auto& column : cells_)
+        for (auto& row : column)
+            for (TextCell& c : row)
+                c.clear();
+}
+
+bool TextPage::AlignRow(const config::SystemLayout& layout, int textRow, int mode)
+{
+    const int row = textRow / 2;
+    const int first = (textRow % 2) * 2;
+    QList<CellRef> boxes;
+    for (int c = 0; c < layout.ColumnCount; ++c) {
+        for (int k = first; k < first + 2; ++k) {
+            if (BoxShown(layout, {c, row, k}))
+                boxes.append({c, row, k});
+        }
+    }
+    QString text;
+    for (const CellRef& at : std::as_const(boxes)) {
+        if (cell(at).isField())
+            return false;
+        text += cell(at).Text.leftJustified(CellWidth, QLatin1Char(' '), true);
+    }
+    const int width = static_cast<int>(boxes.size()) * CellWidth;
+    const QString content = text.trimmed().left(width);
+    const int room = width - static_cast<int>(content.size());
+    const int before = mode == 1 ? room / 2 : mode == 2 ? room : 0;
+    const QString placed = (QString(before, QLatin1Char(' ')) + content).leftJustified(width, QLatin1Char(' '));
+    for (int i = 0; i < boxes.size(); ++i) {
+        QString part = placed.mid(i * CellWidth, CellWidth);
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        cell(boxes[i]).Text = part;
+    }
+    return true;
+}
+
+QByteArray TextPage::StoredForm(const TextCell& c)
+{
+    if (!c.isField() && c.Text.isEmpty())
+        return {};
+    QByteArray stored = c.Blink ? Code("B") : QByteArray();
+    if (!c.isField())
+        return stored + device::ToCp1252(c.Text);
+    if (c.Type == FieldKind::Radar)
+        return stored + BuildRadarCode({c.RadarDecimal != 0, c.RadarSpeedUnit, c.RadarAll, c.RadarText});
+    stored += Code("O") + FieldKind::CodeCharacter(c.Type).toLatin1();
+    if (!FieldKind::IsCounter(c.Type))
+        return stored;
+    stored += Code("F") + device::ToCp1252(c.CountFormat).rightJustified(CellWidth, ' ', true);
+    stored += Code("A") + QByteArray::number(c.CountParam).rightJustified(2, '0');
+    if (c.Type == FieldKind::Lap)
+        return stored + Code("S") + QByteArray::number(c.CountStart);
+    return stored + Code("S") + TimeText(c.CountStart) + Code("T") + TimeText(c.CountStop) + Code(c.StopEnabled ? "E1" : "E0");
+}
+
+TextCell TextPage::FromStoredForm(const QByteArray& stored)
+{
+    TextCell c;
+    QByteArray rest = stored;
+    if (rest.startsWith(Code("B"))) {
+        c.Blink = true;
+        rest = rest.mid(2);
+    }
+    RadarSettings radar;
+    if (DecodeRadarCode(rest, radar)) {
+        c.Type = FieldKind::Radar;
+        c.RadarDecimal = radar.decimal ? 1 : 0;
+        c.RadarSpeedUnit = radar.unit;
+        c.RadarAll = radar.alignment;
+        c.RadarText = radar.text;
+        return c;
+    }
+    if (!rest.startsWith(Code("O")) || rest.size() < 3) {
+        c.Text = device::FromCp1252(rest).left(CellWidth);
+        return c;
+    }
+    c.Type = FieldKind::FromCode(QLatin1Char(rest[2]));
+    if (c.Type < 0 || c.Type >= FieldKind::Radar) {
+        c.clear(); // an unknown field code: the cell stays plain and empty
+        c.Blink = stored.startsWith(Code("B"));
+        return c;
+    }
+    // The counter parameters: "§F" + 8 characters, "§A", "§S", "§T", "§E" each up to the next "§".
+    const QList<QByteArray> parts = rest.mid(3).split(Section);
+    for (const QByteArray& part : parts) {
+        if (part.isEmpty())
+            continue;
+        const QByteArray value = part.mid(1);
+        switch (part[0]) {
+        case 'F': c.CountFormat = device::FromCp1252(value).trimmed(); break;
+        case 'A': c.CountParam = qBound(0, value.toInt(), 2); break;
+        case 'S': c.CountStart = c.Type == FieldKind::Lap ? qBound(qint64{0}, qint64{value.toLongLong()}, qint64{99999999}) : TimeMs(value); break;
+        case 'T': c.CountStop = TimeMs(value); break;
+        case 'E': c.StopEnabled = value.startsWith('1'); break;
+        default: break;
+        }
+    }
+    c.CountValue = c.CountStart;
+    return c;
+}
+
+QByteArray TextPage::toFileData(const config::SystemLayout& layout) const
+{
+    QByteArray data;
+    for (int r = 0; r < layout.RowCount; ++r) {
+        for (int c = 0; c < layout.ColumnCount; ++c) {
+            for (int k = 0; k < 4; ++k) {
+                const QByteArray stored = StoredForm(cell({c, r, k}));
+                if (!stored.isEmpty())
+                    data += Code("L") + QByteArray::number(c) + '_' + QByteArray::number(r) + '_' + QByteArray::number(k) + '=' + stored + "\r\n";
+            }
+        }
+    }
+    const QByteArray height = Code(scroll_.Height == 2 ? "H2" : "H1");
+    const QByteArray text = device::ToCp1252(scroll_.Text);
+    if (scroll_.Enabled)
+        data += Code("S") + QByteArray::number(scroll_.line()) + '=' + height + Code("T") + text;
+    else if (!scroll_.Text.isEmpty())
+        data += Code("T") + QByteArray::number(scroll_.line()) + '=' + height + Code("T") + text;
+    return data;
+}
+
+void TextPage::loadFileData(const QByteArray& data)
+{
+    ClearCells();
+    scroll_ = ScrollRow{};
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray key = line.left(equals);
+        const QByteArray value = line.mid(equals + 1);
+        if (key.startsWith(Code("L"))) {
+            const QList<QByteArray> parts = key.mid(2).split('_');
+            bool ok[3] = {false, false, false};
+            const int c = parts.value(0).toInt(&ok[0]);
+            const int r = parts.value(1).toInt(&ok[1]);
+            const int k = parts.value(2).toInt(&ok[2]);
+            if (parts.size() == 3 && ok[0] && ok[1] && ok[2] && c >= 0 && c < Columns && r >= 0 && r < Rows && k >= 0 && k < 4)
+                cell({c, r, k}) = FromStoredForm(value);
+        } else if (key.startsWith(Code("S")) || key.startsWith(Code("T"))) {
+            bool ok = false;
+            const int number = key.mid(2).toInt(&ok);
+            if (!ok || number < 128 || number > 137)
+                continue;
+            scroll_.Enabled = key.startsWith(Code("S"));
+            scroll_.RowIndex = number - 128;
+            scroll_.Height = value.startsWith(Code("H2")) ? 2 : 1;
+            const qsizetype text = value.indexOf(Code("T"));
+            if (text >= 0)
+                scroll_.Text = device::FromCp1252(value.mid(text + 2)).left(MaxScrollText);
+        }
+    }
+}
+
+} // namespace lumetra::text
