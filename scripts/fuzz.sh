@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 bash scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe
-for target in fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe; do
+cmake --build build-fuzz --target fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe fuzz_textfile
+for target in fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe fuzz_textfile; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target ($seconds s)"

@@ -67,6 +67,15 @@ DecodedFrame EtxFrame(QByteArrayView stream, Kind kind, qsizetype payloadStart, 
     return f;
 }
 
+// The line byte of a text line does not say which form follows: lines 10..127 are sent as
+// 0x37 + line, which reaches into 0x80..0xB6, where the free-length form puts its line byte. The
+// free-length lines the program sends are the scrolling rows 128..137 and the scroll stop 144, and
+// any byte above 0xB6 can only be free-length; every other byte is taken as the short form.
+bool FreeLengthLine(quint8 lineByte)
+{
+    return lineByte > 0x37 + 127 || (lineByte >= 128 && lineByte <= 137) || lineByte == 144;
+}
+
 DecodedFrame TextLine(QByteArrayView stream)
 {
     const qsizetype end = stream.first(qMin(stream.size(), LongestFrame)).indexOf(LF, 1);
@@ -80,11 +89,11 @@ DecodedFrame TextLine(QByteArrayView stream)
         return f;
     const quint8 lineByte = At(stream, 1);
     f.brightness = At(stream, 2) - '0';
-    if (lineByte >= 128 && lineByte != 160) {
+    if (FreeLengthLine(lineByte)) {
         f.line = lineByte;
         f.text = stream.sliced(4, qMax<qsizetype>(0, end - 4)).toByteArray();
     } else {
-        f.line = lineByte == 160 ? 160 : (lineByte <= '9' ? lineByte - '0' : lineByte - 0x37);
+        f.line = lineByte == 0xA0 && end == 11 ? 160 : (lineByte <= '9' ? lineByte - '0' : lineByte - 0x37);
         QByteArrayView body = stream.sliced(3, end - 3);
         if (body.startsWith(QByteArrayView("\xA7" "B"))) {
             f.blink = true;

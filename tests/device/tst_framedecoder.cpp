@@ -39,6 +39,10 @@ private slots:
                                             << QByteArray() << "text line 12, brightness 2, blinking: \"AB      \"";
         QTest::newRow("free-form text line") << TextLineFrame("\xA7S", 130, false, 1, 2) << Kind::TextLine << -1
                                              << QByteArray() << "text line 130, brightness 1: \"\\xA7S\"";
+        QTest::newRow("speed line 96 (short form above 0x80)") << TextLineFrame("7", 96, false, 3, 2) << Kind::TextLine << -1
+                                                            << QByteArray() << "text line 96, brightness 3: \"7       \"";
+        QTest::newRow("scroll stop on 144") << TextLineFrame("12345678", 144, false, 3, 1) << Kind::TextLine << -1
+                                            << QByteArray() << "text line 144, brightness 3: \"12345678\"";
         QTest::newRow("bank request 0x58") << Hex("04 04 30 47 41 00 01 58 19") << Kind::BankRequest << -1
                                            << Hex("58") << "bank request: X check ok";
         QTest::newRow("bank header read") << BankFrame(Hex("52 02 FF FF FF 01 00")) << Kind::BankRequest << -1
