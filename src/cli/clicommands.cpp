@@ -20,9 +20,11 @@ const QList<Command>& Commands()
                         "configuration file; or sends a block given as hex, or a configuration file (refused when\n"
                         "a line is repeated or undefined)."),
          true, RunConfig},
-        {QStringLiteral("text"), QStringLiteral("text --line N [--blink] [--brightness 1..3] [--height 1|2] TEXT"),
+        {QStringLiteral("text"), QStringLiteral("text --line N [--blink] [--brightness 1..3] [--height 1|2] TEXT |\n"
+                       "       text --page FILE.txt --config FILE.vis [--not-empty] [--brightness 1..3]"),
          QStringLiteral("Sends one text line: every display cell bound to line N shows TEXT (UTF-8 here,\n"
-                        "Windows-1252 on the wire; \"§\" is the field and attribute mark)."),
+                        "Windows-1252 on the wire; \"§\" is the field and attribute mark); or sends a whole text page,\n"
+                        "every cell to the line the configuration file binds it to (all cells, or the not empty ones)."),
          true, RunText},
         {QStringLiteral("hold"), QStringLiteral("hold"), QStringLiteral("Stops every unit's program."), true, RunHold},
         {QStringLiteral("release"), QStringLiteral("release"), QStringLiteral("Lets every unit run its program again."),

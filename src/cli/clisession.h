@@ -38,6 +38,7 @@ public:
     device::TSA& sa() { return sa_; }
     device::TGLMOD& glmod() { return glmod_; }
     TerminalProgress& progress() { return progress_; }
+    device::Clock& clock() { return clock_; }
     QTextStream& out() { return out_; }
     QTextStream& err() { return err_; }
 

@@ -6,7 +6,7 @@
 #include "cliarguments.h"
 #include "clisession.h"
 #include "configurationexchange.h"
-#include "prompter.h"
+#include "stderrprompter.h"
 #include "systemlayout.h"
 #include "tglobal.h"
 #include "visfile.h"
@@ -35,23 +35,6 @@ void PrintLayout(QTextStream& out, const ConfigurationRecord& r)
     }
     out.flush();
 }
-
-// The tool's way of telling the user: messages on stderr; questions are not asked.
-class StderrPrompter : public config::Prompter {
-public:
-    explicit StderrPrompter(QTextStream& err) : err_(err) {}
-    void message(const QString& text) override { err_ << text << Qt::endl; }
-    Answer question(const QString& text, bool) override
-    {
-        err_ << text << " (not asked: no)" << Qt::endl;
-        return Answer::No;
-    }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-
-private:
-    QTextStream& err_;
-};
 
 int SendFile(CliSession& session, const QString& path)
 {

@@ -1,14 +1,56 @@
-// text: one text line to the sign.
+// text: one text line, or a whole text page, to the sign.
 
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
 #include "cp1252.h"
+#include "stderrprompter.h"
+#include "systemlayout.h"
+#include "textsender.h"
+#include "visfile.h"
+#include "windowstate.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace lumetra::cli {
 
+namespace {
+
+// A whole text page: every used cell of the layout, as the "All" and "Send not empty lines" buttons send it.
+int SendPage(CliSession& session, const QString& pagePath, const QString& configPath, bool notEmpty, int brightness)
+{
+    QFile pageFile(pagePath);
+    if (!pageFile.open(QIODevice::ReadOnly))
+        return session.usageFailed(QStringLiteral("cannot read %1: %2").arg(pagePath, pageFile.errorString()));
+    if (!QFileInfo::exists(configPath))
+        return session.usageFailed(QStringLiteral("%1 does not exist").arg(configPath));
+    config::SystemLayout layout;
+    config::VisFile::load(configPath, layout);
+    text::TextPage page;
+    page.loadFileData(pageFile.readAll());
+    config::WindowState state;
+    StderrPrompter messages(session.err());
+    text::TextSender sender(session.sa(), session.clock(), layout, page, state, messages);
+    sender.settings.brightness = brightness;
+    return sender.SendCells(notEmpty) ? Success : LinkError;
+}
+
+} // namespace
+
 int RunText(CliSession& session, CliArguments& args)
 {
+    const QString pagePath = args.takeValue(QStringLiteral("--page"));
+    if (!pagePath.isEmpty()) {
+        const QString configPath = args.takeValue(QStringLiteral("--config"));
+        const bool notEmpty = args.takeFlag(QStringLiteral("--not-empty"));
+        const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
+        if (configPath.isEmpty())
+            args.fail(QStringLiteral("--config is missing"));
+        if (!args.finish())
+            return session.usageFailed(args.error());
+        return SendPage(session, pagePath, configPath, notEmpty, brightness);
+    }
     const int line = args.takeInt(QStringLiteral("--line"), -1, 0, 255);
     const bool blink = args.takeFlag(QStringLiteral("--blink"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);

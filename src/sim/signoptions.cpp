@@ -103,6 +103,8 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             options.show = true;
         } else if (option == QLatin1String("--temperature")) {
             ok = args.takeInt(option, -40, 80, options.temperature, error);
+        } else if (option == QLatin1String("--humidity")) {
+            ok = args.takeInt(option, 0, 100, options.humidity, error);
         } else if (option == QLatin1String("--flash-error")) {
             options.flashError = true;
         } else if (option == QLatin1String("--sensor-error")) {
@@ -171,6 +173,7 @@ QString SignUsage()
         "  --leds N              LED modules behind each display (0-6, default 6)\n"
         "  --power-version V, --display-version V, --led-version V   firmware versions reported\n"
         "  --temperature N       temperature the sensor reports (-40..80, default 21)\n"
+        "  --humidity N          relative humidity the sensor reports (0..100, default 50)\n"
         "  --flash-error, --sensor-error   status flags reported\n"
         "  --baud N              pace every byte both ways at the wire time of N baud, 8N1\n"
         "  --state DIR           keep banks, configuration and memory areas in DIR across restarts\n"

@@ -21,6 +21,7 @@ struct SignOptions {
     QString logPath;
     bool show = false;
     int temperature = 21;
+    int humidity = 50;
     bool flashError = false;
     bool sensorError = false;
     FaultOptions faults;

@@ -13,6 +13,7 @@ SignServer::SignServer(const SignOptions& options, QTextStream& out, QObject* pa
       responder_(options_.units, state_, faults_)
 {
     state_.temperature = options.temperature;
+    state_.humidity = options.humidity;
     state_.flashError = options.flashError;
     state_.sensorError = options.sensorError;
     state_.configuration = options_.units.defaultConfiguration();

@@ -27,6 +27,7 @@ struct SignState {
     // The sign's clock runs this many milliseconds ahead of the PC's.
     qint64 clockOffsetMs = 0;
     int temperature = 21;
+    int humidity = 50;
     bool flashError = false;
     bool sensorError = false;
     int setup = 0;

@@ -1,6 +1,7 @@
 #include "signview.h"
 
 #include "cp1252.h"
+#include "fieldformat.h"
 
 namespace lumetra::sim {
 
@@ -10,10 +11,27 @@ QString CellText(const SignState& state, int line)
 {
     if (line < 1 || line > 40)
         return QStringLiteral("   --   ");
-    return device::FromCp1252(state.lines.value(line).leftJustified(8, ' ').left(8));
+    return ShownText(state, state.lines.value(line)).leftJustified(8, QLatin1Char(' ')).left(8);
 }
 
 } // namespace
+
+QString ShownText(const SignState& state, const QByteArray& sent)
+{
+    // The fields the sign fills itself, from its own clock and sensors.
+    if (sent.startsWith("\xA7O4"))
+        return state.clock().toString(QStringLiteral("hh:mm:ss"));
+    if (sent.startsWith("\xA7OB"))
+        return state.clock().toString(QStringLiteral("dd/MM/yy"));
+    if (sent.startsWith("\xA7OE"))
+        return QStringLiteral(" %1%2\u00B0C").arg(state.temperature >= 0 ? QStringLiteral("+") : QString()).arg(state.temperature);
+    if (sent.startsWith("\xA7OH"))
+        return QStringLiteral(" RH%1%").arg(state.humidity);
+    text::RadarSettings radar;
+    if (text::DecodeRadarCode(sent, radar))
+        return text::FormatRadarPreview(radar);
+    return device::FromCp1252(sent);
+}
 
 QString RenderSign(const SignState& state)
 {
@@ -28,9 +46,12 @@ QString RenderSign(const SignState& state)
                    .arg(row + 1)
                    .arg(column + 1)
                    .arg(layout.SlotDim[e] == 2 ? QStringLiteral(", double height") : QString());
-        out += QStringLiteral("  |%1|%2|\n  |%3|%4|\n")
-                   .arg(CellText(state, layout.SlotLine[0][e]), CellText(state, layout.SlotLine[1][e]),
-                        CellText(state, layout.SlotLine[2][e]), CellText(state, layout.SlotLine[3][e]));
+        if (layout.SlotDim[e] == 2)
+            out += QStringLiteral("  |%1|\n").arg(CellText(state, layout.SlotLine[0][e]));
+        else
+            out += QStringLiteral("  |%1|%2|\n  |%3|%4|\n")
+                       .arg(CellText(state, layout.SlotLine[0][e]), CellText(state, layout.SlotLine[1][e]),
+                            CellText(state, layout.SlotLine[2][e]), CellText(state, layout.SlotLine[3][e]));
     }
     for (auto it = state.lines.cbegin(); it != state.lines.cend(); ++it) {
         if (it.key() >= 128)

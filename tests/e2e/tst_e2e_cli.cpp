@@ -151,6 +151,34 @@ private slots:
         QCOMPARE(undefined.err, QStringLiteral("Some lines are not defined. It's not possible to send configuration.\n"));
     }
 
+    void textPageReachesEveryCell()
+    {
+        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--show"), QStringLiteral("--temperature"), QStringLiteral("24"),
+                          QStringLiteral("--humidity"), QStringLiteral("99")});
+        QVERIFY(sign.started());
+        QTemporaryDir dir;
+        // A 2 x 1 sign, its second display of double height.
+        const QString vis = dir.filePath(QStringLiteral("sign.vis"));
+        QFile config(vis);
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[Display]\r\nX=1\r\nY=2\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\nLine_0_03=4\r\n"
+                     "Dim_0_0=1\r\nLine_0_10=5\r\nDim_0_1=2\r\n");
+        config.close();
+        QCOMPARE(RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis})).exitCode, 0);
+
+        const QString page = dir.filePath(QStringLiteral("page.txt"));
+        QFile text(page);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("\xA7L0_0_0=Hall\xE9\r\n\xA7L0_0_1=\xA7OE\r\n\xA7L0_0_2=\xA7" "B\xA7OH\r\n\xA7L0_0_3=GO   \r\n\xA7L1_0_0=\xA7OR\x80km/h");
+        text.close();
+        const CliRun sent = RunCli(Args(sign, {QStringLiteral("text"), QStringLiteral("--page"), page, QStringLiteral("--config"), vis}));
+        QVERIFY2(sent.exitCode == 0, qPrintable(Describe(sent)));
+        // Each cell shows the text of its line, the sign's own fields filled in.
+        QVERIFY2(sign.waitForOutput(QStringLiteral("display 1 (row 1, column 1)\n  |Hall\u00E9   | +24\u00B0C  |\n  | RH99%  |GO      |")),
+                 qPrintable(sign.output()));
+        QVERIFY2(sign.waitForOutput(QStringLiteral("display 2 (row 1, column 2), double height\n  |  51km/h|\n")), qPrintable(sign.output()));
+    }
+
     void textLineAndMemoryShowOnTheSign_data() { endpoints_data(); }
     void textLineAndMemoryShowOnTheSign()
     {

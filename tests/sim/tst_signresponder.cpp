@@ -246,6 +246,20 @@ private slots:
         QVERIFY(view.contains(QStringLiteral("running: bank 3")));
     }
 
+    void fieldsAreFilledInByTheSign()
+    {
+        SignState state;
+        state.temperature = -3;
+        state.humidity = 61;
+        QCOMPARE(ShownText(state, "\xA7OE"), QStringLiteral(" -3\u00B0C"));
+        QCOMPARE(ShownText(state, "\xA7OH"), QStringLiteral(" RH61%"));
+        QCOMPARE(ShownText(state, "\xA7O4").size(), 8);
+        QVERIFY(QTime::fromString(ShownText(state, "\xA7O4"), QStringLiteral("hh:mm:ss")).isValid());
+        QVERIFY(QDate::fromString(ShownText(state, "\xA7OB"), QStringLiteral("dd/MM/yy")).isValid());
+        QCOMPARE(ShownText(state, QByteArray("\xA7OR\x80km  ")), QStringLiteral("  51km  "));
+        QCOMPARE(ShownText(state, "plain"), QStringLiteral("plain"));
+    }
+
     void options_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "prompter.h"
+
+#include <QTextStream>
+
+namespace lumetra::cli {
+
+// The tool's way of telling the user: messages on stderr. Questions are not asked: the answer is
+// No, and the question is shown as not asked.
+class StderrPrompter : public config::Prompter {
+public:
+    explicit StderrPrompter(QTextStream& err) : err_(err) {}
+    void message(const QString& text) override { err_ << text << Qt::endl; }
+    Answer question(const QString& text, bool) override
+    {
+        err_ << text << " (not asked: no)" << Qt::endl;
+        return Answer::No;
+    }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&) override { return {}; }
+
+private:
+    QTextStream& err_;
+};
+
+} // namespace lumetra::cli
