@@ -45,6 +45,8 @@ public:
     bool SendCells(bool nonEmptyOnly);
     // Starts or stops the scrolling row, then sends the scroll speed.
     bool SendScrollRow(bool start);
+    // A counter's new text, on a link the caller keeps open (no bracket, nothing awaited).
+    void SendCounterText(const CellRef& at) { sendCell(at, false); }
 
 private:
     template <class Work>
