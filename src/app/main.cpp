@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     app::GuiPrompter prompter;
     serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
 
-    app::TForm1 window({global, sa, glmod, lan, prompter, parser.positionalArguments(), parser.isSet(simulated)});
+    app::TForm1 window({global, clock, sa, glmod, lan, prompter, parser.positionalArguments(), parser.isSet(simulated)});
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))

@@ -10,12 +10,15 @@
 #include "tfrmimposta.h"
 #include "tglmod.h"
 #include "tglobal.h"
+#include "textpageview.h"
 #include "tsa.h"
 #include "visfile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -63,7 +66,8 @@ QWidget* EmptyPage(const char* name, QWidget* parent)
 } // namespace
 
 TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
-    : QMainWindow(parent), deps_(deps), exchange_(deps.sa, layout_, state_, deps.prompter, deps.global)
+    : QMainWindow(parent), deps_(deps), exchange_(deps.sa, layout_, state_, deps.prompter, deps.global),
+      sender_(deps.sa, deps.clock, layout_, textPage_, state_, deps.prompter), counters_(textPage_, layout_)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Lumetra"));
@@ -82,6 +86,9 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     };
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    counters_.send = [this](const text::CellRef& at) { sendCounter(at); };
+    tmUpDs_.setInterval(20);
+    connect(&tmUpDs_, &QTimer::timeout, this, [this] { counters_.TickTenths(QDateTime::currentMSecsSinceEpoch()); });
     resize(1280, 800);
 }
 
@@ -95,7 +102,9 @@ void TForm1::buildPages()
     pages_->addTab(lineConf_, QStringLiteral("Line conf."));
     pages_->addTab(EmptyPage("TSCP540", pages_), QStringLiteral("DO540 conf."));
     pages_->addTab(EmptyPage("TSTime", pages_), QStringLiteral("Diagnostic"));
-    pages_->addTab(EmptyPage("TSTesto", pages_), QStringLiteral("Text"));
+    textView_ = new text::TextPageView(layout_, textPage_, state_, sender_, counters_, deps_.prompter, pages_);
+    textView_->textFolder = [this] { return textFolder(); };
+    pages_->addTab(textView_, QStringLiteral("Text"));
     pages_->addTab(EmptyPage("TSImmagine", pages_), QStringLiteral("Image"));
     pages_->addTab(EmptyPage("TSProgrammi", pages_), QStringLiteral("Programs"));
     pages_->addTab(EmptyPage("TSMemoria", pages_), QStringLiteral("Memory Manag."));
@@ -111,6 +120,14 @@ void TForm1::buildPages()
     setCentralWidget(pages_);
 
     connect(lineConf_, &config::LineConfPage::edited, this, &TForm1::layoutEdited);
+    connect(pages_, &QTabWidget::currentChanged, this, [this] {
+        // The last text page is loaded on the first visit of the page.
+        if (pages_->currentWidget() == textView_ && !state_.TextPageVisited) {
+            state_.TextPageVisited = true;
+            if (!settings_.CurrentTextFile.isEmpty() && QFileInfo::exists(settings_.CurrentTextFile))
+                textView_->loadFile(settings_.CurrentTextFile);
+        }
+    });
     connect(lineConf_, &config::LineConfPage::readRequested, this, &TForm1::LeggiConfigurazioneExecute);
     connect(lineConf_, &config::LineConfPage::sendRequested, this, &TForm1::InviaConfigurazioneExecute);
     connect(lineConf_, &config::LineConfPage::tilePressed, this, [this] { blinkPhase_ = 0; });
@@ -208,17 +225,20 @@ void TForm1::FormShow()
     ini.load(deps_.global.SettingsFile);
     settings_.load(ini, deps_.global);
     lineConf_->setOptions(settings_.ShowRepetition, settings_.ShowDO540, settings_.ResizeAll);
+    textPage_.ClearCells();
+    textView_->setSliders(settings_.Brightness, settings_.ScrollingSpeed, settings_.SendOnChange);
     state_.ForceOnline = settings_.ForceOnline;
     const QString word = deps_.arguments.value(0).toUpper();
     state_.FactoryMode = !word.isEmpty() && settings_.FactoryWords.contains(word);
     applyConnection(settings_.Connection);
     if (!settings_.StartupConfigFile.isEmpty() && QFileInfo::exists(settings_.StartupConfigFile))
         loadSystemFile(settings_.StartupConfigFile);
-    lineConf_->layoutPreview();
+    layoutChanged();
     if (deps_.sa.UseLan)
         deps_.sa.OpenLink();
     state_.Starting = false;
     timer1_.start();
+    tmUpDs_.start();
     Timer1Timer();
 }
 
@@ -228,6 +248,10 @@ bool TForm1::FormClose()
     settings_.ShowRepetition = lineConf_->showRepetition();
     settings_.ShowDO540 = lineConf_->showCrono();
     settings_.ResizeAll = lineConf_->applyToAll();
+    settings_.Brightness = textView_->brightness();
+    settings_.ScrollingSpeed = textView_->scrollSpeed();
+    if (!textView_->currentFile().isEmpty())
+        settings_.CurrentTextFile = textView_->currentFile();
     // The simulated sign's connection lasts only as long as this run.
     if (!usingSimulatedSign_)
         settings_.Connection = device::ConnectionOf(deps_.sa);
@@ -282,6 +306,35 @@ void TForm1::layoutEdited()
 {
     layout_.LayoutModified = true;
     state_.Online = false;
+    textView_->layoutBoxes();
+}
+
+void TForm1::layoutChanged()
+{
+    lineConf_->layoutPreview();
+    textView_->layoutBoxes();
+}
+
+QString TForm1::textFolder() const
+{
+    // Pages are kept per sign size, beside the image pages.
+    return QDir(deps_.global.DataFolder)
+        .filePath(QStringLiteral("Images_%1_%2").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+}
+
+void TForm1::sendCounter(const text::CellRef& at)
+{
+    if (!state_.Online || state_.Busy)
+        return;
+    // While counters run the link stays open, so that each new value leaves at once.
+    const bool open = deps_.sa.UseLan ? deps_.lan.isOpen() : (deps_.sa.Comm != nullptr && deps_.sa.Comm->isOpen());
+    if (!open) {
+        deps_.sa.Address = 17;
+        if (!deps_.sa.OpenLink())
+            return;
+    }
+    sender_.settings = {textView_->brightness(), textView_->scrollSpeed()};
+    sender_.SendCounterText(at);
 }
 
 void TForm1::loadSystemFile(const QString& path)
@@ -290,7 +343,7 @@ void TForm1::loadSystemFile(const QString& path)
     currentConfigFile_ = path;
     layout_.LayoutModified = false;
     state_.Online = false;
-    lineConf_->layoutPreview();
+    layoutChanged();
 }
 
 QString TForm1::configFolder() const
@@ -302,6 +355,7 @@ QString TForm1::configFolder() const
 void TForm1::NuovoExecute()
 {
     layout_.ResetLayout();
+    textPage_.ClearCells();
     layout_.RowCount = 2;
     layout_.ColumnCount = 2;
     layoutEdited();
@@ -353,7 +407,7 @@ void TForm1::LeggiConfigurazioneExecute()
 {
     BusyCursor busy;
     exchange_.LeggiConfigurazione();
-    lineConf_->layoutPreview();
+    layoutChanged();
     Timer1Timer();
 }
 
@@ -425,6 +479,8 @@ void TForm1::Timer1Timer()
     if (rows != layout_.RowCount || columns != layout_.ColumnCount)
         lineConf_->layoutPreview();
     lineConf_->refresh(blinkPhase_, state_.Busy);
+    textView_->refresh(blinkPhase_);
+    counters_.TickSeconds(QDateTime::currentMSecsSinceEpoch());
     refreshStatusBar();
     UpdateOnlineControls();
     for (const char* page : {"TSIdentifica", "TSOska"}) {

@@ -2,7 +2,10 @@
 
 #include "appsettings.h"
 #include "configurationexchange.h"
+#include "counterengine.h"
 #include "systemlayout.h"
+#include "textpage.h"
+#include "textsender.h"
 #include "windowstate.h"
 
 #include <QList>
@@ -14,7 +17,12 @@ class QAction;
 class QLabel;
 class QTabWidget;
 
+namespace lumetra::text {
+class TextPageView;
+}
+
 namespace lumetra::device {
+class Clock;
 class TSA;
 class TGLMOD;
 class LanLink;
@@ -34,6 +42,7 @@ class StatusProgress;
 // What the window works with; made once in main (or a test).
 struct MainWindowDeps {
     const config::TGlobal& global;
+    device::Clock& clock;
     device::TSA& sa;
     device::TGLMOD& glmod;
     device::LanLink& lan;
@@ -54,6 +63,8 @@ public:
     config::WindowState& state() { return state_; }
     config::AppSettings& settings() { return settings_; }
     config::LineConfPage* lineConfPage() const { return lineConf_; }
+    text::TextPage& textPage() { return textPage_; }
+    text::TextPageView* textPageView() const { return textView_; }
     QString statusPanel(int index) const;
     QString currentConfigFile() const { return currentConfigFile_; }
 
@@ -85,6 +96,9 @@ private:
     void UpdateOnlineControls();
     void refreshStatusBar();
     void applyConnection(const device::ConnectionSettings& settings);
+    void layoutChanged();
+    void sendCounter(const text::CellRef& at);
+    QString textFolder() const;
     QString configFolder() const;
 
     MainWindowDeps deps_;
@@ -92,6 +106,9 @@ private:
     config::WindowState state_;
     config::AppSettings settings_;
     config::ConfigurationExchange exchange_;
+    text::TextPage textPage_;
+    text::TextSender sender_;
+    text::CounterEngine counters_;
     QString currentConfigFile_;
     bool shown_ = false;
     int blinkPhase_ = 0;
@@ -99,6 +116,8 @@ private:
 
     QTabWidget* pages_ = nullptr;
     config::LineConfPage* lineConf_ = nullptr;
+    text::TextPageView* textView_ = nullptr;
+    QTimer tmUpDs_;
     QLabel* panels_[5] = {};
     StatusProgress* progress_ = nullptr;
     QTimer timer1_;

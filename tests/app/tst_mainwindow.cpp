@@ -48,7 +48,7 @@ struct Window {
                 ini.write(QStringLiteral("[Communication]\r\nType=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(parts[0], parts[1]).toLatin1());
             }
         }
-        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, sa, glmod, lan, prompter, arguments});
+        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, prompter, arguments});
         window->show();
     }
     template <class T>
@@ -172,7 +172,7 @@ private slots:
         ini.write(QStringLiteral("[File]\r\nFile=%1\r\n").arg(vis).toLatin1());
         ini.close();
         // A fresh window reads the settings on its first show.
-        auto reopened = std::make_unique<app::TForm1>(app::MainWindowDeps{w.global, w.sa, w.glmod, w.lan, w.prompter, {}});
+        auto reopened = std::make_unique<app::TForm1>(app::MainWindowDeps{w.global, w.clock, w.sa, w.glmod, w.lan, w.prompter, {}});
         reopened->show();
         QCOMPARE(reopened->currentConfigFile(), vis);
         QCOMPARE(reopened->layout().ColumnCount, 3);
@@ -183,7 +183,7 @@ private slots:
     void demonstrationRunLeavesTheSettingsFileAlone()
     {
         Window w;
-        auto demo = std::make_unique<app::TForm1>(app::MainWindowDeps{w.global, w.sa, w.glmod, w.lan, w.prompter, {}, true});
+        auto demo = std::make_unique<app::TForm1>(app::MainWindowDeps{w.global, w.clock, w.sa, w.glmod, w.lan, w.prompter, {}, true});
         demo->show();
         QVERIFY(demo->close());
         QVERIFY(!QFile::exists(w.global.SettingsFile));

@@ -1,0 +1,646 @@
+#include "textpageview.h"
+
+#include "counterengine.h"
+#include "cp1252.h"
+#include "fielddialogs.h"
+#include "fieldformat.h"
+#include "prompter.h"
+#include "systemlayout.h"
+#include "textsender.h"
+#include "windowstate.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace lumetra::text {
+
+namespace {
+
+constexpr int BoxWidth = 104;
+constexpr int BoxHeight = 30;
+constexpr int Gap = 4;
+constexpr int DisplayGap = 14;
+const QString TextFilter = QStringLiteral("Text File (*.txt)");
+
+// Buttons of this page leave the keyboard focus in the cell box, which says what to act on.
+QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFont BoxFont(int pointSize)
+{
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// The sample a field shows in its box.
+QString FieldSample(const TextCell& c)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    switch (c.Type) {
+    case FieldKind::Time: return now.toString(QStringLiteral("hh:mm:ss"));
+    case FieldKind::Date: return now.toString(QStringLiteral("dd/MM/yy"));
+    case FieldKind::Temperature: return QStringLiteral(" +24\u00B0C");
+    case FieldKind::Humidity: return QStringLiteral(" RH99%");
+    case FieldKind::Radar: return FormatRadarPreview({c.RadarDecimal != 0, c.RadarSpeedUnit, c.RadarAll, c.RadarText});
+    default: return c.Text;
+    }
+}
+
+// Text the sign can show: every character must have a Windows-1252 byte.
+bool Showable(const QString& text)
+{
+    return device::FromCp1252(device::ToCp1252(text)) == text;
+}
+
+} // namespace
+
+TextPageView::TextPageView(const config::SystemLayout& layout, TextPage& page, config::WindowState& state,
+                           TextSender& sender, CounterEngine& counters, config::Prompter& prompter, QWidget* parent)
+    : QWidget(parent), layout_(layout), page_(page), state_(state), sender_(sender), counters_(counters), prompter_(prompter)
+{
+    setObjectName(QStringLiteral("TSTesto"));
+    auto* editing = new QGroupBox(QStringLiteral("Text"), this);
+    editing->setObjectName(QStringLiteral("GBTesto"));
+    canvas_ = new QWidget(editing);
+    canvas_->setMinimumSize(3 * (2 * BoxWidth + Gap) + 2 * DisplayGap + 8, 10 * BoxHeight + 5 * DisplayGap);
+    for (int tr = 0; tr < TextRows; ++tr) {
+        for (int col = 0; col < BoxColumns; ++col) {
+            auto* box = new QLineEdit(canvas_);
+            box->setObjectName(QStringLiteral("ED%1").arg(tr * 10 + col));
+            box->setMaxLength(8);
+            box->installEventFilter(this);
+            connect(box, &QLineEdit::textEdited, this, [this, tr, col](const QString& text) {
+                TextCell& c = page_.cell(cellOf(tr, col));
+                if (!Showable(text)) {
+                    boxes_[tr][col]->setText(c.Text);
+                    QToolTip::showText(boxes_[tr][col]->mapToGlobal(QPoint(0, BoxHeight)),
+                                       QStringLiteral("The sign cannot show that character."), boxes_[tr][col]);
+                    return;
+                }
+                c.Text = text;
+                if (text.size() == 8)
+                    moveFocus(tr, col, 0, 1);
+            });
+            boxes_[tr][col] = box;
+        }
+    }
+    (new QVBoxLayout(editing))->addWidget(canvas_);
+
+    hint_ = new QLabel(QStringLiteral("Green font color : controlled by pc      Red : display slave"), this);
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildSendGroup());
+    right->addWidget(buildCounterGroup());
+    right->addStretch();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(editing, 1);
+    middle->addLayout(right);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(buildToolBar());
+    column->addLayout(middle, 1);
+    column->addWidget(hint_);
+    column->addWidget(buildScrollGroup());
+    layoutBoxes();
+}
+
+QWidget* TextPageView::buildToolBar()
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("TBTesto"));
+    const auto add = [&](const QString& text, const char* name, auto slot) {
+        QAction* action = bar->addAction(text, this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    add(QStringLiteral("New"), "NuovoFile", [this] { newFile(); });
+    add(QStringLiteral("Open"), "ApriTesto", [this] { openFile(); });
+    add(QStringLiteral("Save"), "SalvaTesto", [this] { saveFile(false); });
+    add(QStringLiteral("Save As"), "SalvaTestoConNome", [this] { saveFile(true); });
+    bar->addSeparator();
+    add(QStringLiteral("Time"), "InserisciOra", [this] { insertField(FieldKind::Time); });
+    add(QStringLiteral("Date"), "InserisciData", [this] { insertField(FieldKind::Date); });
+    add(QStringLiteral("Temperature"), "InserisciTemperatura", [this] { insertField(FieldKind::Temperature); });
+    add(QStringLiteral("Humidity"), "InserisciUmidita", [this] { insertField(FieldKind::Humidity); });
+    bar->addSeparator();
+    add(QStringLiteral("Counter-Up"), "InserisciUp", [this] { editCounterField(FieldKind::CountUp); });
+    add(QStringLiteral("Counter-Down"), "InserisciDown", [this] { editCounterField(FieldKind::CountDown); });
+    add(QStringLiteral("Lap"), "LapUp", [this] { editCounterField(FieldKind::Lap); });
+    add(QStringLiteral("Radar"), "InserisciRadar", [this] { editCounterField(FieldKind::Radar); });
+    bar->addSeparator();
+    QAction* blink = add(QStringLiteral("Lampeggio"), "Lampeggio", [this] {
+        TextCell& c = page_.cell(currentCell());
+        c.Blink = !c.Blink;
+        edited(true);
+    });
+    blink->setToolTip(QStringLiteral("Enable/Disable blink property"));
+    add(QStringLiteral("Left"), "AllineaSx", [this] { align(0); });
+    add(QStringLiteral("Centre"), "Giustifica", [this] { align(1); });
+    add(QStringLiteral("Right"), "AllineaDx", [this] { align(2); });
+    QAction* clear = add(QStringLiteral("Clear"), "CancellaTesto", [this] {
+        if (prompter_.question(QStringLiteral("Clear all lines?")) != config::Prompter::Answer::Yes)
+            return;
+        page_.ClearCells();
+        edited(false);
+        if (autoSend())
+            sender_.SendCells(false);
+    });
+    clear->setToolTip(QStringLiteral("Clear al lines"));
+    return bar;
+}
+
+QWidget* TextPageView::buildSendGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Send"), this);
+    QPushButton* selected = Button(QStringLiteral("Send selected text"), "GBSelTesto", group);
+    QPushButton* notEmpty = Button(QStringLiteral("Send not empty lines"), "GBInviaTuttiTesti", group);
+    notEmpty->setToolTip(QStringLiteral("Send not empty lines"));
+    QPushButton* all = Button(QStringLiteral("All"), "GBInviaTutti", group);
+    all->setToolTip(QStringLiteral("Send all lines"));
+    autoSend_ = new QCheckBox(QStringLiteral("Send  on changing text"), group);
+    autoSend_->setObjectName(QStringLiteral("CHAuto"));
+    brightness_ = new QSlider(Qt::Horizontal, group);
+    brightness_->setObjectName(QStringLiteral("TBLum"));
+    brightness_->setRange(1, 3);
+    brightness_->setValue(3);
+    scrollSpeed_ = new QSlider(Qt::Horizontal, group);
+    scrollSpeed_->setObjectName(QStringLiteral("TBScroll"));
+    scrollSpeed_->setRange(1, 9);
+    connect(selected, &QPushButton::clicked, this, [this] {
+        sender_.settings = {brightness(), scrollSpeed()};
+        sender_.SendSelected(focusedCell());
+    });
+    connect(notEmpty, &QPushButton::clicked, this, [this] {
+        sender_.settings = {brightness(), scrollSpeed()};
+        sender_.SendCells(true);
+    });
+    connect(all, &QPushButton::clicked, this, [this] {
+        sender_.settings = {brightness(), scrollSpeed()};
+        sender_.SendCells(false);
+    });
+    auto* form = new QFormLayout(group);
+    form->addRow(selected);
+    form->addRow(notEmpty);
+    form->addRow(all);
+    form->addRow(autoSend_);
+    form->addRow(QStringLiteral("Brightness"), brightness_);
+    form->addRow(QStringLiteral("Scroll speed"), scrollSpeed_);
+    return group;
+}
+
+QWidget* TextPageView::buildCounterGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Counter"), this);
+    counterKind_ = new QLabel(group);
+    counterStop_ = new QLabel(group);
+    counterState_ = new QLabel(group);
+    counterButtons_ = new QWidget(group);
+    auto* buttons = new QHBoxLayout(counterButtons_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* text;
+        const char* name;
+        CounterEngine::Command command;
+    } commands[] = {{"Stop and Reset", "GBResetCount", CounterEngine::Command::Reset},
+                    {"Play", "GBStartCount", CounterEngine::Command::Play},
+                    {"Pause", "GBStopCount", CounterEngine::Command::Pause},
+                    {"+", "GBCountPiu", CounterEngine::Command::Forward},
+                    {"-", "GBCountMeno", CounterEngine::Command::Backward}};
+    for (const auto& c : commands) {
+        QPushButton* button = Button(QString::fromLatin1(c.text), c.name, counterButtons_);
+        const CounterEngine::Command command = c.command;
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            counters_.Run(command, currentCell(), allCounters_->isChecked());
+            state_.TextModified = true;
+        });
+        buttons->addWidget(button);
+    }
+    allCounters_ = new QCheckBox(QStringLiteral("Apply to all counters"), group);
+    allCounters_->setObjectName(QStringLiteral("CHTuttiCont"));
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(counterKind_);
+    layout->addWidget(counterStop_);
+    layout->addWidget(counterState_);
+    layout->addWidget(counterButtons_);
+    layout->addWidget(allCounters_);
+    return group;
+}
+
+QWidget* TextPageView::buildScrollGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Scrolling Row"), this);
+    scrollText_ = new QLineEdit(group);
+    scrollText_->setObjectName(QStringLiteral("EdtScroll"));
+    scrollText_->setMaxLength(TextPage::MaxScrollText);
+    scrollEnabled_ = new QCheckBox(QStringLiteral("Enable scrolling row"), group);
+    scrollEnabled_->setObjectName(QStringLiteral("CHAbilitaScroll"));
+    auto* rows = new QHBoxLayout;
+    auto* rowGroup = new QButtonGroup(group);
+    for (int i = 0; i < TextRows; ++i) {
+        scrollRows_[i] = new QRadioButton(QString::number(i + 1), group);
+        scrollRows_[i]->setObjectName(QStringLiteral("RB%1").arg(i));
+        rowGroup->addButton(scrollRows_[i], i);
+        rows->addWidget(scrollRows_[i]);
+    }
+    scrollRows_[0]->setChecked(true);
+    scrollX1_ = new QToolButton(group);
+    scrollX1_->setObjectName(QStringLiteral("GBH1"));
+    scrollX1_->setText(QStringLiteral("x1"));
+    scrollX1_->setCheckable(true);
+    scrollX1_->setChecked(true);
+    scrollX2_ = new QToolButton(group);
+    scrollX2_->setObjectName(QStringLiteral("GBH2"));
+    scrollX2_->setText(QStringLiteral("x2"));
+    scrollX2_->setCheckable(true);
+    auto* heights = new QButtonGroup(group);
+    heights->addButton(scrollX1_, 1);
+    heights->addButton(scrollX2_, 2);
+    rows->addSpacing(12);
+    rows->addWidget(scrollX1_);
+    rows->addWidget(scrollX2_);
+    rows->addStretch();
+    QPushButton* start = Button(QStringLiteral("Start scrolling"), "GBInviaScrollText", group);
+    QPushButton* stop = Button(QStringLiteral("Stop scrolling"), "GBStopScrollText", group);
+    connect(scrollText_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        page_.scroll().Text = text;
+        state_.TextModified = true;
+    });
+    connect(scrollEnabled_, &QCheckBox::toggled, this, [this](bool on) { page_.scroll().Enabled = on; });
+    connect(rowGroup, &QButtonGroup::idClicked, this, [this](int row) {
+        page_.scroll().RowIndex = row;
+        state_.TextModified = true;
+    });
+    connect(heights, &QButtonGroup::idClicked, this, [this](int height) {
+        page_.scroll().Height = height;
+        if (autoSend() && page_.scroll().Enabled)
+            sender_.SendScrollRow(true);
+    });
+    for (bool starting : {true, false}) {
+        connect(starting ? start : stop, &QPushButton::clicked, this, [this, starting] {
+            sender_.settings = {brightness(), scrollSpeed()};
+            sender_.SendScrollRow(starting);
+        });
+    }
+    auto* top = new QHBoxLayout;
+    top->addWidget(scrollText_, 1);
+    top->addWidget(scrollEnabled_);
+    top->addWidget(start);
+    top->addWidget(stop);
+    auto* layout = new QVBoxLayout(group);
+    layout->addLayout(top);
+    layout->addLayout(rows);
+    return group;
+}
+
+CellRef TextPageView::cellOf(int textRow, int column) const
+{
+    return {column / 2, textRow / 2, (textRow % 2) * 2 + column % 2};
+}
+
+bool TextPageView::boxShown(int textRow, int column) const
+{
+    const CellRef at = cellOf(textRow, column);
+    return at.column < layout_.ColumnCount && at.row < layout_.RowCount &&
+           (layout_.slot(at.column, at.row).Dim == 1 || at.cell == 0);
+}
+
+QLineEdit* TextPageView::box(const CellRef& at) const
+{
+    return boxes_[2 * at.row + at.cell / 2][2 * at.column + at.cell % 2];
+}
+
+void TextPageView::layoutBoxes()
+{
+    for (int tr = 0; tr < TextRows; ++tr) {
+        for (int col = 0; col < BoxColumns; ++col) {
+            QLineEdit* b = boxes_[tr][col];
+            const CellRef at = cellOf(tr, col);
+            const bool shown = boxShown(tr, col);
+            b->setVisible(shown);
+            if (!shown)
+                continue;
+            const int x = at.column * (2 * BoxWidth + Gap + DisplayGap) + (col % 2) * (BoxWidth + Gap);
+            const int y = at.row * (2 * BoxHeight + Gap + DisplayGap) + (tr % 2) * (BoxHeight + Gap);
+            const bool doubleHeight = layout_.slot(at.column, at.row).Dim == 2;
+            b->setFont(BoxFont(doubleHeight ? 20 : 11));
+            if (doubleHeight)
+                b->setGeometry(x, y, 2 * BoxWidth + Gap, 2 * BoxHeight + Gap);
+            else
+                b->setGeometry(x, y, BoxWidth, BoxHeight);
+        }
+    }
+    for (int i = 0; i < TextRows; ++i)
+        scrollRows_[i]->setEnabled(i / 2 < layout_.RowCount);
+}
+
+std::optional<CellRef> TextPageView::focusedCell() const
+{
+    for (int tr = 0; tr < TextRows; ++tr)
+        for (int col = 0; col < BoxColumns; ++col)
+            if (boxes_[tr][col]->hasFocus())
+                return cellOf(tr, col);
+    return std::nullopt;
+}
+
+CellRef TextPageView::currentCell() const
+{
+    return focusedCell().value_or(lastFocused_);
+}
+
+void TextPageView::edited(bool sendCurrent)
+{
+    state_.TextModified = true;
+    refresh(0);
+    if (sendCurrent && autoSend()) {
+        sender_.settings = {brightness(), scrollSpeed()};
+        sender_.SendSelected(currentCell());
+    }
+}
+
+void TextPageView::insertField(int kind)
+{
+    page_.ToggleField(currentCell(), kind);
+    edited(true);
+}
+
+void TextPageView::editCounterField(int kind)
+{
+    TextCell& cell = page_.cell(currentCell());
+    bool accepted = false;
+    if (kind == FieldKind::Lap) {
+        TFrmLap dialog(this);
+        accepted = dialog.edit(cell);
+    } else if (kind == FieldKind::Radar) {
+        TFrmRadar dialog(this);
+        accepted = dialog.edit(cell);
+    } else {
+        TFrmCount dialog(this);
+        accepted = dialog.edit(cell, kind);
+    }
+    if (accepted)
+        edited(true);
+}
+
+void TextPageView::align(int mode)
+{
+    const CellRef at = currentCell();
+    const int textRow = 2 * at.row + at.cell / 2;
+    if (!page_.AlignRow(layout_, textRow, mode)) {
+        prompter_.message(QStringLiteral("It's not possible to align text. There is an ODT field."));
+        return;
+    }
+    state_.TextModified = true;
+    refresh(0);
+    if (autoSend()) {
+        for (int col = 0; col < BoxColumns; ++col) {
+            if (boxShown(textRow, col))
+                sender_.SendLine(cellOf(textRow, col));
+        }
+    }
+}
+
+void TextPageView::moveFocus(int textRow, int column, int rowStep, int columnStep)
+{
+    int tr = textRow;
+    int col = column;
+    for (;;) {
+        if (columnStep != 0) {
+            col += columnStep;
+            if (col >= BoxColumns) { col = 0; ++tr; }
+            if (col < 0) { col = BoxColumns - 1; --tr; }
+        }
+        tr += rowStep;
+        if (tr < 0 || tr >= TextRows)
+            return; // the move stops at the first or last box
+        if (boxShown(tr, col)) {
+            boxes_[tr][col]->setFocus();
+            return;
+        }
+        if (rowStep == 0 && columnStep == 0)
+            return;
+    }
+}
+
+bool TextPageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (int tr = 0; tr < TextRows; ++tr)
+            for (int col = 0; col < BoxColumns; ++col)
+                if (boxes_[tr][col] == watched)
+                    lastFocused_ = cellOf(tr, col);
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    int tr = -1;
+    int col = -1;
+    for (int r = 0; r < TextRows && tr < 0; ++r)
+        for (int c = 0; c < BoxColumns; ++c)
+            if (boxes_[r][c] == watched) {
+                tr = r;
+                col = c;
+            }
+    if (tr < 0)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    QLineEdit* b = boxes_[tr][col];
+    TextCell& cell = page_.cell(cellOf(tr, col));
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+            edited(true);
+        return false;
+    }
+    const bool removing = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+    if (cell.isField() && (removing || (!key->text().isEmpty() && key->text().at(0).isPrint()))) {
+        cell.clear();
+        b->clear();
+        return true; // the key itself is discarded
+    }
+    switch (key->key()) {
+    case Qt::Key_Down: moveFocus(tr, col, 1, 0); return true;
+    case Qt::Key_Up: moveFocus(tr, col, -1, 0); return true;
+    case Qt::Key_Right:
+        if (b->cursorPosition() == b->text().size()) {
+            moveFocus(tr, col, 0, 1);
+            return true;
+        }
+        break;
+    case Qt::Key_Left:
+        if (b->cursorPosition() == 0) {
+            moveFocus(tr, col, 0, -1);
+            return true;
+        }
+        break;
+    case Qt::Key_Backspace:
+        if (b->cursorPosition() == 0 && !b->hasSelectedText()) {
+            moveFocus(tr, col, 0, -1);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TextPageView::refresh(int blinkPhase)
+{
+    for (int tr = 0; tr < TextRows; ++tr) {
+        for (int col = 0; col < BoxColumns; ++col) {
+            QLineEdit* b = boxes_[tr][col];
+            if (!b->isVisible())
+                continue;
+            const CellRef at = cellOf(tr, col);
+            const TextCell& c = page_.cell(at);
+            const bool crono = layout_.slot(at.column, at.row).CronoMark[at.cell] > 0;
+            const QString shown = crono ? QStringLiteral("DO540") : c.isField() ? FieldSample(c) : c.Text;
+            if (b->text() != shown && !(b->hasFocus() && !c.isField()))
+                b->setText(shown);
+            QString style;
+            if (crono)
+                style = QStringLiteral("background: #000080; color: white;");
+            else if (FieldKind::IsCounter(c.Type))
+                style = QStringLiteral("color: #008000; font-weight: bold;");
+            else if (c.isField())
+                style = QStringLiteral("color: #FF0000; font-weight: bold;");
+            if (c.Blink)
+                style += blinkPhase < 5 ? QStringLiteral("font-style: italic; text-decoration: underline;") : QString();
+            if (b->styleSheet() != style)
+                b->setStyleSheet(style);
+        }
+    }
+    if (scrollText_->text() != page_.scroll().Text && !scrollText_->hasFocus())
+        scrollText_->setText(page_.scroll().Text);
+    scrollEnabled_->setChecked(page_.scroll().Enabled);
+    scrollRows_[qBound(0, page_.scroll().RowIndex, TextRows - 1)]->setChecked(true);
+    (page_.scroll().Height == 2 ? scrollX2_ : scrollX1_)->setChecked(true);
+
+    const TextCell& current = page_.cell(currentCell());
+    const bool counter = FieldKind::IsCounter(current.Type);
+    counterButtons_->setVisible(counter || allCounters_->isChecked());
+    if (!counter) {
+        counterKind_->setText(QStringLiteral("Click Counter-Up/Counter-Down in ToolBar to insert Counter in the selected box "));
+        counterStop_->clear();
+        counterState_->clear();
+        return;
+    }
+    const char* kinds[] = {"Up +", "Down -", "UpMs +", "Lap"};
+    counterKind_->setText(QString::fromLatin1(kinds[qBound(0, current.Type - FieldKind::CountUp, 3)]));
+    counterStop_->setText(current.StopEnabled ? QStringLiteral("Stop : ") + FormatCounter(current.CountStop, QStringLiteral("hh:mm:ss"), 0, false).trimmed()
+                                              : QStringLiteral("No stop"));
+    const bool running = allCounters_->isChecked() ? counters_.AnyRunning() : current.Running;
+    counterState_->setText(running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
+}
+
+void TextPageView::setSliders(int brightness, int scrollSpeed, bool autoSend)
+{
+    brightness_->setValue(brightness);
+    scrollSpeed_->setValue(scrollSpeed);
+    autoSend_->setChecked(autoSend);
+}
+
+int TextPageView::brightness() const
+{
+    return brightness_->value();
+}
+
+int TextPageView::scrollSpeed() const
+{
+    return scrollSpeed_->value();
+}
+
+bool TextPageView::autoSend() const
+{
+    return state_.Online && autoSend_->isChecked();
+}
+
+bool TextPageView::confirmLoss()
+{
+    return !state_.TextModified ||
+           prompter_.question(QStringLiteral("All changes will be lost.\r\nContinue?")) == config::Prompter::Answer::Yes;
+}
+
+void TextPageView::newFile()
+{
+    if (!confirmLoss())
+        return;
+    page_.ClearCells();
+    page_.scroll() = ScrollRow{};
+    currentFile_.clear();
+    state_.TextModified = false;
+    refresh(0);
+}
+
+void TextPageView::loadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    page_.loadFileData(file.readAll());
+    currentFile_ = path;
+    state_.TextModified = false;
+    findChild<QGroupBox*>(QStringLiteral("GBTesto"))->setTitle(QStringLiteral("Text - ") + QFileInfo(path).fileName());
+    refresh(0);
+}
+
+void TextPageView::openFile()
+{
+    if (!confirmLoss())
+        return;
+    const QString folder = textFolder ? textFolder() : QString();
+    QDir().mkpath(folder);
+    const QString path = prompter_.openFileName(folder, TextFilter);
+    if (path.isEmpty())
+        return;
+    boxes_[0][0]->setFocus();
+    loadFile(path);
+    if (autoSend())
+        sender_.SendCells(true);
+}
+
+bool TextPageView::saveFile(bool askName)
+{
+    QString path = currentFile_;
+    if (askName || path.isEmpty()) {
+        const QString folder = textFolder ? textFolder() : QString();
+        QDir().mkpath(folder);
+        path = prompter_.saveFileName(folder, TextFilter);
+        if (path.isEmpty())
+            return false;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".txt");
+    }
+    QSaveFile file(path);
+    const QByteArray data = page_.toFileData(layout_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        prompter_.message(file.errorString());
+        return false;
+    }
+    currentFile_ = path;
+    state_.TextModified = false;
+    return true;
+}
+
+} // namespace lumetra::text
