@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -95,6 +96,16 @@ TextPageView::TextPageView(const config::SystemLayout& layout, TextPage& page, c
             box->setObjectName(QStringLiteral("ED%1").arg(tr * 10 + col));
             box->setMaxLength(8);
             box->installEventFilter(this);
+            box->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(box, &QLineEdit::customContextMenuRequested, this, [this, tr, col](const QPoint& at) {
+                QMenu menu(boxes_[tr][col]);
+                QAction* sendLine = menu.addAction(QStringLiteral("Send selected line"));
+                sendLine->setObjectName(QStringLiteral("InviaLinea"));
+                if (menu.exec(boxes_[tr][col]->mapToGlobal(at)) == sendLine) {
+                    sender_.settings = {brightness(), scrollSpeed()};
+                    sender_.SendLine(cellOf(tr, col));
+                }
+            });
             connect(box, &QLineEdit::textEdited, this, [this, tr, col](const QString& text) {
                 TextCell& c = page_.cell(cellOf(tr, col));
                 if (!Showable(text)) {
@@ -158,6 +169,15 @@ QWidget* TextPageView::buildToolBar()
         edited(true);
     });
     blink->setToolTip(QStringLiteral("Enable/Disable blink property"));
+    const auto blinkAll = [this](bool on) {
+        page_.SetBlinkAll(on);
+        state_.TextModified = true;
+        refresh(0);
+        if (autoSend())
+            sender_.SendCells(false);
+    };
+    add(QStringLiteral("Blink all"), "AbilitaBlink", [blinkAll] { blinkAll(true); });
+    add(QStringLiteral("No blink"), "DisabilitaBlink", [blinkAll] { blinkAll(false); });
     add(QStringLiteral("Left"), "AllineaSx", [this] { align(0); });
     add(QStringLiteral("Centre"), "Giustifica", [this] { align(1); });
     add(QStringLiteral("Right"), "AllineaDx", [this] { align(2); });
@@ -190,9 +210,16 @@ QWidget* TextPageView::buildSendGroup()
     scrollSpeed_ = new QSlider(Qt::Horizontal, group);
     scrollSpeed_->setObjectName(QStringLiteral("TBScroll"));
     scrollSpeed_->setRange(1, 9);
+    sending_ = new QLabel(QStringLiteral("\u27A4 sending"), group);
+    sending_->setObjectName(QStringLiteral("ISend"));
+    sending_->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
+    sending_->hide();
     connect(selected, &QPushButton::clicked, this, [this] {
         sender_.settings = {brightness(), scrollSpeed()};
+        sending_->show();
+        sending_->repaint();
         sender_.SendSelected(focusedCell());
+        sending_->hide();
     });
     connect(notEmpty, &QPushButton::clicked, this, [this] {
         sender_.settings = {brightness(), scrollSpeed()};
@@ -203,7 +230,7 @@ QWidget* TextPageView::buildSendGroup()
         sender_.SendCells(false);
     });
     auto* form = new QFormLayout(group);
-    form->addRow(selected);
+    form->addRow(selected, sending_);
     form->addRow(notEmpty);
     form->addRow(all);
     form->addRow(autoSend_);
@@ -552,6 +579,8 @@ void TextPageView::refresh(int blinkPhase)
                                               : QStringLiteral("No stop"));
     const bool running = allCounters_->isChecked() ? counters_.AnyRunning() : current.Running;
     counterState_->setText(running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
+    counterButtons_->findChild<QPushButton*>(QStringLiteral("GBStartCount"))->setEnabled(!running);
+    counterButtons_->findChild<QPushButton*>(QStringLiteral("GBStopCount"))->setEnabled(running);
 }
 
 void TextPageView::setSliders(int brightness, int scrollSpeed, bool autoSend)

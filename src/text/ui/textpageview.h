@@ -102,6 +102,7 @@ private:
     QLabel* counterState_;
     QWidget* counterButtons_;
     QLabel* hint_;
+    QLabel* sending_;
 };
 
 } // namespace lumetra::text
