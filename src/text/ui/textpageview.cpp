@@ -480,6 +480,14 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
                 if (boxes_[tr][col] == watched)
                     lastFocused_ = cellOf(tr, col);
     }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // A double click on a counter, lap or radar cell opens its dialog again.
+        const int kind = page_.cell(currentCell()).Type;
+        if (kind == FieldKind::CountUp || kind == FieldKind::CountDown || kind == FieldKind::Lap || kind == FieldKind::Radar) {
+            editCounterField(kind);
+            return true;
+        }
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
     int tr = -1;
