@@ -33,6 +33,25 @@ QPushButton* AddButton(QDialogButtonBox* box, const QString& text, const char* n
     return button;
 }
 
+// "Insert", "Start" and "Cancel": both of the first two accept; "Start" also sets `startRunning`.
+QDialogButtonBox* InsertStartCancel(QDialog* dialog, bool& startRunning)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* insert = AddButton(buttons, QStringLiteral("Insert"), "GBInsert", QDialogButtonBox::AcceptRole);
+    QPushButton* start = AddButton(buttons, QStringLiteral("Start"), "GBStart", QDialogButtonBox::AcceptRole);
+    AddButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
+    QObject::connect(insert, &QPushButton::clicked, dialog, [dialog, &startRunning] {
+        startRunning = false;
+        dialog->accept();
+    });
+    QObject::connect(start, &QPushButton::clicked, dialog, [dialog, &startRunning] {
+        startRunning = true;
+        dialog->accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 qint64 Ms(const QTime& t)
 {
     return t.msecsSinceStartOfDay();
@@ -72,13 +91,7 @@ TFrmCount::TFrmCount(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Start"), start_);
     form->addRow(stopEnabled_, stop_);
     form->addRow(shown_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* insert = AddButton(buttons, QStringLiteral("Insert"), "GBInsert", QDialogButtonBox::AcceptRole);
-    QPushButton* start = AddButton(buttons, QStringLiteral("Start"), "GBStart", QDialogButtonBox::AcceptRole);
-    AddButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
-    connect(insert, &QPushButton::clicked, this, [this] { startRunning_ = false; accept(); });
-    connect(start, &QPushButton::clicked, this, [this] { startRunning_ = true; accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = InsertStartCancel(this, startRunning_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -133,13 +146,7 @@ TFrmLap::TFrmLap(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Set start number"), start_);
     form->addRow(QStringLiteral("Alignment"), alignment_);
     form->addRow(shown_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* insert = AddButton(buttons, QStringLiteral("Insert"), "GBInsert", QDialogButtonBox::AcceptRole);
-    QPushButton* start = AddButton(buttons, QStringLiteral("Start"), "GBStart", QDialogButtonBox::AcceptRole);
-    AddButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
-    connect(insert, &QPushButton::clicked, this, [this] { startRunning_ = false; accept(); });
-    connect(start, &QPushButton::clicked, this, [this] { startRunning_ = true; accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = InsertStartCancel(this, startRunning_);
     const auto preview = [this] { shown_->setText(FormatLap(start_->value(), alignment_->currentIndex()).replace(QLatin1Char(' '), QChar(0x00B7))); };
     connect(start_, &QSpinBox::valueChanged, this, preview);
     connect(alignment_, &QComboBox::currentIndexChanged, this, preview);
