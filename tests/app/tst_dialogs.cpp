@@ -3,8 +3,13 @@
 #include "systemlayout.h"
 #include "tfrmdisplay.h"
 #include "tfrmimposta.h"
+#include "fielddialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +102,53 @@ private slots:
         QVERIFY(dialog.edit(settings));
         QCOMPARE(settings.PortDevice, QStringLiteral("/dev/ttyUSB1"));
         QCOMPARE(settings.PortNumber, 102);
+    }
+
+    void counterDialogTurnsACountUpIntoTenths()
+    {
+        text::TFrmCount dialog;
+        text::TextCell cell;
+        cell.Type = text::FieldKind::CountUp;
+        WhenShown(dialog, [&dialog] {
+            dialog.findChild<QComboBox*>(QStringLiteral("CBFormato"))->setCurrentText(QStringLiteral("mm:ss"));
+            dialog.findChild<QTimeEdit*>(QStringLiteral("SEHour"))->setTime(QTime(0, 5, 7));
+            QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("GLOra"))->text(), QStringLiteral("05:07\u00B7\u00B7\u00B7"));
+            dialog.findChild<QCheckBox*>(QStringLiteral("CHShow"))->setChecked(true);
+            dialog.findChild<QPushButton*>(QStringLiteral("GBInsert"))->click();
+        });
+        QVERIFY(dialog.edit(cell, text::FieldKind::CountUp));
+        QCOMPARE(cell.Type, text::FieldKind::CountUpTenths);
+        QCOMPARE(cell.CountStart, 307000);
+        QVERIFY(!cell.Running);
+    }
+
+    void lapDialogStartsTheLap()
+    {
+        text::TFrmLap dialog;
+        text::TextCell cell;
+        WhenShown(dialog, [&dialog] {
+            dialog.findChild<QSpinBox*>(QStringLiteral("SECont"))->setValue(99999999);
+            dialog.findChild<QPushButton*>(QStringLiteral("GBStart"))->click();
+        });
+        QVERIFY(dialog.edit(cell));
+        QCOMPARE(cell.Type, text::FieldKind::Lap);
+        QCOMPARE(cell.Text, QStringLiteral("99999999"));
+        QVERIFY(cell.Running);
+    }
+
+    void radarTextTakesFourCharacters()
+    {
+        text::TFrmRadar dialog;
+        text::TextCell cell;
+        WhenShown(dialog, [&dialog] {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("EdtTesto")), QStringLiteral("km/h!"));
+            dialog.findChild<QComboBox*>(QStringLiteral("CBVel"))->setCurrentIndex(1);
+            dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
+        });
+        QVERIFY(dialog.edit(cell));
+        QCOMPARE(cell.Type, text::FieldKind::Radar);
+        QCOMPARE(cell.RadarText, QStringLiteral("km/h"));
+        QCOMPARE(cell.RadarSpeedUnit, 1);
     }
 
     void displayDialogSetsHeightAndLines()
