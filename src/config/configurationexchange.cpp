@@ -94,12 +94,13 @@ ConfigurationExchange::ConfigurationExchange(device::TSA& sa, SystemLayout& layo
 
 void ConfigurationExchange::LeggiConfigurazione()
 {
+    // Busy from before the link opens: timers run while the link waits, and must leave it alone.
+    BusyScope busy(state_);
     device::LinkBracket<device::TSA> link(sa_, {ConfigurationAddress, ConfigurationTimeOut, 2}, state_.ClockReading);
     if (!link.opened()) {
         prompter_.message(link.failureMessage());
         return;
     }
-    BusyScope busy(state_);
     const QString identity = sa_.Identify();
     const double version = device::ParseVersion(identity);
     const bool filesPresent = firmwareFilesPresent ? firmwareFilesPresent() : false;
@@ -137,12 +138,12 @@ ConfigurationExchange::SendResult ConfigurationExchange::InviaConfigurazione()
         prompter_.message(QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
         return SendResult::UndefinedLines;
     }
+    BusyScope busy(state_);
     device::LinkBracket<device::TSA> link(sa_, {ConfigurationAddress, ConfigurationTimeOut, 2}, state_.ClockReading);
     if (!link.opened()) {
         prompter_.message(link.failureMessage());
         return SendResult::LinkFailed;
     }
-    BusyScope busy(state_);
     if (!sa_.SendConfiguration(BuildConfigurationRecord(layout_))) {
         prompter_.message(NotAnswering);
         return SendResult::NotAnswering;

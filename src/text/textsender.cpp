@@ -49,15 +49,16 @@ QByteArray TextSender::CellPayload(const CellRef& at) const
 template <class Work>
 bool TextSender::inBracket(int address, Work work)
 {
-    device::LinkBracket<device::TSA> link(sa_, {address, TextTimeOut, 2}, state_.ClockReading);
-    if (!link.opened()) {
-        prompter_.message(link.failureMessage());
-        return false;
-    }
+    // Busy from before the link opens: timers run while the link waits, and must leave it alone.
     state_.Busy = true;
-    work();
+    device::LinkBracket<device::TSA> link(sa_, {address, TextTimeOut, 2}, state_.ClockReading);
+    const bool opened = link.opened();
+    if (opened)
+        work();
+    else
+        prompter_.message(link.failureMessage());
     state_.Busy = false;
-    return true;
+    return opened;
 }
 
 void TextSender::sendCell(const CellRef& at, bool trimmed)
