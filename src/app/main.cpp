@@ -4,6 +4,7 @@
 #include "eventloopclock.h"
 #include "guiprompter.h"
 #include "mainwindow.h"
+#include "quitonsignals.h"
 #include "tcplink.h"
 #include "tglmod.h"
 #include "tglobal.h"
@@ -51,5 +52,7 @@ int main(int argc, char* argv[])
     window.show();
     if (parser.isSet(simulated))
         window.StartSimulatedSign();
+    // Interrupted, the window goes through its destructors: a simulated sign it started ends too.
+    device::QuitOnSignals(app);
     return app.exec();
 }
