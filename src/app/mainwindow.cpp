@@ -459,9 +459,13 @@ void TForm1::UpdateOnlineControls()
 
 void TForm1::refreshStatusBar()
 {
-    panels_[0]->setText(state_.Online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
-    panels_[0]->setStyleSheet(state_.Online ? QStringLiteral("color: #008000; font-weight: bold;")
-                                            : QStringLiteral("color: #FF0000; font-weight: bold;"));
+    const QString online = state_.Online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE");
+    if (panels_[0]->text() != online) {
+        // Restyled only when the state changes, not on every tick.
+        panels_[0]->setText(online);
+        panels_[0]->setStyleSheet(state_.Online ? QStringLiteral("color: #008000; font-weight: bold;")
+                                                : QStringLiteral("color: #FF0000; font-weight: bold;"));
+    }
     panels_[1]->setText(device::ConnectionIndicatorText(device::ConnectionOf(deps_.sa), deps_.lan.isOpen()));
     panels_[2]->setText(currentConfigFile_);
     panels_[3]->setText(QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));

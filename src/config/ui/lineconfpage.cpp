@@ -263,6 +263,10 @@ void LineConfPage::refresh(int blinkPhase, bool busy)
 
 void LineConfPage::showOnline(bool online)
 {
+    // Called on every tick: restyling is costly, so only a change of state is applied.
+    if (shownOnline_ == online)
+        return;
+    shownOnline_ = online;
     preview_->setTitle(online ? QStringLiteral("  ONLINE  -  In this modality you can send image/text to the graphic display")
                               : QStringLiteral("  OFFLINE"));
     preview_->setStyleSheet(online ? QStringLiteral("QGroupBox { color: #008000; font-weight: bold; }")

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+
+#include <optional>
 #include <QWidget>
 
 class QCheckBox;
@@ -73,6 +75,7 @@ private:
     QLabel* offlineHint_;
     QList<PreviewTile*> tiles_;
     bool updating_ = false;
+    std::optional<bool> shownOnline_;
 };
 
 } // namespace lumetra::config
