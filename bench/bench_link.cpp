@@ -5,7 +5,7 @@
 
 #include "countinglink.h"
 #include "eventloopclock.h"
-#include "linkbracket.h"
+#include "operationguard.h"
 #include "tglmod.h"
 #include "tncomm32.h"
 #include "tsa.h"
@@ -61,27 +61,28 @@ int main(int argc, char* argv[])
     device::TGLMOD glmod(clock, &serial, nullptr);
     sa.UseLan = glmod.UseLan = false;
     sa.PortDevice = glmod.PortDevice = device;
+    device::OperationGuard guard(sa, glmod);
 
     const QByteArray bank(65280, '\x5A');
     const Measure measures[] = {
         {"clock read", [&] {
-             device::LinkBracket<device::TSA> link(sa, {17, 2000, 2});
+             device::DisplayOperation link(guard, {17, 2000, 2});
              return link.opened() && sa.ReadClock().isValid();
          }},
         {"configuration send", [&] {
-             device::LinkBracket<device::TSA> link(sa, {17, 2000, 2});
+             device::DisplayOperation link(guard, {17, 2000, 2});
              device::ConfigurationRecord layout;
              layout.Columns = 3;
              layout.Rows = 2;
              return link.opened() && sa.SendConfiguration(layout);
          }},
         {"16-bank list read", [&] {
-             device::LinkBracket<device::TGLMOD> link(glmod, {160, 2000, 2});
+             device::BankOperation link(guard, {160, 2000, 2});
              QStringList list, names, infos;
              return link.opened() && glmod.ReadProgramList(list, names, infos);
          }},
         {"65280-byte bank write", [&] {
-             device::LinkBracket<device::TGLMOD> link(glmod, {160, 2000, 2});
+             device::BankOperation link(guard, {160, 2000, 2});
              glmod.Bank = 2;
              return link.opened() && glmod.SendFile(bank, "BENCH.PRG", 0);
          }},

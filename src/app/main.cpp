@@ -4,6 +4,7 @@
 #include "eventloopclock.h"
 #include "guiprompter.h"
 #include "mainwindow.h"
+#include "operationguard.h"
 #include "quitonsignals.h"
 #include "tcplink.h"
 #include "tglmod.h"
@@ -44,10 +45,11 @@ int main(int argc, char* argv[])
     device::TcpLink lan(socket);
     device::TSA sa(clock, &serial, &lan);
     device::TGLMOD glmod(clock, &serial, &lan);
+    device::OperationGuard guard(sa, glmod);
     app::GuiPrompter prompter;
     serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
 
-    app::TForm1 window({global, clock, sa, glmod, lan, prompter, parser.positionalArguments(), parser.isSet(simulated)});
+    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, parser.positionalArguments(), parser.isSet(simulated)});
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))

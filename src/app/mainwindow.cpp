@@ -1,137 +1,94 @@
 #include "mainwindow.h"
 
+#include "configurationactions.h"
 #include "connectionsettings.h"
 #include "inifile.h"
 #include "lineconfpage.h"
 #include "link.h"
+#include "operationguard.h"
+#include "placeholderpage.h"
 #include "prompter.h"
 #include "simulatedsign.h"
+#include "statuslabel.h"
 #include "statusprogress.h"
+#include "textpageview.h"
 #include "tfrmimposta.h"
 #include "tglmod.h"
 #include "tglobal.h"
-#include "textpageview.h"
 #include "tsa.h"
-#include "visfile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace lumetra::app {
 
-namespace {
-
-const QString VisFilter = QStringLiteral("File conf (*.vis);;File xls (*.xls);;File txt (*.txt)");
-
-// A label in the status bar that reports clicks.
-class ClickableLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override
-    {
-        if (onClick)
-            onClick();
-    }
-};
-
-// The hourglass for the length of an operation.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QWidget* EmptyPage(const char* name, QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    return page;
-}
-
-} // namespace
-
 TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
-    : QMainWindow(parent), deps_(deps), exchange_(deps.sa, layout_, state_, deps.prompter, deps.global),
-      sender_(deps.sa, deps.clock, layout_, textPage_, state_, deps.prompter), counters_(textPage_, layout_)
+    : QMainWindow(parent), deps_(deps),
+      configuration_(new config::ConfigurationActions(layout_, state_, deps.guard, deps.prompter, deps.global, settings_, this))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Lumetra"));
     simulatedSign_ = new SimulatedSign(this);
-    buildPages();
+    pages_ = std::make_unique<PageSet>(PageContext{layout_, state_, deps.guard, deps.clock, deps.prompter, deps.global}, this);
+    hostPages();
     buildActions();
     buildStatusBar();
     deps_.sa.ProgressBar = progress_;
     deps_.glmod.ProgressBar = progress_;
-    exchange_.startSystemUpdate = [this] {
-        // The whole-system update arrives with the maintenance pages; until then the page says so.
-        if (QWidget* check = pages_->findChild<QWidget*>(QStringLiteral("TSCheck"))) {
-            pages_->setTabVisible(pages_->indexOf(check), true);
-            pages_->setCurrentWidget(check);
-        }
-    };
+    deps_.guard.indication = this;
+    connect(configuration_, &config::ConfigurationActions::layoutChanged, this, &TForm1::notifyLayout);
+    // The status bar and the controls show the outcome of a read or send at once.
+    connect(configuration_, &config::ConfigurationActions::exchanged, this, &TForm1::Timer1Timer);
+    // The whole-system update is a page of its own, shown when an upgrade is started.
+    configuration_->exchange().startSystemUpdate = [this] { pages_->systemUpdate->reveal(); };
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    counters_.send = [this](const text::CellRef& at) { sendCounter(at); };
-    tmUpDs_.setInterval(20);
-    connect(&tmUpDs_, &QTimer::timeout, this, [this] { counters_.TickTenths(QDateTime::currentMSecsSinceEpoch()); });
     resize(1280, 800);
 }
 
-TForm1::~TForm1() = default;
-
-void TForm1::buildPages()
+TForm1::~TForm1()
 {
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName(QStringLiteral("PC"));
-    lineConf_ = new config::LineConfPage(layout_, pages_);
-    pages_->addTab(lineConf_, QStringLiteral("Line conf."));
-    pages_->addTab(EmptyPage("TSCP540", pages_), QStringLiteral("DO540 conf."));
-    pages_->addTab(EmptyPage("TSTime", pages_), QStringLiteral("Diagnostic"));
-    textView_ = new text::TextPageView(layout_, textPage_, state_, sender_, counters_, deps_.prompter, pages_);
-    textView_->textFolder = [this] { return textFolder(); };
-    pages_->addTab(textView_, QStringLiteral("Text"));
-    pages_->addTab(EmptyPage("TSImmagine", pages_), QStringLiteral("Image"));
-    pages_->addTab(EmptyPage("TSProgrammi", pages_), QStringLiteral("Programs"));
-    pages_->addTab(EmptyPage("TSMemoria", pages_), QStringLiteral("Memory Manag."));
-    QWidget* check = EmptyPage("TSCheck", pages_);
-    auto* placeholder = new QLabel(QStringLiteral("The whole-system update is not part of this version yet."), check);
-    (new QVBoxLayout(check))->addWidget(placeholder);
-    pages_->addTab(check, QStringLiteral("Update System"));
-    pages_->addTab(EmptyPage("TSIdentifica", pages_), QStringLiteral("System check"));
-    pages_->addTab(EmptyPage("TSOska", pages_), QStringLiteral("Oska"));
-    for (int i = 7; i < pages_->count(); ++i)
-        pages_->setTabVisible(i, false);
-    pages_->setCurrentWidget(lineConf_);
-    setCentralWidget(pages_);
+    if (deps_.guard.indication == this)
+        deps_.guard.indication = nullptr;
+    timer1_.stop();
+    // The pages go while the state they refer to is still there.
+    tabs_->disconnect(this);
+    delete tabs_;
+}
 
-    connect(lineConf_, &config::LineConfPage::edited, this, &TForm1::layoutEdited);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] {
-        // The last text page is loaded on the first visit of the page.
-        if (pages_->currentWidget() == textView_ && !state_.TextPageVisited) {
-            state_.TextPageVisited = true;
-            if (!settings_.CurrentTextFile.isEmpty() && QFileInfo::exists(settings_.CurrentTextFile))
-                textView_->loadFile(settings_.CurrentTextFile);
-        }
-    });
-    connect(lineConf_, &config::LineConfPage::readRequested, this, &TForm1::LeggiConfigurazioneExecute);
-    connect(lineConf_, &config::LineConfPage::sendRequested, this, &TForm1::InviaConfigurazioneExecute);
-    connect(lineConf_, &config::LineConfPage::tilePressed, this, [this] { blinkPhase_ = 0; });
-    buttonsOnline_ = {lineConf_->readButton(), lineConf_->sendButton(), lineConf_->createLinesButton()};
+void TForm1::hostPages()
+{
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("PC"));
+    for (widgets::WindowPage* page : std::as_const(pages_->all)) {
+        // Pages that need more room than the window has scroll.
+        auto* frame = new QScrollArea(tabs_);
+        frame->setWidgetResizable(true);
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->setWidget(page);
+        frames_.append(frame);
+        tabs_->addTab(frame, page->caption());
+        tabs_->setTabVisible(tabs_->count() - 1, page->shown(pageState()));
+        connect(page, &widgets::WindowPage::showRequested, this, [this, page] { showPage(page); });
+    }
+    tabs_->setCurrentIndex(0);
+    currentPage_ = 0;
+    setCentralWidget(tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
+
+    config::LineConfPage* lineConf = pages_->lineConf;
+    connect(lineConf, &config::LineConfPage::edited, this, &TForm1::layoutEdited);
+    connect(lineConf, &config::LineConfPage::readRequested, configuration_, &config::ConfigurationActions::LeggiConfigurazioneExecute);
+    connect(lineConf, &config::LineConfPage::sendRequested, configuration_, &config::ConfigurationActions::InviaConfigurazioneExecute);
+    connect(lineConf, &config::LineConfPage::tilePressed, this, [this] { blinkPhase_ = 0; });
 }
 
 void TForm1::buildActions()
@@ -144,12 +101,8 @@ void TForm1::buildActions()
         addAction(a);
         return a;
     };
-    QAction* nuovo = action(QStringLiteral("New"), "Nuovo", &TForm1::NuovoExecute, QKeySequence::New);
-    QAction* apri = action(QStringLiteral("Open"), "Apri", &TForm1::ApriExecute, QKeySequence::Open);
-    QAction* salva = action(QStringLiteral("Save"), "Salva", &TForm1::SalvaExecute, QKeySequence::Save);
-    QAction* salvaConNome = action(QStringLiteral("Save As"), "SalvaConNome", [this] { SalvaConNomeExecute(); });
-    QAction* read = action(QStringLiteral("Read configuration"), "LeggiConfigurazione", &TForm1::LeggiConfigurazioneExecute);
-    QAction* send = action(QStringLiteral("Send configuration"), "InviaConfigurazione", &TForm1::InviaConfigurazioneExecute);
+    config::ConfigurationActions& c = *configuration_;
+    addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome(), c.leggi(), c.invia()});
     QAction* exit = action(QStringLiteral("Exit"), "Exit", [] { QApplication::exit(0); });
     QAction* setup = action(QStringLiteral("Setup"), "Action1", &TForm1::Action1Execute);
     QAction* simulator = action(QStringLiteral("Start simulated sign"), "StartSimulatedSign", [this] { StartSimulatedSign(); });
@@ -163,23 +116,27 @@ void TForm1::buildActions()
         if (state_.FactoryMode)
             state_.AdvancedMode = !state_.AdvancedMode;
     }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8));
-    actionsOnline_ = {read, send};
+    windowDeviceActions_ = {setup, simulator};
 
     QMenu* configuration = menuBar()->addMenu(QStringLiteral("Configuration"));
-    configuration->addActions({nuovo, apri, salva, salvaConNome});
+    configuration->addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome()});
     configuration->addSeparator();
-    configuration->addActions({read, send});
+    configuration->addActions({c.leggi(), c.invia()});
     configuration->addSeparator();
     configuration->addAction(exit);
+    for (widgets::WindowPage* page : std::as_const(pages_->all)) {
+        for (const widgets::PageMenu& menu : page->menus())
+            menuBar()->addMenu(menu.title)->addActions(menu.actions);
+    }
     menuBar()->addMenu(QStringLiteral("Setup"))->addAction(setup);
     menuBar()->addMenu(QStringLiteral("Simulator"))->addAction(simulator);
     menuBar()->addMenu(QStringLiteral("?"))->addAction(about);
 
     QToolBar* tools = addToolBar(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("ToolBar"));
-    tools->addActions({nuovo, apri, salva});
+    tools->addActions({c.nuovo(), c.apri(), c.salva()});
     tools->addSeparator();
-    tools->addActions({read, send});
+    tools->addActions({c.leggi(), c.invia()});
     tools->addSeparator();
     tools->addAction(setup);
 }
@@ -187,13 +144,18 @@ void TForm1::buildActions()
 void TForm1::buildStatusBar()
 {
     for (int i = 0; i < 5; ++i) {
-        auto* panel = new ClickableLabel(this);
+        auto* panel = new StatusLabel(this);
         panel->setObjectName(QStringLiteral("BarraStato%1").arg(i));
-        panel->setMinimumWidth(i == 2 ? 300 : 120);
+        panel->setMinimumWidth(i == 2 ? 200 : 110);
         statusBar()->addWidget(panel, i == 2 ? 1 : 0);
         panels_[i] = panel;
     }
-    static_cast<ClickableLabel*>(panels_[0])->onClick = [this] { LeggiConfigurazioneExecute(); };
+    panels_[0]->onClick = [this] { configuration_->LeggiConfigurazioneExecute(); };
+    panels_[0]->setToolTip(QStringLiteral("Read the configuration"));
+    busyMark_ = new QLabel(QStringLiteral("Working..."), this);
+    busyMark_->setObjectName(QStringLiteral("BusyMark"));
+    busyMark_->hide();
+    statusBar()->addPermanentWidget(busyMark_);
     progress_ = new StatusProgress(this);
     statusBar()->addPermanentWidget(progress_);
 }
@@ -201,6 +163,26 @@ void TForm1::buildStatusBar()
 QString TForm1::statusPanel(int index) const
 {
     return panels_[index]->text();
+}
+
+QString TForm1::currentConfigFile() const
+{
+    return configuration_->currentConfigFile();
+}
+
+bool TForm1::isPageShown(const widgets::WindowPage* page) const
+{
+    const qsizetype index = pages_->all.indexOf(page);
+    return index >= 0 && tabs_->isTabVisible(static_cast<int>(index));
+}
+
+void TForm1::showPage(widgets::WindowPage* page)
+{
+    const qsizetype index = pages_->all.indexOf(page);
+    if (index < 0)
+        return;
+    tabs_->setTabVisible(static_cast<int>(index), true);
+    tabs_->setCurrentIndex(static_cast<int>(index));
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -212,11 +194,6 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::applyConnection(const device::ConnectionSettings& settings)
-{
-    device::ApplyConnection(settings, deps_.sa, deps_.glmod);
-}
-
 void TForm1::FormShow()
 {
     state_.Starting = true;
@@ -224,34 +201,26 @@ void TForm1::FormShow()
     config::IniFile ini;
     ini.load(deps_.global.SettingsFile);
     settings_.load(ini, deps_.global);
-    lineConf_->setOptions(settings_.ShowRepetition, settings_.ShowDO540, settings_.ResizeAll);
-    textPage_.ClearCells();
-    textView_->setSliders(settings_.Brightness, settings_.ScrollingSpeed, settings_.SendOnChange);
+    for (widgets::WindowPage* page : std::as_const(pages_->all))
+        page->loadSettings(settings_);
     state_.ForceOnline = settings_.ForceOnline;
     const QString word = deps_.arguments.value(0).toUpper();
     state_.FactoryMode = !word.isEmpty() && settings_.FactoryWords.contains(word);
-    applyConnection(settings_.Connection);
     if (!settings_.StartupConfigFile.isEmpty() && QFileInfo::exists(settings_.StartupConfigFile))
-        loadSystemFile(settings_.StartupConfigFile);
-    layoutChanged();
-    if (deps_.sa.UseLan)
-        deps_.sa.OpenLink();
+        configuration_->loadSystemFile(settings_.StartupConfigFile);
+    notifyLayout(widgets::LayoutChange::Replaced);
+    // On the LAN the link connects now; the serial port opens with the first operation.
+    deps_.guard.Connect(settings_.Connection);
     state_.Starting = false;
     timer1_.start();
-    tmUpDs_.start();
     Timer1Timer();
 }
 
 bool TForm1::FormClose()
 {
-    settings_.CurrentConfigFile = currentConfigFile_;
-    settings_.ShowRepetition = lineConf_->showRepetition();
-    settings_.ShowDO540 = lineConf_->showCrono();
-    settings_.ResizeAll = lineConf_->applyToAll();
-    settings_.Brightness = textView_->brightness();
-    settings_.ScrollingSpeed = textView_->scrollSpeed();
-    if (!textView_->currentFile().isEmpty())
-        settings_.CurrentTextFile = textView_->currentFile();
+    settings_.CurrentConfigFile = configuration_->currentConfigFile();
+    for (widgets::WindowPage* page : std::as_const(pages_->all))
+        page->saveSettings(settings_);
     // The simulated sign's connection lasts only as long as this run.
     if (!usingSimulatedSign_)
         settings_.Connection = device::ConnectionOf(deps_.sa);
@@ -261,39 +230,28 @@ bool TForm1::FormClose()
         settings_.save(ini);
         ini.save(deps_.global.SettingsFile);
     }
-
-    using Answer = config::Prompter::Answer;
-    if (layout_.LayoutModified) {
-        switch (deps_.prompter.question(QStringLiteral("Configuration has been modified.\r\nSave configuration?"), true)) {
-        case Answer::Cancel: return false;
-        case Answer::Yes:
-            if (currentConfigFile_.isEmpty()) {
-                if (!SalvaConNomeExecute())
-                    return false;
-            } else {
-                config::VisFile::save(currentConfigFile_, layout_);
-            }
-            layout_.LayoutModified = false;
-            break;
-        case Answer::No: break;
-        }
-    }
+    if (!configuration_->confirmClose())
+        return false;
     QStringList changes;
-    if (state_.TextModified)
-        changes.append(QStringLiteral("Text"));
-    if (state_.ProgramsModified)
-        changes.append(QStringLiteral("Programs"));
-    if (!changes.isEmpty()) {
-        const QString question = QStringLiteral("There are changes in: ") + changes.join(QStringLiteral(", ")) +
-                                 QStringLiteral(". These changes will be lost.\r\nClose application?");
-        if (deps_.prompter.question(question) != Answer::Yes)
-            return false;
+    for (const widgets::WindowPage* page : std::as_const(pages_->all)) {
+        if (const QString word = page->unsavedWork(); !word.isEmpty())
+            changes.append(word);
     }
-    return true;
+    if (changes.isEmpty())
+        return true;
+    const QString question = QStringLiteral("There are changes in: ") + changes.join(QStringLiteral(", ")) +
+                             QStringLiteral(". These changes will be lost.\r\nClose application?");
+    return deps_.prompter.question(question) == config::Prompter::Answer::Yes;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The window stays until the running operation has ended: it works on what closing would free.
+    if (deps_.guard.Busy()) {
+        statusBar()->showMessage(QStringLiteral("Lumetra closes once the running operation has ended."), 4000);
+        event->ignore();
+        return;
+    }
     if (FormClose()) {
         timer1_.stop();
         event->accept();
@@ -302,120 +260,42 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
 }
 
+void TForm1::showBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    busyMark_->setVisible(busy);
+    // At once, not on the next tick: user input runs while the operation waits for the sign.
+    UpdateOnlineControls();
+}
+
 void TForm1::layoutEdited()
 {
     layout_.LayoutModified = true;
     state_.Online = false;
-    textView_->layoutBoxes();
+    notifyLayout(widgets::LayoutChange::Edited);
 }
 
-void TForm1::layoutChanged()
+void TForm1::notifyLayout(widgets::LayoutChange change)
 {
-    lineConf_->layoutPreview();
-    textView_->layoutBoxes();
+    for (widgets::WindowPage* page : std::as_const(pages_->all))
+        page->layoutChanged(change);
 }
 
-QString TForm1::textFolder() const
+widgets::PageState TForm1::pageState() const
 {
-    // Pages are kept per sign size, beside the image pages.
-    return QDir(deps_.global.DataFolder)
-        .filePath(QStringLiteral("Images_%1_%2").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+    return {state_.Online, deps_.guard.Busy(), false, state_.FactoryMode, blinkPhase_};
 }
 
-void TForm1::sendCounter(const text::CellRef& at)
+void TForm1::pageChanged(int index)
 {
-    if (!state_.Online || state_.Busy)
-        return;
-    // While counters run the link stays open, so that each new value leaves at once.
-    const bool open = deps_.sa.UseLan ? deps_.lan.isOpen() : (deps_.sa.Comm != nullptr && deps_.sa.Comm->isOpen());
-    if (!open) {
-        deps_.sa.Address = 17;
-        if (!deps_.sa.OpenLink())
-            return;
-    }
-    sender_.settings = {textView_->brightness(), textView_->scrollSpeed()};
-    sender_.SendCounterText(at);
-}
-
-void TForm1::loadSystemFile(const QString& path)
-{
-    config::VisFile::load(path, layout_);
-    currentConfigFile_ = path;
-    layout_.LayoutModified = false;
-    state_.Online = false;
-    layoutChanged();
-}
-
-QString TForm1::configFolder() const
-{
-    const QString start = settings_.StartupConfigFile.isEmpty() ? currentConfigFile_ : settings_.StartupConfigFile;
-    return start.isEmpty() ? deps_.global.DataFolder : QFileInfo(start).absolutePath();
-}
-
-void TForm1::NuovoExecute()
-{
-    layout_.ResetLayout();
-    textPage_.ClearCells();
-    layout_.RowCount = 2;
-    layout_.ColumnCount = 2;
-    layoutEdited();
-    lineConf_->layoutPreview();
-}
-
-void TForm1::ApriExecute()
-{
-    const QString path = deps_.prompter.openFileName(configFolder(), VisFilter);
-    if (path.isEmpty())
-        return;
-    BusyCursor busy;
-    loadSystemFile(path);
-}
-
-void TForm1::SalvaExecute()
-{
-    if (layout_.HasRepeatedLines() &&
-        deps_.prompter.question(QStringLiteral("Save configuration?")) != config::Prompter::Answer::Yes)
-        return;
-    if (currentConfigFile_.isEmpty()) {
-        SalvaConNomeExecute();
-        return;
-    }
-    QString error;
-    if (!config::VisFile::save(currentConfigFile_, layout_, &error))
-        deps_.prompter.message(error);
-    layout_.LayoutModified = false;
-}
-
-bool TForm1::SalvaConNomeExecute()
-{
-    QString path = deps_.prompter.saveFileName(configFolder(), VisFilter);
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".vis");
-    QString error;
-    if (!config::VisFile::save(path, layout_, &error)) {
-        deps_.prompter.message(error);
-        return false;
-    }
-    currentConfigFile_ = path;
-    layout_.LayoutModified = false;
-    return true;
-}
-
-void TForm1::LeggiConfigurazioneExecute()
-{
-    BusyCursor busy;
-    exchange_.LeggiConfigurazione();
-    layoutChanged();
-    Timer1Timer();
-}
-
-void TForm1::InviaConfigurazioneExecute()
-{
-    BusyCursor busy;
-    exchange_.InviaConfigurazione();
-    Timer1Timer();
+    if (currentPage_ >= 0 && currentPage_ < pages_->all.size())
+        pages_->all[currentPage_]->left();
+    currentPage_ = index;
+    if (index >= 0 && index < pages_->all.size())
+        pages_->all[index]->entered();
 }
 
 void TForm1::Action1Execute()
@@ -425,15 +305,13 @@ void TForm1::Action1Execute()
     if (!dialog.edit(settings))
         return;
     usingSimulatedSign_ = false;
-    applyConnection(settings);
-    if (settings.UseLan)
-        deps_.sa.OpenLink();
-    else
-        deps_.lan.close();
+    deps_.guard.Connect(settings);
 }
 
 bool TForm1::StartSimulatedSign()
 {
+    if (deps_.guard.Busy())
+        return false;
     QString error;
     if (!simulatedSign_->start(error)) {
         deps_.prompter.message(error);
@@ -443,18 +321,22 @@ bool TForm1::StartSimulatedSign()
     settings.UseLan = true;
     settings.LanAddress = simulatedSign_->address();
     settings.LanPort = simulatedSign_->port();
-    applyConnection(settings);
     usingSimulatedSign_ = true;
-    return deps_.sa.OpenLink();
+    return deps_.guard.Connect(settings);
 }
 
 void TForm1::UpdateOnlineControls()
 {
-    for (QWidget* button : std::as_const(buttonsOnline_))
-        button->setEnabled(!state_.Busy);
-    for (QAction* action : std::as_const(actionsOnline_))
-        action->setEnabled(!state_.Busy);
-    lineConf_->showOnline(state_.Online);
+    const bool busy = deps_.guard.Busy();
+    widgets::PageState state = pageState();
+    for (qsizetype i = 0; i < pages_->all.size(); ++i) {
+        state.current = i == currentPage_;
+        pages_->all[i]->applyDeviceState(state);
+    }
+    configuration_->applyDeviceState(busy);
+    for (QAction* action : std::as_const(windowDeviceActions_))
+        action->setEnabled(!busy);
+    panels_[0]->setEnabled(!busy);
 }
 
 void TForm1::refreshStatusBar()
@@ -466,12 +348,13 @@ void TForm1::refreshStatusBar()
         panels_[0]->setStyleSheet(state_.Online ? QStringLiteral("color: #008000; font-weight: bold;")
                                                 : QStringLiteral("color: #FF0000; font-weight: bold;"));
     }
+    const QString file = configuration_->currentConfigFile();
     panels_[1]->setText(device::ConnectionIndicatorText(device::ConnectionOf(deps_.sa), deps_.lan.isOpen()));
-    panels_[2]->setText(currentConfigFile_);
+    panels_[2]->setText(file);
     panels_[3]->setText(QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
     panels_[4]->setText(QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
-    const QString file = currentConfigFile_.isEmpty() ? QStringLiteral("Lumetra") : QFileInfo(currentConfigFile_).fileName();
-    setWindowTitle(file + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]"));
+    const QString name = file.isEmpty() ? QStringLiteral("Lumetra") : QFileInfo(file).fileName();
+    setWindowTitle(name + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]"));
 }
 
 void TForm1::Timer1Timer()
@@ -481,16 +364,16 @@ void TForm1::Timer1Timer()
     const int columns = layout_.ColumnCount;
     layout_.KeepInvariants();
     if (rows != layout_.RowCount || columns != layout_.ColumnCount)
-        lineConf_->layoutPreview();
-    lineConf_->refresh(blinkPhase_, state_.Busy);
-    textView_->refresh(blinkPhase_);
-    counters_.TickSeconds(QDateTime::currentMSecsSinceEpoch());
+        notifyLayout(widgets::LayoutChange::Adjusted);
+    widgets::PageState state = pageState();
+    for (qsizetype i = 0; i < pages_->all.size(); ++i) {
+        state.current = i == currentPage_;
+        pages_->all[i]->tick(state);
+        if (const bool shown = pages_->all[i]->shown(state); shown != tabs_->isTabVisible(static_cast<int>(i)))
+            tabs_->setTabVisible(static_cast<int>(i), shown);
+    }
     refreshStatusBar();
     UpdateOnlineControls();
-    for (const char* page : {"TSIdentifica", "TSOska"}) {
-        if (QWidget* w = pages_->findChild<QWidget*>(QString::fromLatin1(page)))
-            pages_->setTabVisible(pages_->indexOf(w), state_.FactoryMode);
-    }
     QApplication::setApplicationDisplayName(progress_->isVisible()
                                                 ? QStringLiteral("Lumetra %1 %").arg(progress_->value() * 100 / qMax(1, progress_->maximum()))
                                                 : QStringLiteral("Lumetra"));

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "appsettings.h"
-#include "configurationexchange.h"
-#include "counterengine.h"
+#include "busyindication.h"
+#include "pageset.h"
 #include "systemlayout.h"
-#include "textpage.h"
-#include "textsender.h"
+#include "windowpage.h"
 #include "windowstate.h"
 
 #include <QList>
@@ -13,23 +12,23 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 class QAction;
 class QLabel;
+class QScrollArea;
 class QTabWidget;
-
-namespace lumetra::text {
-class TextPageView;
-}
 
 namespace lumetra::device {
 class Clock;
-class TSA;
-class TGLMOD;
 class LanLink;
+class OperationGuard;
+class TGLMOD;
+class TSA;
 } // namespace lumetra::device
 
 namespace lumetra::config {
-class LineConfPage;
+class ConfigurationActions;
 class Prompter;
 class TGlobal;
 } // namespace lumetra::config
@@ -37,6 +36,7 @@ class TGlobal;
 namespace lumetra::app {
 
 class SimulatedSign;
+class StatusLabel;
 class StatusProgress;
 
 // What the window works with; made once in main (or a test).
@@ -46,14 +46,16 @@ struct MainWindowDeps {
     device::TSA& sa;
     device::TGLMOD& glmod;
     device::LanLink& lan;
+    device::OperationGuard& guard;
     config::Prompter& prompter;
     QStringList arguments; // the command line, without the program
     bool demo = false;     // a demonstration run: the settings file is left as it is
 };
 
-// The main window: pages, tool bar, menus, status bar, and the 100 ms timer that keeps them in
-// step with the model; the start-up and shutdown sequences and the online state.
-class TForm1 : public QMainWindow {
+// The main window: it hosts the pages, the tool bar, the menus and the status bar, runs the 100 ms
+// timer that keeps them in step with the model, the start-up and the shutdown, and shows when an
+// operation runs. What a page does is the page's; the window asks it through the page interface.
+class TForm1 : public QMainWindow, private device::BusyIndication {
     Q_OBJECT
 public:
     explicit TForm1(const MainWindowDeps& deps, QWidget* parent = nullptr);
@@ -62,67 +64,55 @@ public:
     config::SystemLayout& layout() { return layout_; }
     config::WindowState& state() { return state_; }
     config::AppSettings& settings() { return settings_; }
-    config::LineConfPage* lineConfPage() const { return lineConf_; }
-    text::TextPage& textPage() { return textPage_; }
-    text::TextPageView* textPageView() const { return textView_; }
+    config::ConfigurationActions& configuration() { return *configuration_; }
+    const PageSet& pages() const { return *pages_; }
     QString statusPanel(int index) const;
-    QString currentConfigFile() const { return currentConfigFile_; }
+    QString currentConfigFile() const;
+    bool isPageShown(const widgets::WindowPage* page) const;
+    void showPage(widgets::WindowPage* page);
 
     // Connects to a simulated sign started by the window (not kept in the settings).
     bool StartSimulatedSign();
 
     void Timer1Timer();
-    void LeggiConfigurazioneExecute();
-    void InviaConfigurazioneExecute();
     void Action1Execute();
-    void NuovoExecute();
-    void ApriExecute();
-    void SalvaExecute();
-    // Save As; false when cancelled.
-    bool SalvaConNomeExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildPages();
+    void showBusy(bool busy) override;
+    void hostPages();
     void buildActions();
     void buildStatusBar();
     void FormShow();
     bool FormClose();
     void layoutEdited();
-    void loadSystemFile(const QString& path);
+    void notifyLayout(widgets::LayoutChange change);
+    widgets::PageState pageState() const;
     void UpdateOnlineControls();
     void refreshStatusBar();
-    void applyConnection(const device::ConnectionSettings& settings);
-    void layoutChanged();
-    void sendCounter(const text::CellRef& at);
-    QString textFolder() const;
-    QString configFolder() const;
+    void pageChanged(int index);
 
     MainWindowDeps deps_;
     config::SystemLayout layout_;
     config::WindowState state_;
     config::AppSettings settings_;
-    config::ConfigurationExchange exchange_;
-    text::TextPage textPage_;
-    text::TextSender sender_;
-    text::CounterEngine counters_;
-    QString currentConfigFile_;
+    config::ConfigurationActions* configuration_;
+    std::unique_ptr<PageSet> pages_;
     bool shown_ = false;
     int blinkPhase_ = 0;
+    int currentPage_ = -1;
     bool usingSimulatedSign_ = false;
 
-    QTabWidget* pages_ = nullptr;
-    config::LineConfPage* lineConf_ = nullptr;
-    text::TextPageView* textView_ = nullptr;
-    QTimer tmUpDs_;
-    QLabel* panels_[5] = {};
+    QTabWidget* tabs_ = nullptr;
+    QList<QScrollArea*> frames_; // one per page, in the pages' order
+    StatusLabel* panels_[5] = {};
+    QLabel* busyMark_ = nullptr;
     StatusProgress* progress_ = nullptr;
     QTimer timer1_;
-    QList<QWidget*> buttonsOnline_;
-    QList<QAction*> actionsOnline_;
+    QList<QAction*> windowDeviceActions_; // Setup and the simulated sign: not while busy
     SimulatedSign* simulatedSign_ = nullptr;
 };
 

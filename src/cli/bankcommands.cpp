@@ -11,7 +11,7 @@
 
 namespace lumetra::cli {
 
-using device::LinkBracket;
+using device::BankOperation;
 using device::TGLMOD;
 
 namespace {
@@ -29,7 +29,7 @@ int BankFailed(CliSession& session, const QString& message)
 int List(CliSession& session, int across, int down)
 {
     TGLMOD& glmod = session.glmod();
-    LinkBracket<TGLMOD> link(glmod, session.operation(BankAddress, BankTimeOut));
+    BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     glmod.Bank = 1;
@@ -70,7 +70,7 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
                                        .arg(glmod.BankCapacity));
     if (name.isEmpty())
         name = QFileInfo(path).fileName();
-    LinkBracket<TGLMOD> link(glmod, session.operation(BankAddress, BankTimeOut));
+    BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     glmod.Bank = bank;
@@ -85,7 +85,7 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
 int Read(CliSession& session, int bank, const QString& path)
 {
     TGLMOD& glmod = session.glmod();
-    LinkBracket<TGLMOD> link(glmod, session.operation(BankAddress, BankTimeOut));
+    BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     glmod.Bank = bank;
@@ -103,7 +103,7 @@ int Read(CliSession& session, int bank, const QString& path)
 int Erase(CliSession& session, int bank)
 {
     TGLMOD& glmod = session.glmod();
-    LinkBracket<TGLMOD> link(glmod, session.operation(BankAddress, BankTimeOut));
+    BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     glmod.Bank = bank;

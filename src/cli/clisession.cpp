@@ -11,7 +11,7 @@ namespace lumetra::cli {
 
 CliSession::CliSession(const GlobalOptions& options, QTextStream& out, QTextStream& err)
     : options_(options), out_(out), err_(err), lan_(socket_), sa_(clock_, &serial_, &lan_),
-      glmod_(clock_, &serial_, &lan_), progress_(stdout)
+      glmod_(clock_, &serial_, &lan_), guard_(sa_, glmod_), progress_(stdout)
 {
     sa_.ProgressBar = &progress_;
     glmod_.ProgressBar = &progress_;

@@ -2,7 +2,7 @@
 
 #include "connectionsettings.h"
 #include "eventloopclock.h"
-#include "linkbracket.h"
+#include "operationguard.h"
 #include "tcplink.h"
 #include "terminalprogress.h"
 #include "tglmod.h"
@@ -37,6 +37,8 @@ public:
 
     device::TSA& sa() { return sa_; }
     device::TGLMOD& glmod() { return glmod_; }
+    // Every request of the tool runs as one guarded operation, as in the window.
+    device::OperationGuard& guard() { return guard_; }
     TerminalProgress& progress() { return progress_; }
     device::Clock& clock() { return clock_; }
     QTextStream& out() { return out_; }
@@ -48,7 +50,7 @@ public:
 
     // Reports a link that cannot be opened; returns LinkError.
     template <class Engine>
-    int linkFailed(const device::LinkBracket<Engine>& link)
+    int linkFailed(const device::Operation<Engine>& link)
     {
         err_ << link.failureMessage();
         if (const QString reason = link.failureReason(); !reason.isEmpty())
@@ -72,6 +74,7 @@ private:
     device::TcpLink lan_;
     device::TSA sa_;
     device::TGLMOD glmod_;
+    device::OperationGuard guard_;
     TerminalProgress progress_;
 };
 

@@ -15,7 +15,7 @@
 namespace lumetra::cli {
 
 using device::ConfigurationRecord;
-using device::LinkBracket;
+using device::DisplayOperation;
 using device::TSA;
 
 namespace {
@@ -45,13 +45,14 @@ int SendFile(CliSession& session, const QString& path)
     config::WindowState state;
     StderrPrompter prompter(session.err());
     const config::TGlobal global(QString{});
-    config::ConfigurationExchange exchange(session.sa(), layout, state, prompter, global);
+    config::ConfigurationExchange exchange(session.guard(), layout, state, prompter, global);
     using Result = config::ConfigurationExchange::SendResult;
     switch (exchange.InviaConfigurazione()) {
     case Result::Sent: return Success;
     case Result::RepeatedLines:
     case Result::UndefinedLines: return UsageError;
-    case Result::LinkFailed: return LinkError;
+    case Result::LinkFailed:
+    case Result::Refused: return LinkError;
     case Result::NotAnswering: return ReplyError;
     }
     return ReplyError;
@@ -83,7 +84,7 @@ int RunConfig(CliSession& session, CliArguments& args)
         return SendFile(session, file);
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
-        LinkBracket<TSA> link(sa, session.operation(17, ConfigurationTimeOut));
+        DisplayOperation link(session.guard(), session.operation(17, ConfigurationTimeOut));
         if (!link.opened())
             return session.linkFailed(link);
         ConfigurationRecord record;
@@ -102,7 +103,7 @@ int RunConfig(CliSession& session, CliArguments& args)
     const QByteArray bytes = QByteArray::fromHex(block.toLatin1());
     if (bytes.size() != ConfigurationRecord::BlockSize || bytes.toHex() != block.toLatin1().toLower())
         return session.usageFailed(QStringLiteral("config send takes --hex with the 272-byte block as 544 hex digits"));
-    LinkBracket<TSA> link(sa, session.operation(17, ConfigurationTimeOut));
+    DisplayOperation link(session.guard(), session.operation(17, ConfigurationTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     return sa.SendConfiguration(device::DecodeConfiguration(bytes)) ? Success : session.requestFailed();

@@ -29,7 +29,7 @@ int RunMemory(CliSession& session, CliArguments& args)
         return session.usageFailed(QStringLiteral("%1 is larger than a memory area (16 MiB)").arg(path));
 
     device::TSA& sa = session.sa();
-    device::LinkBracket<device::TSA> link(sa, session.operation(address, 2000));
+    device::DisplayOperation link(session.guard(), session.operation(address, 2000));
     if (!link.opened())
         return session.linkFailed(link);
     const bool sent = sa.SendMemoryStream(stream, area);

@@ -31,7 +31,7 @@ int SendPage(CliSession& session, const QString& pagePath, const QString& config
     page.loadFileData(pageFile.readAll());
     config::WindowState state;
     StderrPrompter messages(session.err());
-    text::TextSender sender(session.sa(), session.clock(), layout, page, state, messages);
+    text::TextSender sender(session.guard(), session.clock(), layout, page, state, messages);
     sender.settings.brightness = brightness;
     return sender.SendCells(notEmpty) ? Success : LinkError;
 }
@@ -61,7 +61,7 @@ int RunText(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     device::TSA& sa = session.sa();
-    device::LinkBracket<device::TSA> link(sa, session.operation(17, 2000));
+    device::DisplayOperation link(session.guard(), session.operation(17, 2000));
     if (!link.opened())
         return session.linkFailed(link);
     sa.SendTextLine(device::ToCp1252(text), line, blink, brightness, height); // no answer is awaited

@@ -6,7 +6,7 @@
 
 namespace lumetra::cli {
 
-using device::LinkBracket;
+using device::DisplayOperation;
 using device::TSA;
 
 namespace {
@@ -24,7 +24,7 @@ int RunIdentify(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
-    LinkBracket<TSA> link(sa, session.operation(address, IdentifyTimeOut));
+    DisplayOperation link(session.guard(), session.operation(address, IdentifyTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     // Power boxes answer the short form; displays and the LED modules behind them the framed one.
@@ -45,7 +45,7 @@ int RunClock(CliSession& session, CliArguments& args)
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
-        LinkBracket<TSA> link(sa, session.operation(17, NormalTimeOut));
+        DisplayOperation link(session.guard(), session.operation(17, NormalTimeOut));
         if (!link.opened())
             return session.linkFailed(link);
         const QDateTime clock = sa.ReadClock();
@@ -60,7 +60,7 @@ int RunClock(CliSession& session, CliArguments& args)
                                         : QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (!when.isValid() || when.date().year() < 2000 || when.date().year() > 2099)
         return session.usageFailed(QStringLiteral("--at takes \"YYYY-MM-DD hh:mm:ss\" between 2000 and 2099"));
-    LinkBracket<TSA> link(sa, session.operation(17, SetTimeOut));
+    DisplayOperation link(session.guard(), session.operation(17, SetTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     return sa.WriteClock(when) ? Success : session.requestFailed();
@@ -72,7 +72,7 @@ int RunStatus(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
-    LinkBracket<TSA> link(sa, session.operation(address, NormalTimeOut));
+    DisplayOperation link(session.guard(), session.operation(address, NormalTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     device::StatusRecord status;
@@ -90,7 +90,7 @@ int HoldOrRelease(CliSession& session, CliArguments& args, bool hold)
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
-    LinkBracket<TSA> link(sa, session.operation(32, NormalTimeOut));
+    DisplayOperation link(session.guard(), session.operation(32, NormalTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     hold ? sa.HoldAll() : sa.ReleaseAll(); // never fail: every unit is asked eight times
@@ -123,7 +123,7 @@ int RunTest(CliSession& session, CliArguments& args)
     if (!kindOk || kind < 0 || kind > 4 || !valueOk || value < 0 || value > 127)
         return session.usageFailed(QStringLiteral("test takes KIND 0..4 and VALUE 0..127"));
     TSA& sa = session.sa();
-    LinkBracket<TSA> link(sa, session.operation(address, NormalTimeOut));
+    DisplayOperation link(session.guard(), session.operation(address, NormalTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     return sa.TestCommand(kind, value) ? Success : session.requestFailed();
@@ -138,7 +138,7 @@ int RunSetup(CliSession& session, CliArguments& args)
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
-        LinkBracket<TSA> link(sa, session.operation(address, SetTimeOut));
+        DisplayOperation link(session.guard(), session.operation(address, SetTimeOut));
         if (!link.opened())
             return session.linkFailed(link);
         const int setup = sa.ReadSetup();
@@ -151,7 +151,7 @@ int RunSetup(CliSession& session, CliArguments& args)
     const int value = valueText.toInt(&ok);
     if (action != QLatin1String("write") || !ok || value < 0 || value > 127)
         return session.usageFailed(QStringLiteral("setup takes read, or write with a VALUE from 0 to 127"));
-    LinkBracket<TSA> link(sa, session.operation(address, SetTimeOut));
+    DisplayOperation link(session.guard(), session.operation(address, SetTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
     return sa.WriteSetup(value) ? Success : session.requestFailed();

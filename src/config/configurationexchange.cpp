@@ -1,7 +1,7 @@
 #include "configurationexchange.h"
 
 #include "identity.h"
-#include "linkbracket.h"
+#include "operationguard.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "tglobal.h"
@@ -19,16 +19,6 @@ constexpr int ConfigurationAddress = 17;
 constexpr int ConfigurationTimeOut = 2000;
 
 const QString NotAnswering = QStringLiteral("The display is not answering, please check the connection.");
-
-// Clears the busy flag however the operation ends.
-class BusyScope {
-public:
-    explicit BusyScope(WindowState& state) : state_(state) { state_.Busy = true; }
-    ~BusyScope() { state_.Busy = false; }
-
-private:
-    WindowState& state_;
-};
 
 } // namespace
 
@@ -82,9 +72,9 @@ void ApplyConfigurationRecord(const ConfigurationRecord& r, SystemLayout& layout
         layout.BrightnessLevel[k] = r.Brightness[k];
 }
 
-ConfigurationExchange::ConfigurationExchange(device::TSA& sa, SystemLayout& layout, WindowState& state,
+ConfigurationExchange::ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout, WindowState& state,
                                              Prompter& prompter, const TGlobal& global)
-    : sa_(sa), layout_(layout), state_(state), prompter_(prompter), global_(global)
+    : guard_(guard), layout_(layout), state_(state), prompter_(prompter), global_(global)
 {
     firmwareFilesPresent = [this] {
         const TGlobal::TPercorsi& p = global_.Percorsi;
@@ -92,40 +82,55 @@ ConfigurationExchange::ConfigurationExchange(device::TSA& sa, SystemLayout& layo
     };
 }
 
-void ConfigurationExchange::LeggiConfigurazione()
+ConfigurationExchange::ReadResult ConfigurationExchange::LeggiConfigurazione()
 {
-    // Busy from before the link opens: timers run while the link waits, and must leave it alone.
-    BusyScope busy(state_);
-    device::LinkBracket<device::TSA> link(sa_, {ConfigurationAddress, ConfigurationTimeOut, 2}, state_.ClockReading);
-    if (!link.opened()) {
-        prompter_.message(link.failureMessage());
-        return;
+    bool upgrade = false;
+    const ReadResult result = readOrOfferUpgrade(upgrade);
+    if (state_.ForceOnline && result != ReadResult::Refused && result != ReadResult::LinkFailed)
+        state_.Online = true;
+    // The update is an operation of its own: it starts once this one has ended.
+    if (upgrade && startSystemUpdate)
+        startSystemUpdate();
+    return result;
+}
+
+ConfigurationExchange::ReadResult ConfigurationExchange::readOrOfferUpgrade(bool& upgrade)
+{
+    device::DisplayOperation op(guard_, {ConfigurationAddress, ConfigurationTimeOut, 2});
+    if (op.refused())
+        return ReadResult::Refused;
+    if (!op.opened()) {
+        prompter_.message(op.failureMessage());
+        return ReadResult::LinkFailed;
     }
-    const QString identity = sa_.Identify();
+    device::TSA& sa = op.engine();
+    const QString identity = sa.Identify();
     const double version = device::ParseVersion(identity);
     const bool filesPresent = firmwareFilesPresent ? firmwareFilesPresent() : false;
+    ReadResult result = ReadResult::Read;
     // Compared at the precision the delivered version is kept in, so that 1.09 is not older than 1.09.
     if (version > 0 && static_cast<float>(version) < global_.Percorsi.Power.Version) {
+        result = ReadResult::UpgradeOffered;
         if (prompter_.question(QStringLiteral("Graphic display has not been updated. Upgrade system?")) ==
             Prompter::Answer::Yes) {
             if (!filesPresent)
                 prompter_.message(QStringLiteral("There are some missing files. It's not possible to upgrade graphic display."));
-            else if (startSystemUpdate)
-                startSystemUpdate();
+            else
+                upgrade = true;
         }
     } else {
         ConfigurationRecord read;
-        if (!identity.isEmpty() && sa_.ReadConfiguration(read)) {
+        if (!identity.isEmpty() && sa.ReadConfiguration(read)) {
             if (device::ConfigurationsDiffer(BuildConfigurationRecord(layout_), read))
                 layout_.LayoutModified = true;
             ApplyConfigurationRecord(read, layout_);
             state_.Online = true;
         } else {
             prompter_.message(NotAnswering);
+            result = ReadResult::NotAnswering;
         }
     }
-    if (state_.ForceOnline)
-        state_.Online = true;
+    return result;
 }
 
 ConfigurationExchange::SendResult ConfigurationExchange::InviaConfigurazione()
@@ -138,13 +143,14 @@ ConfigurationExchange::SendResult ConfigurationExchange::InviaConfigurazione()
         prompter_.message(QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
         return SendResult::UndefinedLines;
     }
-    BusyScope busy(state_);
-    device::LinkBracket<device::TSA> link(sa_, {ConfigurationAddress, ConfigurationTimeOut, 2}, state_.ClockReading);
-    if (!link.opened()) {
-        prompter_.message(link.failureMessage());
+    device::DisplayOperation op(guard_, {ConfigurationAddress, ConfigurationTimeOut, 2});
+    if (op.refused())
+        return SendResult::Refused;
+    if (!op.opened()) {
+        prompter_.message(op.failureMessage());
         return SendResult::LinkFailed;
     }
-    if (!sa_.SendConfiguration(BuildConfigurationRecord(layout_))) {
+    if (!op.engine().SendConfiguration(BuildConfigurationRecord(layout_))) {
         prompter_.message(NotAnswering);
         return SendResult::NotAnswering;
     }

@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace lumetra::device {
-class TSA;
+class OperationGuard;
 }
 
 namespace lumetra::config {
@@ -23,14 +23,16 @@ void ApplyConfigurationRecord(const device::ConfigurationRecord& record, SystemL
 // put the program online.
 class ConfigurationExchange {
 public:
-    ConfigurationExchange(device::TSA& sa, SystemLayout& layout, WindowState& state, Prompter& prompter,
-                          const TGlobal& global);
+    ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout, WindowState& state,
+                          Prompter& prompter, const TGlobal& global);
 
+    // How a read ended; Refused: another operation was running, nothing was done.
+    enum class ReadResult { Read, Refused, LinkFailed, UpgradeOffered, NotAnswering };
     // "Read": identifies the first power box, offers the system upgrade to an old one, otherwise
     // reads the layout, applies it and goes online.
-    void LeggiConfigurazione();
+    ReadResult LeggiConfigurazione();
     // How a send ended.
-    enum class SendResult { Sent, RepeatedLines, UndefinedLines, LinkFailed, NotAnswering };
+    enum class SendResult { Sent, Refused, RepeatedLines, UndefinedLines, LinkFailed, NotAnswering };
     // "Send": refuses repeated or undefined lines, otherwise sends the layout and goes online.
     SendResult InviaConfigurazione();
 
@@ -41,7 +43,9 @@ public:
     std::function<void()> startSystemUpdate;
 
 private:
-    device::TSA& sa_;
+    ReadResult readOrOfferUpgrade(bool& upgrade);
+
+    device::OperationGuard& guard_;
     SystemLayout& layout_;
     WindowState& state_;
     Prompter& prompter_;

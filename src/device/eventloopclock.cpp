@@ -17,10 +17,13 @@ qint64 EventLoopClock::now() const
     return elapsed_.elapsed();
 }
 
-void EventLoopClock::sleep(int ms)
+QDateTime EventLoopClock::currentDateTime() const
 {
-    if (ms <= 0)
-        return;
+    return QDateTime::currentDateTime();
+}
+
+void EventLoopClock::wait(int ms)
+{
     if (QCoreApplication::instance() == nullptr) {
         QThread::msleep(static_cast<unsigned long>(ms));
         return;
@@ -30,7 +33,7 @@ void EventLoopClock::sleep(int ms)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void EventLoopClock::pump()
+void EventLoopClock::dispatch()
 {
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::processEvents();

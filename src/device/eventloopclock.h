@@ -6,14 +6,17 @@
 
 namespace lumetra::device {
 
-// The real clock: sleeps in a local event loop that keeps windows painting and sockets working but
-// holds back user input; pumps with a full processEvents.
+// The real clock: waits in a local event loop that keeps windows painting and sockets working but
+// holds back user input until it is due; pumps with a full processEvents.
 class EventLoopClock : public Clock {
 public:
     EventLoopClock();
     qint64 now() const override;
-    void sleep(int ms) override;
-    void pump() override;
+    QDateTime currentDateTime() const override;
+
+protected:
+    void wait(int ms) override;
+    void dispatch() override;
 
 private:
     QElapsedTimer elapsed_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connectionsettings.h"
+#include "linkoperations.h"
 #include "tglmod.h"
 #include "tsa.h"
 
@@ -15,26 +16,30 @@ struct OperationSettings {
     int Retries = 2;
 };
 
-// The bracket every operation that talks to the units runs in: the engine's address, time-out
+// How an operation treats the link.
+enum class LinkUse {
+    Bracket,  // opened at the start, the serial port closed at the end (the LAN stays connected)
+    KeepOpen, // opened at the start and left open (the continuous clock reading)
+    Reuse,    // used as it is when already open, opened otherwise, left open (running counters)
+};
+
+// The open/close bracket around the requests of one operation: the engine's address, time-out
 // (adjusted for the LAN) and tries are set, the link is opened, and when the bracket ends the
-// serial port is closed again, unless the caller keeps it open (the continuous clock reading).
-//
-//   LinkBracket<TSA> link(sa, {17, 2000, 2});
-//   if (!link.opened()) { tell the user link.failureMessage(); return; }
-//   ... requests ...
+// serial port is closed again unless the link is kept open. Only the operation guard makes one.
 template <class Engine> class LinkBracket {
 public:
-    LinkBracket(Engine& engine, const OperationSettings& settings, bool keepOpen = false)
-        : engine_(engine), keepOpen_(keepOpen)
+    LinkBracket(Engine& engine, const OperationSettings& settings, LinkUse use = LinkUse::Bracket)
+        : engine_(engine), use_(use)
     {
         engine_.Address = settings.Address;
         engine_.TimeOut = AdjustTimeOut(engine_.UseLan, settings.TimeOut);
         engine_.Retries = settings.Retries;
-        opened_ = open();
+        const Link* link = ChooseLink(engine_.UseLan, engine_.Comm, engine_.Socket);
+        opened_ = (use_ == LinkUse::Reuse && link != nullptr && link->isOpen()) || open();
     }
     ~LinkBracket()
     {
-        if (!keepOpen_)
+        if (use_ == LinkUse::Bracket)
             engine_.CloseLink();
     }
     LinkBracket(const LinkBracket&) = delete;
@@ -50,7 +55,7 @@ private:
     bool open();
 
     Engine& engine_;
-    bool keepOpen_;
+    LinkUse use_;
     bool opened_ = false;
 };
 

@@ -10,7 +10,6 @@ namespace lumetra::device {
 
 namespace {
 
-constexpr int PumpEveryMs = 1500;
 constexpr int OpenDecisionMs = 15000;
 constexpr int ListFailureLimit = 5;
 
@@ -81,17 +80,10 @@ bool TGLMOD::WaitReply()
         return false;
     Link* link = activeLink();
     const auto waiting = [link] { return link != nullptr ? link->bytesWaiting() : 0; };
-    int pumpCounter = 0;
     for (;;) {
         const qint64 before = waiting();
         clock_.sleep(step);
         const qint64 after = waiting();
-        if (pumpCounter >= PumpEveryMs) {
-            clock_.pump();
-            pumpCounter = 0;
-        } else {
-            pumpCounter += step;
-        }
         if (before == after && before > 0)
             return true;
         remaining -= step;

@@ -6,13 +6,6 @@
 
 namespace lumetra::device {
 
-namespace {
-
-constexpr int PumpFirstPassMs = 300;
-constexpr int PumpEveryMs = 1500;
-
-} // namespace
-
 TSA::TSA(Clock& clock, SerialLink* serial, LanLink* lan)
     : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), clock_(clock)
 {
@@ -104,16 +97,10 @@ bool TSA::WaitReply(bool fast)
         return false;
     Link* link = activeLink();
     const auto waiting = [link] { return link != nullptr ? link->bytesWaiting() : 0; };
-    for (bool firstPass = true;; firstPass = false) {
+    for (;;) {
         const qint64 before = waiting();
         clock_.sleep(step);
         const qint64 after = waiting();
-        if ((firstPass && PumpCounter >= PumpFirstPassMs) || PumpCounter >= PumpEveryMs) {
-            clock_.pump();
-            PumpCounter = 0;
-        } else {
-            PumpCounter += step;
-        }
         if (before == after && before > 0)
             return true; // the reply has stopped growing
         if (AbortRequested)

@@ -17,8 +17,7 @@ class Progress;
 // The display protocol engine: builds the frames of a request, sends them over the serial line or
 // the LAN, waits for the reply by watching the bytes waiting, checks data replies, retries, and
 // leaves a numeric ErrorCode. Synchronous: an exchange runs to completion, waiting through the
-// clock, whose pump lets the window work at most every 300 ms at the start of a wait and then every
-// 1500 ms.
+// clock, which lets user input through while it waits (see Clock).
 class TSA {
 public:
     // Values of ErrorCode.
@@ -65,8 +64,6 @@ public:
 
     int ErrorCode = NoError;
     bool AbortRequested = false;
-    // Milliseconds waited since the message queue was last pumped.
-    int PumpCounter = 0;
 
     // --- Transport -------------------------------------------------------------------------
     bool OpenLink();

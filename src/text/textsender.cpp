@@ -2,7 +2,7 @@
 
 #include "clock.h"
 #include "cp1252.h"
-#include "linkbracket.h"
+#include "operationguard.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "windowstate.h"
@@ -27,9 +27,9 @@ QByteArray Trimmed(QByteArray bytes)
 
 } // namespace
 
-TextSender::TextSender(device::TSA& sa, device::Clock& clock, const config::SystemLayout& layout, TextPage& page,
-                       config::WindowState& state, config::Prompter& prompter)
-    : sa_(sa), clock_(clock), layout_(layout), page_(page), state_(state), prompter_(prompter)
+TextSender::TextSender(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout,
+                       TextPage& page, config::WindowState& state, config::Prompter& prompter)
+    : guard_(guard), clock_(clock), layout_(layout), page_(page), state_(state), prompter_(prompter)
 {
 }
 
@@ -47,30 +47,29 @@ QByteArray TextSender::CellPayload(const CellRef& at) const
 }
 
 template <class Work>
-bool TextSender::inBracket(int address, Work work)
+bool TextSender::inOperation(int address, Work work)
 {
-    // Busy from before the link opens: timers run while the link waits, and must leave it alone.
-    state_.Busy = true;
-    device::LinkBracket<device::TSA> link(sa_, {address, TextTimeOut, 2}, state_.ClockReading);
-    const bool opened = link.opened();
-    if (opened)
-        work();
-    else
-        prompter_.message(link.failureMessage());
-    state_.Busy = false;
-    return opened;
+    device::DisplayOperation op(guard_, {address, TextTimeOut, 2});
+    if (op.refused())
+        return false;
+    if (!op.opened()) {
+        prompter_.message(op.failureMessage());
+        return false;
+    }
+    work();
+    return true;
 }
 
 void TextSender::sendCell(const CellRef& at, bool trimmed)
 {
     const QByteArray payload = trimmed ? Trimmed(CellPayload(at)) : CellPayload(at);
-    sa_.SendTextLine(payload, layout_.slot(at.column, at.row).CellLine[at.cell], page_.cell(at).Blink,
+    guard_.engine<device::TSA>().SendTextLine(payload, layout_.slot(at.column, at.row).CellLine[at.cell], page_.cell(at).Blink,
                      settings.brightness, page_.scroll().Height);
 }
 
 bool TextSender::SendSelected(std::optional<CellRef> focused)
 {
-    if (state_.Busy)
+    if (guard_.Busy())
         return false;
     if (!focused) {
         prompter_.message(QStringLiteral("Select the text to send"));
@@ -80,17 +79,17 @@ bool TextSender::SendSelected(std::optional<CellRef> focused)
         prompter_.message(QStringLiteral("There is no line. Set the number line in the page 'Line conf.'."));
         return false;
     }
-    return inBracket(CellAddress, [&] { sendCell(*focused, false); });
+    return inOperation(CellAddress, [&] { sendCell(*focused, false); });
 }
 
 bool TextSender::SendLine(const CellRef& at)
 {
-    return inBracket(CellAddress, [&] { sendCell(at, true); });
+    return inOperation(CellAddress, [&] { sendCell(at, true); });
 }
 
 bool TextSender::SendCells(bool nonEmptyOnly)
 {
-    return inBracket(CellAddress, [&] {
+    return inOperation(CellAddress, [&] {
         for (int r = 0; r < layout_.RowCount; ++r) {
             for (int c = 0; c < layout_.ColumnCount; ++c) {
                 for (int k = 0; k < layout_.slot(c, r).usedCells(); ++k) {
@@ -108,14 +107,26 @@ bool TextSender::SendCells(bool nonEmptyOnly)
 bool TextSender::SendScrollRow(bool start)
 {
     const ScrollRow& scroll = page_.scroll();
-    return inBracket(ScrollAddress, [&] {
+    device::TSA& sa = guard_.engine<device::TSA>();
+    return inOperation(ScrollAddress, [&] {
         if (start)
-            sa_.SendTextLine(Trimmed(device::ToCp1252(scroll.Text)), scroll.line(), false, settings.brightness, scroll.Height);
+            sa.SendTextLine(Trimmed(device::ToCp1252(scroll.Text)), scroll.line(), false, settings.brightness, scroll.Height);
         else
-            sa_.SendTextLine("12345678", ScrollStopLine, false, settings.brightness, scroll.Height);
+            sa.SendTextLine("12345678", ScrollStopLine, false, settings.brightness, scroll.Height);
         clock_.sleep(PauseMs);
-        sa_.SendTextLine(QByteArray::number(settings.scrollSpeed), ScrollSpeedLine, false, settings.brightness, scroll.Height);
+        sa.SendTextLine(QByteArray::number(settings.scrollSpeed), ScrollSpeedLine, false, settings.brightness, scroll.Height);
     });
+}
+
+bool TextSender::SendCounter(const CellRef& at)
+{
+    if (!state_.Online)
+        return false;
+    device::DisplayOperation op(guard_, {CellAddress, TextTimeOut, 2}, device::LinkUse::Reuse);
+    if (!op.opened())
+        return false;
+    sendCell(at, false);
+    return true;
 }
 
 } // namespace lumetra::text

@@ -7,7 +7,7 @@
 
 namespace lumetra::device {
 class Clock;
-class TSA;
+class OperationGuard;
 } // namespace lumetra::device
 
 namespace lumetra::config {
@@ -24,10 +24,11 @@ struct SendSettings {
     int scrollSpeed = 1; // the scroll speed slider, 1..9
 };
 
-// Turns text cells into text-line transmissions and sends them inside the operation bracket.
+// Turns text cells into text-line transmissions and sends them, each send one guarded operation.
+// A send refused because another operation runs does nothing and returns false.
 class TextSender {
 public:
-    TextSender(device::TSA& sa, device::Clock& clock, const config::SystemLayout& layout, TextPage& page,
+    TextSender(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout, TextPage& page,
                config::WindowState& state, config::Prompter& prompter);
 
     SendSettings settings;
@@ -45,15 +46,16 @@ public:
     bool SendCells(bool nonEmptyOnly);
     // Starts or stops the scrolling row, then sends the scroll speed.
     bool SendScrollRow(bool start);
-    // A counter's new text, on a link the caller keeps open (no bracket, nothing awaited).
-    void SendCounterText(const CellRef& at) { sendCell(at, false); }
+    // A running counter's new text, while online. The link is opened once and left open while the
+    // counters run, so that each value leaves at once; nothing is awaited and nothing is shown.
+    bool SendCounter(const CellRef& at);
 
 private:
     template <class Work>
-    bool inBracket(int address, Work work);
+    bool inOperation(int address, Work work);
     void sendCell(const CellRef& at, bool trimmed);
 
-    device::TSA& sa_;
+    device::OperationGuard& guard_;
     device::Clock& clock_;
     const config::SystemLayout& layout_;
     TextPage& page_;

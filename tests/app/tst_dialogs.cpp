@@ -4,6 +4,7 @@
 #include "tfrmdisplay.h"
 #include "tfrmimposta.h"
 #include "fielddialogs.h"
+#include "modaldriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,12 +21,13 @@ using namespace lumetra;
 
 namespace {
 
-// Runs `act` on the dialog once it is showing.
+// Runs `act` on the dialog once it is showing; the dialog is closed even when a check in `act`
+// fails, so the test ends at once.
 template <class Dialog, class Act>
 void WhenShown(Dialog& dialog, Act act)
 {
-    QTimer::singleShot(0, &dialog, [&dialog, act] {
-        QTRY_VERIFY(dialog.isVisible());
+    lumetra::testing::OnNextModal([&dialog, act](QWidget* shown) {
+        QCOMPARE(shown, &dialog);
         act();
     });
 }

@@ -1,23 +1,21 @@
-// The main window, offscreen, against a lumetra-sign process and a scripted prompter.
+// The main window, offscreen, on virtual time against the simulated installation and a scripted
+// prompter.
 
+#include "configurationactions.h"
 #include "lineconfpage.h"
-#include "mainwindow.h"
-#include "scriptedprompter.h"
-#include "signprocess.h"
+#include "modaldriver.h"
+#include "placeholderpage.h"
+#include "textpageview.h"
+#include "windowbench.h"
 
-#include "eventloopclock.h"
-#include "tcplink.h"
-#include "tglmod.h"
-#include "tglobal.h"
-#include "tncomm32.h"
-#include "tsa.h"
-
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTcpSocket>
-#include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace lumetra;
@@ -26,42 +24,11 @@ using Answer = config::Prompter::Answer;
 
 namespace {
 
-// A window with its engines and a data folder of its own.
-struct Window {
-    QTemporaryDir dir;
-    config::TGlobal global{dir.path()};
-    device::EventLoopClock clock;
-    device::TNComm32 serial;
-    QTcpSocket socket;
-    device::TcpLink lan{socket};
-    device::TSA sa{clock, &serial, &lan};
-    device::TGLMOD glmod{clock, &serial, &lan};
-    ScriptedPrompter prompter;
-    std::unique_ptr<app::TForm1> window;
-
-    explicit Window(const QString& lanEndpoint = {}, const QStringList& arguments = {})
-    {
-        if (!lanEndpoint.isEmpty()) {
-            QFile ini(global.SettingsFile);
-            if (ini.open(QIODevice::WriteOnly)) {
-                const QStringList parts = lanEndpoint.split(QLatin1Char(':'));
-                ini.write(QStringLiteral("[Communication]\r\nType=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(parts[0], parts[1]).toLatin1());
-            }
-        }
-        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, prompter, arguments});
-        window->show();
-    }
-    template <class T>
-    T* find(const char* name) const
-    {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-    void chooseLine(int combo, int line)
-    {
-        emit find<QComboBox>(qPrintable(QStringLiteral("CBLinea%1").arg(combo)))->activated(line - 1);
-        window->Timer1Timer();
-    }
-};
+void ChooseLine(WindowBench& w, int combo, int line)
+{
+    emit w.find<QComboBox>(QStringLiteral("CBLinea%1").arg(combo))->activated(line - 1);
+    w.window->Timer1Timer();
+}
 
 } // namespace
 
@@ -71,15 +38,14 @@ class TestMainWindow : public QObject {
 private slots:
     void readsTheSignAndGoesOnlineThenOfflineOnAnEdit()
     {
-        SignProcess sign({QStringLiteral("--lan"), QStringLiteral("0"), QStringLiteral("--displays"), QStringLiteral("3")});
-        QVERIFY(sign.started());
-        Window w(sign.lan());
+        WindowBench w(3);
+        w.open();
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
-        QVERIFY(w.window->statusPanel(1).startsWith(QStringLiteral("Active LAN  : 127.0.0.1")));
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Active LAN  : 192.0.2.7"));
 
         w.find<QSpinBox>("CSHor")->setValue(3);
         QCOMPARE(w.window->layout().ColumnCount, 3);
-        w.chooseLine(1, 12);
+        ChooseLine(w, 1, 12);
         QCOMPARE(w.window->layout().slot(0, 0).CellLine[0], 12);
         QVERIFY(w.window->layout().LayoutModified);
 
@@ -88,24 +54,33 @@ private slots:
         QCOMPARE(w.window->statusPanel(3), QStringLiteral("3 x 1 displays"));
         QCOMPARE(w.window->statusPanel(4), QStringLiteral("288 x 16 pixels"));
         QCOMPARE(w.window->layout().slot(2, 0).CellLine[3], 12);
-        QVERIFY(w.prompter.messages.isEmpty());
 
-        w.chooseLine(2, 30);
+        ChooseLine(w, 2, 30);
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
 
         // Sending the layout back is refused while a line is repeated, and goes online otherwise.
-        w.chooseLine(2, 1);
+        ChooseLine(w, 2, 1);
+        w.prompter.expectMessage(QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
         QTest::mouseClick(w.find<QPushButton>("GBSend"), Qt::LeftButton);
-        QCOMPARE(w.prompter.messages.value(0), QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
-        w.chooseLine(2, 30);
+        ChooseLine(w, 2, 30);
         QTest::mouseClick(w.find<QPushButton>("GBSend"), Qt::LeftButton);
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
+        w.window->layout().LayoutModified = false;
+    }
+
+    void theOfflinePanelReadsTheConfiguration()
+    {
+        WindowBench w;
+        w.open();
+        QTest::mouseClick(w.find<QLabel>("BarraStato0"), Qt::LeftButton);
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
         w.window->layout().LayoutModified = false;
     }
 
     void pressingATileTwiceChangesItsLine()
     {
-        Window w;
+        WindowBench w;
+        w.open();
         QWidget* tile = w.find<QWidget>("V1");
         QVERIFY(tile && tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(2, 2));
@@ -116,78 +91,86 @@ private slots:
         w.window->layout().LayoutModified = false;
     }
 
-    void unreadableLinkIsReported()
+    void unreachableLinkIsReported()
     {
-        Window w(QStringLiteral("127.0.0.1:1"));
+        WindowBench w;
+        w.lan.openResult = 1;
+        w.open();
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7"));
+        w.prompter.expectMessage(QStringLiteral("It's not possible to open connection"));
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
-        QCOMPARE(w.prompter.messages, QStringList{"It's not possible to open connection"});
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
+        QVERIFY(!w.guard.Busy());
     }
 
     void closingAsksAboutTheUnsavedLayout()
     {
-        Window w;
-        w.chooseLine(1, 5);
-        w.prompter.answers = {Answer::Cancel};
+        WindowBench w;
+        w.open();
+        ChooseLine(w, 1, 5);
+        const QString question = QStringLiteral("Configuration has been modified.\r\nSave configuration?");
+        w.prompter.expectQuestion(question, Answer::Cancel, true);
         QVERIFY(!w.window->close());
-        QCOMPARE(w.prompter.questions, QStringList{"Configuration has been modified.\r\nSave configuration?"});
         QVERIFY(QFile::exists(w.global.SettingsFile)); // the settings are saved before asking
 
         // Yes with no file asks for a name; cancelling that keeps the window open.
-        w.prompter.answers = {Answer::Yes};
+        w.prompter.expectQuestion(question, Answer::Yes, true).expectSaveFile({});
         QVERIFY(!w.window->close());
 
         // Yes and a name saves the layout there and closes.
         const QString path = w.dir.filePath(QStringLiteral("saved.vis"));
-        w.prompter.answers = {Answer::Yes};
-        w.prompter.fileNames = {path};
+        w.prompter.expectQuestion(question, Answer::Yes, true).expectSaveFile(path);
         QVERIFY(w.window->close());
         QVERIFY(QFile::exists(path));
     }
 
-    void closingAsksAboutOtherChanges()
+    void closingAsksAboutUnsavedText()
     {
-        Window w;
+        WindowBench w;
+        w.open();
         w.window->state().TextModified = true;
-        w.window->state().ProgramsModified = true;
-        w.prompter.answers = {Answer::No};
+        const QString question = QStringLiteral("There are changes in: Text. These changes will be lost.\r\nClose application?");
+        w.prompter.expectQuestion(question, Answer::No);
         QVERIFY(!w.window->close());
-        QCOMPARE(w.prompter.questions,
-                 QStringList{"There are changes in: Text, Programs. These changes will be lost.\r\nClose application?"});
-        w.prompter.answers = {Answer::Yes};
+        w.prompter.expectQuestion(question, Answer::Yes);
+        QVERIFY(w.window->close());
+    }
+
+    void closingWaitsForTheRunningOperation()
+    {
+        WindowBench w;
+        w.open();
+        {
+            device::DisplayOperation running(w.guard, {});
+            QVERIFY(!w.window->close());
+        }
         QVERIFY(w.window->close());
     }
 
     void startUpLoadsTheLastConfigurationFile()
     {
-        QTemporaryDir dir;
-        const QString vis = dir.filePath(QStringLiteral("last.vis"));
+        WindowBench w;
+        const QString vis = w.dir.filePath(QStringLiteral("last.vis"));
         QFile file(vis);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Display]\r\nX=1\r\nY=3\r\n");
         file.close();
-        Window w;
-        QFile ini(w.global.SettingsFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[File]\r\nFile=%1\r\n").arg(vis).toLatin1());
-        ini.close();
-        // A fresh window reads the settings on its first show.
-        auto reopened = std::make_unique<app::TForm1>(app::MainWindowDeps{w.global, w.clock, w.sa, w.glmod, w.lan, w.prompter, {}});
-        reopened->show();
-        QCOMPARE(reopened->currentConfigFile(), vis);
-        QCOMPARE(reopened->layout().ColumnCount, 3);
-        QCOMPARE(reopened->statusPanel(2), vis);
-        QVERIFY(reopened->windowTitle().startsWith(QStringLiteral("last.vis - [Lumetra 2.10]")));
+        w.writeSettings(QStringLiteral("[File]\r\nFile=%1\r\n").arg(vis));
+        w.open();
+        QCOMPARE(w.window->currentConfigFile(), vis);
+        QCOMPARE(w.window->layout().ColumnCount, 3);
+        QCOMPARE(w.window->statusPanel(2), vis);
+        QVERIFY(w.window->windowTitle().startsWith(QStringLiteral("last.vis - [Lumetra 2.10]")));
     }
 
     void demonstrationRunLeavesTheSettingsFileAlone()
     {
-        Window w;
-        auto demo = std::make_unique<app::TForm1>(app::MainWindowDeps{w.global, w.clock, w.sa, w.glmod, w.lan, w.prompter, {}, true});
-        demo->show();
-        QVERIFY(demo->close());
+        WindowBench w;
+        QFile::remove(w.global.SettingsFile);
+        w.open({}, true);
+        QVERIFY(w.window->close());
         QVERIFY(!QFile::exists(w.global.SettingsFile));
-        w.window->layout().LayoutModified = false;
+        w.open();
         QVERIFY(w.window->close());
         QVERIFY(QFile::exists(w.global.SettingsFile));
     }
@@ -205,23 +188,99 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, factory);
-        Window w({}, arguments);
+        WindowBench w;
+        w.open(arguments);
         QCOMPARE(w.window->state().FactoryMode, factory);
-        auto* pages = w.find<QTabWidget>("PC");
-        QCOMPARE(pages->isTabVisible(pages->indexOf(w.find<QWidget>("TSIdentifica"))), factory);
+        for (const char* name : {"TSIdentifica", "TSOska"})
+            QCOMPARE(w.window->isPageShown(w.find<widgets::WindowPage>(QString::fromLatin1(name))), factory);
     }
 
-    void busyDisablesTheDeviceControls()
+    void pagesInTheirOrderWithPlaceholders()
     {
-        Window w;
-        w.window->state().Online = true;
-        w.window->state().Busy = true;
-        w.window->Timer1Timer();
-        QVERIFY(!w.find<QPushButton>("GBRead")->isEnabled());
-        QVERIFY(!w.find<QPushButton>("GBSend")->isEnabled());
-        w.window->state().Busy = false;
-        w.window->Timer1Timer();
-        QVERIFY(w.find<QPushButton>("GBRead")->isEnabled());
+        WindowBench w;
+        w.open();
+        QStringList captions;
+        for (const widgets::WindowPage* page : w.window->pages().all)
+            captions.append(page->caption());
+        QCOMPARE(captions, (QStringList{"Line conf.", "DO540 conf.", "Diagnostic", "Text", "Image", "Programs",
+                                        "Memory Manag.", "Update System", "System check", "Oska"}));
+        // A page that comes later says so in one line, instead of being a blank pane.
+        auto* image = w.find<widgets::PlaceholderPage>("TSImmagine");
+        QVERIFY(image->findChild<QLabel*>("PlaceholderText")->text().contains(QStringLiteral("later version")));
+        QVERIFY(!w.window->isPageShown(w.window->pages().systemUpdate));
+    }
+
+    void anOldSignShowsTheUpdatePage()
+    {
+        WindowBench w;
+        w.peer.units.powerVersion = QStringLiteral("1.05");
+        w.open();
+        w.window->configuration().exchange().firmwareFilesPresent = [] { return true; };
+        w.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"), Answer::Yes);
+        QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
+        QVERIFY(w.window->isPageShown(w.window->pages().systemUpdate));
+        w.window->Timer1Timer(); // and it stays shown
+        QVERIFY(w.window->isPageShown(w.window->pages().systemUpdate));
+        QCOMPARE(w.find<QTabWidget>("PC")->currentIndex(), 7);
+    }
+
+    void busyDisablesEveryControlThatStartsAnOperation()
+    {
+        WindowBench w;
+        w.open();
+        QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
+        w.window->layout().LayoutModified = false;
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
+        const QStringList widgets{"GBRead", "GBSend", "GBCreaLinee", "CSHor", "CSVert", "CBLinea1", "V0",
+                                  "GBSelTesto", "GBInviaTuttiTesti", "GBInviaTutti", "CHAuto", "GBInviaScrollText",
+                                  "GBStopScrollText", "GBResetCount", "GBStartCount", "TBTesto", "BarraStato0"};
+        const QStringList actions{"Nuovo", "Apri", "LeggiConfigurazione", "InviaConfigurazione", "Action1",
+                                  "StartSimulatedSign", "ApriTesto", "NuovoFile"};
+        const auto enabled = [&](const QString& name) {
+            if (auto* widget = w.find<QWidget>(name))
+                return widget->isEnabled();
+            auto* action = w.find<QAction>(name);
+            return action != nullptr && action->isEnabled();
+        };
+        for (const QString& name : widgets + actions)
+            QVERIFY2(enabled(name), qPrintable(name + " is disabled while idle"));
+        {
+            // Disabled as soon as the operation starts, before any tick.
+            device::DisplayOperation running(w.guard, {});
+            for (const QString& name : widgets + actions)
+                QVERIFY2(!enabled(name), qPrintable(name + " is enabled while busy"));
+            QVERIFY(w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
+            w.window->Timer1Timer();
+            QVERIFY(!enabled(QStringLiteral("GBRead")));
+        }
+        // Back without a click.
+        for (const QString& name : widgets + actions)
+            QVERIFY2(enabled(name), qPrintable(name + " stays disabled after the operation"));
+        QVERIFY(!w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
+    }
+
+    void fitsASmallScreen()
+    {
+        WindowBench w;
+        w.open();
+        w.window->resize(1024, 720);
+        QCOMPARE(w.window->size(), QSize(1024, 720));
+        // Every page either fits or scrolls; nothing is cut off.
+        auto* tabs = w.find<QTabWidget>("PC");
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* frame = qobject_cast<QScrollArea*>(tabs->widget(i));
+            QVERIFY(frame != nullptr);
+            QWidget* page = frame->widget();
+            QVERIFY(page->width() >= page->minimumSizeHint().width());
+            QVERIFY(page->height() >= page->minimumSizeHint().height());
+        }
+        if (const QString shot = qEnvironmentVariable("LUMETRA_SCREENSHOT"); !shot.isEmpty()) {
+            for (int i : {0, 3}) {
+                tabs->setCurrentIndex(i);
+                w.window->Timer1Timer();
+                w.window->grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(i)));
+            }
+        }
     }
 };
 

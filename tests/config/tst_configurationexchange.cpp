@@ -4,6 +4,7 @@
 #include "fakelink.h"
 #include "frames.h"
 #include "identity.h"
+#include "operationguard.h"
 #include "scriptedprompter.h"
 #include "systemlayout.h"
 #include "tglobal.h"
@@ -25,11 +26,13 @@ struct Bench {
     VirtualClock clock;
     FakeSerialLink serial{clock};
     TSA sa{clock, &serial, nullptr};
+    TGLMOD glmod{clock, &serial, nullptr};
+    OperationGuard guard{sa, glmod};
     SystemLayout layout;
     WindowState state;
     ScriptedPrompter prompter;
     TGlobal global{QStringLiteral("/nonexistent")};
-    ConfigurationExchange exchange{sa, layout, state, prompter, global};
+    ConfigurationExchange exchange{guard, layout, state, prompter, global};
     ConfigurationRecord signLayout;
     QString identity = QStringLiteral("KzPower V1.09");
     bool acknowledgeSend = true;
@@ -54,7 +57,10 @@ struct Bench {
             return {};
         };
         exchange.firmwareFilesPresent = [] { return true; };
-        exchange.startSystemUpdate = [this] { updateStarted = true; };
+        exchange.startSystemUpdate = [this] {
+            // The update is an operation of its own: the read has ended by then.
+            updateStarted = !guard.Busy();
+        };
         layout.AutoNumberLines(SystemLayout::LeftToRight); // 2 x 2 displays, lines 1..16
     }
 };
@@ -90,7 +96,7 @@ private slots:
         Bench b;
         b.exchange.LeggiConfigurazione();
         QVERIFY(b.state.Online);
-        QVERIFY(!b.state.Busy);
+        QVERIFY(!b.guard.Busy());
         QCOMPARE(b.layout.ColumnCount, 2);
         QCOMPARE(b.layout.RowCount, 1);
         QCOMPARE(b.layout.slot(1, 0).CellLine, (std::array<int, 4>{5, 6, 7, 8}));
@@ -143,11 +149,11 @@ private slots:
         QFETCH(bool, started);
         Bench b;
         b.identity = QStringLiteral("KzPower V1.05");
-        b.prompter.answers = {answer};
+        b.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"), answer);
+        for (const QString& m : messages)
+            b.prompter.expectMessage(m);
         b.exchange.firmwareFilesPresent = [files] { return files; };
         b.exchange.LeggiConfigurazione();
-        QCOMPARE(b.prompter.questions, QStringList{"Graphic display has not been updated. Upgrade system?"});
-        QCOMPARE(b.prompter.messages, messages);
         QCOMPARE(b.updateStarted, started);
         QVERIFY(!b.state.Online);
         QCOMPARE(b.layout.ColumnCount, 2);
@@ -175,12 +181,13 @@ private slots:
     {
         Bench b;
         b.identity.clear();
+        b.prompter.expectMessage(QStringLiteral("The display is not answering, please check the connection."));
         b.exchange.LeggiConfigurazione();
-        QCOMPARE(b.prompter.messages, QStringList{"The display is not answering, please check the connection."});
         QVERIFY(!b.state.Online);
 
         Bench forced;
         forced.identity.clear();
+        forced.prompter.expectMessage(QStringLiteral("The display is not answering, please check the connection."));
         forced.state.ForceOnline = true;
         forced.exchange.LeggiConfigurazione();
         QVERIFY(forced.state.Online);
@@ -191,33 +198,35 @@ private slots:
         Bench b;
         b.serial.openResult = 1;
         b.state.ForceOnline = true;
-        b.exchange.LeggiConfigurazione();
-        QCOMPARE(b.prompter.messages, QStringList{"Check serial port"});
+        b.prompter.expectMessage(QStringLiteral("Check serial port")).expectMessage(QStringLiteral("Check serial port"));
+        QCOMPARE(b.exchange.LeggiConfigurazione(), ConfigurationExchange::ReadResult::LinkFailed);
         QVERIFY(!b.state.Online);
-        b.exchange.InviaConfigurazione();
-        QCOMPARE(b.prompter.messages.last(), QStringLiteral("Check serial port"));
+        QCOMPARE(b.exchange.InviaConfigurazione(), ConfigurationExchange::SendResult::LinkFailed);
+        QVERIFY(!b.guard.Busy());
     }
 
     void clockReadingKeepsTheLinkOpen()
     {
         Bench b;
-        b.state.ClockReading = true;
+        b.guard.setClockReading(true);
         b.exchange.LeggiConfigurazione();
         QVERIFY(b.serial.isOpen());
+        b.guard.setClockReading(false); // stopping closes it
+        QVERIFY(!b.serial.isOpen());
     }
 
     void sendRefusesBadLines()
     {
         Bench repeated;
         repeated.layout.slot(1, 1).CellLine[0] = 1;
+        repeated.prompter.expectMessage(QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
         repeated.exchange.InviaConfigurazione();
-        QCOMPARE(repeated.prompter.messages, QStringList{"Some lines are repeated. It's not possible to send configuration."});
         QVERIFY(repeated.serial.writes.isEmpty());
 
         Bench undefined;
         undefined.layout.slot(1, 1).CellLine[3] = -1;
+        undefined.prompter.expectMessage(QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
         undefined.exchange.InviaConfigurazione();
-        QCOMPARE(undefined.prompter.messages, QStringList{"Some lines are not defined. It's not possible to send configuration."});
         QVERIFY(undefined.serial.writes.isEmpty());
     }
 
@@ -232,9 +241,9 @@ private slots:
 
         Bench silent;
         silent.acknowledgeSend = false;
+        silent.prompter.expectMessage(QStringLiteral("The display is not answering, please check the connection."));
         silent.exchange.InviaConfigurazione();
         QVERIFY(!silent.state.Online);
-        QCOMPARE(silent.prompter.messages, QStringList{"The display is not answering, please check the connection."});
     }
 
     void recordOfTheModel()

@@ -63,9 +63,18 @@ private slots:
         }
         QVERIFY(!serial.isOpen());
         {
-            LinkBracket<TSA> link(sa, {17, 300, 1}, true); // the clock reading keeps the port open
+            LinkBracket<TSA> link(sa, {17, 300, 1}, LinkUse::KeepOpen); // the clock reading keeps the port open
             QVERIFY(link.opened());
         }
+        QVERIFY(serial.isOpen());
+        const int opens = serial.openCalls;
+        {
+            // Running counters use the open port as it is and leave it open.
+            LinkBracket<TSA> link(sa, {17, 2000, 2}, LinkUse::Reuse);
+            QVERIFY(link.opened());
+            QCOMPARE(sa.TimeOut, 2000);
+        }
+        QCOMPARE(serial.openCalls, opens);
         QVERIFY(serial.isOpen());
     }
 

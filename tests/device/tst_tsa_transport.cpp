@@ -176,24 +176,30 @@ private slots:
         QCOMPARE(b.sa.ErrorCode, 10);
     }
 
-    void pumpIsThrottled()
+    void userInputIsNeverHeldLong_data()
     {
-        Bench b;
+        QTest::addColumn<bool>("lan");
+        QTest::newRow("serial") << false;
+        QTest::newRow("lan") << true;
+    }
+    void userInputIsNeverHeldLong()
+    {
+        QFETCH(bool, lan);
+        Bench b(lan);
         QVERIFY(b.open());
-        b.sa.TimeOut = 5000;
-        b.sa.Retries = 1;
-        b.sa.Payload = "?";
-        b.sa.Exchange();
-        // Pumped when the counter has reached 1500 ms: after the 16th, 32nd and 48th step.
-        QCOMPARE(b.clock.pumps, (QList<qint64>{1600, 3200, 4800}));
-        QCOMPARE(b.sa.PumpCounter, 200);
-
-        // A wait that starts with 300 ms or more on the counter pumps at once.
         b.clock.pumps.clear();
-        b.sa.PumpCounter = 300;
-        b.sa.TimeOut = 100;
-        b.sa.Exchange();
-        QCOMPARE(b.clock.pumps, (QList<qint64>{b.clock.now()}));
+        const qint64 start = b.clock.now();
+        b.sa.TimeOut = 5000;
+        b.sa.Retries = 2;
+        b.sa.Payload = "?";
+        QVERIFY(!b.sa.Exchange()); // two unanswered tries, the pause between them and the LAN pauses
+        // Across every wait and pause of the whole exchange, input runs at least every 250 ms.
+        QList<qint64> points = b.clock.pumps;
+        points.prepend(start);
+        points.append(b.clock.now());
+        for (qsizetype i = 1; i < points.size(); ++i)
+            QVERIFY2(points[i] - points[i - 1] <= Clock::InputEveryMs, qPrintable(QStringLiteral("held from %1 to %2").arg(points[i - 1]).arg(points[i])));
+        QVERIFY(b.clock.pumps.size() >= 40);
     }
 
     void serialOpenUsesThePortNumberOrTypedDevice()
@@ -253,7 +259,6 @@ private slots:
         const int closes = b.lan.closeCalls;
         QCOMPARE(b.timed([&] { QVERIFY(b.open()); }), 0);
         QCOMPARE(b.lan.closeCalls, closes);
-        QCOMPARE(b.clock.pumps.size(), 2);
 
         b.sa.LanPort = 4002;
         QVERIFY(b.open());

@@ -4,25 +4,100 @@
 
 #include <QList>
 #include <QStringList>
+#include <QtTest>
 
 namespace lumetra::testing {
 
-// A prompter that records every message and question and answers from a script.
+// A prompter that follows a script of expected steps: each message, question and file choice must
+// be the next step of the script, with the same text and, for questions, the same buttons. Anything
+// else fails the running test at once, and so does a step left unused when the prompter goes.
+// Every message and question is also recorded.
 class ScriptedPrompter : public config::Prompter {
 public:
+    using Answer = config::Prompter::Answer;
+
+    ScriptedPrompter& expectMessage(const QString& text) { return add({Kind::Message, text, Answer::No, false, {}}); }
+    ScriptedPrompter& expectQuestion(const QString& text, Answer answer, bool withCancel = false)
+    {
+        return add({Kind::Question, text, answer, withCancel, {}});
+    }
+    // A file choice, answered with `path` (empty: the user cancelled).
+    ScriptedPrompter& expectOpenFile(const QString& path) { return add({Kind::OpenFile, {}, {}, false, path}); }
+    ScriptedPrompter& expectSaveFile(const QString& path) { return add({Kind::SaveFile, {}, {}, false, path}); }
+
+    // The steps not taken yet.
+    qsizetype pending() const { return steps_.size(); }
+
     QStringList messages;
     QStringList questions;
-    QList<Answer> answers;    // taken in turn; No when the script has run out
-    QStringList fileNames;    // taken in turn by the file choices; empty (cancelled) when run out
 
-    void message(const QString& text) override { messages.append(text); }
-    Answer question(const QString& text, bool) override
+    ~ScriptedPrompter() override
+    {
+        if (!steps_.isEmpty())
+            fail(QStringLiteral("%1 expected prompt(s) never came, the first: %2").arg(steps_.size()).arg(describe(steps_.first())));
+    }
+
+    void message(const QString& text) override
+    {
+        messages.append(text);
+        take(Kind::Message, text, false);
+    }
+    Answer question(const QString& text, bool withCancel) override
     {
         questions.append(text);
-        return answers.isEmpty() ? Answer::No : answers.takeFirst();
+        const Step step = take(Kind::Question, text, withCancel);
+        return step.kind == Kind::Question ? step.answer : (withCancel ? Answer::Cancel : Answer::No);
     }
-    QString saveFileName(const QString&, const QString&) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
-    QString openFileName(const QString&, const QString&) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
+    QString saveFileName(const QString&, const QString&) override { return take(Kind::SaveFile, {}, false).path; }
+    QString openFileName(const QString&, const QString&) override { return take(Kind::OpenFile, {}, false).path; }
+
+private:
+    enum class Kind { None, Message, Question, OpenFile, SaveFile };
+    struct Step {
+        Kind kind = Kind::None;
+        QString text;
+        Answer answer = Answer::No;
+        bool withCancel = false;
+        QString path;
+    };
+
+    ScriptedPrompter& add(const Step& step)
+    {
+        steps_.append(step);
+        return *this;
+    }
+    static QString describe(const Step& s)
+    {
+        switch (s.kind) {
+        case Kind::Message: return QStringLiteral("message \"%1\"").arg(s.text);
+        case Kind::Question: return QStringLiteral("question \"%1\" (%2)").arg(s.text, s.withCancel ? "Yes/No/Cancel" : "Yes/No");
+        case Kind::OpenFile: return QStringLiteral("open-file choice");
+        case Kind::SaveFile: return QStringLiteral("save-file choice");
+        case Kind::None: break;
+        }
+        return QStringLiteral("nothing");
+    }
+    Step take(Kind kind, const QString& text, bool withCancel)
+    {
+        const Step seen{kind, text, Answer::No, withCancel, {}};
+        if (steps_.isEmpty()) {
+            fail(QStringLiteral("unexpected %1").arg(describe(seen)));
+            return {};
+        }
+        const Step step = steps_.takeFirst();
+        if (step.kind != kind || (kind == Kind::Message || kind == Kind::Question ? step.text != text : false) ||
+            step.withCancel != withCancel) {
+            fail(QStringLiteral("expected %1, got %2").arg(describe(step), describe(seen)));
+            return {};
+        }
+        return step;
+    }
+    static void fail(const QString& what)
+    {
+        QTest::qFail(qPrintable(QStringLiteral("ScriptedPrompter: ") + what), __FILE__, __LINE__);
+    }
+
+    QList<Step> steps_;
 };
 
 } // namespace lumetra::testing

@@ -2,6 +2,7 @@
 
 #include "fakelink.h"
 #include "framedecoder.h"
+#include "operationguard.h"
 #include "frames.h"
 #include "scriptedprompter.h"
 #include "systemlayout.h"
@@ -22,11 +23,13 @@ struct Bench {
     VirtualClock clock;
     FakeSerialLink serial{clock};
     device::TSA sa{clock, &serial, nullptr};
+    device::TGLMOD glmod{clock, &serial, nullptr};
+    device::OperationGuard guard{sa, glmod};
     config::SystemLayout layout;
     TextPage page;
     config::WindowState state;
     ScriptedPrompter prompter;
-    TextSender sender{sa, clock, layout, page, state, prompter};
+    TextSender sender{guard, clock, layout, page, state, prompter};
 
     Bench()
     {
@@ -71,7 +74,7 @@ private slots:
         QCOMPARE(b.serial.writes.size(), 1);
         QCOMPARE(b.serial.writes[0].bytes, device::TextLineFrame("\xA7O4", 3, true, 3, 1));
         QVERIFY(!b.serial.isOpen());
-        QVERIFY(!b.state.Busy);
+        QVERIFY(!b.guard.Busy());
     }
 
     void selectedTextIsSentUntrimmedAndAllTrimmed()
@@ -89,20 +92,25 @@ private slots:
     void refusals()
     {
         Bench b;
+        b.prompter.expectMessage(QStringLiteral("Select the text to send"))
+            .expectMessage(QStringLiteral("There is no line. Set the number line in the page 'Line conf.'."));
         QVERIFY(!b.sender.SendSelected(std::nullopt));
         b.layout.slot(0, 0).CellLine[0] = -1;
         QVERIFY(!b.sender.SendSelected(CellRef{0, 0, 0}));
-        QCOMPARE(b.prompter.messages, (QStringList{"Select the text to send",
-                                                   "There is no line. Set the number line in the page 'Line conf.'."}));
-        b.state.Busy = true;
-        QVERIFY(!b.sender.SendSelected(CellRef{1, 0, 0}));
-        QCOMPARE(b.prompter.messages.size(), 2);
-        QVERIFY(b.serial.writes.isEmpty());
+        {
+            // While another operation runs, nothing is said and nothing is sent.
+            device::DisplayOperation running(b.guard, {});
+            QVERIFY(!b.sender.SendSelected(CellRef{1, 0, 0}));
+            QVERIFY(!b.sender.SendCells(false));
+            QVERIFY(!b.sender.SendScrollRow(true));
+        }
+        QCOMPARE(b.serial.writes.size(), 0);
 
         Bench closed;
         closed.serial.openResult = 1;
+        closed.prompter.expectMessage(QStringLiteral("Check serial port"));
         QVERIFY(!closed.sender.SendCells(false));
-        QCOMPARE(closed.prompter.messages, QStringList{"Check serial port"});
+        QVERIFY(!closed.guard.Busy());
     }
 
     void allSendsEveryUsedCellTenMillisecondsApart()
@@ -144,6 +152,25 @@ private slots:
         QCOMPARE(b.sent()[0].line, 144);
         QCOMPARE(b.sent()[0].text, QByteArray("12345678"));
         QCOMPARE(b.sent()[1].line, 96);
+    }
+
+    void countersKeepTheLinkOpenWhileOnline()
+    {
+        Bench b;
+        b.page.cell({0, 0, 0}).Type = FieldKind::CountUp;
+        b.page.cell({0, 0, 0}).Text = QStringLiteral("00:00:01");
+        QVERIFY(!b.sender.SendCounter({0, 0, 0})); // offline: nothing leaves
+        QCOMPARE(b.serial.openCalls, 0);
+
+        b.state.Online = true;
+        QVERIFY(b.sender.SendCounter({0, 0, 0}));
+        b.page.cell({0, 0, 0}).Text = QStringLiteral("00:00:02");
+        QVERIFY(b.sender.SendCounter({0, 0, 0}));
+        // Opened once and left open, so that each value leaves at once.
+        QCOMPARE(b.serial.openCalls, 1);
+        QVERIFY(b.serial.isOpen());
+        QCOMPARE(b.sent().last().text, QByteArray("00:00:02"));
+        QVERIFY(!b.guard.Busy());
     }
 };
 

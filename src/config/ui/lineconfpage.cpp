@@ -1,5 +1,6 @@
 #include "lineconfpage.h"
 
+#include "appsettings.h"
 #include "previewtile.h"
 #include "systemlayout.h"
 #include "tfrmcrealinee.h"
@@ -37,11 +38,12 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : QWidget(parent), layout_(layout)
+LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : WindowPage(parent), layout_(layout)
 {
     setObjectName(QStringLiteral("TSConf"));
 
     auto* display = new QGroupBox(QStringLiteral("Display"), this);
+    display_ = display;
     rows_ = new QSpinBox(display);
     rows_->setObjectName(QStringLiteral("CSVert"));
     rows_->setRange(1, SystemLayout::MaxRows);
@@ -222,7 +224,7 @@ void LineConfPage::resizeEvent(QResizeEvent* event)
     placeTiles();
 }
 
-void LineConfPage::refresh(int blinkPhase, bool busy)
+void LineConfPage::tick(const widgets::PageState& state)
 {
     updating_ = true;
     rows_->setValue(layout_.RowCount);
@@ -248,9 +250,9 @@ void LineConfPage::refresh(int blinkPhase, bool busy)
     x2_->setChecked(selected.Dim == 2);
     pixels_->setText(QStringLiteral("Pixel Width : %1        Pixel Height : %2").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
 
-    if (busy)
+    if (state.busy)
         return;
-    const bool blinkOff = blinkPhase >= 5;
+    const bool blinkOff = state.blinkPhase >= 5;
     for (PreviewTile* tile : std::as_const(tiles_)) {
         if (!tile->isVisible())
             continue;
@@ -263,7 +265,7 @@ void LineConfPage::refresh(int blinkPhase, bool busy)
 
 void LineConfPage::showOnline(bool online)
 {
-    // Called on every tick: restyling is costly, so only a change of state is applied.
+    // Asked on every tick: restyling is costly, so only a change of state is applied.
     if (shownOnline_ == online)
         return;
     shownOnline_ = online;
@@ -274,26 +276,31 @@ void LineConfPage::showOnline(bool online)
     offlineHint_->setVisible(!online);
 }
 
-void LineConfPage::setOptions(bool showRepetition, bool showCrono, bool applyToAll)
+void LineConfPage::applyDeviceState(const widgets::PageState& state)
 {
-    showRepetition_->setChecked(showRepetition);
-    showCrono_->setChecked(showCrono);
-    applyToAll_->setChecked(applyToAll);
+    for (QWidget* control : {static_cast<QWidget*>(read_), static_cast<QWidget*>(send_), static_cast<QWidget*>(createLines_),
+                             static_cast<QWidget*>(display_), static_cast<QWidget*>(preview_)})
+        control->setEnabled(!state.busy);
+    showOnline(state.online);
 }
 
-bool LineConfPage::showRepetition() const
+void LineConfPage::layoutChanged(widgets::LayoutChange)
 {
-    return showRepetition_->isChecked();
+    layoutPreview();
 }
 
-bool LineConfPage::showCrono() const
+void LineConfPage::loadSettings(const AppSettings& settings)
 {
-    return showCrono_->isChecked();
+    showRepetition_->setChecked(settings.ShowRepetition);
+    showCrono_->setChecked(settings.ShowDO540);
+    applyToAll_->setChecked(settings.ResizeAll);
 }
 
-bool LineConfPage::applyToAll() const
+void LineConfPage::saveSettings(AppSettings& settings) const
 {
-    return applyToAll_->isChecked();
+    settings.ShowRepetition = showRepetition_->isChecked();
+    settings.ShowDO540 = showCrono_->isChecked();
+    settings.ResizeAll = applyToAll_->isChecked();
 }
 
 } // namespace lumetra::config

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "windowpage.h"
+
 #include <QList>
 
 #include <optional>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -20,26 +21,23 @@ class SystemLayout;
 
 // The page "Line conf.": the counts, heights and line numbers of the sign's displays, and a preview
 // of every display as an LED tile showing its cells' line numbers.
-class LineConfPage : public QWidget {
+class LineConfPage : public widgets::WindowPage {
     Q_OBJECT
 public:
     LineConfPage(SystemLayout& layout, QWidget* parent = nullptr);
 
-    // The main timer's duties for this page; `blinkPhase` runs 0..9, its upper half is "off".
-    void refresh(int blinkPhase, bool busy);
+    QString caption() const override { return QStringLiteral("Line conf."); }
+    // Refreshes the controls from the layout and, unless busy, the preview tiles.
+    void tick(const widgets::PageState& state) override;
+    // Read, Send, line creation and every layout control wait while an operation runs; the preview
+    // says whether the program is online.
+    void applyDeviceState(const widgets::PageState& state) override;
+    void layoutChanged(widgets::LayoutChange change) override;
+    void loadSettings(const AppSettings& settings) override;
+    void saveSettings(AppSettings& settings) const override;
+
     // Lays the tiles out again for the current counts and heights.
     void layoutPreview();
-    // Shows the online or offline caption of the preview.
-    void showOnline(bool online);
-    // The options of the page kept in the settings.
-    void setOptions(bool showRepetition, bool showCrono, bool applyToAll);
-    bool showRepetition() const;
-    bool showCrono() const;
-    bool applyToAll() const;
-
-    QPushButton* readButton() const { return read_; }
-    QPushButton* sendButton() const { return send_; }
-    QPushButton* createLinesButton() const { return createLines_; }
 
 signals:
     // The layout was edited: the program goes offline.
@@ -56,8 +54,10 @@ private:
     void countsChanged(bool columns);
     void pressTile(int column, int row, int x, int y, bool left);
     void placeTiles();
+    void showOnline(bool online);
 
     SystemLayout& layout_;
+    QGroupBox* display_;
     QSpinBox* rows_;
     QSpinBox* columns_;
     QCheckBox* vertical_;

@@ -1,12 +1,13 @@
 #include "textpageview.h"
 
-#include "counterengine.h"
+#include "appsettings.h"
+#include "clock.h"
 #include "cp1252.h"
 #include "fielddialogs.h"
 #include "fieldformat.h"
 #include "prompter.h"
 #include "systemlayout.h"
-#include "textsender.h"
+#include "operationguard.h"
 #include "windowstate.h"
 
 #include <QButtonGroup>
@@ -59,10 +60,12 @@ QFont BoxFont(int pointSize)
     return font;
 }
 
+} // namespace
+
 // The sample a field shows in its box.
-QString FieldSample(const TextCell& c)
+QString TextPageView::fieldSample(const TextCell& c) const
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clock_.currentDateTime();
     switch (c.Type) {
     case FieldKind::Time: return now.toString(QStringLiteral("hh:mm:ss"));
     case FieldKind::Date: return now.toString(QStringLiteral("dd/MM/yy"));
@@ -73,6 +76,8 @@ QString FieldSample(const TextCell& c)
     }
 }
 
+namespace {
+
 // Text the sign can show: every character must have a Windows-1252 byte.
 bool Showable(const QString& text)
 {
@@ -81,11 +86,19 @@ bool Showable(const QString& text)
 
 } // namespace
 
-TextPageView::TextPageView(const config::SystemLayout& layout, TextPage& page, config::WindowState& state,
-                           TextSender& sender, CounterEngine& counters, config::Prompter& prompter, QWidget* parent)
-    : QWidget(parent), layout_(layout), page_(page), state_(state), sender_(sender), counters_(counters), prompter_(prompter)
+TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
+                           device::Clock& clock, config::Prompter& prompter, QWidget* parent)
+    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter),
+      sender_(guard, clock, layout, page_, state, prompter), counters_(page_, layout)
 {
     setObjectName(QStringLiteral("TSTesto"));
+    counters_.send = [this](const CellRef& at) {
+        prepareSend();
+        sender_.SendCounter(at);
+    };
+    // The tenths run only while a counter does.
+    tmUpDs_.setInterval(20);
+    connect(&tmUpDs_, &QTimer::timeout, this, [this] { counters_.TickTenths(clock_.now()); });
     auto* editing = new QGroupBox(QStringLiteral("Text"), this);
     editing->setObjectName(QStringLiteral("GBTesto"));
     canvas_ = new QWidget(editing);
@@ -101,8 +114,9 @@ TextPageView::TextPageView(const config::SystemLayout& layout, TextPage& page, c
                 QMenu menu(boxes_[tr][col]);
                 QAction* sendLine = menu.addAction(QStringLiteral("Send selected line"));
                 sendLine->setObjectName(QStringLiteral("InviaLinea"));
+                sendLine->setEnabled(!guard_.Busy());
                 if (menu.exec(boxes_[tr][col]->mapToGlobal(at)) == sendLine) {
-                    sender_.settings = {brightness(), scrollSpeed()};
+                    prepareSend();
                     sender_.SendLine(cellOf(tr, col));
                 }
             });
@@ -143,15 +157,16 @@ QWidget* TextPageView::buildToolBar()
 {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("TBTesto"));
+    toolBar_ = bar;
     const auto add = [&](const QString& text, const char* name, auto slot) {
         QAction* action = bar->addAction(text, this, slot);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    add(QStringLiteral("New"), "NuovoFile", [this] { newFile(); });
-    add(QStringLiteral("Open"), "ApriTesto", [this] { openFile(); });
-    add(QStringLiteral("Save"), "SalvaTesto", [this] { saveFile(false); });
-    add(QStringLiteral("Save As"), "SalvaTestoConNome", [this] { saveFile(true); });
+    fileActions_ = {add(QStringLiteral("New"), "NuovoFile", [this] { newFile(); }),
+                    add(QStringLiteral("Open"), "ApriTesto", [this] { openFile(); }),
+                    add(QStringLiteral("Save"), "SalvaTesto", [this] { saveFile(false); }),
+                    add(QStringLiteral("Save As"), "SalvaTestoConNome", [this] { saveFile(true); })};
     bar->addSeparator();
     add(QStringLiteral("Time"), "InserisciOra", [this] { insertField(FieldKind::Time); });
     add(QStringLiteral("Date"), "InserisciData", [this] { insertField(FieldKind::Date); });
@@ -173,8 +188,10 @@ QWidget* TextPageView::buildToolBar()
         page_.SetBlinkAll(on);
         state_.TextModified = true;
         refresh(0);
-        if (autoSend())
+        if (autoSend()) {
+            prepareSend();
             sender_.SendCells(false);
+        }
     };
     add(QStringLiteral("Blink all"), "AbilitaBlink", [blinkAll] { blinkAll(true); });
     add(QStringLiteral("No blink"), "DisabilitaBlink", [blinkAll] { blinkAll(false); });
@@ -186,8 +203,10 @@ QWidget* TextPageView::buildToolBar()
             return;
         page_.ClearCells();
         edited(false);
-        if (autoSend())
+        if (autoSend()) {
+            prepareSend();
             sender_.SendCells(false);
+        }
     });
     clear->setToolTip(QStringLiteral("Clear al lines"));
     return bar;
@@ -215,20 +234,22 @@ QWidget* TextPageView::buildSendGroup()
     sending_->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
     sending_->hide();
     connect(selected, &QPushButton::clicked, this, [this] {
-        sender_.settings = {brightness(), scrollSpeed()};
         sending_->show();
         sending_->repaint();
+        prepareSend();
         sender_.SendSelected(focusedCell());
         sending_->hide();
     });
     connect(notEmpty, &QPushButton::clicked, this, [this] {
-        sender_.settings = {brightness(), scrollSpeed()};
+        prepareSend();
         sender_.SendCells(true);
     });
     connect(all, &QPushButton::clicked, this, [this] {
-        sender_.settings = {brightness(), scrollSpeed()};
+        prepareSend();
         sender_.SendCells(false);
     });
+    sendButtons_ = {selected};
+    onlineButtons_ = {notEmpty, all, autoSend_};
     auto* form = new QFormLayout(group);
     form->addRow(selected, sending_);
     form->addRow(notEmpty);
@@ -323,15 +344,18 @@ QWidget* TextPageView::buildScrollGroup()
     });
     connect(heights, &QButtonGroup::idClicked, this, [this](int height) {
         page_.scroll().Height = height;
-        if (autoSend() && page_.scroll().Enabled)
+        if (autoSend() && page_.scroll().Enabled) {
+            prepareSend();
             sender_.SendScrollRow(true);
+        }
     });
     for (bool starting : {true, false}) {
         connect(starting ? start : stop, &QPushButton::clicked, this, [this, starting] {
-            sender_.settings = {brightness(), scrollSpeed()};
+            prepareSend();
             sender_.SendScrollRow(starting);
         });
     }
+    sendButtons_ << start << stop;
     auto* top = new QHBoxLayout;
     top->addWidget(scrollText_, 1);
     top->addWidget(scrollEnabled_);
@@ -403,7 +427,7 @@ void TextPageView::edited(bool sendCurrent)
     state_.TextModified = true;
     refresh(0);
     if (sendCurrent && autoSend()) {
-        sender_.settings = {brightness(), scrollSpeed()};
+        prepareSend();
         sender_.SendSelected(currentCell());
     }
 }
@@ -444,8 +468,10 @@ void TextPageView::align(int mode)
     refresh(0);
     if (autoSend()) {
         for (int col = 0; col < BoxColumns; ++col) {
-            if (boxShown(textRow, col))
+            if (boxShown(textRow, col)) {
+                prepareSend();
                 sender_.SendLine(cellOf(textRow, col));
+            }
         }
     }
 }
@@ -550,7 +576,7 @@ void TextPageView::refresh(int blinkPhase)
             const CellRef at = cellOf(tr, col);
             const TextCell& c = page_.cell(at);
             const bool crono = layout_.slot(at.column, at.row).CronoMark[at.cell] > 0;
-            const QString shown = crono ? QStringLiteral("DO540") : c.isField() ? FieldSample(c) : c.Text;
+            const QString shown = crono ? QStringLiteral("DO540") : c.isField() ? fieldSample(c) : c.Text;
             if (b->text() != shown && !(b->hasFocus() && !c.isField()))
                 b->setText(shown);
             QString style;
@@ -653,8 +679,10 @@ void TextPageView::openFile()
         return;
     boxes_[0][0]->setFocus();
     loadFile(path);
-    if (autoSend())
+    if (autoSend()) {
+        prepareSend();
         sender_.SendCells(true);
+    }
 }
 
 bool TextPageView::saveFile(bool askName)
@@ -678,6 +706,76 @@ bool TextPageView::saveFile(bool askName)
     currentFile_ = path;
     state_.TextModified = false;
     return true;
+}
+
+void TextPageView::prepareSend()
+{
+    sender_.settings = {brightness(), scrollSpeed()};
+}
+
+void TextPageView::tick(const widgets::PageState& state)
+{
+    refresh(state.blinkPhase);
+    counters_.TickSeconds(clock_.now());
+    if (counters_.AnyRunning() != tmUpDs_.isActive()) {
+        if (counters_.AnyRunning())
+            tmUpDs_.start();
+        else
+            tmUpDs_.stop();
+    }
+}
+
+void TextPageView::applyDeviceState(const widgets::PageState& state)
+{
+    toolBar_->setEnabled(!state.busy);
+    for (QAction* action : std::as_const(fileActions_))
+        action->setEnabled(!state.busy);
+    for (QWidget* control : std::as_const(sendButtons_))
+        control->setEnabled(!state.busy);
+    for (QWidget* control : std::as_const(onlineButtons_))
+        control->setEnabled(state.online && !state.busy);
+    counterButtons_->setEnabled(state.online && !state.busy);
+}
+
+void TextPageView::layoutChanged(widgets::LayoutChange change)
+{
+    if (change == widgets::LayoutChange::Renewed)
+        page_.ClearCells();
+    layoutBoxes();
+}
+
+QString TextPageView::unsavedWork() const
+{
+    return state_.TextModified ? QStringLiteral("Text") : QString();
+}
+
+void TextPageView::entered()
+{
+    if (state_.TextPageVisited)
+        return;
+    state_.TextPageVisited = true;
+    if (!lastTextFile_.isEmpty() && QFileInfo::exists(lastTextFile_))
+        loadFile(lastTextFile_);
+}
+
+void TextPageView::loadSettings(const config::AppSettings& settings)
+{
+    setSliders(settings.Brightness, settings.ScrollingSpeed, settings.SendOnChange);
+    lastTextFile_ = settings.CurrentTextFile;
+}
+
+void TextPageView::saveSettings(config::AppSettings& settings) const
+{
+    settings.Brightness = brightness();
+    settings.ScrollingSpeed = scrollSpeed();
+    settings.SendOnChange = autoSend_->isChecked();
+    if (!currentFile_.isEmpty())
+        settings.CurrentTextFile = currentFile_;
+}
+
+QList<widgets::PageMenu> TextPageView::menus()
+{
+    return {{QStringLiteral("Text"), fileActions_}};
 }
 
 } // namespace lumetra::text

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "counterengine.h"
 #include "textpage.h"
+#include "textsender.h"
+#include "windowpage.h"
 
-#include <QWidget>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -14,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QToolButton;
+class QToolBar;
 
 namespace lumetra::config {
 class Prompter;
@@ -21,31 +25,50 @@ class SystemLayout;
 struct WindowState;
 } // namespace lumetra::config
 
+namespace lumetra::device {
+class Clock;
+class OperationGuard;
+} // namespace lumetra::device
+
 namespace lumetra::text {
 
-class CounterEngine;
-class TextSender;
-
 // The page "Text": one box per display cell laid out like the sign, with live fields, blinking,
-// alignment, counters, the scrolling row and the sending buttons.
-class TextPageView : public QWidget {
+// alignment, counters, the scrolling row and the sending buttons. It owns the text page, its
+// sender and the counters that run on the PC.
+class TextPageView : public widgets::WindowPage {
     Q_OBJECT
 public:
     static constexpr int TextRows = 10;
     static constexpr int BoxColumns = 6;
 
-    TextPageView(const config::SystemLayout& layout, TextPage& page, config::WindowState& state, TextSender& sender,
-                 CounterEngine& counters, config::Prompter& prompter, QWidget* parent = nullptr);
+    TextPageView(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
+                 device::Clock& clock, config::Prompter& prompter, QWidget* parent = nullptr);
 
     // Where text pages are kept (created when missing).
     std::function<QString()> textFolder;
     QString currentFile() const { return currentFile_; }
-    void setCurrentFile(const QString& path) { currentFile_ = path; }
     void loadFile(const QString& path);
+
+    TextPage& page() { return page_; }
+    TextSender& sender() { return sender_; }
+    CounterEngine& counters() { return counters_; }
+
+    // --- Its share of the window
+    QString caption() const override { return QStringLiteral("Text"); }
+    // The field texts, the counter panel and the counters' whole seconds.
+    void tick(const widgets::PageState& state) override;
+    void applyDeviceState(const widgets::PageState& state) override;
+    void layoutChanged(widgets::LayoutChange change) override;
+    QString unsavedWork() const override;
+    // The first visit loads the last text page.
+    void entered() override;
+    void loadSettings(const config::AppSettings& settings) override;
+    void saveSettings(config::AppSettings& settings) const override;
+    QList<widgets::PageMenu> menus() override;
 
     // Places and shows the boxes for the current counts and heights.
     void layoutBoxes();
-    // The main timer's duties for this page.
+    // Shows the cells' texts and fields, with blinking cells in the given phase.
     void refresh(int blinkPhase);
     // The cell whose box has the focus, if any; and the current cell (the first when none has).
     std::optional<CellRef> focusedCell() const;
@@ -76,15 +99,25 @@ private:
     void openFile();
     bool saveFile(bool askName);
     bool confirmLoss();
+    void prepareSend();
+    QString fieldSample(const TextCell& cell) const;
 
     const config::SystemLayout& layout_;
-    TextPage& page_;
     config::WindowState& state_;
-    TextSender& sender_;
-    CounterEngine& counters_;
+    device::OperationGuard& guard_;
+    device::Clock& clock_;
     config::Prompter& prompter_;
+    TextPage page_;
+    TextSender sender_;
+    CounterEngine counters_;
+    QTimer tmUpDs_;
     QString currentFile_;
+    QString lastTextFile_; // from the settings, loaded on the first visit
     CellRef lastFocused_;
+    QList<QAction*> fileActions_;
+    QToolBar* toolBar_;
+    QList<QWidget*> sendButtons_;   // send now, whatever the online state
+    QList<QWidget*> onlineButtons_; // send everything; only while online
 
     QWidget* canvas_;
     QLineEdit* boxes_[TextRows][BoxColumns];

@@ -1,0 +1,51 @@
+#include "pageset.h"
+
+#include "lineconfpage.h"
+#include "placeholderpage.h"
+#include "systemlayout.h"
+#include "textpageview.h"
+#include "tglobal.h"
+
+#include <QDir>
+
+namespace lumetra::app {
+
+using widgets::PlaceholderPage;
+
+PageSet::PageSet(const PageContext& c, QWidget* parent)
+{
+    const auto placeholder = [parent](const char* name, const QString& caption, const QString& content,
+                                      PlaceholderPage::Shown shown = PlaceholderPage::Shown::Always) {
+        return new PlaceholderPage(QString::fromLatin1(name), caption, content, shown, parent);
+    };
+    lineConf = new config::LineConfPage(c.layout, parent);
+    text = new text::TextPageView(c.layout, c.state, c.guard, c.clock, c.prompter, parent);
+    // Text pages are kept per sign size, beside the image pages.
+    text->textFolder = [&layout = c.layout, &global = c.global] {
+        return QDir(global.DataFolder).filePath(QStringLiteral("Images_%1_%2").arg(layout.pixelWidth()).arg(layout.pixelHeight()));
+    };
+    systemUpdate = placeholder("TSCheck", QStringLiteral("Update System"),
+                               QStringLiteral("The supervised update of every unit of the installation."),
+                               PlaceholderPage::Shown::OnRequest);
+    all = {
+        lineConf,
+        placeholder("TSCP540", QStringLiteral("DO540 conf."),
+                    QStringLiteral("The cells that show the timing device's result, and the competitors' names file.")),
+        placeholder("TSTime", QStringLiteral("Diagnostic"),
+                    QStringLiteral("The sign's clock and temperature, the row, column and line tests, and the brightness levels.")),
+        text,
+        placeholder("TSImmagine", QStringLiteral("Image"),
+                    QStringLiteral("Drawing, importing and sending pictures for the graphic display.")),
+        placeholder("TSProgrammi", QStringLiteral("Programs"),
+                    QStringLiteral("Play lists of text and image pages, previewed on the PC and stored in the sign's banks.")),
+        placeholder("TSMemoria", QStringLiteral("Memory Manag."),
+                    QStringLiteral("The programs stored in the sign's memory banks: list, run, stop and erase.")),
+        systemUpdate,
+        placeholder("TSIdentifica", QStringLiteral("System check"),
+                    QStringLiteral("Identification of every unit and firmware updates."), PlaceholderPage::Shown::FactoryMode),
+        placeholder("TSOska", QStringLiteral("Oska"), QStringLiteral("The production test sequence."),
+                    PlaceholderPage::Shown::FactoryMode),
+    };
+}
+
+} // namespace lumetra::app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace lumetra::config {
+class LineConfPage;
+class Prompter;
+class SystemLayout;
+class TGlobal;
+struct WindowState;
+} // namespace lumetra::config
+
+namespace lumetra::device {
+class Clock;
+class OperationGuard;
+} // namespace lumetra::device
+
+namespace lumetra::text {
+class TextPageView;
+}
+
+namespace lumetra::widgets {
+class PlaceholderPage;
+class WindowPage;
+} // namespace lumetra::widgets
+
+namespace lumetra::app {
+
+// What the pages are made with.
+struct PageContext {
+    config::SystemLayout& layout;
+    config::WindowState& state;
+    device::OperationGuard& guard;
+    device::Clock& clock;
+    config::Prompter& prompter;
+    const config::TGlobal& global;
+};
+
+// The window's pages in their order. The few the window wires to its own actions are named here;
+// everything else it asks through the page interface.
+struct PageSet {
+    PageSet(const PageContext& context, QWidget* parent);
+
+    QList<widgets::WindowPage*> all;
+    config::LineConfPage* lineConf = nullptr;
+    text::TextPageView* text = nullptr;
+    widgets::PlaceholderPage* systemUpdate = nullptr; // shown once an upgrade is started
+};
+
+} // namespace lumetra::app

@@ -1,0 +1,151 @@
+#include "configurationactions.h"
+
+#include "appsettings.h"
+#include "prompter.h"
+#include "systemlayout.h"
+#include "tglobal.h"
+#include "visfile.h"
+#include "windowstate.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QKeySequence>
+
+namespace lumetra::config {
+
+namespace {
+
+const QString VisFilter = QStringLiteral("File conf (*.vis);;File xls (*.xls);;File txt (*.txt)");
+
+} // namespace
+
+ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& state, device::OperationGuard& guard,
+                                           Prompter& prompter, const TGlobal& global, const AppSettings& settings,
+                                           QObject* parent)
+    : QObject(parent), layout_(layout), state_(state), prompter_(prompter), global_(global), settings_(settings),
+      exchange_(guard, layout, state, prompter, global)
+{
+    const auto action = [this](const QString& text, const char* name, auto slot, const QKeySequence& keys = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    nuovo_ = action(QStringLiteral("New"), "Nuovo", &ConfigurationActions::NuovoExecute, QKeySequence::New);
+    apri_ = action(QStringLiteral("Open"), "Apri", &ConfigurationActions::ApriExecute, QKeySequence::Open);
+    salva_ = action(QStringLiteral("Save"), "Salva", &ConfigurationActions::SalvaExecute, QKeySequence::Save);
+    salvaConNome_ = action(QStringLiteral("Save As"), "SalvaConNome", [this] { SalvaConNomeExecute(); });
+    leggi_ = action(QStringLiteral("Read configuration"), "LeggiConfigurazione", &ConfigurationActions::LeggiConfigurazioneExecute);
+    invia_ = action(QStringLiteral("Send configuration"), "InviaConfigurazione", &ConfigurationActions::InviaConfigurazioneExecute);
+}
+
+void ConfigurationActions::applyDeviceState(bool busy)
+{
+    for (QAction* a : {nuovo_, apri_, leggi_, invia_})
+        a->setEnabled(!busy);
+}
+
+QString ConfigurationActions::configFolder() const
+{
+    const QString start = settings_.StartupConfigFile.isEmpty() ? currentConfigFile_ : settings_.StartupConfigFile;
+    return start.isEmpty() ? global_.DataFolder : QFileInfo(start).absolutePath();
+}
+
+void ConfigurationActions::loadSystemFile(const QString& path)
+{
+    QString error;
+    if (!VisFile::load(path, layout_, &error)) {
+        prompter_.message(error);
+        return;
+    }
+    currentConfigFile_ = path;
+    layout_.LayoutModified = false;
+    state_.Online = false;
+    emit layoutChanged(widgets::LayoutChange::Replaced);
+}
+
+void ConfigurationActions::NuovoExecute()
+{
+    layout_.ResetLayout();
+    layout_.RowCount = 2;
+    layout_.ColumnCount = 2;
+    layout_.LayoutModified = true;
+    state_.Online = false;
+    emit layoutChanged(widgets::LayoutChange::Renewed);
+}
+
+void ConfigurationActions::ApriExecute()
+{
+    const QString path = prompter_.openFileName(configFolder(), VisFilter);
+    if (!path.isEmpty())
+        loadSystemFile(path);
+}
+
+void ConfigurationActions::SalvaExecute()
+{
+    if (layout_.HasRepeatedLines() && prompter_.question(QStringLiteral("Save configuration?")) != Prompter::Answer::Yes)
+        return;
+    if (currentConfigFile_.isEmpty()) {
+        SalvaConNomeExecute();
+        return;
+    }
+    QString error;
+    if (!VisFile::save(currentConfigFile_, layout_, &error)) {
+        prompter_.message(error);
+        return;
+    }
+    layout_.LayoutModified = false;
+}
+
+bool ConfigurationActions::SalvaConNomeExecute()
+{
+    QString path = prompter_.saveFileName(configFolder(), VisFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".vis");
+    QString error;
+    if (!VisFile::save(path, layout_, &error)) {
+        prompter_.message(error);
+        return false;
+    }
+    currentConfigFile_ = path;
+    layout_.LayoutModified = false;
+    return true;
+}
+
+void ConfigurationActions::LeggiConfigurazioneExecute()
+{
+    if (exchange_.LeggiConfigurazione() == ConfigurationExchange::ReadResult::Read)
+        emit layoutChanged(widgets::LayoutChange::Replaced);
+    emit exchanged();
+}
+
+void ConfigurationActions::InviaConfigurazioneExecute()
+{
+    exchange_.InviaConfigurazione();
+    emit exchanged();
+}
+
+bool ConfigurationActions::confirmClose()
+{
+    if (!layout_.LayoutModified)
+        return true;
+    switch (prompter_.question(QStringLiteral("Configuration has been modified.\r\nSave configuration?"), true)) {
+    case Prompter::Answer::Cancel: return false;
+    case Prompter::Answer::No: return true;
+    case Prompter::Answer::Yes: break;
+    }
+    if (currentConfigFile_.isEmpty())
+        return SalvaConNomeExecute();
+    QString error;
+    if (!VisFile::save(currentConfigFile_, layout_, &error)) {
+        prompter_.message(error);
+        return false;
+    }
+    layout_.LayoutModified = false;
+    return true;
+}
+
+} // namespace lumetra::config

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "configurationexchange.h"
+#include "windowpage.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+
+namespace lumetra::device {
+class OperationGuard;
+}
+
+namespace lumetra::config {
+
+struct AppSettings;
+class Prompter;
+class SystemLayout;
+class TGlobal;
+struct WindowState;
+
+// The window's configuration actions: a new layout, opening and saving ".vis" files, reading the
+// layout from the sign and sending it, and the layout's part of the closing question.
+class ConfigurationActions : public QObject {
+    Q_OBJECT
+public:
+    ConfigurationActions(SystemLayout& layout, WindowState& state, device::OperationGuard& guard, Prompter& prompter,
+                         const TGlobal& global, const AppSettings& settings, QObject* parent = nullptr);
+
+    ConfigurationExchange& exchange() { return exchange_; }
+    QString currentConfigFile() const { return currentConfigFile_; }
+
+    QAction* nuovo() const { return nuovo_; }
+    QAction* apri() const { return apri_; }
+    QAction* salva() const { return salva_; }
+    QAction* salvaConNome() const { return salvaConNome_; }
+    QAction* leggi() const { return leggi_; }
+    QAction* invia() const { return invia_; }
+
+    void NuovoExecute();
+    void ApriExecute();
+    void SalvaExecute();
+    // Save As; false when cancelled or failed.
+    bool SalvaConNomeExecute();
+    void LeggiConfigurazioneExecute();
+    void InviaConfigurazioneExecute();
+    // Loads a ".vis" file as the current configuration; the program goes offline.
+    void loadSystemFile(const QString& path);
+
+    // While busy, nothing may start an operation or replace the layout under one.
+    void applyDeviceState(bool busy);
+    // The closing question about an unsaved layout; false when the closing is cancelled.
+    bool confirmClose();
+
+signals:
+    // The layout changed under the pages.
+    void layoutChanged(widgets::LayoutChange change);
+    // A read or send has ended, whatever its outcome.
+    void exchanged();
+
+private:
+    QString configFolder() const;
+
+    SystemLayout& layout_;
+    WindowState& state_;
+    Prompter& prompter_;
+    const TGlobal& global_;
+    const AppSettings& settings_;
+    ConfigurationExchange exchange_;
+    QString currentConfigFile_;
+    QAction* nuovo_;
+    QAction* apri_;
+    QAction* salva_;
+    QAction* salvaConNome_;
+    QAction* leggi_;
+    QAction* invia_;
+};
+
+} // namespace lumetra::config

@@ -1,0 +1,65 @@
+// One real run: the window on the real clock and a real TCP socket against a lumetra-sign process.
+// Everything else about the window is tested on virtual time.
+
+#include "eventloopclock.h"
+#include "mainwindow.h"
+#include "operationguard.h"
+#include "scriptedprompter.h"
+#include "signprocess.h"
+#include "tcplink.h"
+#include "textpageview.h"
+#include "tglmod.h"
+#include "tglobal.h"
+#include "tncomm32.h"
+#include "tsa.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumetra;
+using namespace lumetra::testing;
+
+class TestWindowSmoke : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsAndSendsToARealSign()
+    {
+        SignProcess sign({QStringLiteral("--lan"), QStringLiteral("0"), QStringLiteral("--show")});
+        QVERIFY(sign.started());
+        QTemporaryDir dir;
+        const config::TGlobal global(dir.path());
+        QFile ini(global.SettingsFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        const QStringList endpoint = sign.lan().split(QLatin1Char(':'));
+        ini.write(QStringLiteral("[Communication]\r\nType=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(endpoint[0], endpoint[1]).toLatin1());
+        ini.close();
+        device::EventLoopClock clock;
+        device::TNComm32 serial;
+        QTcpSocket socket;
+        device::TcpLink lan(socket);
+        device::TSA sa(clock, &serial, &lan);
+        device::TGLMOD glmod(clock, &serial, &lan);
+        device::OperationGuard guard(sa, glmod);
+        ScriptedPrompter prompter;
+        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, {}});
+        window.show();
+
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("GBRead")), Qt::LeftButton);
+        QCOMPARE(window.statusPanel(0), QStringLiteral("ONLINE"));
+        text::TextPageView* view = window.pages().text;
+        window.showPage(view);
+        view->box({0, 0, 0})->setFocus();
+        QTest::keyClicks(view->box({0, 0, 0}), QStringLiteral("Hello"));
+        QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("GBInviaTutti")), Qt::LeftButton);
+        QVERIFY2(sign.waitForOutput(QStringLiteral("|Hello   |")), qPrintable(sign.output()));
+        window.state().TextModified = false;
+        window.layout().LayoutModified = false;
+    }
+};
+
+QTEST_MAIN(TestWindowSmoke)
+#include "tst_windowsmoke.moc"
