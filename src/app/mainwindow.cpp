@@ -8,6 +8,7 @@
 #include "operationguard.h"
 #include "placeholderpage.h"
 #include "prompter.h"
+#include "quietupdate.h"
 #include "simulatedsign.h"
 #include "statuslabel.h"
 #include "statusprogress.h"
@@ -349,10 +350,10 @@ void TForm1::refreshStatusBar()
                                                 : QStringLiteral("color: #FF0000; font-weight: bold;"));
     }
     const QString file = configuration_->currentConfigFile();
-    panels_[1]->setText(device::ConnectionIndicatorText(device::ConnectionOf(deps_.sa), deps_.lan.isOpen()));
-    panels_[2]->setText(file);
-    panels_[3]->setText(QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
-    panels_[4]->setText(QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+    widgets::SetText(panels_[1], device::ConnectionIndicatorText(device::ConnectionOf(deps_.sa), deps_.lan.isOpen()));
+    widgets::SetText(panels_[2], file);
+    widgets::SetText(panels_[3], QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
+    widgets::SetText(panels_[4], QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
     const QString name = file.isEmpty() ? QStringLiteral("Lumetra") : QFileInfo(file).fileName();
     setWindowTitle(name + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]"));
 }

@@ -18,12 +18,12 @@ SimulatedSign::~SimulatedSign()
     }
 }
 
-bool SimulatedSign::start(QString& error)
+bool SimulatedSign::start(QString& error, const QStringList& options)
 {
     if (running())
         return true;
     process_.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumetra-sign")));
-    process_.setArguments({QStringLiteral("--lan"), QStringLiteral("0")});
+    process_.setArguments(QStringList{QStringLiteral("--lan"), QStringLiteral("0")} + options);
     process_.start();
     if (!process_.waitForStarted(3000)) {
         error = QStringLiteral("lumetra-sign cannot be started: %1").arg(process_.errorString());

@@ -13,8 +13,9 @@ public:
     explicit SimulatedSign(QObject* parent = nullptr);
     ~SimulatedSign() override;
 
-    // Starts lumetra-sign from the programs' folder; false with the reason when it does not come up.
-    bool start(QString& error);
+    // Starts lumetra-sign from the programs' folder, with the given options besides its LAN port (a
+    // fault to simulate); false with the reason when it does not come up.
+    bool start(QString& error, const QStringList& options = {});
     bool running() const { return process_.state() == QProcess::Running; }
     QString address() const { return address_; }
     int port() const { return port_; }

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "previewtile.h"
+#include "quietupdate.h"
 #include "systemlayout.h"
 #include "tfrmcrealinee.h"
 #include "tfrmdisplay.h"
@@ -227,8 +228,8 @@ void LineConfPage::resizeEvent(QResizeEvent* event)
 void LineConfPage::tick(const widgets::PageState& state)
 {
     updating_ = true;
-    rows_->setValue(layout_.RowCount);
-    columns_->setValue(layout_.ColumnCount);
+    widgets::SetValue(rows_, layout_.RowCount);
+    widgets::SetValue(columns_, layout_.ColumnCount);
     vertical_->setChecked(layout_.VerticalMode);
     updating_ = false;
 
@@ -248,9 +249,10 @@ void LineConfPage::tick(const widgets::PageState& state)
     x2_->setEnabled(!layout_.VerticalMode);
     x1_->setChecked(selected.Dim == 1);
     x2_->setChecked(selected.Dim == 2);
-    pixels_->setText(QStringLiteral("Pixel Width : %1        Pixel Height : %2").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+    widgets::SetText(pixels_, QStringLiteral("Pixel Width : %1        Pixel Height : %2").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
 
-    if (state.busy)
+    // The tiles are drawn only where they are seen, and not while an operation works on the layout.
+    if (state.busy || !state.current)
         return;
     const bool blinkOff = state.blinkPhase >= 5;
     for (PreviewTile* tile : std::as_const(tiles_)) {

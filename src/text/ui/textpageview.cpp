@@ -8,6 +8,7 @@
 #include "prompter.h"
 #include "systemlayout.h"
 #include "operationguard.h"
+#include "quietupdate.h"
 #include "windowstate.h"
 
 #include <QButtonGroup>
@@ -602,17 +603,17 @@ void TextPageView::refresh(int blinkPhase)
     const bool counter = FieldKind::IsCounter(current.Type);
     counterButtons_->setVisible(counter || allCounters_->isChecked());
     if (!counter) {
-        counterKind_->setText(QStringLiteral("Click Counter-Up/Counter-Down in ToolBar to insert Counter in the selected box "));
-        counterStop_->clear();
-        counterState_->clear();
+        widgets::SetText(counterKind_, QStringLiteral("Click Counter-Up/Counter-Down in ToolBar to insert Counter in the selected box "));
+        widgets::SetText(counterStop_, {});
+        widgets::SetText(counterState_, {});
         return;
     }
     const char* kinds[] = {"Up +", "Down -", "UpMs +", "Lap"};
-    counterKind_->setText(QString::fromLatin1(kinds[qBound(0, current.Type - FieldKind::CountUp, 3)]));
-    counterStop_->setText(current.StopEnabled ? QStringLiteral("Stop : ") + FormatCounter(current.CountStop, QStringLiteral("hh:mm:ss"), 0, false).trimmed()
+    widgets::SetText(counterKind_, QString::fromLatin1(kinds[qBound(0, current.Type - FieldKind::CountUp, 3)]));
+    widgets::SetText(counterStop_, current.StopEnabled ? QStringLiteral("Stop : ") + FormatCounter(current.CountStop, QStringLiteral("hh:mm:ss"), 0, false).trimmed()
                                               : QStringLiteral("No stop"));
     const bool running = allCounters_->isChecked() ? counters_.AnyRunning() : current.Running;
-    counterState_->setText(running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
+    widgets::SetText(counterState_, running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
     counterButtons_->findChild<QPushButton*>(QStringLiteral("GBStartCount"))->setEnabled(!running);
     counterButtons_->findChild<QPushButton*>(QStringLiteral("GBStopCount"))->setEnabled(running);
 }
@@ -715,7 +716,9 @@ void TextPageView::prepareSend()
 
 void TextPageView::tick(const widgets::PageState& state)
 {
-    refresh(state.blinkPhase);
+    // The boxes are refreshed only where they are seen; the counters run whatever page shows.
+    if (state.current)
+        refresh(state.blinkPhase);
     counters_.TickSeconds(clock_.now());
     if (counters_.AnyRunning() != tmUpDs_.isActive()) {
         if (counters_.AnyRunning())
@@ -751,6 +754,7 @@ QString TextPageView::unsavedWork() const
 
 void TextPageView::entered()
 {
+    refresh(0);
     if (state_.TextPageVisited)
         return;
     state_.TextPageVisited = true;
