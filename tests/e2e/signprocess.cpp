@@ -2,32 +2,18 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace lumetra::testing {
 
 SignProcess::SignProcess(const QStringList& options)
 {
+    wantLan_ = options.contains(QStringLiteral("--lan")) || !options.contains(QStringLiteral("--pty"));
+    wantPty_ = options.contains(QStringLiteral("--pty"));
     process_.setProgram(QStringLiteral(LUMETRA_SIGN_PATH));
     process_.setArguments(options);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start();
-    if (!process_.waitForStarted(5000))
-        return;
-    const bool wantLan = options.contains(QStringLiteral("--lan")) || !options.contains(QStringLiteral("--pty"));
-    const bool wantPty = options.contains(QStringLiteral("--pty"));
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && ((wantLan && lan_.isEmpty()) || (wantPty && serial_.isEmpty()))) {
-        process_.waitForReadyRead(100);
-        output();
-        const auto lan = QRegularExpression(QStringLiteral("^lan (\\S+)$"), QRegularExpression::MultilineOption).match(output_);
-        const auto pty = QRegularExpression(QStringLiteral("^serial (\\S+)$"), QRegularExpression::MultilineOption).match(output_);
-        if (lan.hasMatch())
-            lan_ = lan.captured(1);
-        if (pty.hasMatch())
-            serial_ = pty.captured(1);
-        if (process_.state() == QProcess::NotRunning)
-            break;
-    }
 }
 
 SignProcess::~SignProcess()
@@ -41,8 +27,51 @@ SignProcess::~SignProcess()
     }
 }
 
-QStringList SignProcess::link() const
+void SignProcess::awaitEndpoints()
 {
+    if (awaited_)
+        return;
+    awaited_ = true;
+    if (!process_.waitForStarted(5000))
+        return;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && ((wantLan_ && lan_.isEmpty()) || (wantPty_ && serial_.isEmpty()))) {
+        output();
+        const auto lan = QRegularExpression(QStringLiteral("^lan (\\S+)$"), QRegularExpression::MultilineOption).match(output_);
+        const auto pty = QRegularExpression(QStringLiteral("^serial (\\S+)$"), QRegularExpression::MultilineOption).match(output_);
+        if (lan.hasMatch())
+            lan_ = lan.captured(1);
+        if (pty.hasMatch())
+            serial_ = pty.captured(1);
+        if ((wantLan_ && lan_.isEmpty()) || (wantPty_ && serial_.isEmpty())) {
+            if (process_.state() == QProcess::NotRunning)
+                break;
+            process_.waitForReadyRead(100);
+        }
+    }
+}
+
+bool SignProcess::started()
+{
+    awaitEndpoints();
+    return !lan_.isEmpty() || !serial_.isEmpty();
+}
+
+QString SignProcess::lan()
+{
+    awaitEndpoints();
+    return lan_;
+}
+
+QString SignProcess::serial()
+{
+    awaitEndpoints();
+    return serial_;
+}
+
+QStringList SignProcess::link()
+{
+    awaitEndpoints();
     if (!lan_.isEmpty())
         return {QStringLiteral("--lan"), lan_};
     return {QStringLiteral("--serial"), serial_};
@@ -76,12 +105,35 @@ CliRun RunCli(const QStringList& arguments, int timeoutMs)
         cli.kill();
         cli.waitForFinished(2000);
         run.err = QStringLiteral("lumetra-cli did not finish");
+        run.finished = QDateTime::currentDateTime();
         return run;
     }
+    run.finished = QDateTime::currentDateTime();
     run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
     run.out = QString::fromUtf8(cli.readAllStandardOutput());
     run.err = QString::fromUtf8(cli.readAllStandardError());
     return run;
+}
+
+CliSequence::CliSequence(QList<QStringList> runs, int timeoutMs)
+{
+    // A QThread rather than a bare std::thread: QProcess needs the event dispatcher a QThread brings.
+    thread_.reset(QThread::create([this, runs = std::move(runs), timeoutMs] {
+        for (const QStringList& arguments : runs)
+            results_.append(RunCli(arguments, timeoutMs));
+    }));
+    thread_->start();
+}
+
+CliSequence::~CliSequence()
+{
+    thread_->wait();
+}
+
+const QList<CliRun>& CliSequence::results()
+{
+    thread_->wait();
+    return results_;
 }
 
 } // namespace lumetra::testing

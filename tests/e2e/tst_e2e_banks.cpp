@@ -1,4 +1,6 @@
-// A full memory bank written, listed, read back and erased through lumetra-cli and lumetra-sign.
+// Memory banks written, listed, read back and erased through lumetra-cli and lumetra-sign. The
+// files are small: a whole bank, 255 blocks each way, is the engine test's business (tst_tglmod,
+// on virtual time); here a bank of capacity only has to pass the program's size check.
 
 #include "signprocess.h"
 
@@ -8,26 +10,41 @@
 
 using namespace lumetra::testing;
 
+namespace {
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+QString ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
 class TestEndToEndBanks : public QObject {
     Q_OBJECT
 
 private slots:
-    void fullBankRoundTrip()
+    void bankRoundTrip()
     {
         QTemporaryDir dir;
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--state"), dir.filePath(QStringLiteral("state"))});
         QVERIFY(sign.started());
         const QStringList link = sign.link();
 
-        QByteArray program(65280, '\0');
-        QRandomGenerator random(65280);
+        // Two whole 256-byte blocks and part of a third.
+        QByteArray program(600, '\0');
+        QRandomGenerator random(600);
         for (char& c : program)
             c = static_cast<char>(random.generate());
-        const QString path = dir.filePath(QStringLiteral("DEMO.prg"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(program);
-        file.close();
+        const QString path = WriteFile(dir.filePath(QStringLiteral("DEMO.prg")), program);
 
         const CliRun write = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
                                                       QStringLiteral("5"), QStringLiteral("--across"), QStringLiteral("2"), path});
@@ -38,7 +55,8 @@ private slots:
         QCOMPARE(list.exitCode, 0);
         const QStringList rows = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 17); // the header and 16 banks
-        QVERIFY2(rows[5].simplified().startsWith(QStringLiteral("5 DEMO.prg 100.00")), qPrintable(rows[5]));
+        // 600 of 65280 bytes.
+        QVERIFY2(rows[5].simplified().startsWith(QStringLiteral("5 DEMO.prg 0.92")), qPrintable(rows[5]));
         QVERIFY(rows[5].endsWith(QStringLiteral("yes")));
         QVERIFY(rows[4].simplified() == QStringLiteral("4 - - - -"));
 
@@ -50,30 +68,49 @@ private slots:
         QVERIFY(readBack.open(QIODevice::ReadOnly));
         QCOMPARE(readBack.readAll(), program);
 
-        // One byte more than a bank holds is refused before anything is sent.
-        QFile bigger(path);
-        QVERIFY(bigger.open(QIODevice::Append));
-        bigger.write("x");
-        bigger.close();
-        const CliRun tooBig = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
-                                                       QStringLiteral("6"), path});
-        QCOMPARE(tooBig.exitCode, 2);
-        QVERIFY(tooBig.err.contains(QStringLiteral("65281 bytes; a memory bank holds at most 65280")));
-
         QCOMPARE(RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("erase"), QStringLiteral("--bank"), QStringLiteral("5")}).exitCode, 0);
         const CliRun after = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
         QVERIFY(after.out.split(QLatin1Char('\n'))[5].simplified() == QStringLiteral("5 - - - -"));
+    }
+
+    void bankCapacity_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("full bank") << 65280 << 0 << QString() << ", 65280 bytes, \"BIG.PRG\"";
+        // Refused before anything is sent.
+        QTest::newRow("one byte more") << 65281 << 2 << "65281 bytes; a memory bank holds at most 65280" << QString();
+    }
+    void bankCapacity()
+    {
+        QFETCH(int, size);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QFETCH(QString, open);
+        QTemporaryDir dir;
+        // The display answers the open with "nothing to send", so that a file it accepts moves no block.
+        const QString log = dir.filePath(QStringLiteral("wire.log"));
+        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("nothing"), QStringLiteral("--log"), log});
+        QVERIFY(sign.started());
+        const QString path = WriteFile(dir.filePath(QStringLiteral("BIG.PRG")), QByteArray(size, 'b'));
+        const CliRun write = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
+                                                             QStringLiteral("6"), path});
+        QVERIFY2(write.exitCode == exitCode, qPrintable(write.err));
+        QVERIFY2(write.err.contains(error), qPrintable(write.err));
+        const QString wire = ReadFile(log);
+        if (open.isEmpty())
+            QVERIFY2(!wire.contains(QStringLiteral("bank request")), qPrintable(wire));
+        else
+            QVERIFY2(wire.contains(open), qPrintable(wire));
     }
 
     void banksSurviveARestartWithAStateFolder()
     {
         QTemporaryDir dir;
         const QString state = dir.filePath(QStringLiteral("state"));
-        const QString path = dir.filePath(QStringLiteral("KEEP.PRG"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(700, 'k'));
-        file.close();
+        const QString path = WriteFile(dir.filePath(QStringLiteral("KEEP.PRG")), QByteArray(700, 'k'));
         {
             SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--state"), state});
             QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),

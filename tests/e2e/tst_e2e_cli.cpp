@@ -7,11 +7,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 using namespace lumetra::testing;
 
 namespace {
 
-QStringList Args(const SignProcess& sign, QStringList command)
+QStringList Args(SignProcess& sign, const QStringList& command)
 {
     return sign.link() + command;
 }
@@ -21,64 +25,267 @@ QString Describe(const CliRun& run)
     return QStringLiteral("exit %1, out: %2, err: %3").arg(run.exitCode).arg(run.out, run.err);
 }
 
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// The signs and lumetra-cli runs of one case that was started ahead of its test.
+struct StartedCase {
+    QTemporaryDir dir; // declared first, so that it goes after the processes that use it
+    std::vector<std::unique_ptr<SignProcess>> signs;
+    std::vector<std::unique_ptr<CliSequence>> sequences;
+
+    SignProcess& sign(const QStringList& options)
+    {
+        signs.push_back(std::make_unique<SignProcess>(options));
+        return *signs.back();
+    }
+    void run(QList<QStringList> runs) { sequences.push_back(std::make_unique<CliSequence>(std::move(runs))); }
+    // Commands that do not depend on each other, against one sign: each on a connection of its own
+    // over the LAN, which takes any number of clients at once, and one after another over the
+    // serial line, which has a single far end.
+    void runEach(SignProcess& target, const QList<QStringList>& commands)
+    {
+        QList<QStringList> runs;
+        for (const QStringList& command : commands)
+            runs.append(Args(target, command));
+        if (target.lan().isEmpty()) {
+            run(runs);
+            return;
+        }
+        for (const QStringList& one : runs)
+            run({one});
+    }
+    bool signsStarted()
+    {
+        for (const auto& s : signs) {
+            if (!s->started())
+                return false;
+        }
+        return true;
+    }
+    // Every result, in the order the runs were given.
+    QList<CliRun> results()
+    {
+        QList<CliRun> all;
+        for (const auto& sequence : sequences)
+            all += sequence->results();
+        return all;
+    }
+};
+
+struct IdentifyCase {
+    QStringList command;
+    QString starts;
+};
+
+QList<IdentifyCase> IdentifyCases()
+{
+    return {
+        {{QStringLiteral("identify")}, QStringLiteral("KzPower V1.09")},
+        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("18")}, QStringLiteral("KzPower V1.09")},
+        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("3")}, QStringLiteral("KzCpu V2.05")},
+        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--module"), QStringLiteral("6")},
+         QStringLiteral("GMX210 V1.03")},
+    };
+}
+
+// The layout sent and read back as a configuration block.
+QString SampleConfigurationHex()
+{
+    lumetra::device::ConfigurationRecord layout;
+    layout.Columns = 3;
+    layout.Rows = 2;
+    layout.Vertical = true;
+    layout.Brightness = {20, 60, 95};
+    for (int e = 0; e < 6; ++e)
+        for (int c = 0; c < 4; ++c)
+            layout.SlotLine[c][e] = 40 - (4 * e + c);
+    layout.SlotDim[5] = 2;
+    layout.SlotCrono[2] = true;
+    layout.CronoMode = 2;
+    return QString::fromLatin1(EncodeConfiguration(layout).toHex());
+}
+
+struct FaultCase {
+    QString name;
+    QStringList faults;
+    QStringList command; // DATA stands for a 1000-byte file
+    int exitCode;
+    QString message;
+};
+
+QList<FaultCase> FaultCases()
+{
+    const QStringList clockRead{QStringLiteral("clock"), QStringLiteral("read")};
+    return {
+        {QStringLiteral("silent unit"), {QStringLiteral("--silent"), QStringLiteral("17")}, clockRead, 4,
+         QStringLiteral("not answering, please check the connection. (error 10)")},
+        {QStringLiteral("every answer lost"), {QStringLiteral("--drop"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7")},
+         {QStringLiteral("status")}, 4, QStringLiteral("(error 10)")},
+        {QStringLiteral("corrupted check"), {QStringLiteral("--corrupt")}, clockRead, 4, QStringLiteral("Communication error (error 30)")},
+        {QStringLiteral("trickled answer"), {QStringLiteral("--trickle"), QStringLiteral("1000")}, clockRead, 4,
+         QStringLiteral("Communication error (error 30)")},
+        {QStringLiteral("connection closed"), {QStringLiteral("--close-after"), QStringLiteral("2")},
+         {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"), QStringLiteral("2"), QStringLiteral("DATA")}, 4,
+         QStringLiteral("(error 10)")},
+        {QStringLiteral("silent banks"), {QStringLiteral("--silent"), QStringLiteral("bank")},
+         {QStringLiteral("bank"), QStringLiteral("erase"), QStringLiteral("--bank"), QStringLiteral("2")}, 4,
+         QStringLiteral("Error during cancellation (error 43)")},
+    };
+}
+
+// The simulator's endpoint options; the rows of the endpoint tables are named after them.
+const QStringList Endpoints{QStringLiteral("--lan"), QStringLiteral("--pty")};
+
+QString EndpointRow(const QString& endpoint)
+{
+    return endpoint.mid(2);
+}
+
 } // namespace
 
+// Most of the time of these cases goes into the programs' own waits: a request over the LAN is
+// followed by a 350 ms pause and its answer is looked for every 250 ms, an answer that never comes
+// is waited for until the time-out, and hold and release pause for seconds after asking. Such cases
+// are started side by side in initTestCase(), each against signs of its own, and their tests,
+// which come after the quick serial-line cases, check what they gave.
 class TestEndToEndCli : public QObject {
     Q_OBJECT
 
-private slots:
-    void endpoints_data()
+private:
+    std::map<QString, std::unique_ptr<StartedCase>> started_;
+
+    StartedCase& start(const QString& test, const QString& row = {})
     {
-        QTest::addColumn<QString>("endpoint");
-        QTest::newRow("lan") << "--lan";
-        QTest::newRow("pty") << "--pty";
+        auto& slot = started_[test + QLatin1Char('/') + row];
+        slot = std::make_unique<StartedCase>();
+        return *slot;
+    }
+    // The case started for the running test and data row, handed over to it.
+    std::unique_ptr<StartedCase> take()
+    {
+        const QString key = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/') +
+                            QString::fromLatin1(QTest::currentDataTag() ? QTest::currentDataTag() : "");
+        const auto found = started_.find(key);
+        if (found == started_.end())
+            return nullptr;
+        std::unique_ptr<StartedCase> taken = std::move(found->second);
+        started_.erase(found);
+        return taken;
     }
 
-    void identifyEveryUnitKind_data() { endpoints_data(); }
-    void identifyEveryUnitKind()
+    void startFaults()
     {
-        QFETCH(QString, endpoint);
-        SignProcess sign({endpoint, QStringLiteral("--power"), QStringLiteral("2"), QStringLiteral("--displays"),
-                          QStringLiteral("3"), QStringLiteral("--display-version"), QStringLiteral("2.05")});
-        QVERIFY(sign.started());
-        const struct {
-            QStringList args;
-            QString starts;
-        } cases[] = {
-            {{QStringLiteral("identify")}, QStringLiteral("KzPower V1.09")},
-            {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("18")}, QStringLiteral("KzPower V1.09")},
-            {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("3")}, QStringLiteral("KzCpu V2.05")},
-            {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--module"), QStringLiteral("6")},
-             QStringLiteral("GMX210 V1.03")},
-        };
-        for (const auto& c : cases) {
-            const CliRun run = RunCli(Args(sign, c.args));
-            QVERIFY2(run.exitCode == 0 && run.out.startsWith(c.starts), qPrintable(Describe(run)));
+        const QStringList fast{QStringLiteral("--timeout"), QStringLiteral("300"), QStringLiteral("--retries"), QStringLiteral("1")};
+        for (const FaultCase& fault : FaultCases()) {
+            StartedCase& c = start(QStringLiteral("faultsGiveTheirErrorCodes"), fault.name);
+            SignProcess& sign = c.sign(QStringList{QStringLiteral("--lan"), QStringLiteral("0")} + fault.faults);
+            QStringList command = fault.command;
+            command.replaceInStrings(QStringLiteral("DATA"), WriteFile(c.dir.filePath(QStringLiteral("data.bin")), QByteArray(1000, 'd')));
+            c.run({fast + Args(sign, command)});
         }
-        const CliRun absent = RunCli(Args(sign, {QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("4")}));
-        QCOMPARE(absent.exitCode, 4);
-        QVERIFY(absent.err.contains(QStringLiteral("The display is not answering, please check the connection. (error 10)")));
     }
 
-    void clockSetThenRead_data() { endpoints_data(); }
-    void clockSetThenRead()
+    void startIdentify(const QString& endpoint)
     {
-        QFETCH(QString, endpoint);
-        SignProcess sign({endpoint});
-        QVERIFY(sign.started());
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("clock"), QStringLiteral("set")})).exitCode, 0);
-        const CliRun read = RunCli(Args(sign, {QStringLiteral("clock"), QStringLiteral("read")}));
-        QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
-        const QDateTime shown = QDateTime::fromString(read.out.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        QVERIFY2(shown.isValid(), qPrintable(read.out));
-        QVERIFY2(qAbs(shown.secsTo(QDateTime::currentDateTime())) <= 2, qPrintable(read.out));
-
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
-                                    QStringLiteral("2031-07-14 10:20:30")}))
-                     .exitCode,
-                 0);
-        QVERIFY(RunCli(Args(sign, {QStringLiteral("clock"), QStringLiteral("read")})).out.startsWith(QStringLiteral("2031-07-14 10:20:3")));
+        StartedCase& c = start(QStringLiteral("identifyEveryUnitKind"), EndpointRow(endpoint));
+        SignProcess& sign = c.sign({endpoint, QStringLiteral("--power"), QStringLiteral("2"), QStringLiteral("--displays"),
+                                    QStringLiteral("3"), QStringLiteral("--display-version"), QStringLiteral("2.05")});
+        QList<QStringList> commands;
+        for (const IdentifyCase& identify : IdentifyCases())
+            commands.append(identify.command);
+        // Nothing is at 4; one try shows it.
+        commands.append({QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("identify"), QStringLiteral("--address"),
+                         QStringLiteral("4")});
+        c.runEach(sign, commands);
     }
+
+    void startClock(const QString& endpoint)
+    {
+        StartedCase& c = start(QStringLiteral("clockSetThenRead"), EndpointRow(endpoint));
+        // The clock is set to now on one sign and to a given time on another, side by side.
+        SignProcess& now = c.sign({endpoint});
+        SignProcess& given = c.sign({endpoint});
+        const QStringList read{QStringLiteral("clock"), QStringLiteral("read")};
+        c.run({Args(now, {QStringLiteral("clock"), QStringLiteral("set")}), Args(now, read)});
+        c.run({Args(given, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"), QStringLiteral("2031-07-14 10:20:30")}),
+               Args(given, read)});
+    }
+
+    void startConfiguration(const QString& endpoint)
+    {
+        StartedCase& c = start(QStringLiteral("configurationSendThenReadBack"), EndpointRow(endpoint));
+        SignProcess& sign = c.sign({endpoint});
+        c.run({Args(sign, {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"), SampleConfigurationHex()}),
+               Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--hex")}),
+               Args(sign, {QStringLiteral("config"), QStringLiteral("read")})});
+    }
+
+    void startTextAndMemory(const QString& endpoint)
+    {
+        StartedCase& c = start(QStringLiteral("textLineAndMemoryShowOnTheSign"), EndpointRow(endpoint));
+        SignProcess& sign = c.sign({endpoint, QStringLiteral("--show")});
+        // Two memory blocks, the second only partly filled.
+        const QString image = WriteFile(c.dir.filePath(QStringLiteral("image.bin")), QByteArray(200, '\x55'));
+        c.runEach(sign, {{QStringLiteral("text"), QStringLiteral("--line"), QStringLiteral("6"), QStringLiteral("Grüße")},
+                         {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"), QStringLiteral("0"), image}});
+    }
+
+    void startUnitRequests()
+    {
+        StartedCase& c = start(QStringLiteral("unitRequests"));
+        SignProcess& unit = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"), QStringLiteral("/dev/null")});
+        // Hold and release each pause for seconds after asking: they go to signs of their own.
+        SignProcess& hold = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"), c.dir.filePath(QStringLiteral("hold.log"))});
+        SignProcess& release = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"), c.dir.filePath(QStringLiteral("release.log"))});
+        c.run({Args(unit, {QStringLiteral("setup"), QStringLiteral("write"), QStringLiteral("77")}),
+               Args(unit, {QStringLiteral("setup"), QStringLiteral("read")}),
+               Args(unit, {QStringLiteral("test"), QStringLiteral("4"), QStringLiteral("10")})});
+        c.run({Args(hold, {QStringLiteral("hold")})});
+        c.run({Args(release, {QStringLiteral("release")})});
+    }
+
+    void startLinksThatCannotBeOpened()
+    {
+        StartedCase& c = start(QStringLiteral("linkThatCannotBeOpened"));
+        c.run({{QStringLiteral("--serial"), QStringLiteral("/dev/lumetra-missing"), QStringLiteral("status")}});
+        c.run({{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:1"), QStringLiteral("status")}});
+    }
+
+    void startConnectionFromTheSettingsFile()
+    {
+        StartedCase& c = start(QStringLiteral("connectionFromTheSettingsFile"));
+        SignProcess& sign = c.sign({QStringLiteral("--lan"), QStringLiteral("0")});
+        const QStringList endpoint = sign.lan().split(QLatin1Char(':'));
+        if (endpoint.size() != 2)
+            return; // the test finds the sign not started
+        WriteFile(c.dir.filePath(QStringLiteral("lumetra.ini")),
+                  QStringLiteral("[Communication]\r\nType=1\r\nCom=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(endpoint[0], endpoint[1]).toLatin1());
+        c.run({{QStringLiteral("--data-dir"), c.dir.path(), QStringLiteral("identify")}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The longest first.
+        startFaults();
+        for (const QString& endpoint : Endpoints) {
+            startTextAndMemory(endpoint);
+            startConfiguration(endpoint);
+            startIdentify(endpoint);
+            startClock(endpoint);
+        }
+        startUnitRequests();
+        startLinksThatCannotBeOpened();
+        startConnectionFromTheSettingsFile();
+    }
+
+    void cleanupTestCase() { started_.clear(); }
 
     void status()
     {
@@ -88,34 +295,6 @@ private slots:
         const CliRun run = RunCli(Args(sign, {QStringLiteral("status")}));
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("temperature=-5 flash_error=0 sensor_error=1\n"));
-    }
-
-    void configurationSendThenReadBack_data() { endpoints_data(); }
-    void configurationSendThenReadBack()
-    {
-        QFETCH(QString, endpoint);
-        SignProcess sign({endpoint});
-        QVERIFY(sign.started());
-        lumetra::device::ConfigurationRecord layout;
-        layout.Columns = 3;
-        layout.Rows = 2;
-        layout.Vertical = true;
-        layout.Brightness = {20, 60, 95};
-        for (int e = 0; e < 6; ++e)
-            for (int c = 0; c < 4; ++c)
-                layout.SlotLine[c][e] = 40 - (4 * e + c);
-        layout.SlotDim[5] = 2;
-        layout.SlotCrono[2] = true;
-        layout.CronoMode = 2;
-        const QString hex = QString::fromLatin1(EncodeConfiguration(layout).toHex());
-        const CliRun sent = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"), hex}));
-        QVERIFY2(sent.exitCode == 0, qPrintable(Describe(sent)));
-        const CliRun back = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--hex")}));
-        QCOMPARE(back.out.trimmed(), hex);
-        const CliRun shown = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("read")}));
-        QVERIFY2(shown.out.contains(QStringLiteral("columns 3 rows 2 vertical 1 timing-mode 2")), qPrintable(shown.out));
-        QVERIFY(shown.out.contains(QStringLiteral("display 6: dim 2 lines 20 19 18 17 timing 0 height 1")));
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"), QStringLiteral("abc")})).exitCode, 2);
     }
 
     void configurationFiles()
@@ -158,19 +337,14 @@ private slots:
         QVERIFY(sign.started());
         QTemporaryDir dir;
         // A 2 x 1 sign, its second display of double height.
-        const QString vis = dir.filePath(QStringLiteral("sign.vis"));
-        QFile config(vis);
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("[Display]\r\nX=1\r\nY=2\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\nLine_0_03=4\r\n"
-                     "Dim_0_0=1\r\nLine_0_10=5\r\nDim_0_1=2\r\n");
-        config.close();
+        const QString vis = WriteFile(dir.filePath(QStringLiteral("sign.vis")),
+                                      "[Display]\r\nX=1\r\nY=2\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\nLine_0_03=4\r\n"
+                                      "Dim_0_0=1\r\nLine_0_10=5\r\nDim_0_1=2\r\n");
         QCOMPARE(RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis})).exitCode, 0);
 
-        const QString page = dir.filePath(QStringLiteral("page.txt"));
-        QFile text(page);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("\xA7L0_0_0=Hall\xE9\r\n\xA7L0_0_1=\xA7OE\r\n\xA7L0_0_2=\xA7" "B\xA7OH\r\n\xA7L0_0_3=GO   \r\n\xA7L1_0_0=\xA7OR\x80km/h");
-        text.close();
+        const QString page = WriteFile(dir.filePath(QStringLiteral("page.txt")),
+                                       "\xA7L0_0_0=Hall\xE9\r\n\xA7L0_0_1=\xA7OE\r\n\xA7L0_0_2=\xA7" "B\xA7OH\r\n\xA7L0_0_3=GO   \r\n"
+                                       "\xA7L1_0_0=\xA7OR\x80km/h");
         const CliRun sent = RunCli(Args(sign, {QStringLiteral("text"), QStringLiteral("--page"), page, QStringLiteral("--config"), vis}));
         QVERIFY2(sent.exitCode == 0, qPrintable(Describe(sent)));
         // Each cell shows the text of its line, the sign's own fields filled in.
@@ -179,91 +353,10 @@ private slots:
         QVERIFY2(sign.waitForOutput(QStringLiteral("display 2 (row 1, column 2), double height\n  |  51km/h|\n")), qPrintable(sign.output()));
     }
 
-    void textLineAndMemoryShowOnTheSign_data() { endpoints_data(); }
-    void textLineAndMemoryShowOnTheSign()
-    {
-        QFETCH(QString, endpoint);
-        SignProcess sign({endpoint, QStringLiteral("--show")});
-        QVERIFY(sign.started());
-        const CliRun text = RunCli(Args(sign, {QStringLiteral("text"), QStringLiteral("--line"), QStringLiteral("6"), QStringLiteral("Grüße")}));
-        QVERIFY2(text.exitCode == 0, qPrintable(Describe(text)));
-        // Line 6 is the top-right cell of the second display in the simulator's starting layout.
-        QVERIFY2(sign.waitForOutput(QStringLiteral("|        |Grüße   |")), qPrintable(sign.output()));
-
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("image.bin")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(300, '\x55'));
-        file.close();
-        const CliRun memory = RunCli(Args(sign, {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"),
-                                                 QStringLiteral("0"), file.fileName()}));
-        QVERIFY2(memory.exitCode == 0, qPrintable(Describe(memory)));
-        QVERIFY2(sign.waitForOutput(QStringLiteral("image memory: 300 bytes")), qPrintable(sign.output()));
-    }
-
-    void unitRequests()
-    {
-        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--log"), QStringLiteral("/dev/null")});
-        QVERIFY(sign.started());
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("setup"), QStringLiteral("write"), QStringLiteral("77")})).exitCode, 0);
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("setup"), QStringLiteral("read")})).out, QStringLiteral("77\n"));
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("test"), QStringLiteral("4"), QStringLiteral("10")})).exitCode, 0);
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("test"), QStringLiteral("9")})).exitCode, 2);
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("hold")})).exitCode, 0);
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("release")})).exitCode, 0);
-    }
-
-    void faultsGiveTheirErrorCodes_data()
-    {
-        QTest::addColumn<QStringList>("faults");
-        QTest::addColumn<QStringList>("command");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("message");
-        const QStringList clockRead{QStringLiteral("clock"), QStringLiteral("read")};
-        QTest::newRow("silent unit") << QStringList{QStringLiteral("--silent"), QStringLiteral("17")} << clockRead << 4
-                                     << "not answering, please check the connection. (error 10)";
-        QTest::newRow("every answer lost") << QStringList{QStringLiteral("--drop"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7")}
-                                           << QStringList{QStringLiteral("status")} << 4 << "(error 10)";
-        QTest::newRow("corrupted check") << QStringList{QStringLiteral("--corrupt")} << clockRead << 4
-                                         << "Communication error (error 30)";
-        QTest::newRow("trickled answer") << QStringList{QStringLiteral("--trickle"), QStringLiteral("1000")} << clockRead << 4
-                                         << "Communication error (error 30)";
-        QTest::newRow("connection closed") << QStringList{QStringLiteral("--close-after"), QStringLiteral("2")}
-                                           << QStringList{QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"),
-                                                          QStringLiteral("2"), QStringLiteral("DATA")}
-                                           << 4 << "(error 10)";
-        QTest::newRow("silent banks") << QStringList{QStringLiteral("--silent"), QStringLiteral("bank")}
-                                      << QStringList{QStringLiteral("bank"), QStringLiteral("erase"), QStringLiteral("--bank"), QStringLiteral("2")}
-                                      << 4 << "Error during cancellation (error 43)";
-    }
-    void faultsGiveTheirErrorCodes()
-    {
-        QFETCH(QStringList, faults);
-        QFETCH(QStringList, command);
-        QFETCH(int, exitCode);
-        QFETCH(QString, message);
-        SignProcess sign(QStringList{QStringLiteral("--lan"), QStringLiteral("0")} + faults);
-        QVERIFY(sign.started());
-        QTemporaryDir dir;
-        QFile data(dir.filePath(QStringLiteral("data.bin")));
-        QVERIFY(data.open(QIODevice::WriteOnly));
-        data.write(QByteArray(1000, 'd'));
-        data.close();
-        command.replaceInStrings(QStringLiteral("DATA"), data.fileName());
-        const QStringList fast{QStringLiteral("--timeout"), QStringLiteral("300"), QStringLiteral("--retries"), QStringLiteral("1")};
-        const CliRun run = RunCli(fast + Args(sign, command), 60000);
-        QVERIFY2(run.exitCode == exitCode, qPrintable(Describe(run)));
-        QVERIFY2(run.err.contains(message), qPrintable(Describe(run)));
-    }
-
     void bankOpenAnswers()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("SHOW.PRG"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(1000, 'p'));
-        file.close();
+        const QString path = WriteFile(dir.filePath(QStringLiteral("SHOW.PRG")), QByteArray(1000, 'p'));
 
         SignProcess refusing({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("refuse")});
         const CliRun refused = RunCli(Args(refusing, {QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"), QStringLiteral("2"), path}));
@@ -291,40 +384,162 @@ private slots:
         QVERIFY(RunCli({QStringLiteral("--help")}).out.contains(QStringLiteral("Exit codes")));
     }
 
+    void decodeReadsHexFromAFile()
+    {
+        QTemporaryDir dir;
+        const QString capture = WriteFile(dir.filePath(QStringLiteral("capture.hex")), "04 04 91 02 4F 52 03 8D\n04 04 91 47 45 00 01 F0 17\n06");
+        const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), capture});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("B to 17: \"OR\" check ok\nD to 17: GE area 0 CHECK WRONG\nACK\n"));
+    }
+
+    // The cases below were started by initTestCase().
+
+    void endpoints_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        for (const QString& endpoint : Endpoints)
+            QTest::newRow(qPrintable(EndpointRow(endpoint))) << endpoint;
+    }
+
+    void identifyEveryUnitKind_data() { endpoints_data(); }
+    void identifyEveryUnitKind()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        const QList<IdentifyCase> cases = IdentifyCases();
+        QCOMPARE(runs.size(), cases.size() + 1);
+        for (qsizetype i = 0; i < cases.size(); ++i)
+            QVERIFY2(runs[i].exitCode == 0 && runs[i].out.startsWith(cases[i].starts), qPrintable(Describe(runs[i])));
+        const CliRun& absent = runs.back();
+        QVERIFY2(absent.exitCode == 4, qPrintable(Describe(absent)));
+        QVERIFY2(absent.err.contains(QStringLiteral("The display is not answering, please check the connection. (error 10)")),
+                 qPrintable(Describe(absent)));
+    }
+
+    void clockSetThenRead_data() { endpoints_data(); }
+    void clockSetThenRead()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 4);
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        const CliRun& read = runs[1];
+        QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
+        const QDateTime shown = QDateTime::fromString(read.out.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY2(shown.isValid(), qPrintable(read.out));
+        QVERIFY2(qAbs(shown.secsTo(read.finished)) <= 2, qPrintable(read.out));
+
+        QVERIFY2(runs[2].exitCode == 0, qPrintable(Describe(runs[2])));
+        QVERIFY2(runs[3].out.startsWith(QStringLiteral("2031-07-14 10:20:3")), qPrintable(Describe(runs[3])));
+    }
+
+    void configurationSendThenReadBack_data() { endpoints_data(); }
+    void configurationSendThenReadBack()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 3);
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QCOMPARE(runs[1].out.trimmed(), SampleConfigurationHex());
+        const QString shown = runs[2].out;
+        QVERIFY2(shown.contains(QStringLiteral("columns 3 rows 2 vertical 1 timing-mode 2")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("display 6: dim 2 lines 20 19 18 17 timing 0 height 1")));
+        QCOMPARE(RunCli(Args(*c->signs[0], {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"), QStringLiteral("abc")})).exitCode, 2);
+    }
+
+    void textLineAndMemoryShowOnTheSign_data() { endpoints_data(); }
+    void textLineAndMemoryShowOnTheSign()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        SignProcess& sign = *c->signs[0];
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 2);
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        // Line 6 is the top-right cell of the second display in the simulator's starting layout.
+        QVERIFY2(sign.waitForOutput(QStringLiteral("|        |Grüße   |")), qPrintable(sign.output()));
+        QVERIFY2(runs[1].exitCode == 0, qPrintable(Describe(runs[1])));
+        QVERIFY2(sign.waitForOutput(QStringLiteral("image memory: 200 bytes")), qPrintable(sign.output()));
+    }
+
+    void unitRequests()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 5);
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QCOMPARE(runs[1].out, QStringLiteral("77\n"));
+        QVERIFY2(runs[2].exitCode == 0, qPrintable(Describe(runs[2])));
+        QCOMPARE(RunCli(Args(*c->signs[0], {QStringLiteral("test"), QStringLiteral("9")})).exitCode, 2);
+        // Hold and release are asked of every unit at once, at address 32.
+        const struct {
+            const CliRun& run;
+            QString log;
+            QString request;
+        } broadcasts[] = {
+            {runs[3], QStringLiteral("hold.log"), QStringLiteral("B to 32: \"H\" check ok")},
+            {runs[4], QStringLiteral("release.log"), QStringLiteral("B to 32: \"H0\" check ok")},
+        };
+        for (const auto& b : broadcasts) {
+            QVERIFY2(b.run.exitCode == 0, qPrintable(Describe(b.run)));
+            QFile log(c->dir.filePath(b.log));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString wire = QString::fromUtf8(log.readAll());
+            QVERIFY2(wire.contains(b.request), qPrintable(wire));
+        }
+    }
+
+    void faultsGiveTheirErrorCodes_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        for (const FaultCase& fault : FaultCases())
+            QTest::newRow(qPrintable(fault.name)) << fault.exitCode << fault.message;
+    }
+    void faultsGiveTheirErrorCodes()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const CliRun run = c->results().value(0);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(Describe(run)));
+        QVERIFY2(run.err.contains(message), qPrintable(Describe(run)));
+    }
+
     void linkThatCannotBeOpened()
     {
-        const CliRun serial = RunCli({QStringLiteral("--serial"), QStringLiteral("/dev/lumetra-missing"), QStringLiteral("status")});
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 2);
+        const CliRun& serial = runs[0];
         QCOMPARE(serial.exitCode, 3);
         QVERIFY(serial.err.startsWith(QStringLiteral("Check serial port: /dev/lumetra-missing does not exist")));
-        const CliRun lan = RunCli({QStringLiteral("--lan"), QStringLiteral("127.0.0.1:1"), QStringLiteral("status")});
+        const CliRun& lan = runs[1];
         QCOMPARE(lan.exitCode, 3);
         QVERIFY(lan.err.startsWith(QStringLiteral("It's not possible to open connection")));
     }
 
     void connectionFromTheSettingsFile()
     {
-        SignProcess sign({QStringLiteral("--lan"), QStringLiteral("0")});
-        QVERIFY(sign.started());
-        QTemporaryDir dir;
-        QFile ini(dir.filePath(QStringLiteral("lumetra.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        const QStringList endpoint = sign.lan().split(QLatin1Char(':'));
-        ini.write(QStringLiteral("[Communication]\r\nType=1\r\nCom=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(endpoint[0], endpoint[1]).toLatin1());
-        ini.close();
-        const CliRun run = RunCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("identify")});
-        QVERIFY2(run.exitCode == 0 && run.out.startsWith(QStringLiteral("KzPower")), qPrintable(Describe(run)));
-    }
-
-    void decodeReadsHexFromAFile()
-    {
-        QTemporaryDir dir;
-        QFile capture(dir.filePath(QStringLiteral("capture.hex")));
-        QVERIFY(capture.open(QIODevice::WriteOnly));
-        capture.write("04 04 91 02 4F 52 03 8D\n04 04 91 47 45 00 01 F0 17\n06");
-        capture.close();
-        const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), capture.fileName()});
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QStringLiteral("B to 17: \"OR\" check ok\nD to 17: GE area 0 CHECK WRONG\nACK\n"));
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 1);
+        QVERIFY2(runs[0].exitCode == 0 && runs[0].out.startsWith(QStringLiteral("KzPower")), qPrintable(Describe(runs[0])));
     }
 };
 
