@@ -274,6 +274,14 @@ private slots:
             QVERIFY(page->width() >= page->minimumSizeHint().width());
             QVERIFY(page->height() >= page->minimumSizeHint().height());
         }
+        // The pages built so far fit across without scrolling.
+        for (int i : {0, 3}) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            auto* frame = qobject_cast<QScrollArea*>(tabs->widget(i));
+            QVERIFY2(frame->widget()->minimumSizeHint().width() <= frame->width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(tabs->tabText(i)).arg(frame->widget()->minimumSizeHint().width()).arg(frame->width())));
+        }
         if (const QString shot = qEnvironmentVariable("LUMETRA_SCREENSHOT"); !shot.isEmpty()) {
             for (int i : {0, 3}) {
                 tabs->setCurrentIndex(i);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <functional>
+
 namespace lumetra::testing {
 
 // A prompter that follows a script of expected steps: each message, question and file choice must
@@ -30,6 +32,10 @@ public:
 
     QStringList messages;
     QStringList questions;
+    // How a departure from the script is reported: by default it fails the running test.
+    std::function<void(const QString&)> onFailure = [](const QString& what) {
+        QTest::qFail(qPrintable(QStringLiteral("ScriptedPrompter: ") + what), __FILE__, __LINE__);
+    };
 
     ~ScriptedPrompter() override
     {
@@ -92,10 +98,7 @@ private:
         }
         return step;
     }
-    static void fail(const QString& what)
-    {
-        QTest::qFail(qPrintable(QStringLiteral("ScriptedPrompter: ") + what), __FILE__, __LINE__);
-    }
+    void fail(const QString& what) const { onFailure(what); }
 
     QList<Step> steps_;
 };

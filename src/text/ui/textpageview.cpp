@@ -265,6 +265,7 @@ QWidget* TextPageView::buildCounterGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Counter"), this);
     counterKind_ = new QLabel(group);
+    counterKind_->setWordWrap(true);
     counterStop_ = new QLabel(group);
     counterState_ = new QLabel(group);
     counterButtons_ = new QWidget(group);
