@@ -2,13 +2,16 @@
 
 #include "appsettings.h"
 #include "clock.h"
+#include "counterpanel.h"
 #include "cp1252.h"
 #include "fielddialogs.h"
 #include "fieldformat.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "operationguard.h"
+#include "pagebutton.h"
 #include "quietupdate.h"
+#include "scrollrowpanel.h"
 #include "windowstate.h"
 
 #include <QButtonGroup>
@@ -43,15 +46,6 @@ constexpr int BoxHeight = 30;
 constexpr int Gap = 4;
 constexpr int DisplayGap = 14;
 const QString TextFilter = QStringLiteral("Text File (*.txt)");
-
-// Buttons of this page leave the keyboard focus in the cell box, which says what to act on.
-QPushButton* Button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 QFont BoxFont(int pointSize)
 {
@@ -141,7 +135,10 @@ TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowSta
     hint_ = new QLabel(QStringLiteral("Green font color : controlled by pc      Red : display slave"), this);
     auto* right = new QVBoxLayout;
     right->addWidget(buildSendGroup());
-    right->addWidget(buildCounterGroup());
+    counterPanel_ = new CounterPanel(counters_, this);
+    counterPanel_->currentCell = [this] { return currentCell(); };
+    connect(counterPanel_, &CounterPanel::edited, this, [this] { state_.TextModified = true; });
+    right->addWidget(counterPanel_);
     right->addStretch();
     auto* middle = new QHBoxLayout;
     middle->addWidget(editing, 1);
@@ -150,7 +147,19 @@ TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowSta
     column->addWidget(buildToolBar());
     column->addLayout(middle, 1);
     column->addWidget(hint_);
-    column->addWidget(buildScrollGroup());
+    scrollPanel_ = new ScrollRowPanel(page_, this);
+    connect(scrollPanel_, &ScrollRowPanel::edited, this, [this] { state_.TextModified = true; });
+    connect(scrollPanel_, &ScrollRowPanel::sendRequested, this, [this](bool start) {
+        prepareSend();
+        sender_.SendScrollRow(start);
+    });
+    connect(scrollPanel_, &ScrollRowPanel::heightChanged, this, [this] {
+        if (autoSend() && page_.scroll().Enabled) {
+            prepareSend();
+            sender_.SendScrollRow(true);
+        }
+    });
+    column->addWidget(scrollPanel_);
     layoutBoxes();
 }
 
@@ -216,10 +225,10 @@ QWidget* TextPageView::buildToolBar()
 QWidget* TextPageView::buildSendGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Send"), this);
-    QPushButton* selected = Button(QStringLiteral("Send selected text"), "GBSelTesto", group);
-    QPushButton* notEmpty = Button(QStringLiteral("Send not empty lines"), "GBInviaTuttiTesti", group);
+    QPushButton* selected = PageButton(QStringLiteral("Send selected text"), "GBSelTesto", group);
+    QPushButton* notEmpty = PageButton(QStringLiteral("Send not empty lines"), "GBInviaTuttiTesti", group);
     notEmpty->setToolTip(QStringLiteral("Send not empty lines"));
-    QPushButton* all = Button(QStringLiteral("All"), "GBInviaTutti", group);
+    QPushButton* all = PageButton(QStringLiteral("All"), "GBInviaTutti", group);
     all->setToolTip(QStringLiteral("Send all lines"));
     autoSend_ = new QCheckBox(QStringLiteral("Send  on changing text"), group);
     autoSend_->setObjectName(QStringLiteral("CHAuto"));
@@ -261,114 +270,6 @@ QWidget* TextPageView::buildSendGroup()
     return group;
 }
 
-QWidget* TextPageView::buildCounterGroup()
-{
-    auto* group = new QGroupBox(QStringLiteral("Counter"), this);
-    counterKind_ = new QLabel(group);
-    counterKind_->setWordWrap(true);
-    counterStop_ = new QLabel(group);
-    counterState_ = new QLabel(group);
-    counterButtons_ = new QWidget(group);
-    auto* buttons = new QHBoxLayout(counterButtons_);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    const struct {
-        const char* text;
-        const char* name;
-        CounterEngine::Command command;
-    } commands[] = {{"Stop and Reset", "GBResetCount", CounterEngine::Command::Reset},
-                    {"Play", "GBStartCount", CounterEngine::Command::Play},
-                    {"Pause", "GBStopCount", CounterEngine::Command::Pause},
-                    {"+", "GBCountPiu", CounterEngine::Command::Forward},
-                    {"-", "GBCountMeno", CounterEngine::Command::Backward}};
-    for (const auto& c : commands) {
-        QPushButton* button = Button(QString::fromLatin1(c.text), c.name, counterButtons_);
-        const CounterEngine::Command command = c.command;
-        connect(button, &QPushButton::clicked, this, [this, command] {
-            counters_.Run(command, currentCell(), allCounters_->isChecked());
-            state_.TextModified = true;
-        });
-        buttons->addWidget(button);
-    }
-    allCounters_ = new QCheckBox(QStringLiteral("Apply to all counters"), group);
-    allCounters_->setObjectName(QStringLiteral("CHTuttiCont"));
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(counterKind_);
-    layout->addWidget(counterStop_);
-    layout->addWidget(counterState_);
-    layout->addWidget(counterButtons_);
-    layout->addWidget(allCounters_);
-    return group;
-}
-
-QWidget* TextPageView::buildScrollGroup()
-{
-    auto* group = new QGroupBox(QStringLiteral("Scrolling Row"), this);
-    scrollText_ = new QLineEdit(group);
-    scrollText_->setObjectName(QStringLiteral("EdtScroll"));
-    scrollText_->setMaxLength(TextPage::MaxScrollText);
-    scrollEnabled_ = new QCheckBox(QStringLiteral("Enable scrolling row"), group);
-    scrollEnabled_->setObjectName(QStringLiteral("CHAbilitaScroll"));
-    auto* rows = new QHBoxLayout;
-    auto* rowGroup = new QButtonGroup(group);
-    for (int i = 0; i < TextRows; ++i) {
-        scrollRows_[i] = new QRadioButton(QString::number(i + 1), group);
-        scrollRows_[i]->setObjectName(QStringLiteral("RB%1").arg(i));
-        rowGroup->addButton(scrollRows_[i], i);
-        rows->addWidget(scrollRows_[i]);
-    }
-    scrollRows_[0]->setChecked(true);
-    scrollX1_ = new QToolButton(group);
-    scrollX1_->setObjectName(QStringLiteral("GBH1"));
-    scrollX1_->setText(QStringLiteral("x1"));
-    scrollX1_->setCheckable(true);
-    scrollX1_->setChecked(true);
-    scrollX2_ = new QToolButton(group);
-    scrollX2_->setObjectName(QStringLiteral("GBH2"));
-    scrollX2_->setText(QStringLiteral("x2"));
-    scrollX2_->setCheckable(true);
-    auto* heights = new QButtonGroup(group);
-    heights->addButton(scrollX1_, 1);
-    heights->addButton(scrollX2_, 2);
-    rows->addSpacing(12);
-    rows->addWidget(scrollX1_);
-    rows->addWidget(scrollX2_);
-    rows->addStretch();
-    QPushButton* start = Button(QStringLiteral("Start scrolling"), "GBInviaScrollText", group);
-    QPushButton* stop = Button(QStringLiteral("Stop scrolling"), "GBStopScrollText", group);
-    connect(scrollText_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        page_.scroll().Text = text;
-        state_.TextModified = true;
-    });
-    connect(scrollEnabled_, &QCheckBox::toggled, this, [this](bool on) { page_.scroll().Enabled = on; });
-    connect(rowGroup, &QButtonGroup::idClicked, this, [this](int row) {
-        page_.scroll().RowIndex = row;
-        state_.TextModified = true;
-    });
-    connect(heights, &QButtonGroup::idClicked, this, [this](int height) {
-        page_.scroll().Height = height;
-        if (autoSend() && page_.scroll().Enabled) {
-            prepareSend();
-            sender_.SendScrollRow(true);
-        }
-    });
-    for (bool starting : {true, false}) {
-        connect(starting ? start : stop, &QPushButton::clicked, this, [this, starting] {
-            prepareSend();
-            sender_.SendScrollRow(starting);
-        });
-    }
-    sendButtons_ << start << stop;
-    auto* top = new QHBoxLayout;
-    top->addWidget(scrollText_, 1);
-    top->addWidget(scrollEnabled_);
-    top->addWidget(start);
-    top->addWidget(stop);
-    auto* layout = new QVBoxLayout(group);
-    layout->addLayout(top);
-    layout->addLayout(rows);
-    return group;
-}
-
 CellRef TextPageView::cellOf(int textRow, int column) const
 {
     return {column / 2, textRow / 2, (textRow % 2) * 2 + column % 2};
@@ -406,8 +307,7 @@ void TextPageView::layoutBoxes()
                 b->setGeometry(x, y, BoxWidth, BoxHeight);
         }
     }
-    for (int i = 0; i < TextRows; ++i)
-        scrollRows_[i]->setEnabled(i / 2 < layout_.RowCount);
+    scrollPanel_->setRowCount(layout_.RowCount);
 }
 
 std::optional<CellRef> TextPageView::focusedCell() const
@@ -594,29 +494,8 @@ void TextPageView::refresh(int blinkPhase)
                 b->setStyleSheet(style);
         }
     }
-    if (scrollText_->text() != page_.scroll().Text && !scrollText_->hasFocus())
-        scrollText_->setText(page_.scroll().Text);
-    scrollEnabled_->setChecked(page_.scroll().Enabled);
-    scrollRows_[qBound(0, page_.scroll().RowIndex, TextRows - 1)]->setChecked(true);
-    (page_.scroll().Height == 2 ? scrollX2_ : scrollX1_)->setChecked(true);
-
-    const TextCell& current = page_.cell(currentCell());
-    const bool counter = FieldKind::IsCounter(current.Type);
-    counterButtons_->setVisible(counter || allCounters_->isChecked());
-    if (!counter) {
-        widgets::SetText(counterKind_, QStringLiteral("Click Counter-Up/Counter-Down in ToolBar to insert Counter in the selected box "));
-        widgets::SetText(counterStop_, {});
-        widgets::SetText(counterState_, {});
-        return;
-    }
-    const char* kinds[] = {"Up +", "Down -", "UpMs +", "Lap"};
-    widgets::SetText(counterKind_, QString::fromLatin1(kinds[qBound(0, current.Type - FieldKind::CountUp, 3)]));
-    widgets::SetText(counterStop_, current.StopEnabled ? QStringLiteral("Stop : ") + FormatCounter(current.CountStop, QStringLiteral("hh:mm:ss"), 0, false).trimmed()
-                                              : QStringLiteral("No stop"));
-    const bool running = allCounters_->isChecked() ? counters_.AnyRunning() : current.Running;
-    widgets::SetText(counterState_, running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
-    counterButtons_->findChild<QPushButton*>(QStringLiteral("GBStartCount"))->setEnabled(!running);
-    counterButtons_->findChild<QPushButton*>(QStringLiteral("GBStopCount"))->setEnabled(running);
+    scrollPanel_->refresh();
+    counterPanel_->refresh(page_.cell(currentCell()));
 }
 
 void TextPageView::setSliders(int brightness, int scrollSpeed, bool autoSend)
@@ -738,7 +617,8 @@ void TextPageView::applyDeviceState(const widgets::PageState& state)
         control->setEnabled(!state.busy);
     for (QWidget* control : std::as_const(onlineButtons_))
         control->setEnabled(state.online && !state.busy);
-    counterButtons_->setEnabled(state.online && !state.busy);
+    scrollPanel_->setSendingEnabled(!state.busy);
+    counterPanel_->setButtonsEnabled(state.online && !state.busy);
 }
 
 void TextPageView::layoutChanged(widgets::LayoutChange change)

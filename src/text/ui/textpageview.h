@@ -32,6 +32,9 @@ class OperationGuard;
 
 namespace lumetra::text {
 
+class CounterPanel;
+class ScrollRowPanel;
+
 // The page "Text": one box per display cell laid out like the sign, with live fields, blinking,
 // alignment, counters, the scrolling row and the sending buttons. It owns the text page, its
 // sender and the counters that run on the PC.
@@ -86,8 +89,6 @@ protected:
 private:
     QWidget* buildToolBar();
     QWidget* buildSendGroup();
-    QWidget* buildCounterGroup();
-    QWidget* buildScrollGroup();
     void edited(bool sendCurrent);
     void insertField(int kind);
     void editCounterField(int kind);
@@ -116,7 +117,7 @@ private:
     CellRef lastFocused_;
     QList<QAction*> fileActions_;
     QToolBar* toolBar_;
-    QList<QWidget*> sendButtons_;   // send now, whatever the online state
+    QList<QWidget*> sendButtons_;   // send now, whatever the online state (the scrolling row's are its own)
     QList<QWidget*> onlineButtons_; // send everything; only while online
 
     QWidget* canvas_;
@@ -124,16 +125,8 @@ private:
     QCheckBox* autoSend_;
     QSlider* brightness_;
     QSlider* scrollSpeed_;
-    QLineEdit* scrollText_;
-    QCheckBox* scrollEnabled_;
-    QRadioButton* scrollRows_[TextRows];
-    QToolButton* scrollX1_;
-    QToolButton* scrollX2_;
-    QCheckBox* allCounters_;
-    QLabel* counterKind_;
-    QLabel* counterStop_;
-    QLabel* counterState_;
-    QWidget* counterButtons_;
+    ScrollRowPanel* scrollPanel_;
+    CounterPanel* counterPanel_;
     QLabel* hint_;
     QLabel* sending_;
 };
