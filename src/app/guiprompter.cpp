@@ -1,5 +1,6 @@
 #include "guiprompter.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -9,15 +10,26 @@ namespace {
 
 const QString Caption = QStringLiteral("Lumetra");
 
+// The arrow over a dialog, even one an operation shows while the hourglass is up.
+class ArrowCursor {
+public:
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+
 } // namespace
 
 void GuiPrompter::message(const QString& text)
 {
+    ArrowCursor arrow;
     QMessageBox::information(parent_, Caption, text);
 }
 
 config::Prompter::Answer GuiPrompter::question(const QString& text, bool withCancel)
 {
+    ArrowCursor arrow;
     const auto buttons = withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No;
     switch (QMessageBox::question(parent_, Caption, text, buttons)) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -28,11 +40,13 @@ config::Prompter::Answer GuiPrompter::question(const QString& text, bool withCan
 
 QString GuiPrompter::saveFileName(const QString& folder, const QString& filter)
 {
+    ArrowCursor arrow;
     return QFileDialog::getSaveFileName(parent_, Caption, folder, filter);
 }
 
 QString GuiPrompter::openFileName(const QString& folder, const QString& filter)
 {
+    ArrowCursor arrow;
     return QFileDialog::getOpenFileName(parent_, Caption, folder, filter);
 }
 

@@ -117,7 +117,8 @@ void TForm1::buildActions()
         if (state_.FactoryMode)
             state_.AdvancedMode = !state_.AdvancedMode;
     }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8));
-    windowDeviceActions_ = {setup, simulator};
+    // Exit too: ending the program in the middle of an exchange would leave the sign half-written.
+    windowDeviceActions_ = {setup, simulator, exit};
 
     QMenu* configuration = menuBar()->addMenu(QStringLiteral("Configuration"));
     configuration->addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome()});

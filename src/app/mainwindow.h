@@ -112,7 +112,7 @@ private:
     QLabel* busyMark_ = nullptr;
     StatusProgress* progress_ = nullptr;
     QTimer timer1_;
-    QList<QAction*> windowDeviceActions_; // Setup and the simulated sign: not while busy
+    QList<QAction*> windowDeviceActions_; // Setup, the simulated sign and Exit: not while busy
     SimulatedSign* simulatedSign_ = nullptr;
 };
 

@@ -234,7 +234,7 @@ private slots:
         const QStringList widgets{"GBRead", "GBSend", "GBCreaLinee", "CSHor", "CSVert", "CBLinea1", "V0",
                                   "GBSelTesto", "GBInviaTuttiTesti", "GBInviaTutti", "CHAuto", "GBInviaScrollText",
                                   "GBStopScrollText", "GBResetCount", "GBStartCount", "TBTesto", "BarraStato0"};
-        const QStringList actions{"Nuovo", "Apri", "LeggiConfigurazione", "InviaConfigurazione", "Action1",
+        const QStringList actions{"Nuovo", "Apri", "LeggiConfigurazione", "InviaConfigurazione", "Action1", "Exit",
                                   "StartSimulatedSign", "ApriTesto", "NuovoFile"};
         const auto enabled = [&](const QString& name) {
             if (auto* widget = w.find<QWidget>(name))
