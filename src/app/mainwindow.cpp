@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "lineconfpage.h"
 #include "link.h"
+#include "newaction.h"
 #include "operationguard.h"
 #include "placeholderpage.h"
 #include "prompter.h"
@@ -44,7 +45,7 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     buildStatusBar();
     deps_.sa.ProgressBar = progress_;
     deps_.glmod.ProgressBar = progress_;
-    deps_.guard.indication = this;
+    deps_.guard.setIndication(this);
     connect(configuration_, &config::ConfigurationActions::layoutChanged, this, &TForm1::notifyLayout);
     // The status bar and the controls show the outcome of a read or send at once.
     connect(configuration_, &config::ConfigurationActions::exchanged, this, &TForm1::Timer1Timer);
@@ -57,8 +58,8 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    if (deps_.guard.indication == this)
-        deps_.guard.indication = nullptr;
+    if (deps_.guard.indication() == this)
+        deps_.guard.setIndication(nullptr);
     timer1_.stop();
     // The pages go while the state they refer to is still there.
     tabs_->disconnect(this);
@@ -95,16 +96,15 @@ void TForm1::hostPages()
 void TForm1::buildActions()
 {
     const auto action = [this](const QString& text, const char* name, auto slot, const QKeySequence& keys = {}) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(keys);
+        QAction* a = widgets::NewAction(this, text, name, keys);
         connect(a, &QAction::triggered, this, slot);
         addAction(a);
         return a;
     };
     config::ConfigurationActions& c = *configuration_;
     addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome(), c.leggi(), c.invia()});
-    QAction* exit = action(QStringLiteral("Exit"), "Exit", [] { QApplication::exit(0); });
+    // Exit closes the window like its close button: unsaved work is asked about, settings are kept.
+    QAction* exit = action(QStringLiteral("Exit"), "Exit", [this] { close(); });
     QAction* setup = action(QStringLiteral("Setup"), "Action1", &TForm1::Action1Execute);
     QAction* simulator = action(QStringLiteral("Start simulated sign"), "StartSimulatedSign", [this] { StartSimulatedSign(); });
     QAction* about = action(QStringLiteral("About"), "About", [this] {
@@ -117,8 +117,8 @@ void TForm1::buildActions()
         if (state_.FactoryMode)
             state_.AdvancedMode = !state_.AdvancedMode;
     }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8));
-    // Exit too: ending the program in the middle of an exchange would leave the sign half-written.
-    windowDeviceActions_ = {setup, simulator, exit};
+    // Not while an operation runs: each opens a dialog or changes the link under the exchange.
+    idleOnlyActions_ = {setup, simulator, about, exit};
 
     QMenu* configuration = menuBar()->addMenu(QStringLiteral("Configuration"));
     configuration->addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome()});
@@ -336,7 +336,7 @@ void TForm1::UpdateOnlineControls()
         pages_->all[i]->applyDeviceState(state);
     }
     configuration_->applyDeviceState(busy);
-    for (QAction* action : std::as_const(windowDeviceActions_))
+    for (QAction* action : std::as_const(idleOnlyActions_))
         action->setEnabled(!busy);
     panels_[0]->setEnabled(!busy);
 }

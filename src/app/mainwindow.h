@@ -112,7 +112,7 @@ private:
     QLabel* busyMark_ = nullptr;
     StatusProgress* progress_ = nullptr;
     QTimer timer1_;
-    QList<QAction*> windowDeviceActions_; // Setup, the simulated sign and Exit: not while busy
+    QList<QAction*> idleOnlyActions_; // Setup, the simulated sign, About and Exit
     SimulatedSign* simulatedSign_ = nullptr;
 };
 

@@ -6,28 +6,37 @@ namespace lumetra::device {
 
 OperationGuard::OperationGuard(TSA& sa, TGLMOD& glmod) : sa_(sa), glmod_(glmod) {}
 
-bool OperationGuard::enter()
+bool OperationGuard::enter(bool shown)
 {
     if (busy_)
         return false;
     // Busy from before the link opens: the window's timers run while the link connects.
     busy_ = true;
-    if (indication != nullptr)
-        indication->showBusy(true);
+    shown_ = shown && indication_ != nullptr;
+    if (shown_)
+        indication_->showBusy(true);
     return true;
 }
 
 void OperationGuard::leave()
 {
     busy_ = false;
-    if (indication != nullptr)
-        indication->showBusy(false);
+    if (closeWhenIdle_) {
+        closeWhenIdle_ = false;
+        sa_.CloseLink();
+    }
+    if (shown_)
+        indication_->showBusy(false);
+    shown_ = false;
 }
 
 void OperationGuard::setClockReading(bool reading)
 {
     clockReading_ = reading;
-    if (!reading && !busy_)
+    // Stopped in the middle of an operation, the link closes when that operation ends.
+    if (!reading && busy_)
+        closeWhenIdle_ = true;
+    else if (!reading)
         sa_.CloseLink();
 }
 
@@ -37,6 +46,8 @@ bool OperationGuard::Connect(const ConnectionSettings& settings)
         return false;
     ApplyConnection(settings, sa_, glmod_);
     if (!settings.UseLan) {
+        // A port kept open (running counters) must not outlive a change of port.
+        sa_.CloseLink();
         if (sa_.Socket != nullptr)
             sa_.Socket->close();
         return true;

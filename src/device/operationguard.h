@@ -18,7 +18,9 @@ public:
     OperationGuard(const OperationGuard&) = delete;
     OperationGuard& operator=(const OperationGuard&) = delete;
 
-    BusyIndication* indication = nullptr;
+    // Where the busy state is shown; none by default.
+    void setIndication(BusyIndication* indication) { indication_ = indication; }
+    BusyIndication* indication() const { return indication_; }
 
     // An operation is running; nothing else may talk to the sign or change what it works on.
     bool Busy() const { return busy_; }
@@ -36,13 +38,16 @@ public:
 
 private:
     template <class Engine> friend class Operation;
-    bool enter();
+    bool enter(bool shown);
     void leave();
 
     TSA& sa_;
     TGLMOD& glmod_;
+    BusyIndication* indication_ = nullptr;
     bool busy_ = false;
+    bool shown_ = false;
     bool clockReading_ = false;
+    bool closeWhenIdle_ = false;
 };
 
 template <> inline TSA& OperationGuard::engine<TSA>()
@@ -55,7 +60,10 @@ template <> inline TGLMOD& OperationGuard::engine<TGLMOD>()
     return glmod_;
 }
 
-// One operation: from construction to destruction the program is busy and the link is open.
+// One operation: from construction to destruction the program is busy and the link is open. An
+// operation that reuses the open link and awaits nothing (a running counter's new value, every
+// second or tenth) is not shown: it ends before anything could be seen, and showing it would take
+// the focus from the controls it disables.
 //
 //   DisplayOperation op(guard, {17, 2000, 2});
 //   if (op.refused()) return;                        // another operation runs
@@ -64,7 +72,7 @@ template <> inline TGLMOD& OperationGuard::engine<TGLMOD>()
 template <class Engine> class Operation {
 public:
     Operation(OperationGuard& guard, const OperationSettings& settings, LinkUse use = LinkUse::Bracket)
-        : guard_(guard), entered_(guard.enter())
+        : guard_(guard), entered_(guard.enter(use != LinkUse::Reuse))
     {
         if (!entered_)
             return;

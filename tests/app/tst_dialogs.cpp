@@ -24,9 +24,9 @@ namespace {
 // Runs `act` on the dialog once it is showing; the dialog is closed even when a check in `act`
 // fails, so the test ends at once.
 template <class Dialog, class Act>
-void WhenShown(Dialog& dialog, Act act)
+std::shared_ptr<bool> WhenShown(Dialog& dialog, Act act)
 {
-    lumetra::testing::OnNextModal([&dialog, act](QWidget* shown) {
+    return lumetra::testing::OnNextModal([&dialog, act](QWidget* shown) {
         QCOMPARE(shown, &dialog);
         act();
     });

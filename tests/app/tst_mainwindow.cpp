@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -233,9 +234,13 @@ private slots:
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
         const QStringList widgets{"GBRead", "GBSend", "GBCreaLinee", "CSHor", "CSVert", "CBLinea1", "V0",
                                   "GBSelTesto", "GBInviaTuttiTesti", "GBInviaTutti", "CHAuto", "GBInviaScrollText",
-                                  "GBStopScrollText", "GBResetCount", "GBStartCount", "TBTesto", "BarraStato0"};
-        const QStringList actions{"Nuovo", "Apri", "LeggiConfigurazione", "InviaConfigurazione", "Action1", "Exit",
-                                  "StartSimulatedSign", "ApriTesto", "NuovoFile"};
+                                  "GBStopScrollText", "GBH1", "GBH2", "RB0", "CHAbilitaScroll", "GBResetCount",
+                                  "GBStartCount", "TBTesto", "BarraStato0"};
+        const QStringList actions{"Nuovo", "Apri", "Salva", "SalvaConNome", "LeggiConfigurazione", "InviaConfigurazione",
+                                  "Action1", "About", "Exit", "StartSimulatedSign", "ApriTesto", "NuovoFile"};
+        // Text fields keep the focus while busy, but take no edits.
+        const QStringList fields{"ED0", "ED11", "EdtScroll"};
+        const auto editable = [&](const QString& name) { return !w.find<QLineEdit>(name)->isReadOnly(); };
         const auto enabled = [&](const QString& name) {
             if (auto* widget = w.find<QWidget>(name))
                 return widget->isEnabled();
@@ -244,11 +249,15 @@ private slots:
         };
         for (const QString& name : widgets + actions)
             QVERIFY2(enabled(name), qPrintable(name + " is disabled while idle"));
+        for (const QString& name : fields)
+            QVERIFY2(editable(name), qPrintable(name + " is read-only while idle"));
         {
             // Disabled as soon as the operation starts, before any tick.
             device::DisplayOperation running(w.guard, {});
             for (const QString& name : widgets + actions)
                 QVERIFY2(!enabled(name), qPrintable(name + " is enabled while busy"));
+            for (const QString& name : fields)
+                QVERIFY2(!editable(name), qPrintable(name + " takes edits while busy"));
             QVERIFY(w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
             w.window->Timer1Timer();
             QVERIFY(!enabled(QStringLiteral("GBRead")));
@@ -256,6 +265,8 @@ private slots:
         // Back without a click.
         for (const QString& name : widgets + actions)
             QVERIFY2(enabled(name), qPrintable(name + " stays disabled after the operation"));
+        for (const QString& name : fields)
+            QVERIFY2(editable(name), qPrintable(name + " stays read-only after the operation"));
         QVERIFY(!w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
     }
 

@@ -112,12 +112,13 @@ private slots:
         b.clock.advance(1000 - b.clock.now() % 1000);
         b.window->Timer1Timer();
         b.view->box({1, 0, 0})->setFocus();
-        OnNextModal([](QWidget* dialog) {
+        const auto driven = OnNextModal([](QWidget* dialog) {
             auto* start = dialog->findChild<QPushButton*>(QStringLiteral("GBStart"));
             QVERIFY(start != nullptr);
             start->click();
         });
         b.trigger("InserisciUp");
+        QVERIFY(*driven);
         QCOMPARE(b.page().cell({1, 0, 0}).Type, text::FieldKind::CountUp);
         QVERIFY(b.page().cell({1, 0, 0}).Running);
         b.run(2300);

@@ -52,9 +52,10 @@ struct Indication : device::BusyIndication {
 struct Program {
     VirtualClock clock;
     FakeLanLink lan{clock};
+    FakeSerialLink serial{clock};
     SimulatedPeer peer;
-    device::TSA sa{clock, nullptr, &lan};
-    device::TGLMOD glmod{clock, nullptr, &lan};
+    device::TSA sa{clock, &serial, &lan};
+    device::TGLMOD glmod{clock, &serial, &lan};
     device::OperationGuard guard{sa, glmod};
     Indication indication;
     config::SystemLayout layout;
@@ -66,17 +67,19 @@ struct Program {
     text::TextSender sender{guard, clock, layout, page, state, prompter};
     int writesWhileIdle = 0;
 
-    Program()
+    explicit Program(bool useLan = true)
     {
-        const device::ConnectionSettings lanSettings{true, 1, {}, QStringLiteral("127.0.0.1"), 4001};
-        device::ApplyConnection(lanSettings, sa, glmod);
-        guard.indication = &indication;
+        const device::ConnectionSettings settings{useLan, 1, {}, QStringLiteral("127.0.0.1"), 4001};
+        device::ApplyConnection(settings, sa, glmod);
+        guard.setIndication(&indication);
         const Responder answer = peer.answering();
-        lan.responder = [this, answer](const QByteArray& written, int index) {
+        const Responder noting = [this, answer](const QByteArray& written, int index) {
             if (!guard.Busy())
                 ++writesWhileIdle;
             return answer(written, index);
         };
+        lan.responder = noting;
+        serial.responder = noting;
         layout.SetColumnCount(2);
         layout.AutoNumberLines(config::SystemLayout::LeftToRight);
         state.Online = true;
@@ -114,7 +117,7 @@ struct Program {
     QList<QByteArray> written() const
     {
         QList<QByteArray> out;
-        for (const Written& w : lan.writes)
+        for (const Written& w : lan.writes + serial.writes)
             out.append(w.bytes);
         return out;
     }
@@ -128,24 +131,32 @@ class TestOperationGuard : public QObject {
 private slots:
     void nestedOperationsAreRefused_data()
     {
+        QTest::addColumn<bool>("lan");
         QTest::addColumn<int>("outer");
         QTest::addColumn<int>("inner");
-        // The operations that wait, and so let input run; the others never give it a chance.
-        for (Kind outer : {Kind::ConfigRead, Kind::ConfigSend, Kind::SendAll, Kind::SendNotEmpty, Kind::ScrollStart,
-                           Kind::ScrollStop, Kind::BankList}) {
-            for (Kind inner : AllKinds)
-                QTest::addRow("%s inside %s", Name(inner), Name(outer)) << int(outer) << int(inner);
+        // Over the LAN every operation lets input run while it checks the connection. On the serial
+        // line a single text line or a counter's value leaves without any wait, so nothing can
+        // start inside it.
+        const QList<Kind> waitingOnSerial = {Kind::ConfigRead, Kind::ConfigSend, Kind::SendAll, Kind::SendNotEmpty,
+                                             Kind::ScrollStart, Kind::ScrollStop, Kind::BankList};
+        for (bool lan : {true, false}) {
+            for (Kind outer : lan ? AllKinds : waitingOnSerial) {
+                for (Kind inner : AllKinds)
+                    QTest::addRow("%s inside %s, %s", Name(inner), Name(outer), lan ? "lan" : "serial")
+                        << lan << int(outer) << int(inner);
+            }
         }
     }
     void nestedOperationsAreRefused()
     {
+        QFETCH(bool, lan);
         QFETCH(int, outer);
         QFETCH(int, inner);
-        Program alone;
+        Program alone(lan);
         QVERIFY(alone.run(Kind(outer)));
         QVERIFY(!alone.written().isEmpty());
 
-        Program p;
+        Program p(lan);
         bool attempted = false;
         p.clock.onPump = [&] {
             if (attempted || !p.guard.Busy())
@@ -160,8 +171,35 @@ private slots:
         QCOMPARE(p.written(), alone.written());
         QCOMPARE(p.writesWhileIdle, 0);
         QVERIFY(!p.guard.Busy());
-        QCOMPARE(p.indication.shown, (QList<bool>{true, false}));
+        // A counter's value is not shown as busy: it would take the focus every second.
+        QCOMPARE(p.indication.shown, Kind(outer) == Kind::Counter ? QList<bool>{} : (QList<bool>{true, false}));
         QCOMPARE(p.state.Online, alone.state.Online);
+    }
+
+    void connectingWaitsForTheRunningOperation()
+    {
+        Program p;
+        const device::ConnectionSettings other{true, 1, {}, QStringLiteral("192.0.2.9"), 4002};
+        {
+            device::DisplayOperation running(p.guard, {});
+            QVERIFY(!p.guard.Connect(other));
+            QCOMPARE(p.sa.LanAddress, QStringLiteral("127.0.0.1"));
+        }
+        QVERIFY(p.guard.Connect(other));
+        QCOMPARE(p.glmod.LanAddress, QStringLiteral("192.0.2.9"));
+    }
+
+    void stoppingTheClockReadingClosesTheLinkOnceIdle()
+    {
+        Program p(false);
+        p.guard.setClockReading(true);
+        {
+            device::DisplayOperation reading(p.guard, {});
+            QVERIFY(reading.opened());
+            p.guard.setClockReading(false);
+            QVERIFY(p.serial.isOpen()); // not under the running operation
+        }
+        QVERIFY(!p.serial.isOpen());
     }
 
     void busyEndsOnEveryPath()

@@ -1,6 +1,7 @@
 #include "configurationactions.h"
 
 #include "appsettings.h"
+#include "newaction.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "tglobal.h"
@@ -26,9 +27,7 @@ ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& st
       exchange_(guard, layout, state, prompter, global)
 {
     const auto action = [this](const QString& text, const char* name, auto slot, const QKeySequence& keys = {}) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(keys);
+        QAction* a = widgets::NewAction(this, text, name, keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -42,7 +41,8 @@ ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& st
 
 void ConfigurationActions::applyDeviceState(bool busy)
 {
-    for (QAction* a : {nuovo_, apri_, leggi_, invia_})
+    // Save As and a Save that asks for a name open a dialog, which would hold the exchange still.
+    for (QAction* a : {nuovo_, apri_, salva_, salvaConNome_, leggi_, invia_})
         a->setEnabled(!busy);
 }
 

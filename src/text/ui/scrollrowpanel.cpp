@@ -94,14 +94,23 @@ void ScrollRowPanel::refresh()
 
 void ScrollRowPanel::setRowCount(int displayRows)
 {
-    for (int i = 0; i < TextRows; ++i)
-        rows_[i]->setEnabled(i / 2 < displayRows);
+    displayRows_ = displayRows;
+    applyEnabled();
 }
 
-void ScrollRowPanel::setSendingEnabled(bool enabled)
+void ScrollRowPanel::setBusy(bool busy)
 {
-    start_->setEnabled(enabled);
-    stop_->setEnabled(enabled);
+    busy_ = busy;
+    applyEnabled();
+}
+
+void ScrollRowPanel::applyEnabled()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{start_, stop_, x1_, x2_, enabled_})
+        control->setEnabled(!busy_);
+    for (int i = 0; i < TextRows; ++i)
+        rows_[i]->setEnabled(!busy_ && i / 2 < displayRows_);
+    text_->setReadOnly(busy_);
 }
 
 } // namespace lumetra::text

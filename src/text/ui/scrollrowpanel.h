@@ -25,8 +25,9 @@ public:
     void refresh();
     // Rows beyond the sign's are not offered.
     void setRowCount(int displayRows);
-    // Start and stop wait while an operation runs.
-    void setSendingEnabled(bool enabled);
+    // While an operation runs nothing here may send or change the row: the buttons wait and the
+    // text is read-only (it keeps the focus).
+    void setBusy(bool busy);
 
 signals:
     // The text or the row changed: the page has unsaved changes.
@@ -35,7 +36,11 @@ signals:
     void heightChanged();
 
 private:
+    void applyEnabled();
+
     TextPage& page_;
+    int displayRows_ = 1;
+    bool busy_ = false;
     QLineEdit* text_;
     QCheckBox* enabled_;
     QRadioButton* rows_[TextRows];

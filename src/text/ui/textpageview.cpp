@@ -96,6 +96,7 @@ TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowSta
     connect(&tmUpDs_, &QTimer::timeout, this, [this] { counters_.TickTenths(clock_.now()); });
     auto* editing = new QGroupBox(QStringLiteral("Text"), this);
     editing->setObjectName(QStringLiteral("GBTesto"));
+    editing_ = editing;
     canvas_ = new QWidget(editing);
     canvas_->setMinimumSize(3 * (2 * BoxWidth + Gap) + 2 * DisplayGap + 8, 10 * BoxHeight + 5 * DisplayGap);
     for (int tr = 0; tr < TextRows; ++tr) {
@@ -408,7 +409,7 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
                 if (boxes_[tr][col] == watched)
                     lastFocused_ = cellOf(tr, col);
     }
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick && !guard_.Busy()) {
         // A double click on a counter, lap or radar cell opens its dialog again.
         const int kind = page_.cell(currentCell()).Type;
         if (kind == FieldKind::CountUp || kind == FieldKind::CountDown || kind == FieldKind::Lap || kind == FieldKind::Radar) {
@@ -432,12 +433,13 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
     QLineEdit* b = boxes_[tr][col];
     TextCell& cell = page_.cell(cellOf(tr, col));
     if (event->type() == QEvent::KeyRelease) {
-        if (!key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+        const bool editing = !key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+        if (editing && !b->isReadOnly())
             edited(true);
         return false;
     }
     const bool removing = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
-    if (cell.isField() && (removing || (!key->text().isEmpty() && key->text().at(0).isPrint()))) {
+    if (!b->isReadOnly() && cell.isField() && (removing || (!key->text().isEmpty() && key->text().at(0).isPrint()))) {
         cell.clear();
         b->clear();
         return true; // the key itself is discarded
@@ -545,7 +547,7 @@ void TextPageView::loadFile(const QString& path)
     page_.loadFileData(file.readAll());
     currentFile_ = path;
     state_.TextModified = false;
-    findChild<QGroupBox*>(QStringLiteral("GBTesto"))->setTitle(QStringLiteral("Text - ") + QFileInfo(path).fileName());
+    editing_->setTitle(QStringLiteral("Text - ") + QFileInfo(path).fileName());
     refresh(0);
 }
 
@@ -617,7 +619,11 @@ void TextPageView::applyDeviceState(const widgets::PageState& state)
         control->setEnabled(!state.busy);
     for (QWidget* control : std::as_const(onlineButtons_))
         control->setEnabled(state.online && !state.busy);
-    scrollPanel_->setSendingEnabled(!state.busy);
+    scrollPanel_->setBusy(state.busy);
+    // The boxes stay focusable but take no edits while an operation sends what they hold.
+    for (auto& row : boxes_)
+        for (QLineEdit* box : row)
+            box->setReadOnly(state.busy);
     counterPanel_->setButtonsEnabled(state.online && !state.busy);
 }
 

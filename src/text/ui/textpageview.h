@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -120,6 +121,7 @@ private:
     QList<QWidget*> sendButtons_;   // send now, whatever the online state (the scrolling row's are its own)
     QList<QWidget*> onlineButtons_; // send everything; only while online
 
+    QGroupBox* editing_;
     QWidget* canvas_;
     QLineEdit* boxes_[TextRows][BoxColumns];
     QCheckBox* autoSend_;
