@@ -103,8 +103,12 @@ void TForm1::buildActions()
     };
     config::ConfigurationActions& c = *configuration_;
     addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome(), c.leggi(), c.invia()});
-    // Exit closes the window like its close button: unsaved work is asked about, settings are kept.
-    QAction* exit = action(QStringLiteral("Exit"), "Exit", [this] { close(); });
+    // Exit asks about unsaved work like the close button, but leaves the settings file as it is.
+    QAction* exit = action(QStringLiteral("Exit"), "Exit", [this] {
+        exiting_ = true;
+        if (!close())
+            exiting_ = false;
+    });
     QAction* setup = action(QStringLiteral("Setup"), "Action1", &TForm1::Action1Execute);
     QAction* simulator = action(QStringLiteral("Start simulated sign"), "StartSimulatedSign", [this] { StartSimulatedSign(); });
     QAction* about = action(QStringLiteral("About"), "About", [this] {
@@ -226,7 +230,7 @@ bool TForm1::FormClose()
     // The simulated sign's connection lasts only as long as this run.
     if (!usingSimulatedSign_)
         settings_.Connection = device::ConnectionOf(deps_.sa);
-    if (!deps_.demo) {
+    if (!deps_.demo && !exiting_) {
         config::IniFile ini;
         ini.load(deps_.global.SettingsFile);
         settings_.save(ini);

@@ -105,6 +105,7 @@ private:
     int blinkPhase_ = 0;
     int currentPage_ = -1;
     bool usingSimulatedSign_ = false;
+    bool exiting_ = false; // closing through Exit: the settings are not saved
 
     QTabWidget* tabs_ = nullptr;
     QList<QScrollArea*> frames_; // one per page, in the pages' order

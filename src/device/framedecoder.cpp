@@ -217,7 +217,10 @@ QString BankRequestText(const DecodedFrame& f)
     if (p.isEmpty())
         return QStringLiteral("empty");
     const char command = p[0];
-    const int bank = p.size() > 1 ? static_cast<quint8>(p[1]) + 1 : 0;
+    // Reads and writes carry the bank (less one) after the command; opens and closes carry a whole
+    // bank header, which holds it in its third byte.
+    const int bankAt = command == 'S' || command == 'C' ? 3 : 1;
+    const int bank = p.size() > bankAt ? static_cast<quint8>(p[bankAt]) + 1 : 0;
     switch (command) {
     case 'S':
     case 'C': {

@@ -137,6 +137,22 @@ private slots:
         QVERIFY(w.window->close());
     }
 
+    void exitAsksAboutUnsavedWorkAndLeavesTheSettingsAlone()
+    {
+        WindowBench w;
+        QFile::remove(w.global.SettingsFile);
+        w.open();
+        w.window->state().TextModified = true;
+        const QString question = QStringLiteral("There are changes in: Text. These changes will be lost.\r\nClose application?");
+        w.prompter.expectQuestion(question, Answer::No);
+        w.find<QAction>("Exit")->trigger();
+        QVERIFY(w.window->isVisible());
+        w.prompter.expectQuestion(question, Answer::Yes);
+        w.find<QAction>("Exit")->trigger();
+        QVERIFY(!w.window->isVisible());
+        QVERIFY(!QFile::exists(w.global.SettingsFile));
+    }
+
     void closingWaitsForTheRunningOperation()
     {
         WindowBench w;

@@ -1,6 +1,7 @@
 // The wire decoder: every frame form of both protocols, in either direction.
 
 #include "bytes.h"
+#include "bankheader.h"
 #include "framedecoder.h"
 #include "frames.h"
 
@@ -47,6 +48,10 @@ private slots:
                                            << Hex("58") << "bank request: X check ok";
         QTest::newRow("bank header read") << BankFrame(Hex("52 02 FF FF FF 01 00")) << Kind::BankRequest << -1
                                           << Hex("52 02 FF FF FF 01 00") << "bank request: read header of bank 3 check ok";
+        QTest::newRow("bank open") << BankFrame("S" + BuildFileHeader({6, 1, 1}, QByteArray("AB"), 0, "PAGE.PRG"))
+                                   << Kind::BankRequest << -1
+                                   << "S" + BuildFileHeader({6, 1, 1}, QByteArray("AB"), 0, "PAGE.PRG")
+                                   << "bank request: open bank 6, 2 bytes, \"PAGE.PRG\" check ok";
         QTest::newRow("bank data reply") << BankDataReply("ABC") << Kind::BankDataReply << -1 << QByteArray("ABC")
                                          << "bank data reply: 3 bytes check ok";
         QTest::newRow("data reply") << DataReply(17, "090514030311") << Kind::DataReply << 17
