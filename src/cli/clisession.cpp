@@ -4,6 +4,8 @@
 #include "datafolder.h"
 #include "inifile.h"
 #include "serialportmap.h"
+#include "systemlayout.h"
+#include "visfile.h"
 
 #include <QCoreApplication>
 
@@ -76,6 +78,17 @@ int CliSession::usageFailed(const QString& message)
 {
     err_ << "lumetra-cli: " << message << Qt::endl;
     return UsageError;
+}
+
+int CliSession::loadConfiguration(const QString& path, config::SystemLayout& layout)
+{
+    QString error;
+    QStringList problems;
+    if (!config::VisFile::load(path, layout, &error, &problems))
+        return usageFailed(error);
+    if (!problems.isEmpty())
+        return usageFailed(config::IncompleteFileMessage(path, problems) + QStringLiteral(": nothing was sent."));
+    return Success;
 }
 
 } // namespace lumetra::cli

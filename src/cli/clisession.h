@@ -12,6 +12,10 @@
 #include <QTcpSocket>
 #include <QTextStream>
 
+namespace lumetra::config {
+class SystemLayout;
+}
+
 namespace lumetra::cli {
 
 // Exit codes of lumetra-cli.
@@ -63,6 +67,9 @@ public:
     // Reports the display engine's last failure with the system's message for it; returns ReplyError.
     int requestFailed();
     int usageFailed(const QString& message);
+    // Reads a ".vis" file for a command that sends it: a file that is not a configuration file, or
+    // that has values missing or out of range, is refused (UsageError) before anything is sent.
+    int loadConfiguration(const QString& path, config::SystemLayout& layout);
 
 private:
     GlobalOptions options_;

@@ -39,9 +39,8 @@ void PrintLayout(QTextStream& out, const ConfigurationRecord& r)
 int SendFile(CliSession& session, const QString& path)
 {
     config::SystemLayout layout;
-    QString error;
-    if (!QFileInfo::exists(path) || !config::VisFile::load(path, layout, &error))
-        return session.usageFailed(error.isEmpty() ? QStringLiteral("%1 does not exist").arg(path) : error);
+    if (const int refused = session.loadConfiguration(path, layout); refused != Success)
+        return refused;
     config::WindowState state;
     StderrPrompter prompter(session.err());
     const config::TGlobal global(QString{});

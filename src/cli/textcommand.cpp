@@ -23,10 +23,9 @@ int SendPage(CliSession& session, const QString& pagePath, const QString& config
     QFile pageFile(pagePath);
     if (!pageFile.open(QIODevice::ReadOnly))
         return session.usageFailed(QStringLiteral("cannot read %1: %2").arg(pagePath, pageFile.errorString()));
-    if (!QFileInfo::exists(configPath))
-        return session.usageFailed(QStringLiteral("%1 does not exist").arg(configPath));
     config::SystemLayout layout;
-    config::VisFile::load(configPath, layout);
+    if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
+        return refused;
     text::TextPage page;
     page.loadFileData(pageFile.readAll());
     config::WindowState state;

@@ -70,6 +70,8 @@ void ApplyConfigurationRecord(const ConfigurationRecord& r, SystemLayout& layout
     }
     for (int k = 0; k < 3; ++k)
         layout.BrightnessLevel[k] = r.Brightness[k];
+    // Values from the sign pass the same checks as values from a file.
+    layout.Sanitise();
 }
 
 ConfigurationExchange::ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout, WindowState& state,

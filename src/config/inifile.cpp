@@ -1,8 +1,10 @@
 #include "inifile.h"
 
 #include "cp1252.h"
+#include "userfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <string>
@@ -26,16 +28,20 @@ IniFile::IniFile() : data_(std::make_unique<Data>())
 
 IniFile::~IniFile() = default;
 
-bool IniFile::load(const QString& path)
+bool IniFile::load(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         loadData({});
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString why;
+    if (!ReadUserFile(path, bytes, why)) {
+        if (error != nullptr)
+            *error = why;
         return false;
-    loadData(file.readAll());
+    }
+    loadData(bytes);
     return true;
 }
 

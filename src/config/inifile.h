@@ -16,8 +16,8 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    // False when the file cannot be read (a missing file reads as empty).
-    bool load(const QString& path);
+    // False, with the reason, when the file cannot be read; a missing file reads as empty.
+    bool load(const QString& path, QString* error = nullptr);
     void loadData(const QByteArray& bytes);
 
     QString value(const char* section, const char* key, const QString& fallback = {}) const;

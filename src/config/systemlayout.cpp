@@ -218,4 +218,42 @@ void SystemLayout::KeepInvariants()
         slot(0, 0).CronoHeight = 1;
 }
 
+QStringList SystemLayout::Sanitise()
+{
+    QStringList problems;
+    const auto keep = [&](int& value, bool ok, int replacement, const QString& what) {
+        if (ok)
+            return;
+        problems.append(QStringLiteral("%1 %2").arg(what).arg(value));
+        value = replacement;
+    };
+    keep(RowCount, RowCount >= 1 && RowCount <= MaxRows, qBound(1, RowCount, MaxRows), QStringLiteral("rows"));
+    keep(ColumnCount, ColumnCount >= 1 && ColumnCount <= MaxColumns, qBound(1, ColumnCount, MaxColumns),
+         QStringLiteral("columns"));
+    keep(CronoMode, CronoMode >= 0 && CronoMode <= 3, 0, QStringLiteral("timing unit"));
+    for (int k = 0; k < 3; ++k) {
+        int& level = BrightnessLevel[static_cast<size_t>(k)];
+        keep(level, level >= 0 && level <= 100, qBound(0, level, 100), QStringLiteral("brightness %1:").arg(k + 1));
+    }
+    keep(slot(0, 0).CronoHeight, slot(0, 0).CronoHeight == 1 || slot(0, 0).CronoHeight == 2, 1,
+         QStringLiteral("timing digit height"));
+    for (int r = 0; r < RowCount; ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            DisplaySlot& s = slot(c, r);
+            const QString where = QStringLiteral("display %1,%2").arg(r + 1).arg(c + 1);
+            keep(s.Dim, s.Dim == 1 || s.Dim == 2, 1, where + QStringLiteral(" height"));
+            for (int k = 0; k < 4; ++k) {
+                int& line = s.CellLine[static_cast<size_t>(k)];
+                keep(line, line == -1 || (line >= MinLine && line <= MaxLine), -1,
+                     where + QStringLiteral(" cell %1 line").arg(k + 1));
+            }
+        }
+    }
+    for (auto& column : slots_)
+        for (DisplaySlot& s : column)
+            for (int& mark : s.CronoMark)
+                mark = qMax(0, mark);
+    return problems;
+}
+
 } // namespace lumetra::config

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <array>
 
 namespace lumetra::config {
@@ -81,6 +83,11 @@ public:
     // The main timer's rules: a grid above 15 displays goes back to the last good counts, counts
     // are held to their maxima, and a line 0 of the selected display becomes 1.
     void KeepInvariants();
+    // Brings every value within its range, whether it came from a file or from the sign: counts
+    // 1..5 and 1..3, heights 1 or 2, lines 1..40 or none, digit height 1 or 2, the timing unit
+    // 0..3, brightness 0..100 %, no negative marks. Returns what was out of range, one phrase each.
+    QStringList Sanitise();
+
     // Whether the timing digits may be 2 high (only with at least 2 rows and 2 columns).
     bool DoubleCronoHeightAllowed() const { return RowCount >= 2 && ColumnCount >= 2; }
 

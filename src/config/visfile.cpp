@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "systemlayout.h"
+#include "userfile.h"
 
 namespace lumetra::config {
 
@@ -26,28 +27,58 @@ const char* const BrightnessKeys[] = {"1", "2", "3"};
 
 } // namespace
 
-void VisFile::read(const IniFile& ini, SystemLayout& layout)
+QString IncompleteFileMessage(const QString& path, const QStringList& problems)
 {
-    layout.SetCountsFromFile(ini.intValue("Display", "X", 1), ini.intValue("Display", "Y", 1));
+    return QStringLiteral("%1 has values missing or out of range (%2)").arg(path, problems.join(QStringLiteral("; ")));
+}
+
+bool VisFile::isConfiguration(const IniFile& ini)
+{
+    return ini.hasKey("Display", "X") && ini.hasKey("Display", "Y");
+}
+
+QStringList VisFile::read(const IniFile& ini, SystemLayout& layout)
+{
+    QStringList problems;
+    // The counts first, within their range: they say which displays the file describes.
+    layout.RowCount = ini.intValue("Display", "X", 1);
+    layout.ColumnCount = ini.intValue("Display", "Y", 1);
+    if (layout.RowCount < 1 || layout.RowCount > SystemLayout::MaxRows)
+        problems.append(QStringLiteral("rows %1").arg(layout.RowCount));
+    if (layout.ColumnCount < 1 || layout.ColumnCount > SystemLayout::MaxColumns)
+        problems.append(QStringLiteral("columns %1").arg(layout.ColumnCount));
+    layout.SetCountsFromFile(layout.RowCount, layout.ColumnCount);
     layout.VerticalMode = ini.boolValue("Display", "VerticalMode", false);
     const int defaults[] = {40, 70, 100};
     for (int k = 0; k < 3; ++k)
         layout.BrightnessLevel[k] = ini.intValue("Brightness", BrightnessKeys[k], defaults[k]);
+    QStringList missing;
+    const auto value = [&](const QByteArray& key, int fallback) {
+        if (!ini.hasKey("Display", key.constData()))
+            missing.append(QString::fromLatin1(key));
+        return ini.intValue("Display", key.constData(), fallback);
+    };
     for (int r = 0; r < layout.RowCount; ++r) {
         for (int c = 0; c < layout.ColumnCount; ++c) {
             DisplaySlot& s = layout.slot(c, r);
-            for (int k = 0; k < 4; ++k)
+            s.Dim = value(DimKey(r, c), 1);
+            for (int k = 0; k < s.usedCells(); ++k)
+                s.CellLine[k] = value(LineKey(r, c, k), k + 1);
+            for (int k = s.usedCells(); k < 4; ++k)
                 s.CellLine[k] = ini.intValue("Display", LineKey(r, c, k).constData(), k + 1);
-            s.Dim = ini.intValue("Display", DimKey(r, c).constData(), 1);
         }
     }
+    if (!missing.isEmpty())
+        problems.append(QStringLiteral("missing %1").arg(missing.join(QStringLiteral(", "))));
     layout.CronoMode = ini.intValue("Crono", "CronoMode", 0);
     layout.slot(0, 0).CronoHeight = ini.intValue("Crono", "Height", 1);
     for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
         for (int r = 0; r < SystemLayout::MaxRows; ++r)
             layout.slot(c, r).CronoMark.fill(ini.intValue("Crono", CronoKey(r, c).constData(), 0));
     }
+    problems += layout.Sanitise();
     layout.LayoutModified = false;
+    return problems;
 }
 
 void VisFile::write(IniFile& ini, const SystemLayout& layout)
@@ -80,26 +111,35 @@ void VisFile::write(IniFile& ini, const SystemLayout& layout)
     }
 }
 
-bool VisFile::load(const QString& path, SystemLayout& layout, QString* error)
+bool VisFile::load(const QString& path, SystemLayout& layout, QString* error, QStringList* problems)
 {
-    IniFile ini;
-    if (!ini.load(path)) {
+    QByteArray bytes;
+    QString why;
+    if (!ReadUserFile(path, bytes, why)) {
         if (error != nullptr)
-            *error = QStringLiteral("%1 cannot be read").arg(path);
+            *error = why;
         return false;
     }
-    read(ini, layout);
+    IniFile ini;
+    ini.loadData(bytes);
+    if (!isConfiguration(ini)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1 is not a configuration file").arg(path);
+        return false;
+    }
+    SystemLayout read;
+    const QStringList found = VisFile::read(ini, read);
+    layout = read;
+    if (problems != nullptr)
+        *problems = found;
     return true;
 }
 
 bool VisFile::save(const QString& path, const SystemLayout& layout, QString* error)
 {
     IniFile ini;
-    if (!ini.load(path)) {
-        if (error != nullptr)
-            *error = QStringLiteral("%1 cannot be read").arg(path);
+    if (!ini.load(path, error))
         return false;
-    }
     write(ini, layout);
     return ini.save(path, error);
 }

@@ -6,6 +6,7 @@
 #include "modaldriver.h"
 #include "placeholderpage.h"
 #include "textpageview.h"
+#include "visfile.h"
 #include "windowbench.h"
 
 #include <QAction>
@@ -137,6 +138,23 @@ private slots:
         QVERIFY(w.window->close());
     }
 
+    void aFileThatIsNotAConfigurationLeavesTheLayoutAlone()
+    {
+        WindowBench w;
+        w.open();
+        w.window->layout().SetColumnCount(3);
+        w.window->layout().LayoutModified = false;
+        const QString note = w.dir.filePath(QStringLiteral("note.vis"));
+        QFile file(note);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Remember to check the sign\nbefore the match.\n");
+        file.close();
+        w.prompter.expectOpenFile(note).expectMessage(note + QStringLiteral(" is not a configuration file"));
+        w.find<QAction>("Apri")->trigger();
+        QCOMPARE(w.window->layout().ColumnCount, 3);
+        QVERIFY(w.window->currentConfigFile().isEmpty());
+    }
+
     void exitAsksAboutUnsavedWorkAndLeavesTheSettingsAlone()
     {
         WindowBench w;
@@ -168,10 +186,11 @@ private slots:
     {
         WindowBench w;
         const QString vis = w.dir.filePath(QStringLiteral("last.vis"));
-        QFile file(vis);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Display]\r\nX=1\r\nY=3\r\n");
-        file.close();
+        config::SystemLayout last;
+        last.SetColumnCount(3);
+        last.SetRowCount(1);
+        last.AutoNumberLines(config::SystemLayout::LeftToRight);
+        QVERIFY(config::VisFile::save(vis, last));
         w.writeSettings(QStringLiteral("[File]\r\nFile=%1\r\n").arg(vis));
         w.open();
         QCOMPARE(w.window->currentConfigFile(), vis);

@@ -4,10 +4,14 @@
 #include "inifile.h"
 #include "systemlayout.h"
 #include "tglobal.h"
+#include "userfile.h"
 #include "visfile.h"
 
 #include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace lumetra::config;
 
@@ -32,13 +36,13 @@ class TestFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    void fileWithOnlyTheCounts()
+    void fileWithOnlyTheCountsIsReportedIncomplete()
     {
         IniFile ini;
         ini.loadData("[Display]\r\nX=5\r\nY=3\r\n");
         SystemLayout layout;
         layout.LayoutModified = true;
-        VisFile::read(ini, layout);
+        const QStringList problems = VisFile::read(ini, layout);
         QCOMPARE(layout.RowCount, 5);
         QCOMPARE(layout.ColumnCount, 3);
         for (int r = 0; r < 5; ++r) {
@@ -47,17 +51,99 @@ private slots:
                 QCOMPARE(layout.slot(c, r).CellLine, (std::array<int, 4>{1, 2, 3, 4}));
             }
         }
-        QVERIFY(layout.HasRepeatedLines());
+        // Every missing key is named, instead of a later "Some lines are repeated".
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(problems[0].startsWith(QStringLiteral("missing Dim_0_0, Line_0_00, Line_0_01")));
+        QVERIFY(problems[0].endsWith(QStringLiteral("Line_4_23")));
         QVERIFY(!layout.LayoutModified);
         QCOMPARE(layout.BrightnessLevel, (std::array<int, 3>{40, 70, 100}));
     }
 
-    void missingFileReadsAsDefaults()
+    void filesThatAreNotConfigurationsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("kind"); // file, fifo, folder, large, none
+        QTest::addColumn<QString>("message");
+        QByteArray random(5000, '\0');
+        for (int i = 0; i < random.size(); ++i)
+            random[i] = static_cast<char>((i * 7919 + 13) % 251);
+        QTest::newRow("empty") << QByteArray() << "file" << "%1 is not a configuration file";
+        QTest::newRow("binary bytes") << random << "file" << "%1 is not a configuration file";
+        QTest::newRow("a two-line note") << QByteArray("Sign in hall B\nCall Marco\n") << "file" << "%1 is not a configuration file";
+        QTest::newRow("no counts") << QByteArray("[Display]\r\nLine_0_00=4\r\n") << "file" << "%1 is not a configuration file";
+        QTest::newRow("another section") << QByteArray("[Communication]\r\nType=1\r\n") << "file" << "%1 is not a configuration file";
+        QTest::newRow("missing") << QByteArray() << "none" << "%1 does not exist";
+        QTest::newRow("a FIFO") << QByteArray() << "fifo" << "%1 is not a regular file";
+        QTest::newRow("a folder") << QByteArray() << "folder" << "%1 is not a regular file";
+        QTest::newRow("too large") << QByteArray() << "large" << "%1 is too large (4194305 bytes; at most 4194304)";
+    }
+    void filesThatAreNotConfigurationsAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sign.vis"));
+        if (kind == QLatin1String("file"))
+            WriteAll(path, content);
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == QLatin1String("large"))
+            WriteAll(path, QByteArray("[Display]\r\nX=1\r\nY=1\r\n").leftJustified(UserFileLimit + 1, ';'));
+        SystemLayout layout;
+        layout.SetColumnCount(3);
+        QString error;
+        QVERIFY(!VisFile::load(path, layout, &error));
+        QCOMPARE(error, message.arg(path));
+        QCOMPARE(layout.ColumnCount, 3); // the layout is left as it was
+    }
+
+    void valuesOutOfRangeAreBroughtWithinAndNamed_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("dim");
+        QTest::addColumn<int>("line");
+        QTest::newRow("height 7") << QByteArray("Dim_0_0=7") << "display 1,1 height 7" << 1 << 1;
+        QTest::newRow("line 41") << QByteArray("Line_0_00=41") << "display 1,1 cell 1 line 41" << 1 << -1;
+        QTest::newRow("line 0") << QByteArray("Line_0_00=0") << "display 1,1 cell 1 line 0" << 1 << -1;
+        QTest::newRow("line 40 is fine") << QByteArray("Line_0_00=40") << "" << 1 << 40;
+        QTest::newRow("no line is fine") << QByteArray("Line_0_00=-1") << "" << 1 << -1;
+    }
+    void valuesOutOfRangeAreBroughtWithinAndNamed()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(QString, problem);
+        QFETCH(int, dim);
+        QFETCH(int, line);
+        IniFile ini;
+        ini.loadData("[Display]\r\nX=1\r\nY=1\r\nDim_0_0=1\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\n"
+                     "Line_0_03=4\r\n" + keys + "\r\n");
+        SystemLayout layout;
+        const QStringList problems = VisFile::read(ini, layout);
+        QCOMPARE(problems, problem.isEmpty() ? QStringList{} : QStringList{problem});
+        QCOMPARE(layout.slot(0, 0).Dim, dim);
+        QCOMPARE(layout.slot(0, 0).CellLine[0], line);
+    }
+
+    void theSignsValuesPassTheSameChecks()
     {
         SystemLayout layout;
-        QVERIFY(VisFile::load(QStringLiteral("/nonexistent/x.vis"), layout));
-        QCOMPARE(layout.RowCount, 1);
-        QCOMPARE(layout.ColumnCount, 1);
+        layout.RowCount = 9;
+        layout.slot(0, 0).Dim = 3;
+        layout.slot(0, 0).CronoHeight = 0;
+        layout.BrightnessLevel = {40, 70, 150};
+        layout.CronoMode = 4;
+        const QStringList problems = layout.Sanitise();
+        QCOMPARE(problems, (QStringList{"rows 9", "timing unit 4", "brightness 3: 150", "timing digit height 0",
+                                        "display 1,1 height 3"}));
+        QCOMPARE(layout.RowCount, 5);
+        QCOMPARE(layout.slot(0, 0).Dim, 1);
+        QCOMPARE(layout.BrightnessLevel[2], 100);
+        QCOMPARE(layout.slot(0, 0).CronoHeight, 1);
+        QCOMPARE(layout.CronoMode, 0);
     }
 
     void writtenFileReadsBackEqual()

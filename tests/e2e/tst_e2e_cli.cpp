@@ -328,6 +328,29 @@ private slots:
         const CliRun undefined = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
         QCOMPARE(undefined.exitCode, 2);
         QCOMPARE(undefined.err, QStringLiteral("Some lines are not defined. It's not possible to send configuration.\n"));
+
+        // Files that are not configurations, or that were cut short, are refused before anything
+        // is sent: the sign keeps the layout it had.
+        const QString garbage = dir.filePath(QStringLiteral("garbage.vis"));
+        const struct {
+            QByteArray content;
+            QString message;
+        } refused[] = {{QByteArray(), QStringLiteral("%1 is not a configuration file").arg(garbage)},
+                       {QByteArray("Call Marco about the sign\nin hall B\n"), QStringLiteral("%1 is not a configuration file").arg(garbage)},
+                       {text.left(text.indexOf("Line_0_12")),
+                        QStringLiteral("%1 has values missing or out of range (missing Dim_0_1, Line_0_12, Line_0_13, Dim_0_2, "
+                                       "Line_0_20, Line_0_21, Line_0_22, Line_0_23): nothing was sent.").arg(garbage)}};
+        for (const auto& r : refused) {
+            QFile bad(garbage);
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write(r.content);
+            bad.close();
+            const CliRun run = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), garbage}));
+            QCOMPARE(run.exitCode, 2);
+            QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + r.message + QLatin1Char('\n'));
+        }
+        const CliRun still = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("read")}));
+        QVERIFY2(still.out.startsWith(QStringLiteral("columns 3 rows 1")), qPrintable(still.out));
     }
 
     void textPageReachesEveryCell()

@@ -55,7 +55,8 @@ QString ConfigurationActions::configFolder() const
 void ConfigurationActions::loadSystemFile(const QString& path)
 {
     QString error;
-    if (!VisFile::load(path, layout_, &error)) {
+    QStringList problems;
+    if (!VisFile::load(path, layout_, &error, &problems)) {
         prompter_.message(error);
         return;
     }
@@ -63,6 +64,8 @@ void ConfigurationActions::loadSystemFile(const QString& path)
     layout_.LayoutModified = false;
     state_.Online = false;
     emit layoutChanged(widgets::LayoutChange::Replaced);
+    if (!problems.isEmpty())
+        prompter_.message(IncompleteFileMessage(path, problems) + QStringLiteral(": they were replaced by their defaults."));
 }
 
 void ConfigurationActions::NuovoExecute()
