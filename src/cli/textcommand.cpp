@@ -7,6 +7,7 @@
 #include "stderrprompter.h"
 #include "systemlayout.h"
 #include "textsender.h"
+#include "userfile.h"
 #include "visfile.h"
 #include "windowstate.h"
 
@@ -20,14 +21,16 @@ namespace {
 // A whole text page: every used cell of the layout, as the "All" and "Send not empty lines" buttons send it.
 int SendPage(CliSession& session, const QString& pagePath, const QString& configPath, bool notEmpty, int brightness)
 {
-    QFile pageFile(pagePath);
-    if (!pageFile.open(QIODevice::ReadOnly))
-        return session.usageFailed(QStringLiteral("cannot read %1: %2").arg(pagePath, pageFile.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!config::ReadUserFile(pagePath, bytes, error))
+        return session.usageFailed(error);
+    text::TextPage page;
+    if (!page.loadFileData(bytes))
+        return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
         return refused;
-    text::TextPage page;
-    page.loadFileData(pageFile.readAll());
     config::WindowState state;
     StderrPrompter messages(session.err());
     text::TextSender sender(session.guard(), session.clock(), layout, page, state, messages);

@@ -73,10 +73,7 @@ void CounterEngine::AdvanceCounter(const CellRef& at, qint64 deltaMs)
 void CounterEngine::ShowCounter(const CellRef& at, bool sendIt)
 {
     TextCell& c = page_.cell(at);
-    if (c.Type == FieldKind::Lap)
-        c.Text = FormatLap(c.CountStart, c.CountParam);
-    else
-        c.Text = FormatCounter(c.CountValue, c.CountFormat, c.CountParam, c.Type == FieldKind::CountUpTenths);
+    c.Text = TextPage::CounterText(c);
     if (sendIt && send)
         send(at);
 }

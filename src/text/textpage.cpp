@@ -4,7 +4,10 @@
 #include "fieldformat.h"
 #include "systemlayout.h"
 
+#include <QStringDecoder>
 #include <QTime>
+
+#include <algorithm>
 
 namespace lumetra::text {
 
@@ -167,7 +170,16 @@ TextCell TextPage::FromStoredForm(const QByteArray& stored)
         }
     }
     c.CountValue = c.CountStart;
+    if (FieldKind::IsCounter(c.Type))
+        c.Text = CounterText(c);
     return c;
+}
+
+QString TextPage::CounterText(const TextCell& c)
+{
+    if (c.Type == FieldKind::Lap)
+        return FormatLap(c.CountStart, c.CountParam);
+    return FormatCounter(c.CountValue, c.CountFormat, c.CountParam, c.Type == FieldKind::CountUpTenths);
 }
 
 QByteArray TextPage::toFileData(const config::SystemLayout& layout) const
@@ -191,10 +203,26 @@ QByteArray TextPage::toFileData(const config::SystemLayout& layout) const
     return data;
 }
 
-void TextPage::loadFileData(const QByteArray& data)
+namespace {
+
+// Windows-1252 bytes for a text page that may have been written as UTF-8 by another editor.
+QByteArray AsCp1252(const QByteArray& data)
 {
-    ClearCells();
-    scroll_ = ScrollRow{};
+    const bool ascii = std::all_of(data.begin(), data.end(), [](char b) { return static_cast<quint8>(b) < 0x80; });
+    if (ascii)
+        return data;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(data);
+    return utf8.hasError() ? data : device::ToCp1252(text);
+}
+
+} // namespace
+
+bool TextPage::loadFileData(const QByteArray& raw)
+{
+    const QByteArray data = AsCp1252(raw);
+    TextPage read;
+    bool found = false;
     for (QByteArray line : data.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -209,21 +237,29 @@ void TextPage::loadFileData(const QByteArray& data)
             const int c = parts.value(0).toInt(&ok[0]);
             const int r = parts.value(1).toInt(&ok[1]);
             const int k = parts.value(2).toInt(&ok[2]);
-            if (parts.size() == 3 && ok[0] && ok[1] && ok[2] && c >= 0 && c < Columns && r >= 0 && r < Rows && k >= 0 && k < 4)
-                cell({c, r, k}) = FromStoredForm(value);
+            if (parts.size() == 3 && ok[0] && ok[1] && ok[2] && c >= 0 && c < Columns && r >= 0 && r < Rows && k >= 0 && k < 4) {
+                read.cell({c, r, k}) = FromStoredForm(value);
+                found = true;
+            }
         } else if (key.startsWith(Code("S")) || key.startsWith(Code("T"))) {
             bool ok = false;
             const int number = key.mid(2).toInt(&ok);
             if (!ok || number < 128 || number > 137)
                 continue;
-            scroll_.Enabled = key.startsWith(Code("S"));
-            scroll_.RowIndex = number - 128;
-            scroll_.Height = value.startsWith(Code("H2")) ? 2 : 1;
+            ScrollRow& scroll = read.scroll_;
+            scroll.Enabled = key.startsWith(Code("S"));
+            scroll.RowIndex = number - 128;
+            scroll.Height = value.startsWith(Code("H2")) ? 2 : 1;
             const qsizetype text = value.indexOf(Code("T"));
             if (text >= 0)
-                scroll_.Text = device::FromCp1252(value.mid(text + 2)).left(MaxScrollText);
+                scroll.Text = device::FromCp1252(value.mid(text + 2)).left(MaxScrollText);
+            found = true;
         }
     }
+    if (!found && !data.trimmed().isEmpty())
+        return false;
+    *this = read;
+    return true;
 }
 
 } // namespace lumetra::text

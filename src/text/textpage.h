@@ -61,7 +61,13 @@ public:
     // The text page file for the current counts: Windows-1252, CR LF, the scrolling row last.
     QByteArray toFileData(const config::SystemLayout& layout) const;
     // Replaces every cell and the scrolling row from a file's bytes; what cannot be read is skipped.
-    void loadFileData(const QByteArray& data);
+    // The bytes are Windows-1252, or UTF-8 when they are valid UTF-8 and not plain ASCII (as other
+    // editors write them). False, with nothing changed, when bytes that are not empty hold no cell
+    // and no scrolling row: they are not a text page.
+    bool loadFileData(const QByteArray& data);
+
+    // The text a counter or lap cell shows for its current value.
+    static QString CounterText(const TextCell& cell);
 
 private:
     std::array<std::array<std::array<TextCell, 4>, Rows>, Columns> cells_;

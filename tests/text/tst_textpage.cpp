@@ -108,6 +108,44 @@ private slots:
         QCOMPARE(back.scroll(), page.scroll());
         QCOMPARE(back.cell({2, 1, 0}).CountStart, 5000);
         QCOMPARE(back.cell({2, 1, 1}).CountStart, 7);
+        // Counters and laps come back showing their values, ready to be sent.
+        QCOMPARE(back.cell({2, 1, 0}).Text, QStringLiteral(" 00:05  "));
+        QCOMPARE(back.cell({2, 1, 1}).Text, QStringLiteral("       7"));
+    }
+
+    void pagesWrittenAsUtf8ByOtherEditors_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("type");
+        QTest::newRow("UTF-8 text") << QByteArray("\xc2\xa7L0_0_0=Gr\xc3\xbc\xc3\x9f" "e\r\n") << "Grüße" << int(FieldKind::Plain);
+        QTest::newRow("UTF-8 field") << QByteArray("\xc2\xa7L0_0_0=\xc2\xa7O4\r\n") << "" << int(FieldKind::Time);
+        QTest::newRow("Windows-1252 text") << QByteArray("\xa7L0_0_0=Gr\xfc\xdf" "e\r\n") << "Grüße" << int(FieldKind::Plain);
+        QTest::newRow("Windows-1252 that is not UTF-8") << QByteArray("\xa7L0_0_0=\xe9t\xe9\r\n") << "été" << int(FieldKind::Plain);
+    }
+    void pagesWrittenAsUtf8ByOtherEditors()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, cell);
+        QFETCH(int, type);
+        TextPage page;
+        QVERIFY(page.loadFileData(file));
+        QCOMPARE(page.cell({0, 0, 0}).Text, cell);
+        QCOMPARE(page.cell({0, 0, 0}).Type, type);
+        // Written back in Windows-1252.
+        SystemLayout layout;
+        QVERIFY(!page.toFileData(layout).contains("\xc2"));
+    }
+
+    void bytesThatAreNotATextPageAreRefused()
+    {
+        TextPage page;
+        page.cell({0, 0, 0}).Text = QStringLiteral("kept");
+        QVERIFY(!page.loadFileData("Shopping list\nbread\nmilk\n"));
+        QVERIFY(!page.loadFileData(QByteArray(300, '\x01')));
+        QCOMPARE(page.cell({0, 0, 0}).Text, QStringLiteral("kept"));
+        QVERIFY(page.loadFileData(QByteArray())); // an empty page is a page
+        QVERIFY(page.cell({0, 0, 0}).Text.isEmpty());
     }
 
     void inactiveScrollingTextIsKept()

@@ -8,6 +8,7 @@
 #include "fieldformat.h"
 #include "prompter.h"
 #include "systemlayout.h"
+#include "userfile.h"
 #include "operationguard.h"
 #include "pagebutton.h"
 #include "quietupdate.h"
@@ -539,16 +540,19 @@ void TextPageView::newFile()
     refresh(0);
 }
 
-void TextPageView::loadFile(const QString& path)
+bool TextPageView::loadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    page_.loadFileData(file.readAll());
+    QByteArray bytes;
+    QString error;
+    if (!config::ReadUserFile(path, bytes, error) || !page_.loadFileData(bytes)) {
+        prompter_.message(error.isEmpty() ? QStringLiteral("%1 is not a text page").arg(path) : error);
+        return false;
+    }
     currentFile_ = path;
     state_.TextModified = false;
     editing_->setTitle(QStringLiteral("Text - ") + QFileInfo(path).fileName());
     refresh(0);
+    return true;
 }
 
 void TextPageView::openFile()
@@ -561,8 +565,7 @@ void TextPageView::openFile()
     if (path.isEmpty())
         return;
     boxes_[0][0]->setFocus();
-    loadFile(path);
-    if (autoSend()) {
+    if (loadFile(path) && autoSend()) {
         prepareSend();
         sender_.SendCells(true);
     }

@@ -51,7 +51,8 @@ public:
     // Where text pages are kept (created when missing).
     std::function<QString()> textFolder;
     QString currentFile() const { return currentFile_; }
-    void loadFile(const QString& path);
+    // Loads a text page; false, having said why, when the file cannot be read or is not a page.
+    bool loadFile(const QString& path);
 
     TextPage& page() { return page_; }
     TextSender& sender() { return sender_; }
