@@ -49,6 +49,7 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     connect(configuration_, &config::ConfigurationActions::layoutChanged, this, &TForm1::notifyLayout);
     // The status bar and the controls show the outcome of a read or send at once.
     connect(configuration_, &config::ConfigurationActions::exchanged, this, &TForm1::Timer1Timer);
+    configuration_->confirmNew = [this] { return confirmDroppingWork(QStringLiteral("Continue?")); };
     // The whole-system update is a page of its own, shown when an upgrade is started.
     configuration_->exchange().startSystemUpdate = [this] { pages_->systemUpdate->reveal(); };
     timer1_.setInterval(100);
@@ -236,6 +237,11 @@ bool TForm1::FormClose()
         settings_.save(ini);
         ini.save(deps_.global.SettingsFile);
     }
+    return confirmDroppingWork(QStringLiteral("Close application?"));
+}
+
+bool TForm1::confirmDroppingWork(const QString& goOn)
+{
     if (!configuration_->confirmClose())
         return false;
     QStringList changes;
@@ -246,7 +252,7 @@ bool TForm1::FormClose()
     if (changes.isEmpty())
         return true;
     const QString question = QStringLiteral("There are changes in: ") + changes.join(QStringLiteral(", ")) +
-                             QStringLiteral(". These changes will be lost.\r\nClose application?");
+                             QStringLiteral(". These changes will be lost.\r\n") + goOn;
     return deps_.prompter.question(question) == config::Prompter::Answer::Yes;
 }
 

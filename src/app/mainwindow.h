@@ -88,6 +88,9 @@ private:
     void buildStatusBar();
     void FormShow();
     bool FormClose();
+    // The closing questions: the unsaved layout (saved on Yes), then the other unsaved work, whose
+    // question ends with `goOn` ("Close application?" when closing).
+    bool confirmDroppingWork(const QString& goOn);
     void layoutEdited();
     void notifyLayout(widgets::LayoutChange change);
     widgets::PageState pageState() const;

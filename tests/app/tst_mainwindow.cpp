@@ -155,6 +155,30 @@ private slots:
         QVERIFY(w.window->currentConfigFile().isEmpty());
     }
 
+    void newAsksBeforeDroppingWorkAndShowsTheEmptiedPage()
+    {
+        WindowBench w;
+        w.open();
+        text::TextPageView* text = w.window->pages().text;
+        text->page().cell({0, 0, 0}).Text = QStringLiteral("Hello");
+        w.window->state().TextModified = true;
+        w.window->showPage(text);
+        w.window->Timer1Timer();
+        QCOMPARE(text->box({0, 0, 0})->text(), QStringLiteral("Hello"));
+        const QString question = QStringLiteral("There are changes in: Text. These changes will be lost.\r\nContinue?");
+        w.prompter.expectQuestion(question, Answer::No);
+        w.find<QAction>("Nuovo")->trigger();
+        QCOMPARE(text->page().cell({0, 0, 0}).Text, QStringLiteral("Hello"));
+
+        w.prompter.expectQuestion(question, Answer::Yes);
+        w.find<QAction>("Nuovo")->trigger();
+        QVERIFY(text->page().cell({0, 0, 0}).Text.isEmpty());
+        QVERIFY(text->box({0, 0, 0})->text().isEmpty());
+        QVERIFY(!w.window->state().TextModified);
+        QCOMPARE(w.window->layout().ColumnCount, 2);
+        w.window->layout().LayoutModified = false;
+    }
+
     void exitAsksAboutUnsavedWorkAndLeavesTheSettingsAlone()
     {
         WindowBench w;

@@ -70,6 +70,8 @@ void ConfigurationActions::loadSystemFile(const QString& path)
 
 void ConfigurationActions::NuovoExecute()
 {
+    if (confirmNew && !confirmNew())
+        return;
     layout_.ResetLayout();
     layout_.RowCount = 2;
     layout_.ColumnCount = 2;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 
 namespace lumetra::device {
@@ -29,6 +31,9 @@ public:
                          const TGlobal& global, const AppSettings& settings, QObject* parent = nullptr);
 
     ConfigurationExchange& exchange() { return exchange_; }
+    // Asked before "New" drops the layout and the pages' work: true to go on. The window asks the
+    // questions of its closing sequence.
+    std::function<bool()> confirmNew;
     QString currentConfigFile() const { return currentConfigFile_; }
 
     QAction* nuovo() const { return nuovo_; }

@@ -632,9 +632,16 @@ void TextPageView::applyDeviceState(const widgets::PageState& state)
 
 void TextPageView::layoutChanged(widgets::LayoutChange change)
 {
-    if (change == widgets::LayoutChange::Renewed)
+    if (change == widgets::LayoutChange::Renewed) {
+        // "New" starts a new text page too (the window asked about the old one).
         page_.ClearCells();
+        page_.scroll() = ScrollRow{};
+        currentFile_.clear();
+        editing_->setTitle(QStringLiteral("Text"));
+        state_.TextModified = false;
+    }
     layoutBoxes();
+    refresh(0);
 }
 
 QString TextPageView::unsavedWork() const
