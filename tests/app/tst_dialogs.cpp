@@ -179,6 +179,17 @@ private slots:
         QVERIFY(dialog.edit(slot));
         QCOMPARE(slot.Dim, 2);
         QCOMPARE(slot.CellLine[0], 9);
+
+        // Line 40 is offered, and a cell numbered 40 keeps it.
+        slot = config::DisplaySlot{1, {40, 2, 3, 4}, {}, 1};
+        WhenShown(dialog, [&dialog] {
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CB1"))->count(), 40);
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("GBOk"));
+            QTRY_VERIFY(ok->isEnabled());
+            ok->click();
+        });
+        QVERIFY(dialog.edit(slot));
+        QCOMPARE(slot.CellLine[0], 40);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "tfrmdisplay.h"
 
+#include "systemlayout.h"
+
 #include "ledmatrixwidget.h"
 
 #include <QComboBox>
@@ -18,7 +20,8 @@ namespace lumetra::config {
 
 namespace {
 
-constexpr int HighestChoice = 39;
+// Every line a cell can show: a cell numbered 40 keeps its number through the dialog.
+constexpr int HighestChoice = SystemLayout::MaxLine;
 
 QString TwoDigits(int line)
 {
