@@ -1,8 +1,7 @@
 #include "tfrmdisplay.h"
 
-#include "systemlayout.h"
-
 #include "ledmatrixwidget.h"
+#include "systemlayout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
