@@ -27,22 +27,18 @@ bool CliSession::configure(QString& error)
         return false;
     }
     if (!options_.serial.isEmpty()) {
-        bool number = false;
-        settings.PortNumber = options_.serial.toInt(&number);
-        if (!number) {
-            settings.PortDevice = options_.serial;
-            settings.PortNumber = device::SerialPortMap::portNumber(options_.serial);
-        }
+        if (!device::ParseSerialPort(options_.serial, settings, error))
+            return false;
     } else if (!options_.lan.isEmpty()) {
         const qsizetype colon = options_.lan.lastIndexOf(QLatin1Char(':'));
-        bool ok = false;
         settings.UseLan = true;
         settings.LanAddress = options_.lan.left(colon);
-        settings.LanPort = colon > 0 ? options_.lan.mid(colon + 1).toInt(&ok) : 0;
-        if (!ok || settings.LanPort < 1 || settings.LanPort > 65535) {
+        if (colon <= 0) {
             error = QStringLiteral("--lan takes HOST:PORT");
             return false;
         }
+        if (!device::ParseLanPort(options_.lan.mid(colon + 1), settings, error))
+            return false;
     } else {
         const QString folder = config::DataFolder::resolve(options_.dataDir, QCoreApplication::applicationDirPath());
         config::IniFile ini;

@@ -56,10 +56,7 @@ public:
     template <class Engine>
     int linkFailed(const device::Operation<Engine>& link)
     {
-        err_ << link.failureMessage();
-        if (const QString reason = link.failureReason(); !reason.isEmpty())
-            err_ << ": " << reason;
-        err_ << Qt::endl;
+        err_ << link.failureText() << Qt::endl;
         return LinkError;
     }
     // Reports a request that got no answer or a wrong one; returns ReplyError.

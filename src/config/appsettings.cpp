@@ -1,5 +1,7 @@
 #include "appsettings.h"
 
+#include "communicationsettings.h"
+
 #include "inifile.h"
 #include "tglobal.h"
 
@@ -23,10 +25,7 @@ void AppSettings::load(const IniFile& ini, const TGlobal& global)
     LastImportedPicture = ini.value("File", "Immagine");
     LastSentFile = ini.value("File", "SendFile");
 
-    Connection.UseLan = ini.intValue("Communication", "Type", 0) != 0;
-    Connection.PortNumber = ini.intValue("Communication", "Com", 1);
-    Connection.LanAddress = ini.value("Communication", "IpAddress");
-    Connection.LanPort = ini.intValue("Communication", "Port", 0);
+    Connection = ReadCommunicationSettings(ini);
     Brightness = ini.intValue("Communication", "Brightness", 3);
     ScrollingSpeed = ini.intValue("Communication", "ScrollingSpeed", 1);
 
@@ -76,10 +75,7 @@ void AppSettings::save(IniFile& ini) const
     if (!LastSentFile.isEmpty())
         ini.setValue("File", "SendFile", LastSentFile);
 
-    ini.setInt("Communication", "Type", Connection.UseLan ? 1 : 0);
-    ini.setInt("Communication", "Com", Connection.PortNumber);
-    ini.setValue("Communication", "IpAddress", Connection.LanAddress);
-    ini.setInt("Communication", "Port", Connection.LanPort);
+    WriteCommunicationSettings(ini, Connection);
     ini.setInt("Communication", "Brightness", Brightness);
     ini.setInt("Communication", "ScrollingSpeed", ScrollingSpeed);
 

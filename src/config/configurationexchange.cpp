@@ -102,7 +102,7 @@ ConfigurationExchange::ReadResult ConfigurationExchange::readOrOfferUpgrade(bool
     if (op.refused())
         return ReadResult::Refused;
     if (!op.opened()) {
-        prompter_.message(op.failureMessage());
+        prompter_.message(op.failureText());
         return ReadResult::LinkFailed;
     }
     device::TSA& sa = op.engine();
@@ -149,7 +149,7 @@ ConfigurationExchange::SendResult ConfigurationExchange::InviaConfigurazione()
     if (op.refused())
         return SendResult::Refused;
     if (!op.opened()) {
-        prompter_.message(op.failureMessage());
+        prompter_.message(op.failureText());
         return SendResult::LinkFailed;
     }
     if (!op.engine().SendConfiguration(BuildConfigurationRecord(layout_))) {

@@ -1,9 +1,43 @@
 #include "connectionsettings.h"
 
+#include "serialportmap.h"
 #include "tglmod.h"
 #include "tsa.h"
 
 namespace lumetra::device {
+
+bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString& error)
+{
+    const QString port = text.trimmed();
+    if (port.startsWith(QLatin1Char('/'))) {
+        settings.PortDevice = port;
+        settings.PortNumber = SerialPortMap::portNumber(port);
+        return true;
+    }
+    bool number = false;
+    const int value = port.toInt(&number);
+    if (!number || !SerialPortMap::isPortNumber(value)) {
+        error = QStringLiteral("\"%1\" is not a serial port: give a port number (1-300, or 1001 and above for a "
+                               "pseudo-terminal) or a device path such as /dev/ttyUSB0")
+                    .arg(port);
+        return false;
+    }
+    settings.PortDevice.clear();
+    settings.PortNumber = value;
+    return true;
+}
+
+bool ParseLanPort(const QString& text, ConnectionSettings& settings, QString& error)
+{
+    bool number = false;
+    const int value = text.trimmed().toInt(&number);
+    if (!number || value < 1 || value > 65535) {
+        error = QStringLiteral("\"%1\" is not a TCP port (1-65535)").arg(text.trimmed());
+        return false;
+    }
+    settings.LanPort = value;
+    return true;
+}
 
 void ApplyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod)
 {
@@ -30,10 +64,16 @@ QString OpenFailureMessage(bool useLan)
                   : QStringLiteral("Check serial port");
 }
 
+QString OpenFailureText(bool useLan, const QString& reason)
+{
+    return reason.isEmpty() ? OpenFailureMessage(useLan) : OpenFailureMessage(useLan) + QStringLiteral(": ") + reason;
+}
+
 QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActive)
 {
     if (!settings.UseLan)
-        return QStringLiteral("Com %1").arg(settings.PortNumber);
+        return settings.PortDevice.isEmpty() ? QStringLiteral("Com %1").arg(settings.PortNumber)
+                                             : QStringLiteral("Com ") + settings.PortDevice;
     return (lanActive ? QStringLiteral("Active LAN  : ") : QStringLiteral("Not Active LAN  : ")) +
            settings.LanAddress;
 }

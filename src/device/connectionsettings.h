@@ -18,6 +18,13 @@ struct ConnectionSettings {
     bool operator==(const ConnectionSettings&) const = default;
 };
 
+// The serial port the user typed: a port number of SerialPortMap's scheme ("3", "101") or a device
+// path ("/dev/ttyAMA0", "/dev/serial/by-id/..."), which is kept as typed. False with a message that
+// names the text when it is neither (a number outside the scheme, "COM1", "-1").
+bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString& error);
+// A TCP port, 1..65535; false with a message that names the text otherwise.
+bool ParseLanPort(const QString& text, ConnectionSettings& settings, QString& error);
+
 // Copies the settings to both engines.
 void ApplyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod);
 // The settings the display engine holds.
@@ -28,6 +35,9 @@ int AdjustTimeOut(bool useLan, int ms);
 
 // The message shown when the link cannot be opened.
 QString OpenFailureMessage(bool useLan);
+// The same, with the reason the link gives when it knows one ("Check serial port: ... is used by
+// another program").
+QString OpenFailureText(bool useLan, const QString& reason);
 
 // The connection panel of the status bar.
 QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActive);

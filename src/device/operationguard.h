@@ -96,6 +96,8 @@ public:
     bool opened() const { return bracket_ && bracket_->opened(); }
     QString failureMessage() const { return bracket_ ? bracket_->failureMessage() : QString(); }
     QString failureReason() const { return bracket_ ? bracket_->failureReason() : QString(); }
+    // What the user is told when the link did not open: the message and, when known, why.
+    QString failureText() const { return OpenFailureText(guard_.engine<Engine>().UseLan, failureReason()); }
     Engine& engine() { return guard_.engine<Engine>(); }
 
 private:

@@ -37,13 +37,22 @@ int NumberFromPath(const QString& path)
 
 } // namespace
 
+bool SerialPortMap::isPortNumber(int portNumber)
+{
+    for (const DeviceRange& range : Ranges) {
+        if (portNumber >= range.firstPort && portNumber < range.firstPort + range.count)
+            return true;
+    }
+    return false;
+}
+
 QString SerialPortMap::devicePath(int portNumber)
 {
     for (const DeviceRange& range : Ranges) {
         if (portNumber >= range.firstPort && portNumber < range.firstPort + range.count)
             return QString::fromLatin1(range.prefix) + QString::number(portNumber - range.firstPort);
     }
-    return QStringLiteral("/dev/ttyS0");
+    return {};
 }
 
 int SerialPortMap::portNumber(const QString& name)

@@ -17,13 +17,16 @@ namespace lumetra::device {
 // typing its path, which is always accepted as it is.
 class SerialPortMap {
 public:
-    // The device path of a port number; numbers below 1 give the path of port 1.
+    // Whether the number names a port of this scheme.
+    static bool isPortNumber(int portNumber);
+    // The device path of a port number; empty for a number outside the scheme.
     static QString devicePath(int portNumber);
     // The port number of a device path ("/dev/ttyUSB0" is 101) or of a Windows-style name ("COM3"
     // is 3, "\\.\COM12" is 12); 0 when the name has no number in this scheme.
     static int portNumber(const QString& name);
     // The device to open for a device name: a path stays as it is, a name with a number becomes the
-    // path of that port, any other name is taken from /dev.
+    // path of that port (empty when the number is outside the scheme), any other name is taken
+    // from /dev.
     static QString resolve(const QString& deviceName);
 };
 

@@ -75,6 +75,9 @@ int TNComm32::Open()
     Close();
     failureReason_.clear();
     const QString device = SerialPortMap::resolve(DeviceName);
+    if (device.isEmpty())
+        return failOpen(CannotOpen, QStringLiteral("%1 is not a serial port of this system (ports 1-300, 1001 and above)")
+                                        .arg(DeviceName));
     if (CheckOnOpen || CheckAlways) {
         portNumber_ = SerialPortMap::portNumber(DeviceName);
         if (!ExistsCurrentPort())

@@ -53,7 +53,7 @@ bool TextSender::inOperation(int address, Work work)
     if (op.refused())
         return false;
     if (!op.opened()) {
-        prompter_.message(op.failureMessage());
+        prompter_.message(op.failureText());
         return false;
     }
     work();

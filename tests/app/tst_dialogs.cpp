@@ -77,6 +77,25 @@ private slots:
         QCOMPARE(settings.PortNumber, 3);
     }
 
+    void setupRefusesAPortThatIsNoPort()
+    {
+        device::TFrmImposta dialog;
+        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        QString warning;
+        WhenShown(dialog, [&dialog, &warning] {
+            dialog.findChild<QComboBox*>(QStringLiteral("CBCon"))->setEditText(QStringLiteral("301"));
+            // The warning comes, then the dialog again, which the operator cancels.
+            lumetra::testing::OnNextModal([&warning](QWidget* box) {
+                warning = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                lumetra::testing::OnNextModal([](QWidget*) {});
+            });
+            dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
+        });
+        QVERIFY(!dialog.edit(settings));
+        QVERIFY2(warning.startsWith(QStringLiteral("\"301\" is not a serial port")), qPrintable(warning));
+        QCOMPARE(settings.PortNumber, 3);
+    }
+
     void cancellingTheSetupChangesNothing()
     {
         device::TFrmImposta dialog;

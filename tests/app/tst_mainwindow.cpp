@@ -99,7 +99,7 @@ private slots:
         w.lan.openResult = 1;
         w.open();
         QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7"));
-        w.prompter.expectMessage(QStringLiteral("It's not possible to open connection"));
+        w.prompter.expectMessage(QStringLiteral("It's not possible to open connection: scripted failure"));
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
         QVERIFY(!w.guard.Busy());

@@ -198,7 +198,7 @@ private slots:
         Bench b;
         b.serial.openResult = 1;
         b.state.ForceOnline = true;
-        b.prompter.expectMessage(QStringLiteral("Check serial port")).expectMessage(QStringLiteral("Check serial port"));
+        b.prompter.expectMessage(QStringLiteral("Check serial port: scripted failure")).expectMessage(QStringLiteral("Check serial port: scripted failure"));
         QCOMPARE(b.exchange.LeggiConfigurazione(), ConfigurationExchange::ReadResult::LinkFailed);
         QVERIFY(!b.state.Online);
         QCOMPARE(b.exchange.InviaConfigurazione(), ConfigurationExchange::SendResult::LinkFailed);

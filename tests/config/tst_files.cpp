@@ -217,6 +217,26 @@ private slots:
         QCOMPARE(again.slot(1, 0), layout.slot(1, 0));
     }
 
+    void aTypedSerialDeviceSurvivesARestart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lumetra.ini"));
+        const TGlobal global(dir.path());
+        AppSettings settings;
+        IniFile ini;
+        settings.load(ini, global);
+        settings.Connection.PortDevice = QStringLiteral("/dev/serial/by-id/usb-Prolific-if00-port0");
+        settings.Connection.PortNumber = 0;
+        settings.save(ini);
+        QVERIFY(ini.save(path));
+        IniFile again;
+        QVERIFY(again.load(path));
+        AppSettings back;
+        back.load(again, global);
+        QCOMPARE(back.Connection.PortDevice, settings.Connection.PortDevice);
+        QCOMPARE(again.value("Communication", "Device"), settings.Connection.PortDevice);
+    }
+
     void settingsDefaults()
     {
         IniFile ini;

@@ -47,6 +47,58 @@ private slots:
         QCOMPARE(ConnectionIndicatorText(s, false), QStringLiteral("Not Active LAN  : 192.0.2.1"));
     }
 
+    void typedSerialPorts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("COM3 by number") << "3" << true << 3 << "";
+        QTest::newRow("first USB adapter") << "101" << true << 101 << "";
+        QTest::newRow("a pseudo-terminal") << "1005" << true << 1005 << "";
+        QTest::newRow("by-id path, kept as typed") << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0" << true << 0
+                                                   << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+        QTest::newRow("a path outside the numbers") << "/dev/ttyAMA0" << true << 0 << "/dev/ttyAMA0";
+        QTest::newRow("-1") << "-1" << false << 0 << "";
+        QTest::newRow("301") << "301" << false << 0 << "";
+        QTest::newRow("1000") << "1000" << false << 0 << "";
+        QTest::newRow("COM1") << "COM1" << false << 0 << "";
+        QTest::newRow("empty") << "" << false << 0 << "";
+    }
+    void typedSerialPorts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(int, number);
+        QFETCH(QString, device);
+        ConnectionSettings settings;
+        settings.PortDevice = QStringLiteral("/dev/previous");
+        QString error;
+        QCOMPARE(ParseSerialPort(typed, settings, error), accepted);
+        if (!accepted) {
+            QVERIFY2(error.startsWith(QStringLiteral("\"%1\" is not a serial port").arg(typed)), qPrintable(error));
+            QCOMPARE(settings.PortDevice, QStringLiteral("/dev/previous")); // nothing changed
+            return;
+        }
+        QCOMPARE(settings.PortDevice, device);
+        if (device.isEmpty())
+            QCOMPARE(settings.PortNumber, number);
+        QCOMPARE(ConnectionIndicatorText(settings, false), QStringLiteral("Com ") + (device.isEmpty() ? typed : device));
+    }
+
+    void lanPorts()
+    {
+        ConnectionSettings settings;
+        QString error;
+        QVERIFY(ParseLanPort(QStringLiteral("4001"), settings, error));
+        QCOMPARE(settings.LanPort, 4001);
+        for (const char* bad : {"0", "70000", "x", ""}) {
+            QVERIFY(!ParseLanPort(QString::fromLatin1(bad), settings, error));
+            QCOMPARE(error, QStringLiteral("\"%1\" is not a TCP port (1-65535)").arg(QString::fromLatin1(bad)));
+        }
+        QCOMPARE(settings.LanPort, 4001);
+    }
+
     void bracketSetsOpensAndCloses()
     {
         VirtualClock clock;

@@ -56,8 +56,9 @@ private slots:
 
     void portMapOddNames()
     {
-        QCOMPARE(SerialPortMap::devicePath(0), QStringLiteral("/dev/ttyS0"));
-        QCOMPARE(SerialPortMap::devicePath(400), QStringLiteral("/dev/ttyS0"));
+        // A number outside the scheme is no device at all: nothing is opened for it.
+        for (int port : {-1, 0, 301, 1000})
+            QVERIFY(SerialPortMap::devicePath(port).isEmpty());
         QCOMPARE(SerialPortMap::portNumber(QStringLiteral("COM4")), 4);
         QCOMPARE(SerialPortMap::portNumber(QStringLiteral("/dev/ttyUSBx")), 0);
         QCOMPARE(SerialPortMap::portNumber(QStringLiteral("/dev/null")), 0);

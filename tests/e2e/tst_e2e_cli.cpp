@@ -401,6 +401,15 @@ private slots:
     {
         QCOMPARE(RunCli({QStringLiteral("frobnicate")}).exitCode, 2);
         QCOMPARE(RunCli({QStringLiteral("--lan"), QStringLiteral("nowhere"), QStringLiteral("status")}).exitCode, 2);
+        // A port that is no port of this system is refused by name before anything is opened.
+        for (const QString& port : {QStringLiteral("-1"), QStringLiteral("301"), QStringLiteral("1000"), QStringLiteral("COM1")}) {
+            const CliRun run = RunCli({QStringLiteral("--serial"), port, QStringLiteral("clock"), QStringLiteral("read")});
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.startsWith(QStringLiteral("lumetra-cli: \"%1\" is not a serial port").arg(port)), qPrintable(run.err));
+        }
+        const CliRun wide = RunCli({QStringLiteral("--lan"), QStringLiteral("127.0.0.1:70000"), QStringLiteral("status")});
+        QCOMPARE(wide.exitCode, 2);
+        QCOMPARE(wide.err, QStringLiteral("lumetra-cli: \"70000\" is not a TCP port (1-65535)\n"));
         const CliRun help = RunCli({QStringLiteral("bank"), QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith(QStringLiteral("Usage: lumetra-cli bank list")));

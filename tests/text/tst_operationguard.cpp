@@ -208,7 +208,7 @@ private slots:
         // operation runs.
         Program p;
         p.lan.openResult = 1;
-        p.prompter.expectMessage(QStringLiteral("It's not possible to open connection"));
+        p.prompter.expectMessage(QStringLiteral("It's not possible to open connection: scripted failure"));
         QVERIFY(!p.run(Kind::SendAll));
         QVERIFY(!p.guard.Busy());
         p.lan.openResult = 0;

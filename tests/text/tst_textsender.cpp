@@ -108,7 +108,7 @@ private slots:
 
         Bench closed;
         closed.serial.openResult = 1;
-        closed.prompter.expectMessage(QStringLiteral("Check serial port"));
+        closed.prompter.expectMessage(QStringLiteral("Check serial port: scripted failure"));
         QVERIFY(!closed.sender.SendCells(false));
         QVERIFY(!closed.guard.Busy());
     }

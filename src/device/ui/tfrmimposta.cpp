@@ -4,6 +4,7 @@
 #include "serialportmap.h"
 
 #include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -120,17 +121,21 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
     address_->setText(settings.LanAddress);
     tcpPort_->setText(QString::number(settings.LanPort));
     updateEnabled();
-    if (exec() != QDialog::Accepted)
-        return false;
-    settings.UseLan = lan_->isChecked();
-    const QString port = port_->currentText().trimmed();
-    bool number = false;
-    const int portNumber = port.toInt(&number);
-    settings.PortDevice = number ? QString() : port;
-    settings.PortNumber = number ? portNumber : SerialPortMap::portNumber(port);
-    settings.LanAddress = address_->text().trimmed();
-    settings.LanPort = tcpPort_->text().toInt();
-    return true;
+    for (;;) {
+        if (exec() != QDialog::Accepted)
+            return false;
+        // Checked as a whole: nothing changes until every field is right.
+        ConnectionSettings chosen = settings;
+        chosen.UseLan = lan_->isChecked();
+        chosen.LanAddress = address_->text().trimmed();
+        QString error;
+        if ((chosen.UseLan || ParseSerialPort(port_->currentText(), chosen, error)) &&
+            (!chosen.UseLan || ParseLanPort(tcpPort_->text(), chosen, error))) {
+            settings = chosen;
+            return true;
+        }
+        QMessageBox::warning(this, QStringLiteral("Lumetra"), error);
+    }
 }
 
 } // namespace lumetra::device
