@@ -232,10 +232,15 @@ bool TForm1::FormClose()
     if (!usingSimulatedSign_)
         settings_.Connection = device::ConnectionOf(deps_.sa);
     if (!deps_.demo && !exiting_) {
+        // A settings file that cannot be read is not overwritten: what it holds would be lost.
         config::IniFile ini;
-        ini.load(deps_.global.SettingsFile);
-        settings_.save(ini);
-        ini.save(deps_.global.SettingsFile);
+        QString error;
+        if (ini.load(deps_.global.SettingsFile, &error)) {
+            settings_.save(ini);
+            ini.save(deps_.global.SettingsFile, &error);
+        }
+        if (!error.isEmpty())
+            deps_.prompter.message(QStringLiteral("The settings were not saved: ") + error);
     }
     return confirmDroppingWork(QStringLiteral("Close application?"));
 }

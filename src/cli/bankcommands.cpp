@@ -5,6 +5,8 @@
 #include "cliarguments.h"
 #include "clisession.h"
 
+#include "userfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -58,11 +60,11 @@ int List(CliSession& session, int across, int down)
 
 int Write(CliSession& session, int bank, const QString& path, QString name, int across, int down)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return session.usageFailed(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     TGLMOD& glmod = session.glmod();
-    const QByteArray data = file.readAll();
+    QByteArray data;
+    QString error;
+    if (!config::ReadUserFile(path, data, error))
+        return session.usageFailed(error);
     if (data.size() > glmod.BankCapacity)
         return session.usageFailed(QStringLiteral("%1 has %2 bytes; a memory bank holds at most %3")
                                        .arg(path)

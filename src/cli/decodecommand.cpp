@@ -5,6 +5,8 @@
 #include "clisession.h"
 #include "framedecoder.h"
 
+#include "userfile.h"
+
 #include <QFile>
 
 namespace lumetra::cli {
@@ -15,12 +17,15 @@ int RunDecode(CliSession& session, CliArguments& args)
     const QString path = args.takePositional(QStringLiteral("FILE"), false);
     if (!args.finish())
         return session.usageFailed(args.error());
-    QFile file;
-    const bool opened = path.isEmpty() || path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                                    : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened)
-        return session.usageFailed(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray stream = file.readAll();
+    QByteArray stream;
+    if (path.isEmpty() || path == QLatin1String("-")) {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return session.usageFailed(QStringLiteral("cannot read the standard input: %1").arg(input.errorString()));
+        stream = input.readAll();
+    } else if (QString error; !config::ReadUserFile(path, stream, error)) {
+        return session.usageFailed(error);
+    }
     if (hex) {
         QByteArray digits = stream;
         digits.replace("0x", "").replace("0X", "");

@@ -4,6 +4,8 @@
 #include "cliarguments.h"
 #include "clisession.h"
 
+#include "userfile.h"
+
 #include <QFile>
 
 namespace lumetra::cli {
@@ -20,13 +22,11 @@ int RunMemory(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--area is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return session.usageFailed(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray stream = file.readAll();
-    // Offsets and sizes travel in three bytes.
-    if (stream.size() > 0xFFFFFF)
-        return session.usageFailed(QStringLiteral("%1 is larger than a memory area (16 MiB)").arg(path));
+    // Offsets and sizes travel in three bytes: a memory area holds at most 16 MiB.
+    QByteArray stream;
+    QString error;
+    if (!config::ReadUserFile(path, stream, error, 0xFFFFFF))
+        return session.usageFailed(error);
 
     device::TSA& sa = session.sa();
     device::DisplayOperation link(session.guard(), session.operation(address, 2000));

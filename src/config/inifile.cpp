@@ -98,7 +98,7 @@ bool IniFile::save(const QString& path, QString* error) const
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error != nullptr)
-        *error = file.errorString();
+        *error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
     return false;
 }
 

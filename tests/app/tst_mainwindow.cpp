@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,52 @@ private slots:
         w.prompter.expectQuestion(question, Answer::Yes, true).expectSaveFile(path);
         QVERIFY(w.window->close());
         QVERIFY(QFile::exists(path));
+    }
+
+    void savesThatFailAreNeverReportedDone_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a folder that does not exist") << "missing/sign.vis";
+        QTest::newRow("a path that is a folder") << "folder.vis";
+    }
+    void savesThatFailAreNeverReportedDone()
+    {
+        QFETCH(QString, target);
+        WindowBench w;
+        QVERIFY(QDir(w.dir.path()).mkpath(QStringLiteral("folder.vis")));
+        const QString path = w.dir.filePath(target);
+        w.open();
+        ChooseLine(w, 1, 5);
+        w.prompter.expectSaveFile(path).expectMessageStartingWith(path + QLatin1Char(' '));
+        w.find<QAction>("SalvaConNome")->trigger();
+        QVERIFY(w.window->layout().LayoutModified);
+        QVERIFY(w.window->currentConfigFile().isEmpty());
+
+        // Closing: the failed save cancels the closing, and says why.
+        const QString question = QStringLiteral("Configuration has been modified.\r\nSave configuration?");
+        w.prompter.expectQuestion(question, Answer::Yes, true).expectSaveFile(path)
+            .expectMessageStartingWith(path + QLatin1Char(' '));
+        QVERIFY(!w.window->close());
+        QVERIFY(w.window->layout().LayoutModified);
+
+        // The text page likewise keeps its unsaved mark.
+        w.window->state().TextModified = true;
+        w.prompter.expectSaveFile(path).expectMessageStartingWith(path);
+        w.find<QAction>("SalvaTestoConNome")->trigger();
+        QVERIFY(w.window->state().TextModified);
+        w.window->state().TextModified = false;
+        w.window->layout().LayoutModified = false;
+    }
+
+    void anUnreadableSettingsFileIsNotOverwritten()
+    {
+        WindowBench w;
+        QFile::remove(w.global.SettingsFile);
+        QVERIFY(QDir().mkpath(w.global.SettingsFile)); // a folder where the file should be
+        w.open();
+        w.prompter.expectMessage(QStringLiteral("The settings were not saved: %1 is not a regular file").arg(w.global.SettingsFile));
+        QVERIFY(w.window->close());
+        QVERIFY(QFileInfo(w.global.SettingsFile).isDir());
     }
 
     void closingAsksAboutUnsavedText()

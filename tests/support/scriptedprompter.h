@@ -19,6 +19,13 @@ public:
     using Answer = config::Prompter::Answer;
 
     ScriptedPrompter& expectMessage(const QString& text) { return add({Kind::Message, text, Answer::No, false, {}}); }
+    // A message that starts with `text` (the rest is the system's reason, which varies).
+    ScriptedPrompter& expectMessageStartingWith(const QString& text)
+    {
+        Step step{Kind::Message, text, Answer::No, false, {}};
+        step.prefix = true;
+        return add(step);
+    }
     ScriptedPrompter& expectQuestion(const QString& text, Answer answer, bool withCancel = false)
     {
         return add({Kind::Question, text, answer, withCancel, {}});
@@ -65,6 +72,7 @@ private:
         Answer answer = Answer::No;
         bool withCancel = false;
         QString path;
+        bool prefix = false;
     };
 
     ScriptedPrompter& add(const Step& step)
@@ -91,7 +99,8 @@ private:
             return {};
         }
         const Step step = steps_.takeFirst();
-        if (step.kind != kind || (kind == Kind::Message || kind == Kind::Question ? step.text != text : false) ||
+        const bool sameText = step.prefix ? text.startsWith(step.text) : step.text == text;
+        if (step.kind != kind || ((kind == Kind::Message || kind == Kind::Question) && !sameText) ||
             step.withCancel != withCancel) {
             fail(QStringLiteral("expected %1, got %2").arg(describe(step), describe(seen)));
             return {};

@@ -586,7 +586,7 @@ bool TextPageView::saveFile(bool askName)
     QSaveFile file(path);
     const QByteArray data = page_.toFileData(layout_);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        prompter_.message(file.errorString());
+        prompter_.message(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
         return false;
     }
     currentFile_ = path;
