@@ -2,15 +2,17 @@
 
 #include "clicommands.h"
 
-#include <QFileInfo>
 #include "cliarguments.h"
 #include "clisession.h"
 #include "configurationexchange.h"
+#include "identity.h"
 #include "stderrprompter.h"
 #include "systemlayout.h"
 #include "tglobal.h"
 #include "visfile.h"
 #include "windowstate.h"
+
+#include <QFileInfo>
 
 namespace lumetra::cli {
 
@@ -86,6 +88,15 @@ int RunConfig(CliSession& session, CliArguments& args)
         DisplayOperation link(session.guard(), session.operation(17, ConfigurationTimeOut));
         if (!link.opened())
             return session.linkFailed(link);
+        // As the window reads: the power box identifies itself first. An old firmware is only
+        // mentioned: the upgrade it would offer needs a person at the window.
+        const QString identity = sa.Identify();
+        if (identity.isEmpty())
+            return session.replyFailed(NotAnswering, sa.ErrorCode);
+        const config::TGlobal global(QString{});
+        if (const double version = device::ParseVersion(identity);
+            version > 0 && static_cast<float>(version) < global.Percorsi.Power.Version)
+            session.err() << "note: " << identity << " has not been updated (the window offers the upgrade)" << Qt::endl;
         ConfigurationRecord record;
         if (!sa.ReadConfiguration(record))
             return session.requestFailed();

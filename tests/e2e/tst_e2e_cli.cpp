@@ -353,6 +353,16 @@ private slots:
         QVERIFY2(still.out.startsWith(QStringLiteral("columns 3 rows 1")), qPrintable(still.out));
     }
 
+    void configurationReadIdentifiesThePowerBoxFirst()
+    {
+        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--silent"), QStringLiteral("17")});
+        QVERIFY(sign.started());
+        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"), QStringLiteral("200"),
+                                   QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("config"), QStringLiteral("read")});
+        QCOMPARE(run.exitCode, 4);
+        QCOMPARE(run.err, QStringLiteral("The display is not answering, please check the connection. (error 10)\n"));
+    }
+
     void textPageReachesEveryCell()
     {
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--show"), QStringLiteral("--temperature"), QStringLiteral("24"),
