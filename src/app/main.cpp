@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("The folder of the program's own files."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption simulated(QStringLiteral("simulated-sign"),
-                                       QStringLiteral("Start a simulated sign and connect to it; the settings file is left as it is."));
+                                       QStringLiteral("Start a simulated sign and connect to it (its connection is never saved)."));
     parser.addOptions({dataDir, simulated});
     parser.addPositionalArgument(QStringLiteral("word"), QStringLiteral("A service word."), QStringLiteral("[word]"));
     parser.process(app);
@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     app::GuiPrompter prompter;
     serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
 
-    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, parser.positionalArguments(), parser.isSet(simulated)});
+    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, parser.positionalArguments()});
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))

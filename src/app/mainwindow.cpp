@@ -371,7 +371,8 @@ void TForm1::refreshStatusBar()
     widgets::SetText(panels_[3], QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
     widgets::SetText(panels_[4], QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
     const QString name = file.isEmpty() ? QStringLiteral("Lumetra") : QFileInfo(file).fileName();
-    setWindowTitle(name + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]"));
+    setWindowTitle(name + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]") +
+                   (usingSimulatedSign_ ? QStringLiteral(" - simulated sign") : QString()));
 }
 
 void TForm1::Timer1Timer()

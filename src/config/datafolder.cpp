@@ -12,7 +12,9 @@ QString DataFolder::resolve(const QString& commandLineFolder, const QString& pro
         return QDir(commandLineFolder).absolutePath();
     if (const QString home = qEnvironmentVariable("LUMETRA_HOME"); !home.isEmpty())
         return QDir(home).absolutePath();
-    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
+    // A portable installation: the settings file already stands beside the programs. Otherwise the
+    // programs' folder (a build folder, which a clean build deletes) holds nothing of the user's.
+    if (!programFolder.isEmpty() && QFileInfo(settingsFile(programFolder)).isFile())
         return QDir(programFolder).absolutePath();
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("lumetra"));
 }

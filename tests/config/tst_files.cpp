@@ -1,6 +1,7 @@
 // The configuration file and the settings file.
 
 #include "appsettings.h"
+#include "datafolder.h"
 #include "inifile.h"
 #include "systemlayout.h"
 #include "tglobal.h"
@@ -9,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QDir>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -215,6 +217,22 @@ private slots:
         SystemLayout again;
         QVERIFY(VisFile::load(path, again));
         QCOMPARE(again.slot(1, 0), layout.slot(1, 0));
+    }
+
+    void theDataFolder()
+    {
+        QTemporaryDir programs;
+        qunsetenv("LUMETRA_HOME");
+        const QString user = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("lumetra"));
+        // A writable program folder (a build folder) holds nothing of the user's...
+        QCOMPARE(DataFolder::resolve({}, programs.path()), user);
+        // ... unless a settings file already stands there: a portable installation.
+        WriteAll(DataFolder::settingsFile(programs.path()), "[File]\r\n");
+        QCOMPARE(DataFolder::resolve({}, programs.path()), programs.path());
+        qputenv("LUMETRA_HOME", "/srv/lumetra");
+        QCOMPARE(DataFolder::resolve({}, programs.path()), QStringLiteral("/srv/lumetra"));
+        QCOMPARE(DataFolder::resolve(QStringLiteral("/data/sign"), programs.path()), QStringLiteral("/data/sign"));
+        qunsetenv("LUMETRA_HOME");
     }
 
     void aTypedSerialDeviceSurvivesARestart()
