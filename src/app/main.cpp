@@ -23,10 +23,12 @@ int main(int argc, char* argv[])
     using namespace lumetra;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumetra"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configures, programs and maintains LED sign installations."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("The folder of the program's own files."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption simulated(QStringLiteral("simulated-sign"),

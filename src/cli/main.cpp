@@ -49,6 +49,10 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
 
     CliArguments args(app.arguments().mid(1));
+    if (args.takeFlag(QStringLiteral("--version"))) {
+        out << "lumetra-cli " << LUMETRA_VERSION << Qt::endl;
+        return Success;
+    }
     const bool help = args.takeFlag(QStringLiteral("--help")) | args.takeFlag(QStringLiteral("-h"));
     GlobalOptions options;
     options.serial = args.takeValue(QStringLiteral("--serial"));

@@ -13,6 +13,10 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    if (app.arguments().contains(QStringLiteral("--version"))) {
+        out << "lumetra-sign " << LUMETRA_VERSION << Qt::endl;
+        return 0;
+    }
     lumetra::sim::SignOptions options;
     QString error;
     bool help = false;

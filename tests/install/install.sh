@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and starts the installed programs from there.
+# Usage: install.sh BUILD_DIR
+set -euo pipefail
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$1" --prefix "$prefix" >/dev/null
+for program in lumetra lumetra-cli lumetra-sign; do
+    test -x "$prefix/bin/$program" || { echo "$program is not installed"; exit 1; }
+done
+test -f "$prefix/share/applications/lumetra.desktop" || { echo "no desktop entry"; exit 1; }
+test -f "$prefix/share/icons/hicolor/scalable/apps/lumetra.svg" || { echo "no icon"; exit 1; }
+version="$("$prefix/bin/lumetra-cli" --version)"
+case "$version" in
+    "lumetra-cli "[0-9]*) ;;
+    *) echo "lumetra-cli --version said: $version"; exit 1 ;;
+esac
+"$prefix/bin/lumetra-sign" --version | grep -q '^lumetra-sign [0-9]'
+QT_QPA_PLATFORM=offscreen "$prefix/bin/lumetra" --version | grep -q '[0-9]\.[0-9]'
+echo "installed and started from $prefix: $version"
