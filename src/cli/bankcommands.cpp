@@ -38,8 +38,10 @@ int List(CliSession& session, int across, int down)
     glmod.ModulesAcross = across;
     glmod.ModulesDown = down;
     QStringList unused, names, infos;
-    glmod.ReadProgramList(unused, names, infos);
+    const bool listed = glmod.ReadProgramList(unused, names, infos);
     session.progress().finish();
+    if (!listed)
+        return BankFailed(session, NotAnswering);
     QTextStream& out = session.out();
     out << QStringLiteral("%1  %2 %3  %4  %5\n")
                .arg(QStringLiteral("bank"), QStringLiteral("name").leftJustified(24), QStringLiteral("size %").rightJustified(8),
@@ -128,6 +130,12 @@ int RunBank(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--bank is missing"));
     if (action == QLatin1String("read") && out.isEmpty())
         args.fail(QStringLiteral("--out is missing"));
+    // Checked before a transfer that takes half a minute, not after it.
+    if (action == QLatin1String("read") && !out.isEmpty()) {
+        const QFileInfo folder(QFileInfo(out).absolutePath());
+        if (!folder.isDir() || !folder.isWritable())
+            args.fail(QStringLiteral("--out %1: the folder %2 cannot be written").arg(out, folder.filePath()));
+    }
     if (!args.finish())
         return session.usageFailed(args.error());
     if (action == QLatin1String("list"))

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <cctype>
+
 namespace lumetra::cli {
 
 int RunDecode(CliSession& session, CliArguments& args)
@@ -29,6 +31,14 @@ int RunDecode(CliSession& session, CliArguments& args)
     if (hex) {
         QByteArray digits = stream;
         digits.replace("0x", "").replace("0X", "");
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            const char c = digits[i];
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && !std::isspace(static_cast<unsigned char>(c)) && c != ',')
+                return session.usageFailed(QStringLiteral("%1 is not hex: \"%2\" at character %3")
+                                               .arg(path.isEmpty() ? QStringLiteral("the input") : path)
+                                               .arg(QString::fromLatin1(digits.mid(i, 12)).simplified())
+                                               .arg(i + 1));
+        }
         stream = QByteArray::fromHex(digits);
     }
     QTextStream& out = session.out();

@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
     options.lan = args.takeValue(QStringLiteral("--lan"));
     options.dataDir = args.takeValue(QStringLiteral("--data-dir"));
     options.timeout = args.takeInt(QStringLiteral("--timeout"), -1, 0, 600000);
-    options.retries = args.takeInt(QStringLiteral("--retries"), -1, 0, 100);
+    options.retries = args.takeInt(QStringLiteral("--retries"), -1, 1, 100);
     const QString name = args.takePositional(QStringLiteral("COMMAND"), false);
 
     const Command* command = FindCommand(name);

@@ -13,7 +13,8 @@ namespace lumetra::cli {
 int RunMemory(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("write"));
-    const int area = args.takeInt(QStringLiteral("--area"), -1, 0, 255);
+    // The sign's memory areas are numbered 0..7 (images 0 and 2, the names image 7).
+    const int area = args.takeInt(QStringLiteral("--area"), -1, 0, 7);
     const int address = args.takeInt(QStringLiteral("--address"), -1, -1, 127);
     const QString path = args.takePositional(QStringLiteral("FILE"));
     if (action != QLatin1String("write"))

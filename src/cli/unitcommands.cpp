@@ -4,6 +4,8 @@
 #include "cliarguments.h"
 #include "clisession.h"
 
+#include <QRegularExpression>
+
 namespace lumetra::cli {
 
 using device::DisplayOperation;
@@ -12,6 +14,37 @@ using device::TSA;
 namespace {
 
 constexpr int NormalTimeOut = 2000;
+
+// "YYYY-MM-DD hh:mm:ss" within the sign's years 2000..2099; `wrong` names the field that is not.
+QDateTime ParseClockTime(const QString& text, QString& wrong)
+{
+    const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch()) {
+        wrong = QStringLiteral("the form is \"YYYY-MM-DD hh:mm:ss\"");
+        return {};
+    }
+    const auto field = [&m](int i) { return m.captured(i).toInt(); };
+    const struct {
+        const char* name;
+        int value;
+        int low;
+        int high;
+    } fields[] = {{"year", field(1), 2000, 2099}, {"month", field(2), 1, 12}, {"hour", field(4), 0, 23},
+                  {"minute", field(5), 0, 59},   {"second", field(6), 0, 59}};
+    for (const auto& f : fields) {
+        if (f.value < f.low || f.value > f.high) {
+            wrong = QStringLiteral("the %1 %2 is not within %3..%4").arg(QString::fromLatin1(f.name)).arg(f.value).arg(f.low).arg(f.high);
+            return {};
+        }
+    }
+    const QDate date(field(1), field(2), field(3));
+    if (!date.isValid()) {
+        wrong = QStringLiteral("the day %1 is not a day of %2-%3").arg(field(3)).arg(field(1)).arg(field(2), 2, 10, QLatin1Char('0'));
+        return {};
+    }
+    return QDateTime(date, QTime(field(4), field(5), field(6)));
+}
 constexpr int IdentifyTimeOut = 350;
 constexpr int SetTimeOut = 3000;
 
@@ -56,10 +89,13 @@ int RunClock(CliSession& session, CliArguments& args)
     }
     if (action != QLatin1String("set"))
         return session.usageFailed(QStringLiteral("clock takes read or set"));
-    const QDateTime when = at.isEmpty() ? QDateTime::currentDateTime()
-                                        : QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!when.isValid() || when.date().year() < 2000 || when.date().year() > 2099)
-        return session.usageFailed(QStringLiteral("--at takes \"YYYY-MM-DD hh:mm:ss\" between 2000 and 2099"));
+    QDateTime when = QDateTime::currentDateTime();
+    if (!at.isEmpty()) {
+        QString wrong;
+        when = ParseClockTime(at, wrong);
+        if (!wrong.isEmpty())
+            return session.usageFailed(QStringLiteral("--at %1: %2").arg(at, wrong));
+    }
     DisplayOperation link(session.guard(), session.operation(17, SetTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
@@ -122,6 +158,9 @@ int RunTest(CliSession& session, CliArguments& args)
     const int value = valueText.isEmpty() ? 0 : valueText.toInt(&valueOk);
     if (!kindOk || kind < 0 || kind > 4 || !valueOk || value < 0 || value > 127)
         return session.usageFailed(QStringLiteral("test takes KIND 0..4 and VALUE 0..127"));
+    // Kinds 3 and 4 carry their value; the others carry none.
+    if (kind >= 3 && valueText.isEmpty())
+        return session.usageFailed(QStringLiteral("test %1 takes its VALUE (0..127)").arg(kind));
     TSA& sa = session.sa();
     DisplayOperation link(session.guard(), session.operation(address, NormalTimeOut));
     if (!link.opened())

@@ -326,7 +326,8 @@ bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList&
                                           : QString(),
                      compatible ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    return true;
+    // Gave up after too many banks without an answer: the list says nothing about the sign.
+    return failures < ListFailureLimit;
 }
 
 } // namespace lumetra::device

@@ -93,6 +93,7 @@ public:
     bool SendFile(const std::optional<QByteArray>& stream, QByteArrayView name, quint32 fileTime);
     bool ReceiveFile(QByteArray& target);
     // Lists the banks (all 16, or bank 16 alone): names and "usage;date;compatible" per bank.
+    // False when it gave up because the banks did not answer.
     bool ReadProgramList(QStringList& list, QStringList& names, QStringList& infos, bool only16 = false);
 
     static constexpr quint32 HeaderOffset = 0xFFFFFF;

@@ -426,6 +426,64 @@ private slots:
         QVERIFY(RunCli({QStringLiteral("--help")}).out.contains(QStringLiteral("Exit codes")));
     }
 
+    void slipsAreNamedBeforeAnythingIsOpened_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("test 3 without its value") << QStringList{"test", "3"} << "test 3 takes its VALUE (0..127)";
+        QTest::newRow("an area that is none") << QStringList{"memory", "write", "--area", "9", "/etc/hostname"}
+                                              << "--area takes a whole number from 0 to 7";
+        QTest::newRow("no tries") << QStringList{"--retries", "0", "clock", "read"} << "--retries takes a whole number from 1 to 100";
+        QTest::newRow("a day February has not") << QStringList{"clock", "set", "--at", "2024-02-30 10:00:00"}
+                                                << "--at 2024-02-30 10:00:00: the day 30 is not a day of 2024-02";
+        QTest::newRow("month 13") << QStringList{"clock", "set", "--at", "2024-13-01 10:00:00"}
+                                  << "--at 2024-13-01 10:00:00: the month 13 is not within 1..12";
+        QTest::newRow("hour 25") << QStringList{"clock", "set", "--at", "2024-01-01 25:00:00"}
+                                 << "--at 2024-01-01 25:00:00: the hour 25 is not within 0..23";
+        QTest::newRow("a bank read into a folder that is not there")
+            << QStringList{"bank", "read", "--bank", "2", "--out", "/nonexistent/x.bin"}
+            << "--out /nonexistent/x.bin: the folder /nonexistent cannot be written";
+    }
+    void slipsAreNamedBeforeAnythingIsOpened()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        // Port 9 would refuse the connection: a slip must be caught before the link is tried.
+        const CliRun run = RunCli(QStringList{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:9")} + arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + message + QLatin1Char('\n'));
+    }
+
+    void decodeRefusesTextThatIsNotHex()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("capture.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("04 04 30 zz 41\n");
+        file.close();
+        const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), path});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, QStringLiteral("lumetra-cli: %1 is not hex: \"zz 41\" at character 10\n").arg(path));
+    }
+
+    void bankListOfASignThatDoesNotAnswer()
+    {
+        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--silent"), QStringLiteral("bank")});
+        QVERIFY(sign.started());
+        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"), QStringLiteral("100"),
+                                   QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("bank"), QStringLiteral("list")});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.startsWith(QStringLiteral("The display is not answering")), qPrintable(run.err));
+    }
+
+    void versions()
+    {
+        const CliRun run = RunCli({QStringLiteral("--version")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.startsWith(QStringLiteral("lumetra-cli ")));
+    }
+
     void decodeReadsHexFromAFile()
     {
         QTemporaryDir dir;
