@@ -289,7 +289,7 @@ private slots:
         Bench b;
         b.banks.silent = true;
         QStringList list{"x"}, names{"stale"}, infos{"stale"};
-        QVERIFY(b.glmod.ReadProgramList(list, names, infos));
+        QVERIFY(!b.glmod.ReadProgramList(list, names, infos)); // it gave up: the list says nothing
         QCOMPARE(b.serial.writes.size(), 5 * b.glmod.Retries);
         QCOMPARE(names, QStringList(16, QString()));
         QCOMPARE(infos, QStringList(16, QString()));
