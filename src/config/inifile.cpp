@@ -51,10 +51,23 @@ void IniFile::loadData(const QByteArray& bytes)
     data_->ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+namespace {
+
+// A value Windows-1252 cannot hold (a path with Cyrillic or Greek letters) is kept as its UTF-8
+// bytes, percent-encoded behind this mark, so that it survives the file unchanged.
+const QByteArray Utf8Mark = "utf-8:";
+
+} // namespace
+
 QString IniFile::value(const char* section, const char* key, const QString& fallback) const
 {
     const char* text = data_->ini.GetValue(section, key, nullptr);
-    return text != nullptr ? device::FromCp1252(text) : fallback;
+    if (text == nullptr)
+        return fallback;
+    const QByteArray bytes(text);
+    if (bytes.startsWith(Utf8Mark))
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes.mid(Utf8Mark.size())));
+    return device::FromCp1252(bytes);
 }
 
 bool IniFile::boolValue(const char* section, const char* key, bool fallback) const
@@ -69,7 +82,10 @@ bool IniFile::hasKey(const char* section, const char* key) const
 
 void IniFile::setValue(const char* section, const char* key, const QString& value)
 {
-    data_->ini.SetValue(section, key, device::ToCp1252(value).constData());
+    QByteArray bytes = device::ToCp1252(value);
+    if (device::FromCp1252(bytes) != value || bytes.startsWith(Utf8Mark))
+        bytes = Utf8Mark + value.toUtf8().toPercentEncoding("/\\:. -_");
+    data_->ini.SetValue(section, key, bytes.constData());
 }
 
 void IniFile::setInt(const char* section, const char* key, int value)

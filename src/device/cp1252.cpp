@@ -17,6 +17,10 @@ char ToByte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
+    // The five codes Windows-1252 leaves undefined read as the control characters of the same
+    // number, and are written back as the same byte.
+    if (c >= 0x80 && c < 0xA0 && High[c - 0x80] == 0)
+        return static_cast<char>(c);
     for (std::size_t i = 0; i < High.size(); ++i) {
         if (High[i] != 0 && High[i] == c)
             return static_cast<char>(0x80 + i);

@@ -235,6 +235,26 @@ private slots:
         qunsetenv("LUMETRA_HOME");
     }
 
+    void pathsWindows1252CannotHoldSurviveTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lumetra.ini"));
+        const QString cyrillic = QStringLiteral("/home/ольга/Табло/зал.vis");
+        const QString latin = QStringLiteral("/home/josé/Tabellone.vis");
+        IniFile ini;
+        ini.setValue("File", "File", cyrillic);
+        ini.setValue("File", "Text", latin);
+        ini.setValue("File", "Odd", QStringLiteral("utf-8:not a mark"));
+        QVERIFY(ini.save(path));
+        // Windows-1252 where it can; the marked UTF-8 form only where it cannot.
+        QVERIFY(ReadAll(path).contains("Text=/home/jos\xe9/Tabellone.vis\r\n"));
+        IniFile again;
+        QVERIFY(again.load(path));
+        QCOMPARE(again.value("File", "File"), cyrillic);
+        QCOMPARE(again.value("File", "Text"), latin);
+        QCOMPARE(again.value("File", "Odd"), QStringLiteral("utf-8:not a mark"));
+    }
+
     void aTypedSerialDeviceSurvivesARestart()
     {
         QTemporaryDir dir;

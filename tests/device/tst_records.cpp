@@ -275,6 +275,11 @@ private slots:
         QCOMPARE(ToCp1252(QStringLiteral("§PRG€é")), QByteArray("\xA7PRG\x80\xE9"));
         QCOMPARE(FromCp1252(QByteArray("\xA7\x80\x9F\x81")), QStringLiteral("§€Ÿ\u0081"));
         QCOMPARE(ToCp1252(QStringLiteral("日")), QByteArray("?"));
+        // Every byte comes back as it was, the five codes Windows-1252 leaves undefined too.
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = static_cast<char>(b);
+        QCOMPARE(ToCp1252(FromCp1252(all)), all);
     }
 };
 
