@@ -4,6 +4,7 @@
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
+#include "cp1252.h"
 
 #include "userfile.h"
 
@@ -74,6 +75,8 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
                                        .arg(glmod.BankCapacity));
     if (name.isEmpty())
         name = QFileInfo(path).fileName();
+    if (const QString problem = device::BankNameProblem(name); !problem.isEmpty())
+        return session.usageFailed(problem + QStringLiteral(" (choose another with --name)"));
     BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
@@ -81,8 +84,10 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
     glmod.ModulesAcross = across;
     glmod.ModulesDown = down;
     const quint32 time = device::PackFileTime(QFileInfo(path).lastModified());
-    const bool sent = glmod.SendFile(data, name.toLatin1(), time);
+    const bool sent = glmod.SendFile(data, device::ToCp1252(name), time);
     session.progress().finish();
+    if (sent && glmod.NothingStored)
+        session.err() << "note: the sign answered that it had nothing to store (0x11): no block was written" << Qt::endl;
     return sent ? Success : BankFailed(session, CommunicationError);
 }
 

@@ -40,6 +40,10 @@ QDateTime UnpackFileTime(quint32 packed);
 quint8 FileTypeFor(QByteArrayView name);
 
 // The 256-byte header of a file written into a bank.
+// Why a name cannot be a bank's name, or empty when it can: the header holds at most 126
+// Windows-1252 bytes, and a first byte of 0x80 or above reads back as an erased bank.
+QString BankNameProblem(const QString& name);
+
 QByteArray BuildFileHeader(const BankHeaderFields& fields, const std::optional<QByteArray>& stream,
                            quint32 fileTime, QByteArrayView name);
 // The directory entry of a header; a shorter header reads as if padded with zero bytes.

@@ -215,11 +215,13 @@ void TGLMOD::showProgress(int percent)
 bool TGLMOD::SendFile(const std::optional<QByteArray>& stream, QByteArrayView name, quint32 fileTime)
 {
     PollStep = 100;
+    NothingStored = false;
     const int opened = OpenFile(stream, name, fileTime);
     if (opened == NoAnswer || opened == Refused || opened == Undecided) {
         ErrorCode = FileNotAccepted;
         return false;
     }
+    NothingStored = opened == NothingToSend;
     if (opened == NothingToSend || !stream)
         return true;
 

@@ -91,6 +91,8 @@ public:
     bool RequestHeader(int bankIndex);
     // Writes a file into bank Bank; without a stream only the header is stored, which clears the bank.
     bool SendFile(const std::optional<QByteArray>& stream, QByteArrayView name, quint32 fileTime);
+    // The last SendFile was answered "nothing to send" (0x11): it succeeded without storing a block.
+    bool NothingStored = false;
     bool ReceiveFile(QByteArray& target);
     // Lists the banks (all 16, or bank 16 alone): names and "usage;date;compatible" per bank.
     // False when it gave up because the banks did not answer.

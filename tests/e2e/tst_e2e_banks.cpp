@@ -79,7 +79,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("open");
-        QTest::newRow("full bank") << 65280 << 0 << QString() << ", 65280 bytes, \"BIG.PRG\"";
+        QTest::newRow("full bank") << 65280 << 0 << "nothing to store (0x11)" << ", 65280 bytes, \"BIG.PRG\"";
         // Refused before anything is sent.
         QTest::newRow("one byte more") << 65281 << 2 << "65281 bytes; a memory bank holds at most 65280" << QString();
     }
@@ -104,6 +104,29 @@ private slots:
             QVERIFY2(!wire.contains(QStringLiteral("bank request")), qPrintable(wire));
         else
             QVERIFY2(wire.contains(open), qPrintable(wire));
+    }
+
+    void namesABankCannotHoldAreRefused()
+    {
+        QTemporaryDir dir;
+        SignProcess sign({QStringLiteral("--pty")});
+        QVERIFY(sign.started());
+        const QString path = WriteFile(dir.filePath(QStringLiteral("Été.prg")), QByteArray(10, 'e'));
+        const CliRun write = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
+                                                             QStringLiteral("3"), path});
+        QCOMPARE(write.exitCode, 2);
+        QCOMPARE(write.err, QStringLiteral("lumetra-cli: \"É\" cannot start a bank's name: the bank would read as erased "
+                                           "(choose another with --name)\n"));
+        const CliRun greek = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
+                                                             QStringLiteral("3"), QStringLiteral("--name"), QStringLiteral("Ωmega"), path});
+        QCOMPARE(greek.exitCode, 2);
+        // A name with letters Windows-1252 holds is stored and listed as it is.
+        QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
+                                                  QStringLiteral("3"), QStringLiteral("--name"), QStringLiteral("Saison été.prg"), path})
+                     .exitCode,
+                 0);
+        const CliRun list = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
+        QVERIFY2(list.out.split(QLatin1Char('\n'))[3].contains(QStringLiteral("Saison été.prg")), qPrintable(list.out));
     }
 
     void banksSurviveARestartWithAStateFolder()
