@@ -3,8 +3,10 @@
 #include "serialportlist.h"
 #include "serialportmap.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -83,9 +85,18 @@ int TNComm32::Open()
         if (!ExistsCurrentPort())
             return failOpen(CannotOpen, QStringLiteral("%1 is not listed by the system.").arg(device));
     }
-    port_.setPortName(device);
+    // The device itself, whatever name led to it: a second name for the same device (a symbolic
+    // link, a by-id path) must meet the same lock.
+    const QString target = QFileInfo(device).canonicalFilePath();
+    port_.setPortName(target.isEmpty() ? device : target);
     if (!port_.open(QIODevice::ReadWrite))
         return failOpen(CannotOpen, OpenFailureReason(device, port_.error()));
+    // An advisory lock on the open device, held while it is open, for programs that reach it by
+    // a name the lock file does not know.
+    if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+        port_.close();
+        return failOpen(CannotOpen, QStringLiteral("%1 cannot be opened: it is in use by another program.").arg(device));
+    }
     portNumber_ = SerialPortMap::portNumber(DeviceName);
 
     // Reads return at once with whatever is waiting: no minimum count, no inter-byte timer.

@@ -5,6 +5,7 @@
 #include "serialportmap.h"
 #include "tncomm32.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lumetra::device;
@@ -177,6 +178,24 @@ private slots:
         QVERIFY(!second.Enabled());
         QVERIFY(second.failureReason().contains(QStringLiteral("in use")));
         QVERIFY(first.Enabled());
+    }
+
+    void aSecondNameForTheSameDeviceMeetsTheSameLock()
+    {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("sign"));
+        QVERIFY(QFile::link(pty.slavePath(), link));
+        TNComm32 first;
+        first.DeviceName = link;
+        QCOMPARE(first.Open(), 0);
+        TNComm32 second;
+        second.DeviceName = pty.slavePath();
+        QCOMPARE(second.Open(), 1);
+        QVERIFY2(second.failureReason().contains(QStringLiteral("in use")), qPrintable(second.failureReason()));
+        first.Close();
+        QCOMPARE(second.Open(), 0); // free again once the first lets it go
     }
 
     void aVanishedDeviceFailsQuietly()
