@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds the parsers' fuzz targets with clang and libFuzzer and runs each for a while.
-# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+# Builds the parsers' fuzz targets with clang and libFuzzer, the libraries that hold the parsers
+# instrumented too, and runs each for a while from its seed corpus (fuzz/corpus/TARGET).
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]   (default 60 s, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe fuzz_textfile fuzz_visfile
+           fuzz_configurationrecord)
+fi
 bash scripts/install-deps.sh --fuzz
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe fuzz_textfile
-for target in fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe fuzz_textfile; do
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_TESTS=OFF \
+  -DLUMETRA_FUZZ_INSTRUMENT=ON >/dev/null
+cmake --build build-fuzz --target "${targets[@]}"
+for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target ($seconds s)"
-  "build-fuzz/bin/$target" -max_total_time="$seconds" -max_len=1400 "$corpus"
+  "build-fuzz/bin/$target" -max_total_time="$seconds" -max_len=1400 -print_final_stats=1 "$corpus" "fuzz/corpus/$target"
 done
