@@ -54,4 +54,29 @@ int ReadReply(Link& link, QByteArray& reply)
     return static_cast<int>(bytes.size());
 }
 
+QString SerialDeviceName(int portNumber, const QString& portDevice)
+{
+    return portDevice.isEmpty() ? QStringLiteral("\\\\.\\COM%1").arg(portNumber) : portDevice;
+}
+
+bool WaitForReply(Link* link, Clock& clock, int timeOutMs, int stepMs, const bool* abort)
+{
+    // A step below 1 ms would never let the time-out run out.
+    const int step = qMax(1, stepMs);
+    if (timeOutMs <= 0 || link == nullptr)
+        return false;
+    for (int remaining = timeOutMs;;) {
+        const qint64 before = link->bytesWaiting();
+        clock.sleep(step);
+        const qint64 after = link->bytesWaiting();
+        if (before == after && before > 0)
+            return true; // the reply has stopped growing
+        if (abort != nullptr && *abort)
+            return false;
+        remaining -= step;
+        if (remaining <= 0)
+            return false;
+    }
+}
+
 } // namespace lumetra::device

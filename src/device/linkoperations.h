@@ -29,4 +29,13 @@ void DrainLink(Link& link, QByteArray* reply);
 // `reply` is left as it is). Returns how many were read.
 int ReadReply(Link& link, QByteArray& reply);
 
+// The serial device both engines give the port: the path the user typed, else the port's number
+// in the form the port map reads ("\\.\COM12").
+QString SerialDeviceName(int portNumber, const QString& portDevice);
+
+// Waits for a reply on the link, polling the bytes waiting every `stepMs`: true once they have
+// arrived and stopped growing, false when `timeOutMs` run out, when the link is gone, or when
+// `abort` is set meanwhile.
+bool WaitForReply(Link* link, Clock& clock, int timeOutMs, int stepMs, const bool* abort = nullptr);
+
 } // namespace lumetra::device

@@ -33,8 +33,10 @@ QString TGLMOD::LinkFailure() const
 int TGLMOD::OpenLink()
 {
     if (UseLan) {
-        if (Socket == nullptr || !ConnectLan(*Socket, clock_, LanAddress, LanPort))
+        if (Socket == nullptr || !ConnectLan(*Socket, clock_, LanAddress, LanPort)) {
+            ErrorCode = CannotOpen;
             return 1;
+        }
         DrainInput();
         return 0;
     }
@@ -45,10 +47,7 @@ int TGLMOD::OpenLink()
     Comm->close();
     Comm->setBaud(9600);
     Comm->setLineFormat(8, 0, 0);
-    Comm->setDeviceName(PortDevice.isEmpty()
-                            ? (PortNumber < 10 ? QStringLiteral("COM%1").arg(PortNumber)
-                                               : QStringLiteral("\\\\.\\COM%1").arg(PortNumber))
-                            : PortDevice);
+    Comm->setDeviceName(SerialDeviceName(PortNumber, PortDevice));
     if (Comm->open() != 0) {
         ErrorCode = CannotOpen;
         return 1;
@@ -65,31 +64,16 @@ void TGLMOD::CloseLink()
 void TGLMOD::SendFrame()
 {
     Frame = BankFrame(Payload);
-    if (Link* link = activeLink())
-        link->write(Frame);
-    if (UseLan)
+    Link* link = activeLink();
+    // A write that fails (an adapter pulled out) ends the exchange at once: no reply can come.
+    writeFailed_ = link == nullptr || !link->write(Frame);
+    if (UseLan && !writeFailed_)
         clock_.sleep(LanPause);
 }
 
 bool TGLMOD::WaitReply()
 {
-    // A step below 1 ms would never let the time-out run out.
-    const int step = qMax(1, PollStep);
-    int remaining = TimeOut;
-    if (remaining <= 0)
-        return false;
-    Link* link = activeLink();
-    const auto waiting = [link] { return link != nullptr ? link->bytesWaiting() : 0; };
-    for (;;) {
-        const qint64 before = waiting();
-        clock_.sleep(step);
-        const qint64 after = waiting();
-        if (before == after && before > 0)
-            return true;
-        remaining -= step;
-        if (remaining <= 0)
-            return false;
-    }
+    return WaitForReply(activeLink(), clock_, TimeOut, PollStep);
 }
 
 bool TGLMOD::ReceiveReply()
@@ -115,6 +99,10 @@ bool TGLMOD::Exchange()
 {
     for (int attempt = 0; attempt < Retries; ++attempt) {
         SendFrame();
+        if (writeFailed_) {
+            ErrorCode = NoReply;
+            return false;
+        }
         if (ReceiveReply())
             return true;
     }

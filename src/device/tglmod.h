@@ -109,6 +109,7 @@ private:
     void showProgress(int percent);
 
     Clock& clock_;
+    bool writeFailed_ = false; // the last frame could not be written
 };
 
 } // namespace lumetra::device

@@ -30,8 +30,7 @@ bool TSA::OpenLink()
     Reply[0] = '\0';
     if (Comm != nullptr) {
         Comm->close();
-        Comm->setDeviceName(PortDevice.isEmpty() ? QStringLiteral("\\\\.\\COM%1").arg(PortNumber)
-                                                 : PortDevice);
+        Comm->setDeviceName(SerialDeviceName(PortNumber, PortDevice));
         Comm->setBaud(Baud);
         Comm->setLineFormat(8, 0, 0);
     }
@@ -58,9 +57,10 @@ void TSA::CloseLink()
 void TSA::transmit(const QByteArray& frame, bool lanPause)
 {
     Frame = frame;
-    if (Link* link = activeLink())
-        link->write(Frame);
-    if (UseLan && lanPause)
+    Link* link = activeLink();
+    // A write that fails (an adapter pulled out) ends the exchange at once: no reply can come.
+    writeFailed_ = link == nullptr || !link->write(Frame);
+    if (UseLan && lanPause && !writeFailed_)
         clock_.sleep(LanPause);
 }
 
@@ -91,24 +91,7 @@ void TSA::SendTextLine(QByteArrayView text, int lineNumber, bool blink, int brig
 
 bool TSA::WaitReply(bool fast)
 {
-    const int step = UseLan ? 250 : (fast ? 20 : 100);
-    int remaining = TimeOut;
-    if (remaining <= 0)
-        return false;
-    Link* link = activeLink();
-    const auto waiting = [link] { return link != nullptr ? link->bytesWaiting() : 0; };
-    for (;;) {
-        const qint64 before = waiting();
-        clock_.sleep(step);
-        const qint64 after = waiting();
-        if (before == after && before > 0)
-            return true; // the reply has stopped growing
-        if (AbortRequested)
-            return false;
-        remaining -= step;
-        if (remaining <= 0)
-            return false;
-    }
+    return WaitForReply(activeLink(), clock_, TimeOut, UseLan ? 250 : (fast ? 20 : 100), &AbortRequested);
 }
 
 bool TSA::ReceiveReply(bool fast)
@@ -132,6 +115,8 @@ bool TSA::exchangeWith(void (TSA::*send)(), int pauseMs)
 {
     for (int attempt = 1; attempt <= Retries; ++attempt) {
         (this->*send)();
+        if (writeFailed_)
+            break;
         if (ReceiveReply(false))
             return true;
         if (attempt < Retries)
@@ -160,6 +145,8 @@ bool TSA::ExchangeSum(char expected)
 {
     for (int attempt = 1; attempt <= Retries; ++attempt) {
         SendFrameSum();
+        if (writeFailed_)
+            break;
         if (ReceiveReply(true) && Reply[0] == expected)
             return true;
         if (attempt < Retries)

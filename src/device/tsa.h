@@ -132,6 +132,7 @@ private:
     void holdOrRelease(const QByteArray& payload, int finalPauseMs);
 
     Clock& clock_;
+    bool writeFailed_ = false; // the last frame could not be written
 };
 
 } // namespace lumetra::device

@@ -111,17 +111,38 @@ class TestTglmod : public QObject {
     Q_OBJECT
 
 private slots:
-    void serialOpenNamesThePortTheWayTheEngineAlwaysHas()
+    void serialOpenNamesThePortAsTheDisplayEngineDoes()
     {
         Bench b;
         b.glmod.PortNumber = 2;
         QCOMPARE(b.glmod.OpenLink(), 0);
-        QCOMPARE(b.serial.device, QStringLiteral("COM2"));
+        QCOMPARE(b.serial.device, QStringLiteral("\\\\.\\COM2"));
         QCOMPARE(b.serial.currentBaud, 9600u);
         b.glmod.PortNumber = 12;
         QCOMPARE(b.glmod.OpenLink(), 0);
         QCOMPARE(b.serial.device, QStringLiteral("\\\\.\\COM12"));
         b.serial.openResult = 1;
+        QCOMPARE(b.glmod.OpenLink(), 1);
+        QCOMPARE(b.glmod.ErrorCode, 1);
+    }
+
+    void aWriteThatFailsEndsTheExchangeAtOnce()
+    {
+        Bench b;
+        QCOMPARE(b.glmod.OpenLink(), 0);
+        b.serial.close(); // the adapter is pulled out: writes fail from now on
+        const qint64 start = b.clock.now();
+        b.glmod.Payload = "R";
+        QVERIFY(!b.glmod.Exchange());
+        QCOMPARE(b.clock.now() - start, 0);
+        QCOMPARE(b.glmod.ErrorCode, 10);
+    }
+
+    void aLanThatCannotBeReachedLeavesAnErrorCode()
+    {
+        Bench b;
+        b.lan.openResult = 1;
+        b.glmod.UseLan = true;
         QCOMPARE(b.glmod.OpenLink(), 1);
         QCOMPARE(b.glmod.ErrorCode, 1);
     }

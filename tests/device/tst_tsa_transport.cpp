@@ -176,6 +176,20 @@ private slots:
         QCOMPARE(b.sa.ErrorCode, 10);
     }
 
+    void aWriteThatFailsEndsTheExchangeAtOnce()
+    {
+        Bench b;
+        QVERIFY(b.open());
+        b.serial.close(); // the adapter is pulled out: writes fail from now on
+        const qint64 start = b.clock.now();
+        b.sa.TimeOut = 2000;
+        b.sa.Retries = 2;
+        b.sa.Payload = "?";
+        QVERIFY(!b.sa.Exchange());
+        QCOMPARE(b.clock.now() - start, 0); // not two time-outs
+        QCOMPARE(b.sa.ErrorCode, 10);
+    }
+
     void userInputIsNeverHeldLong_data()
     {
         QTest::addColumn<bool>("lan");
