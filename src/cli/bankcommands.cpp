@@ -86,6 +86,9 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
     const quint32 time = device::PackFileTime(QFileInfo(path).lastModified());
     const bool sent = glmod.SendFile(data, device::ToCp1252(name), time);
     session.progress().finish();
+    if (sent && glmod.StoredWithoutAcknowledgement)
+        session.err() << "note: the sign did not acknowledge the end of the file, but the bank's header holds it: it is stored"
+                      << Qt::endl;
     if (sent && glmod.NothingStored)
         session.err() << "note: the sign answered that it had nothing to store (0x11): no block was written" << Qt::endl;
     return sent ? Success : BankFailed(session, CommunicationError);

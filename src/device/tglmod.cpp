@@ -1,5 +1,7 @@
 #include "tglmod.h"
 
+#include "cp1252.h"
+
 #include "clock.h"
 #include "frames.h"
 #include "linkoperations.h"
@@ -204,6 +206,7 @@ bool TGLMOD::SendFile(const std::optional<QByteArray>& stream, QByteArrayView na
 {
     PollStep = 100;
     NothingStored = false;
+    StoredWithoutAcknowledgement = false;
     const int opened = OpenFile(stream, name, fileTime);
     if (opened == NoAnswer || opened == Refused || opened == Undecided) {
         ErrorCode = FileNotAccepted;
@@ -224,12 +227,31 @@ bool TGLMOD::SendFile(const std::optional<QByteArray>& stream, QByteArrayView na
     }
     showProgress(100);
     PollStep = 50;
-    if (!CloseFile(stream, name, fileTime))
-        return false;
-    if (Reply[0] == ACK)
+    const bool answered = CloseFile(stream, name, fileTime);
+    if (answered && Reply[0] == ACK)
         return true;
-    ErrorCode = CloseNotAcknowledged;
+    const int error = answered ? static_cast<int>(CloseNotAcknowledged) : ErrorCode;
+    // The acknowledgement may be what was lost: the bank's header says whether the file is there.
+    if (bankHolds(*stream, name)) {
+        StoredWithoutAcknowledgement = true;
+        ErrorCode = NoError;
+        return true;
+    }
+    ErrorCode = error;
     return false;
+}
+
+bool TGLMOD::bankHolds(const QByteArray& stream, QByteArrayView name)
+{
+    ReplyHeader = BankReplyHeader();
+    if (!RequestHeader(Bank - 1))
+        return false;
+    int received = 0;
+    if (!ParseReply(received) || received < BankHeaderSize)
+        return false;
+    const BankEntry entry = DecodeFileHeader(ReplyData);
+    return entry.Size == static_cast<quint32>(stream.size()) && entry.Name == FromCp1252(name) &&
+           ReplyData.mid(12, 4) == StreamSum32(stream);
 }
 
 bool TGLMOD::ReadBlock(QByteArray& target, quint32 offset, int count)

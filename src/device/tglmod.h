@@ -93,6 +93,9 @@ public:
     bool SendFile(const std::optional<QByteArray>& stream, QByteArrayView name, quint32 fileTime);
     // The last SendFile was answered "nothing to send" (0x11): it succeeded without storing a block.
     bool NothingStored = false;
+    // The last SendFile's close was not acknowledged, but the bank's header, read back, holds the
+    // file just sent (its name, size and sum): it was stored.
+    bool StoredWithoutAcknowledgement = false;
     bool ReceiveFile(QByteArray& target);
     // Lists the banks (all 16, or bank 16 alone): names and "usage;date;compatible" per bank.
     // False when it gave up because the banks did not answer.
@@ -102,6 +105,7 @@ public:
     static constexpr int BlockSize = 256;
 
 private:
+    bool bankHolds(const QByteArray& stream, QByteArrayView name);
     Link* activeLink() const;
     // A request that may be refused: up to three attempts, stopping at a reply starting with
     // `wanted`; refusals after the first slow the polling down. False on silence or three refusals.

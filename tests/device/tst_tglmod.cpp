@@ -27,6 +27,7 @@ struct ScriptedBanks {
     QByteArray writeAnswer = Hex("06");
     QByteArray closeAnswer = Hex("06");
     bool silent = false;
+    bool storeOnClose = true;
 
     QList<Delivery> answer(const QByteArray& frame)
     {
@@ -37,7 +38,8 @@ struct ScriptedBanks {
         case 'S':
             return {{openAnswer}};
         case 'C':
-            headers[static_cast<quint8>(payload[3])] = payload.mid(1);
+            if (storeOnClose)
+                headers[static_cast<quint8>(payload[3])] = payload.mid(1);
             return {{closeAnswer}};
         case 'W': {
             const int bank = static_cast<quint8>(payload[1]);
@@ -212,8 +214,11 @@ private slots:
         QTest::newRow("refused") << Hex("09") << Hex("06") << Hex("06") << false << 43 << "SS";
         QTest::newRow("no answer") << QByteArray() << Hex("06") << Hex("06") << false << 43 << "SS";
         QTest::newRow("block refused") << Hex("06") << Hex("15") << Hex("06") << false << 42 << "SWWW";
-        QTest::newRow("close answered wrongly")
-            << Hex("06") << Hex("06") << Hex("15") << false << 44 << "SWC";
+        // A close that is not acknowledged: the bank's header, read back, holds the file.
+        QTest::newRow("close answered wrongly, file stored")
+            << Hex("06") << Hex("06") << Hex("15") << true << 0 << "SWCR";
+        QTest::newRow("close unanswered, file stored")
+            << Hex("06") << Hex("06") << QByteArray() << true << 0 << "SWCCR";
     }
     void sendFileOutcomes()
     {
@@ -230,10 +235,22 @@ private slots:
         QCOMPARE(b.glmod.SendFile(QByteArray(100, 'x'), "A.PRG", 0), result);
         if (!result)
             QCOMPARE(b.glmod.ErrorCode, errorCode);
+        QCOMPARE(b.glmod.StoredWithoutAcknowledgement, kinds.endsWith(QLatin1Char('R')));
         QString sent;
         for (char k : b.requestKinds())
             sent.append(QLatin1Char(k));
         QCOMPARE(sent, kinds);
+    }
+
+    void anUnacknowledgedCloseWhoseFileIsNotThereFails()
+    {
+        Bench b;
+        b.banks.closeAnswer = Hex("15");
+        b.banks.headers[2] = QByteArray(256, '\xFF'); // the sign kept an erased header
+        b.banks.storeOnClose = false;
+        QVERIFY(!b.glmod.SendFile(QByteArray(100, 'x'), "A.PRG", 0));
+        QCOMPARE(b.glmod.ErrorCode, 44);
+        QVERIFY(!b.glmod.StoredWithoutAcknowledgement);
     }
 
     void openFileWaitsFifteenSecondsForADecision()
