@@ -26,8 +26,11 @@ int SendPage(CliSession& session, const QString& pagePath, const QString& config
     if (!config::ReadUserFile(pagePath, bytes, error))
         return session.usageFailed(error);
     text::TextPage page;
-    if (!page.loadFileData(bytes))
+    bool replaced = false;
+    if (!page.loadFileData(bytes, &replaced))
         return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));
+    if (replaced)
+        session.err() << "note: " << pagePath << " holds characters the sign cannot show; they are sent as '?'" << Qt::endl;
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
         return refused;

@@ -84,7 +84,7 @@ void IniFile::setValue(const char* section, const char* key, const QString& valu
 {
     QByteArray bytes = device::ToCp1252(value);
     if (device::FromCp1252(bytes) != value || bytes.startsWith(Utf8Mark))
-        bytes = Utf8Mark + value.toUtf8().toPercentEncoding("/\\:. -_");
+        bytes = Utf8Mark + value.toUtf8().toPercentEncoding("/\\:.-_");
     data_->ini.SetValue(section, key, bytes.constData());
 }
 

@@ -235,7 +235,9 @@ QStringList SystemLayout::Sanitise()
         int& level = BrightnessLevel[static_cast<size_t>(k)];
         keep(level, level >= 0 && level <= 100, qBound(0, level, 100), QStringLiteral("brightness %1:").arg(k + 1));
     }
-    keep(slot(0, 0).CronoHeight, slot(0, 0).CronoHeight == 1 || slot(0, 0).CronoHeight == 2, 1,
+    // Digits 2 high need a block of 2 x 2 displays.
+    keep(slot(0, 0).CronoHeight,
+         slot(0, 0).CronoHeight == 1 || (slot(0, 0).CronoHeight == 2 && DoubleCronoHeightAllowed()), 1,
          QStringLiteral("timing digit height"));
     for (int r = 0; r < RowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {

@@ -206,21 +206,29 @@ QByteArray TextPage::toFileData(const config::SystemLayout& layout) const
 namespace {
 
 // Windows-1252 bytes for a text page that may have been written as UTF-8 by another editor.
-QByteArray AsCp1252(const QByteArray& data)
+QByteArray AsCp1252(const QByteArray& data, bool& replaced)
 {
+    replaced = false;
     const bool ascii = std::all_of(data.begin(), data.end(), [](char b) { return static_cast<quint8>(b) < 0x80; });
     if (ascii)
         return data;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(data);
-    return utf8.hasError() ? data : device::ToCp1252(text);
+    if (utf8.hasError())
+        return data;
+    const QByteArray bytes = device::ToCp1252(text);
+    replaced = device::FromCp1252(bytes) != text;
+    return bytes;
 }
 
 } // namespace
 
-bool TextPage::loadFileData(const QByteArray& raw)
+bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
 {
-    const QByteArray data = AsCp1252(raw);
+    bool lossy = false;
+    const QByteArray data = AsCp1252(raw, lossy);
+    if (replaced != nullptr)
+        *replaced = lossy;
     TextPage read;
     bool found = false;
     for (QByteArray line : data.split('\n')) {

@@ -64,7 +64,9 @@ public:
     // The bytes are Windows-1252, or UTF-8 when they are valid UTF-8 and not plain ASCII (as other
     // editors write them). False, with nothing changed, when bytes that are not empty hold no cell
     // and no scrolling row: they are not a text page.
-    bool loadFileData(const QByteArray& data);
+    // `replaced`, when given, tells whether a UTF-8 page held characters Windows-1252 has not,
+    // which were read as '?'.
+    bool loadFileData(const QByteArray& data, bool* replaced = nullptr);
 
     // The text a counter or lap cell shows for its current value.
     static QString CounterText(const TextCell& cell);

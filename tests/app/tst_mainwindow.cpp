@@ -223,6 +223,8 @@ private slots:
         QVERIFY(text->box({0, 0, 0})->text().isEmpty());
         QVERIFY(!w.window->state().TextModified);
         QCOMPARE(w.window->layout().ColumnCount, 2);
+        // A new layout has no file: Save asks for one instead of overwriting the last one opened.
+        QVERIFY(w.window->currentConfigFile().isEmpty());
         w.window->layout().LayoutModified = false;
     }
 

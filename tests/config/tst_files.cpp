@@ -135,11 +135,12 @@ private slots:
         SystemLayout layout;
         layout.RowCount = 9;
         layout.slot(0, 0).Dim = 3;
-        layout.slot(0, 0).CronoHeight = 0;
         layout.BrightnessLevel = {40, 70, 150};
         layout.CronoMode = 4;
+        layout.ColumnCount = 1; // too narrow for digits 2 high
+        layout.slot(0, 0).CronoHeight = 2;
         const QStringList problems = layout.Sanitise();
-        QCOMPARE(problems, (QStringList{"rows 9", "timing unit 4", "brightness 3: 150", "timing digit height 0",
+        QCOMPARE(problems, (QStringList{"rows 9", "timing unit 4", "brightness 3: 150", "timing digit height 2",
                                         "display 1,1 height 3"}));
         QCOMPARE(layout.RowCount, 5);
         QCOMPARE(layout.slot(0, 0).Dim, 1);
@@ -245,6 +246,7 @@ private slots:
         ini.setValue("File", "File", cyrillic);
         ini.setValue("File", "Text", latin);
         ini.setValue("File", "Odd", QStringLiteral("utf-8:not a mark"));
+        ini.setValue("File", "Spaced", QStringLiteral(" /home/ольга/с пробелом "));
         QVERIFY(ini.save(path));
         // Windows-1252 where it can; the marked UTF-8 form only where it cannot.
         QVERIFY(ReadAll(path).contains("Text=/home/jos\xe9/Tabellone.vis\r\n"));
@@ -253,6 +255,7 @@ private slots:
         QCOMPARE(again.value("File", "File"), cyrillic);
         QCOMPARE(again.value("File", "Text"), latin);
         QCOMPARE(again.value("File", "Odd"), QStringLiteral("utf-8:not a mark"));
+        QCOMPARE(again.value("File", "Spaced"), QStringLiteral(" /home/ольга/с пробелом "));
     }
 
     void aTypedSerialDeviceSurvivesARestart()

@@ -137,6 +137,17 @@ private slots:
         QVERIFY(!page.toFileData(layout).contains("\xc2"));
     }
 
+    void charactersTheSignCannotShowAreReported()
+    {
+        TextPage page;
+        bool replaced = false;
+        QVERIFY(page.loadFileData("\xc2\xa7L0_0_0=\xd0\x97\xd0\xb0\xd0\xbb\r\n", &replaced)); // Cyrillic
+        QVERIFY(replaced);
+        QCOMPARE(page.cell({0, 0, 0}).Text, QStringLiteral("???"));
+        QVERIFY(page.loadFileData("\xc2\xa7L0_0_0=Gr\xc3\xbc\xc3\x9f" "e\r\n", &replaced));
+        QVERIFY(!replaced);
+    }
+
     void bytesThatAreNotATextPageAreRefused()
     {
         TextPage page;

@@ -76,6 +76,8 @@ void ConfigurationActions::NuovoExecute()
     layout_.RowCount = 2;
     layout_.ColumnCount = 2;
     layout_.LayoutModified = true;
+    // A new layout has no file yet: Save must ask for one, not overwrite the last one opened.
+    currentConfigFile_.clear();
     state_.Online = false;
     emit layoutChanged(widgets::LayoutChange::Renewed);
 }

@@ -544,10 +544,13 @@ bool TextPageView::loadFile(const QString& path)
 {
     QByteArray bytes;
     QString error;
-    if (!config::ReadUserFile(path, bytes, error) || !page_.loadFileData(bytes)) {
+    bool replaced = false;
+    if (!config::ReadUserFile(path, bytes, error) || !page_.loadFileData(bytes, &replaced)) {
         prompter_.message(error.isEmpty() ? QStringLiteral("%1 is not a text page").arg(path) : error);
         return false;
     }
+    if (replaced)
+        prompter_.message(QStringLiteral("%1 holds characters the sign cannot show; they read as '?'.").arg(path));
     currentFile_ = path;
     state_.TextModified = false;
     editing_->setTitle(QStringLiteral("Text - ") + QFileInfo(path).fileName());
