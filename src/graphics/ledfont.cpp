@@ -1,0 +1,38 @@
+#include "ledfont.h"
+
+#include "userfile.h"
+
+namespace lumetra::graphics {
+
+LedFont::LedFont(const QByteArray& data) : data_(data.left(FileSize)) {}
+
+bool LedFont::load(const QString& path, QString* error)
+{
+    QByteArray bytes;
+    QString problem;
+    if (!config::ReadUserFile(path, bytes, problem, FileSize)) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    data_ = bytes;
+    return true;
+}
+
+quint8 LedFont::glyphRow(int glyph, int row) const
+{
+    if (glyph < 0 || glyph >= GlyphCount || row < 0 || row >= GlyphHeight)
+        return 0;
+    const qsizetype offset = qsizetype(glyph) * GlyphBytes + row;
+    return offset < data_.size() ? quint8(data_[offset]) & 0x3F : 0;
+}
+
+bool LedFont::isBlank(int glyph) const
+{
+    for (int row = 0; row < GlyphHeight; ++row)
+        if (glyphRow(glyph, row) != 0)
+            return false;
+    return true;
+}
+
+} // namespace lumetra::graphics
