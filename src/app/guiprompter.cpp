@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace lumetra::app {
@@ -48,6 +49,16 @@ QString GuiPrompter::openFileName(const QString& folder, const QString& filter)
 {
     ArrowCursor arrow;
     return QFileDialog::getOpenFileName(parent_, Caption, folder, filter);
+}
+
+std::optional<QString> GuiPrompter::input(const QString& caption, const QString& prompt, const QString& initial)
+{
+    ArrowCursor arrow;
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace lumetra::app

@@ -16,6 +16,7 @@ public:
     Answer question(const QString& text, bool withCancel = false) override;
     QString saveFileName(const QString& folder, const QString& filter) override;
     QString openFileName(const QString& folder, const QString& filter) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
 
 private:
     QWidget* parent_;

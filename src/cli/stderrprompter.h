@@ -19,6 +19,11 @@ public:
     }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
+    std::optional<QString> input(const QString&, const QString& prompt, const QString&) override
+    {
+        err_ << prompt << " (not asked: cancelled)" << Qt::endl;
+        return std::nullopt;
+    }
 
 private:
     QTextStream& err_;

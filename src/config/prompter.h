@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace lumetra::config {
 
 // How the program talks to the user: message boxes and questions with the caption "Lumetra", and
@@ -17,6 +19,8 @@ public:
     // A file to save to, or empty when the user cancelled.
     virtual QString saveFileName(const QString& folder, const QString& filter) = 0;
     virtual QString openFileName(const QString& folder, const QString& filter) = 0;
+    // An input box with its own caption: the text typed, or nothing when the user cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
 };
 
 } // namespace lumetra::config

@@ -2,9 +2,33 @@
 
 #include "userfile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 namespace lumetra::graphics {
 
 LedFont::LedFont(const QByteArray& data) : data_(data.left(FileSize)) {}
+
+QString LedFont::locate(const QString& dataFolder)
+{
+    const QString own = QDir(dataFolder).filePath(QLatin1String(RelativePath));
+    if (!dataFolder.isEmpty() && QFileInfo(own).isFile())
+        return own;
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/lumetra/") + QLatin1String(RelativePath));
+    if (QFileInfo(installed).isFile())
+        return QDir::cleanPath(installed);
+    return {};
+}
+
+LedFont LedFont::fromDataFolder(const QString& dataFolder)
+{
+    LedFont font;
+    if (const QString path = locate(dataFolder); !path.isEmpty())
+        font.load(path);
+    return font;
+}
 
 bool LedFont::load(const QString& path, QString* error)
 {

@@ -23,6 +23,13 @@ public:
     LedFont() = default;
     explicit LedFont(const QByteArray& data);
 
+    // The font file the programs use: the copy in the data folder when there is one (a user may
+    // replace the font), else the one installed with the programs (share/lumetra beside bin/).
+    // Empty when there is neither.
+    static QString locate(const QString& dataFolder);
+    // The font at locate(dataFolder), or an empty font when there is none.
+    static LedFont fromDataFolder(const QString& dataFolder);
+
     // Reads the font file; a missing, unreadable or oversized file leaves the font empty and says why.
     bool load(const QString& path, QString* error = nullptr);
 

@@ -33,6 +33,15 @@ public:
     // A file choice, answered with `path` (empty: the user cancelled).
     ScriptedPrompter& expectOpenFile(const QString& path) { return add({Kind::OpenFile, {}, {}, false, path}); }
     ScriptedPrompter& expectSaveFile(const QString& path) { return add({Kind::SaveFile, {}, {}, false, path}); }
+    // An input box with this caption and prompt, answered with `typed` (nothing: Cancel).
+    ScriptedPrompter& expectInput(const QString& caption, const QString& prompt, std::optional<QString> typed)
+    {
+        Step step{Kind::Input, caption + QLatin1Char('|') + prompt, Answer::No, false, typed.value_or(QString())};
+        step.cancelled = !typed.has_value();
+        return add(step);
+    }
+    // The initial texts of the input boxes asked so far.
+    QStringList inputInitials;
 
     // The steps not taken yet.
     qsizetype pending() const { return steps_.size(); }
@@ -63,9 +72,17 @@ public:
     }
     QString saveFileName(const QString&, const QString&) override { return take(Kind::SaveFile, {}, false).path; }
     QString openFileName(const QString&, const QString&) override { return take(Kind::OpenFile, {}, false).path; }
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override
+    {
+        inputInitials.append(initial);
+        const Step step = take(Kind::Input, caption + QLatin1Char('|') + prompt, false);
+        if (step.kind != Kind::Input || step.cancelled)
+            return std::nullopt;
+        return step.path;
+    }
 
 private:
-    enum class Kind { None, Message, Question, OpenFile, SaveFile };
+    enum class Kind { None, Message, Question, OpenFile, SaveFile, Input };
     struct Step {
         Kind kind = Kind::None;
         QString text;
@@ -73,6 +90,7 @@ private:
         bool withCancel = false;
         QString path;
         bool prefix = false;
+        bool cancelled = false;
     };
 
     ScriptedPrompter& add(const Step& step)
@@ -87,6 +105,7 @@ private:
         case Kind::Question: return QStringLiteral("question \"%1\" (%2)").arg(s.text, s.withCancel ? "Yes/No/Cancel" : "Yes/No");
         case Kind::OpenFile: return QStringLiteral("open-file choice");
         case Kind::SaveFile: return QStringLiteral("save-file choice");
+        case Kind::Input: return QStringLiteral("input box \"%1\"").arg(s.text);
         case Kind::None: break;
         }
         return QStringLiteral("nothing");
@@ -100,7 +119,7 @@ private:
         }
         const Step step = steps_.takeFirst();
         const bool sameText = step.prefix ? text.startsWith(step.text) : step.text == text;
-        if (step.kind != kind || ((kind == Kind::Message || kind == Kind::Question) && !sameText) ||
+        if (step.kind != kind || ((kind == Kind::Message || kind == Kind::Question || kind == Kind::Input) && !sameText) ||
             step.withCancel != withCancel) {
             fail(QStringLiteral("expected %1, got %2").arg(describe(step), describe(seen)));
             return {};
