@@ -45,6 +45,7 @@ public:
     Answer question(const QString&, bool) override { return Answer::No; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
 // The real clock, noting every moment it lets user input through.
