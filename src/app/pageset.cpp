@@ -1,5 +1,6 @@
 #include "pageset.h"
 
+#include "imagepage.h"
 #include "lineconfpage.h"
 #include "placeholderpage.h"
 #include "systemlayout.h"
@@ -34,8 +35,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         placeholder("TSTime", QStringLiteral("Diagnostic"),
                     QStringLiteral("The sign's clock and temperature, the row, column and line tests, and the brightness levels.")),
         text,
-        placeholder("TSImmagine", QStringLiteral("Image"),
-                    QStringLiteral("Drawing, importing and sending pictures for the graphic display.")),
+        new graphics::ImagePage(c.layout, parent),
         placeholder("TSProgrammi", QStringLiteral("Programs"),
                     QStringLiteral("Play lists of text and image pages, previewed on the PC and stored in the sign's banks.")),
         placeholder("TSMemoria", QStringLiteral("Memory Manag."),

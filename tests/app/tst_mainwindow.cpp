@@ -6,6 +6,7 @@
 #include "modaldriver.h"
 #include "placeholderpage.h"
 #include "textpageview.h"
+#include "timageeditor.h"
 #include "visfile.h"
 #include "windowbench.h"
 
@@ -314,8 +315,12 @@ private slots:
         QCOMPARE(captions, (QStringList{"Line conf.", "DO540 conf.", "Diagnostic", "Text", "Image", "Programs",
                                         "Memory Manag.", "Update System", "System check", "Oska"}));
         // A page that comes later says so in one line, instead of being a blank pane.
-        auto* image = w.find<widgets::PlaceholderPage>("TSImmagine");
-        QVERIFY(image->findChild<QLabel*>("PlaceholderText")->text().contains(QStringLiteral("later version")));
+        auto* programs = w.find<widgets::PlaceholderPage>("TSProgrammi");
+        QVERIFY(programs->findChild<QLabel*>("PlaceholderText")->text().contains(QStringLiteral("later version")));
+        // The image page draws on a picture of the sign's size.
+        auto* surface = w.find<widgets::WindowPage>("TSImmagine")->findChild<graphics::TImageEditor*>();
+        QVERIFY(surface != nullptr);
+        QCOMPARE(surface->GetImage().size(), QSize(w.window->layout().pixelWidth(), w.window->layout().pixelHeight()));
         QVERIFY(!w.window->isPageShown(w.window->pages().systemUpdate));
     }
 

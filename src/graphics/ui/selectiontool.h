@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tcustomdrawer.h"
+
+#include <QImage>
+#include <QPoint>
+
+namespace lumetra::graphics {
+
+class FloatingSelection;
+
+// The selection tool of the standard drawer: dragging marks an area, dragging inside it moves its
+// pixels, a press outside puts a floating area down. The area itself is the drawer's object on
+// the surface.
+class SelectionTool {
+public:
+    explicit SelectionTool(const TCustomDrawer& owner) : owner_(owner) {}
+
+    bool Start(TImageEditor& editor, const TDrawEvent& event);
+    bool Draw(TImageEditor& editor, const TDrawEvent& event);
+    bool Stop(TImageEditor& editor, const TDrawEvent& event);
+    bool SetCursor(TImageEditor& editor, QPoint point) const;
+    // The area on the surface, if any.
+    FloatingSelection* Selection(const TImageEditor& editor) const;
+    // Puts floating pixels down as one undoable change; false when nothing floated.
+    bool Drop(TImageEditor& editor);
+    // Forgets the area, floating pixels and all; false when there was none.
+    bool Discard(TImageEditor& editor);
+    // Fills the area with the back colour (floating pixels are thrown away).
+    bool Delete(TImageEditor& editor);
+    bool Copy(TImageEditor& editor) const;
+    // `picture` floats at the view's top-left corner.
+    bool Paste(TImageEditor& editor, const QImage& picture);
+    bool SaveClip(TImageEditor& editor, const QString& fileName) const;
+    bool Crop(TImageEditor& editor);
+
+private:
+    enum class Drag { None, Marking, Moving };
+    FloatingSelection& make(TImageEditor& editor) const;
+
+    const TCustomDrawer& owner_;
+    Drag drag_ = Drag::None;
+    QPoint anchor_;     // where marking started, or where the moving area was grabbed
+    QPoint rectOrigin_; // the moving area's top-left when grabbed
+};
+
+} // namespace lumetra::graphics

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "imageops.h"
+#include "tcustomdrawer.h"
+#include "undolist.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+#include <QList>
+
+#include <memory>
+
+namespace lumetra::graphics {
+
+class TStandardDrawer;
+
+// The drawing surface: a scrolling, zoomed view of one 24-bit picture that the operator draws on
+// with the tools of its drawers, with a snapshot undo list. A stroke with the left button draws in
+// the fore colour, one with the right button in the back colour. The surface knows nothing of
+// displays or programs: a page puts a picture in and takes it back.
+class TImageEditor : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TImageEditor(QWidget* parent = nullptr);
+    ~TImageEditor() override;
+
+    // The picture.
+    // A new picture filled with the back colour; the undo list starts over and the tool is 0.
+    void CreateImage(int width, int height);
+    bool CreateImageFromClipboard();
+    // A copy of the whole desktop.
+    bool CreateImageFromScreenshot();
+    bool LoadImageFromFile(const QString& fileName);
+    // The format follows the file's extension; written whole or not at all.
+    bool SaveImageToFile(const QString& fileName) const;
+    bool SaveImageToJpeg(const QString& fileName, int quality) const;
+    const QImage& GetImage() const { return image_; }
+    // Replaces the picture (converted to 24 bits); the undo list starts over from it and the
+    // surface is not modified.
+    void SetImage(const QImage& image);
+    // Replaces the picture as one change the operator can undo, named `name`.
+    void ChangeImage(const QImage& image, const QString& name);
+    int GetImageWidth() const { return image_.width(); }
+    int GetImageHeight() const { return image_.height(); }
+    // Drawn on since the picture was set, created or loaded, or since `SetModified(false)`.
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+
+    // Geometry: each is one undoable change.
+    void Resize(int width, int height, THorzAlign horz, TVertAlign vert);
+    void Resample(int width, int height, bool smoothing);
+    // Ask for the sizes with the "Image size" dialog; false when it was cancelled.
+    bool ResizeDialog();
+    bool ResampleDialog();
+    bool CropByRect(const QRect& rect);
+    bool CropBySelection();
+
+    // The selection, through the system clipboard.
+    void DeleteClip();
+    void CutClipToClipboard();
+    void CopyClipToClipboard();
+    // The pasted picture floats as a selection until it is put down.
+    void PasteClipFromClipboard();
+    bool SaveClipToFile(const QString& fileName);
+    bool LoadClipFromFile(const QString& fileName);
+
+    // Zoom, in percent.
+    int Scale() const { return scale_; }
+    void SetScale(int scale);
+    void ZoomIn();
+    void ZoomOut();
+    void FitToClient();
+
+    // Undo.
+    bool SaveUndo(const QString& name);
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    // Forgets every step: the current picture is the one to come back to.
+    void ClearUndo();
+    int GetUndoCount() const { return undo_.GetUndoCount(); }
+    QString GetUndoName(int i) const { return undo_.GetUndoName(i); }
+    int UndoLimit() const { return undo_.UndoLimit(); }
+    void SetUndoLimit(int limit) { undo_.SetUndoLimit(limit); }
+    const UndoList& Undos() const { return undo_; }
+
+    // The tool and its three settings, whose meaning belongs to the tool.
+    int Tool() const { return tool_; }
+    void SetTool(int tool);
+    int Mode() const { return mode_; }
+    int Option() const { return option_; }
+    int Value() const { return value_; }
+    void SetMode(int mode);
+    void SetOption(int option);
+    void SetValue(int value);
+    QColor ForeColor() const { return foreColor_; }
+    QColor BackColor() const { return backColor_; }
+    void SetForeColor(const QColor& colour);
+    void SetBackColor(const QColor& colour);
+    // The colour of a stroke made with `button`.
+    QColor StrokeColor(Qt::MouseButton button) const;
+    // The name of a tool (empty for one without a name); the current tool's.
+    QString GetToolName(int tool);
+    QString ToolName() { return GetToolName(tool_); }
+    // Puts down, or drops, what the tool holds unfinished (a floating selection, a polyline, text).
+    void ApplyChanges();
+    void CancelChanges();
+
+    // The drawers, asked in order; the standard one is there from the start.
+    void InsertDrawer(TCustomDrawer* drawer);
+    void RemoveDrawer(TCustomDrawer* drawer);
+    TStandardDrawer& StandardDrawer() { return *standard_; }
+    int DrawerData(const TCustomDrawer* drawer) const;
+    void SetDrawerData(const TCustomDrawer* drawer, int data);
+    TDrawerObject* DrawerObject(const TCustomDrawer* drawer) const;
+    void SetDrawerObject(const TCustomDrawer* drawer, std::unique_ptr<TDrawerObject> object);
+
+    // For drawers: the picture to draw on, and the call after drawing on it.
+    QImage& Canvas() { return image_; }
+    void ImageModified();
+    // Between the view and the picture: the pixel under a point of the view, and where a pixel's
+    // top-left corner lies in the view.
+    QPoint ImagePoint(QPointF viewPoint) const;
+    QPointF ViewPoint(QPoint imagePoint) const;
+    QRectF ViewRect(const QRect& imageRect) const;
+    // The first picture pixel shown at the view's top-left.
+    QPoint VisibleOrigin() const;
+
+    QSize sizeHint() const override { return QSize(240, 180); }
+
+signals:
+    void ToolChanging(int oldTool, int newTool);
+    void ToolChanged(int tool);
+    void SettingsChanged();
+    void ColorsChanged();
+    void ImageChanged();
+    void UndoChanged();
+    void ScaleChanged(int scale);
+    // Lets the page name a tool; `name` holds the drawer's name.
+    void ToolNameRequest(int tool, QString* name);
+    // Painting in picture coordinates, before and after the picture.
+    void BeforePaint(QPainter* painter);
+    void AfterPaint(QPainter* painter);
+    // The picture's pixel under the cursor.
+    void CursorMoved(QPoint point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct DrawerSlot {
+        TCustomDrawer* drawer = nullptr;
+        int data = 0;
+        std::unique_ptr<TDrawerObject> object;
+    };
+    template <class Call>
+    bool Ask(Call call);
+    const DrawerSlot* slotOf(const TCustomDrawer* drawer) const;
+    TDrawEvent drawEvent(const QMouseEvent* event, bool doubleClick) const;
+    void press(QMouseEvent* event, bool doubleClick);
+    // The picture was replaced: new size, drawers told, page told.
+    void imageReplaced();
+    void updateScrollBars();
+    void placePicture(const QImage& picture, QPoint at, const QString& name);
+    QSize contentSize() const;
+
+    QImage image_;
+    UndoList undo_;
+    int scale_ = 100;
+    int tool_ = 0;
+    int mode_ = 0;
+    int option_ = 0;
+    int value_ = 0;
+    QColor foreColor_ = Qt::black;
+    QColor backColor_ = Qt::white;
+    bool modified_ = false;
+    Qt::MouseButton stroke_ = Qt::NoButton;
+    std::unique_ptr<TStandardDrawer> standard_;
+    std::vector<DrawerSlot> drawers_;
+};
+
+} // namespace lumetra::graphics
