@@ -273,8 +273,13 @@ private slots:
         QVERIFY(panel.findChild<QAction*>(QStringLiteral("Ellipse"))->isChecked());
         QVERIFY(!panel.findChild<QAction*>(QStringLiteral("Text"))->isChecked());
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("ToolName"))->text(), QStringLiteral("Ellipse"));
-        panel.findChild<QAction*>(QStringLiteral("Ellipse"))->trigger(); // unchecked: no tool
-        QCOMPARE(editor->Tool(), 0);
+        // Clicking the tool in use keeps it; no tool leaves every button up.
+        panel.findChild<QAction*>(QStringLiteral("Ellipse"))->trigger();
+        QCOMPARE(editor->Tool(), int(stEllipse));
+        QVERIFY(panel.findChild<QAction*>(QStringLiteral("Ellipse"))->isChecked());
+        editor->SetTool(0);
+        for (int tool = 1; tool <= StandardToolCount; ++tool)
+            QVERIFY(!panel.ToolAction(tool)->isChecked());
     }
 
     void theSizeBoxIsTheToolsValue()

@@ -81,7 +81,8 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     toolBar->setObjectName(QStringLiteral("ToolBar"));
     toolBar->setIconSize(QSize(24, 24));
     tools_ = new QActionGroup(this);
-    tools_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    // Exclusive: clicking the tool in use keeps it (no tool shows as no button checked).
+    tools_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int tool = 1; tool <= StandardToolCount; ++tool) {
         const QString name = TStandardDrawer::ToolName(tool);
         QAction* action = toolBar->addAction(ToolIcon(tool), name.isEmpty() ? QStringLiteral("Colour picker") : name);
@@ -89,7 +90,7 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
         action->setCheckable(true);
         action->setData(tool);
         tools_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, tool](bool on) { editor_->SetTool(on ? tool : 0); });
+        connect(action, &QAction::triggered, this, [this, tool] { editor_->SetTool(tool); });
     }
     toolBar->addSeparator();
     auto* sizeLabel = new QLabel(QStringLiteral("Size "), toolBar);

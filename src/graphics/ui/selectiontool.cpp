@@ -1,15 +1,13 @@
 #include "selectiontool.h"
 
 #include "floatingselection.h"
+#include "imagefile.h"
 #include "imageops.h"
 #include "timageeditor.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace lumetra::graphics {
 
@@ -165,13 +163,7 @@ bool SelectionTool::SaveClip(TImageEditor& editor, const QString& fileName) cons
     const FloatingSelection* selection = Selection(editor);
     if (selection == nullptr)
         return false;
-    const QImage clip = selection->Clip(editor.GetImage());
-    QSaveFile file(fileName);
-    if (!clip.isNull() && file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
-        if (writer.write(clip))
-            file.commit();
-    }
+    WriteImageFile(selection->Clip(editor.GetImage()), fileName);
     return true;
 }
 

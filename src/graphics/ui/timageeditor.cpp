@@ -1,16 +1,14 @@
 #include "timageeditor.h"
 
+#include "imagefile.h"
 #include "imagesizedialog.h"
 #include "tstandarddrawer.h"
 #include "zoom.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -18,26 +16,6 @@
 #include <cmath>
 
 namespace lumetra::graphics {
-
-namespace {
-
-bool WriteImage(const QImage& image, const QString& fileName, const QByteArray& format, int quality)
-{
-    if (image.isNull())
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-} // namespace
 
 TImageEditor::TImageEditor(QWidget* parent) : QAbstractScrollArea(parent), standard_(std::make_unique<TStandardDrawer>())
 {
@@ -60,21 +38,8 @@ TImageEditor::~TImageEditor()
 {
     undo_.consent = nullptr;
     undo_.changed = nullptr;
-    while (!drawers_.empty())
-        RemoveDrawer(drawers_.front().drawer);
-}
-
-template <class Call>
-bool TImageEditor::Ask(Call call)
-{
-    // A drawer may add or remove drawers while it is asked.
-    QList<TCustomDrawer*> drawers;
-    for (const DrawerSlot& slot : drawers_)
-        drawers.append(slot.drawer);
-    for (TCustomDrawer* drawer : drawers)
-        if (slotOf(drawer) != nullptr && call(*drawer))
-            return true;
-    return false;
+    while (!drawers_.IsEmpty())
+        RemoveDrawer(drawers_.First());
 }
 
 // The picture -------------------------------------------------------------------------------------
@@ -123,12 +88,12 @@ bool TImageEditor::LoadImageFromFile(const QString& fileName)
 
 bool TImageEditor::SaveImageToFile(const QString& fileName) const
 {
-    return WriteImage(image_, fileName, QFileInfo(fileName).suffix().toLower().toLatin1(), -1);
+    return WriteImageFile(image_, fileName);
 }
 
 bool TImageEditor::SaveImageToJpeg(const QString& fileName, int quality) const
 {
-    return WriteImage(image_, fileName, "jpg", std::clamp(quality, 0, 100));
+    return WriteImageFile(image_, fileName, "jpg", std::clamp(quality, 0, 100));
 }
 
 void TImageEditor::SetImage(const QImage& image)
@@ -473,50 +438,16 @@ void TImageEditor::CancelChanges()
 
 void TImageEditor::InsertDrawer(TCustomDrawer* drawer)
 {
-    if (drawer == nullptr || slotOf(drawer) != nullptr)
-        return;
-    drawers_.insert(drawers_.begin(), DrawerSlot{drawer, 0, nullptr});
-    drawer->CreateDrawerObject(*this);
+    if (drawers_.Insert(drawer))
+        drawer->CreateDrawerObject(*this);
 }
 
 void TImageEditor::RemoveDrawer(TCustomDrawer* drawer)
 {
-    if (slotOf(drawer) == nullptr)
+    if (!drawers_.Contains(drawer))
         return;
     drawer->DestroyDrawerObject(*this);
-    std::erase_if(drawers_, [drawer](const DrawerSlot& slot) { return slot.drawer == drawer; });
-}
-
-const TImageEditor::DrawerSlot* TImageEditor::slotOf(const TCustomDrawer* drawer) const
-{
-    for (const DrawerSlot& slot : drawers_)
-        if (slot.drawer == drawer)
-            return &slot;
-    return nullptr;
-}
-
-int TImageEditor::DrawerData(const TCustomDrawer* drawer) const
-{
-    const DrawerSlot* slot = slotOf(drawer);
-    return slot != nullptr ? slot->data : 0;
-}
-
-void TImageEditor::SetDrawerData(const TCustomDrawer* drawer, int data)
-{
-    if (auto* slot = const_cast<DrawerSlot*>(slotOf(drawer)))
-        slot->data = data;
-}
-
-TDrawerObject* TImageEditor::DrawerObject(const TCustomDrawer* drawer) const
-{
-    const DrawerSlot* slot = slotOf(drawer);
-    return slot != nullptr ? slot->object.get() : nullptr;
-}
-
-void TImageEditor::SetDrawerObject(const TCustomDrawer* drawer, std::unique_ptr<TDrawerObject> object)
-{
-    if (auto* slot = const_cast<DrawerSlot*>(slotOf(drawer)))
-        slot->object = std::move(object);
+    drawers_.Remove(drawer);
 }
 
 // Events ------------------------------------------------------------------------------------------

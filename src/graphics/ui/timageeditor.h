@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawercollection.h"
 #include "imageops.h"
 #include "tcustomdrawer.h"
 #include "undolist.h"
@@ -112,10 +113,13 @@ public:
     void InsertDrawer(TCustomDrawer* drawer);
     void RemoveDrawer(TCustomDrawer* drawer);
     TStandardDrawer& StandardDrawer() { return *standard_; }
-    int DrawerData(const TCustomDrawer* drawer) const;
-    void SetDrawerData(const TCustomDrawer* drawer, int data);
-    TDrawerObject* DrawerObject(const TCustomDrawer* drawer) const;
-    void SetDrawerObject(const TCustomDrawer* drawer, std::unique_ptr<TDrawerObject> object);
+    int DrawerData(const TCustomDrawer* drawer) const { return drawers_.Data(drawer); }
+    void SetDrawerData(const TCustomDrawer* drawer, int data) { drawers_.SetData(drawer, data); }
+    TDrawerObject* DrawerObject(const TCustomDrawer* drawer) const { return drawers_.Object(drawer); }
+    void SetDrawerObject(const TCustomDrawer* drawer, std::unique_ptr<TDrawerObject> object)
+    {
+        drawers_.SetObject(drawer, std::move(object));
+    }
 
     // For drawers: the picture to draw on, and the call after drawing on it.
     QImage& Canvas() { return image_; }
@@ -161,14 +165,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct DrawerSlot {
-        TCustomDrawer* drawer = nullptr;
-        int data = 0;
-        std::unique_ptr<TDrawerObject> object;
-    };
     template <class Call>
-    bool Ask(Call call);
-    const DrawerSlot* slotOf(const TCustomDrawer* drawer) const;
+    bool Ask(Call call)
+    {
+        return drawers_.Ask(call);
+    }
     TDrawEvent drawEvent(const QMouseEvent* event, bool doubleClick) const;
     void press(QMouseEvent* event, bool doubleClick);
     // The picture was replaced: new size, drawers told, page told.
@@ -189,7 +190,7 @@ private:
     bool modified_ = false;
     Qt::MouseButton stroke_ = Qt::NoButton;
     std::unique_ptr<TStandardDrawer> standard_;
-    std::vector<DrawerSlot> drawers_;
+    DrawerCollection drawers_;
 };
 
 } // namespace lumetra::graphics

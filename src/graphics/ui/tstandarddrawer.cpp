@@ -114,8 +114,9 @@ bool TStandardDrawer::StartDraw(TImageEditor& editor, const TDrawEvent& event)
     const int tool = editor.Tool();
     const QPoint p = event.point;
     QImage& image = editor.Canvas();
+    if (tool == stNone || image.isNull())
+        return false;
     switch (tool) {
-    case stNone: return false;
     case stSelection: return selection_.Start(editor, event);
     case stText: return text_.Start(editor, event);
     case stColorPicker:

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace lumetra::graphics {
+
+// Writes a picture whole or not at all. `format` as Qt names it ("bmp", "png", "jpg"); empty
+// takes it from the file's extension. `quality` 0..100 for the formats that have one, -1 for
+// the format's default.
+bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format = {}, int quality = -1);
+
+} // namespace lumetra::graphics
