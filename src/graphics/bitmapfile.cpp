@@ -37,6 +37,7 @@ QImage ToMonoBitmap(const QImage& image, const std::function<bool(QRgb)>& black)
 {
     QImage mono(image.size(), QImage::Format_Mono);
     mono.setColorTable({Black, White});
+    mono.fill(0); // the padding bits of each row too, so that equal pictures give equal files
     mono.setDotsPerMeterX(image.dotsPerMeterX());
     mono.setDotsPerMeterY(image.dotsPerMeterY());
     for (int y = 0; y < image.height(); ++y) {
