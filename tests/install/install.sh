@@ -10,6 +10,7 @@ for program in lumetra lumetra-cli lumetra-sign; do
 done
 test -f "$prefix/share/applications/lumetra.desktop" || { echo "no desktop entry"; exit 1; }
 test -f "$prefix/share/icons/hicolor/scalable/apps/lumetra.svg" || { echo "no icon"; exit 1; }
+test "$(stat -c %s "$prefix/share/lumetra/Font/Internaz.tft" 2>/dev/null)" = 2048 || { echo "no LED font"; exit 1; }
 version="$("$prefix/bin/lumetra-cli" --version)"
 case "$version" in
     "lumetra-cli "[0-9]*) ;;
