@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -330,7 +331,10 @@ bool TForm1::StartSimulatedSign()
     if (deps_.guard.Busy())
         return false;
     QString error;
-    if (!simulatedSign_->start(error)) {
+    // On a real screen the simulated sign shows its LEDs in a window of its own.
+    const QString platform = QGuiApplication::platformName();
+    const bool screen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    if (!simulatedSign_->start(error, screen ? QStringList{QStringLiteral("--window")} : QStringList{})) {
         deps_.prompter.message(error);
         return false;
     }
