@@ -58,8 +58,8 @@ ModuleHeights HeightsOf(const config::SystemLayout& layout)
 }
 
 TGrafici::TGrafici(const QString& dataFolder, const device::Clock& clock)
-    : FontPath(LedFont::locate(dataFolder)), ImagesRoot(QDir(dataFolder).filePath(QStringLiteral("Images"))), clock_(clock),
-      charMap_(BuildCharMap())
+    : FontPath(LedFont::locate(dataFolder)), ImagesRoot(QDir(dataFolder).filePath(QStringLiteral("Images"))), dataFolder_(dataFolder),
+      clock_(clock), charMap_(BuildCharMap())
 {
 }
 
@@ -89,9 +89,11 @@ void TGrafici::setFont(const LedFont& font)
 void TGrafici::loadFont()
 {
     // Loaded once, on first use; a font that was missing is looked for again next time.
-    if (fontLoaded_ || FontPath.isEmpty())
+    if (fontLoaded_)
         return;
-    fontLoaded_ = font_.load(FontPath);
+    if (FontPath.isEmpty())
+        FontPath = LedFont::locate(dataFolder_);
+    fontLoaded_ = !FontPath.isEmpty() && font_.load(FontPath);
 }
 
 void TGrafici::DrawGlyph(QImage& bitmap, quint8 character, int size, int top, int left, const QColor& off, const QColor& on)

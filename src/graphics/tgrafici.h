@@ -57,6 +57,7 @@ public:
     // Blinking text in previews; any colour that is neither text nor background.
     QColor BlinkColor = QColor(0, 0, 0xFF);
 
+    // The font file: the data folder's copy, else the installed one; empty while there is none.
     QString FontPath;
     QString ImagesRoot;
     // The folder of the image pages and programs of the current geometry: ImagesRoot + "_W_H/".
@@ -98,6 +99,7 @@ private:
     // The 8 characters a chunk of a field value shows at `position`, and whether they blink.
     QByteArray chunkText(const QByteArray& value, qsizetype position, bool& blink) const;
 
+    QString dataFolder_;
     const device::Clock& clock_;
     LedFont font_;
     bool fontLoaded_ = false;

@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(bitmap, blank);
     }
 
+    void aFontAddedLaterIsPickedUp()
+    {
+        QTemporaryDir empty;
+        TGrafici g(empty.path(), clock);
+        g.FontPath = empty.filePath(LedFont::RelativePath); // not there yet
+        QImage bitmap;
+        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
+        QCOMPARE(GlyphAt(bitmap, 0, 0), -1);
+        QDir().mkpath(empty.filePath("Font"));
+        QFile font(empty.filePath(LedFont::RelativePath));
+        QVERIFY(font.open(QIODevice::WriteOnly));
+        font.write(testing::FingerprintFont().data());
+        font.close();
+        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
+        QCOMPARE(GlyphAt(bitmap, 0, 0), int('A'));
+    }
+
     void missingPageRendersNothing()
     {
         TGrafici g = grafici();
