@@ -39,7 +39,8 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : WindowPage(parent), layout_(layout)
+LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, QWidget* parent)
+    : WindowPage(parent), layout_(layout), font_(font)
 {
     setObjectName(QStringLiteral("TSConf"));
 
@@ -118,7 +119,7 @@ LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : WindowPage(p
     preview_->setMinimumHeight(240);
     for (int r = 0; r < SystemLayout::MaxRows; ++r) {
         for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
-            auto* tile = new PreviewTile(c, r, preview_);
+            auto* tile = new PreviewTile(c, r, font_, preview_);
             tile->hide();
             connect(tile, &PreviewTile::pressed, this, &LineConfPage::pressTile);
             tiles_.append(tile);
@@ -187,7 +188,7 @@ void LineConfPage::pressTile(int column, int row, int x, int y, bool left)
     PreviewTile* tile = tiles_[row * SystemLayout::MaxColumns + column];
     emit tilePressed();
     if (layout_.PressPreviewTile(column, row, x, y, tile->width(), tile->height(), left)) {
-        TFrmDisplay dialog(this);
+        TFrmDisplay dialog(font_, this);
         dialog.edit(layout_.selected());
         layoutPreview();
     }
