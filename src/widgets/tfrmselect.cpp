@@ -21,27 +21,26 @@ namespace lumetra::widgets {
 
 namespace {
 
-struct Texts {
-    const char* folder;
-    const char* name;
-    const char* type;
-    const char* cancel;
-    const char* openCaption;
-    const char* openButton;
-    const char* saveCaption;
-    const char* saveButton;
-    const char* overwrite;
-    const char* missing;
+// Each text of the dialog in Italian (language 0) and in English (any other language).
+struct Text {
+    const char* italian;
+    const char* english;
 };
 
-constexpr Texts Italian{"Cerca in",   "Nome file",  "Tipo",  "Annulla", "Apri file", "Apri",
-                        "Salva file", "Salva",      "Sovrascrivere il file selezionato?", "Il file non esiste"};
-constexpr Texts English{"Directory",  "File Name",  "Type",  "Cancel",  "Open file", "Open",
-                        "Save file",  "Save",       "Overwrite existing file?",           "The file doesn't exist"};
+constexpr Text FolderLabel{"Cerca in", "Directory"};
+constexpr Text NameLabel{"Nome file", "File Name"};
+constexpr Text TypeLabel{"Tipo", "Type"};
+constexpr Text CancelButton{"Annulla", "Cancel"};
+constexpr Text OpenCaption{"Apri file", "Open file"};
+constexpr Text OpenButton{"Apri", "Open"};
+constexpr Text SaveCaption{"Salva file", "Save file"};
+constexpr Text SaveButton{"Salva", "Save"};
+constexpr Text OverwriteQuestion{"Sovrascrivere il file selezionato?", "Overwrite existing file?"};
+constexpr Text MissingFile{"Il file non esiste", "The file doesn't exist"};
 
-const Texts& TextsFor(int language)
+QString Say(const Text& text, int language)
 {
-    return language == 0 ? Italian : English;
+    return QString::fromLatin1(language == 0 ? text.italian : text.english);
 }
 
 } // namespace
@@ -82,10 +81,8 @@ TFrmSelect::TFrmSelect(config::Prompter& prompter, QWidget* parent) : QDialog(pa
     typeLabel_->setBuddy(type_);
     open_ = new QPushButton(this);
     open_->setObjectName(QStringLiteral("GBApri"));
-    open_->setAutoDefault(false);
     cancel_ = new QPushButton(this);
     cancel_->setObjectName(QStringLiteral("GBAnnulla"));
-    cancel_->setAutoDefault(false);
     applyTexts();
 
     auto* buttons = new QHBoxLayout;
@@ -104,11 +101,25 @@ TFrmSelect::TFrmSelect(config::Prompter& prompter, QWidget* parent) : QDialog(pa
     grid->setRowStretch(2, 1);
     resize(620, 420);
 
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!loading_ && current.isValid())
-            folderChosen(folders_->filePath(current));
-    });
-    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { name_->setText(item->text()); });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!loading_ && current.isValid()) {
+                    followStart_ = false;
+                    folderChosen(folders_->filePath(current));
+                }
+            });
+    // The folders load and sort in the background: until the operator picks a folder, the start
+    // folder is kept in view as its parents fill in.
+    const auto keepInView = [this] {
+        if (followStart_)
+            QTimer::singleShot(0, this, [this] {
+                tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+            });
+    };
+    connect(folders_, &QAbstractItemModel::rowsInserted, this, keepInView);
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, keepInView);
+    connect(files_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { name_->setText(item->text()); });
     connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         name_->setText(item->text());
         GBApriClick();
@@ -143,18 +154,19 @@ void TFrmSelect::FormShow()
     const QModelIndex at = folders_->index(Folder);
     tree_->setCurrentIndex(at);
     tree_->expand(at);
-    tree_->scrollTo(at);
+    tree_->scrollTo(at, QAbstractItemView::PositionAtCenter);
+    followStart_ = true;
     loading_ = false;
     refreshFiles();
     name_->setText(FileName);
     timer1_.start();
 
     applyTexts();
-    const Texts& texts = TextsFor(Language);
     const bool save = Kind == SaveKind;
-    setWindowTitle(QString::fromLatin1(save ? texts.saveCaption : texts.openCaption));
-    open_->setText(QString::fromLatin1(save ? texts.saveButton : texts.openButton));
-    files_->setSelectionMode(!save && MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setWindowTitle(Say(save ? SaveCaption : OpenCaption, Language));
+    open_->setText(Say(save ? SaveButton : OpenButton, Language));
+    files_->setSelectionMode(!save && MultiSelect ? QAbstractItemView::ExtendedSelection
+                                                  : QAbstractItemView::SingleSelection);
     if (!Title.isEmpty())
         setWindowTitle(Title);
     Timer1Timer();
@@ -163,11 +175,10 @@ void TFrmSelect::FormShow()
 
 void TFrmSelect::applyTexts()
 {
-    const Texts& texts = TextsFor(Language);
-    folderLabel_->setText(QString::fromLatin1(texts.folder));
-    nameLabel_->setText(QString::fromLatin1(texts.name));
-    typeLabel_->setText(QString::fromLatin1(texts.type));
-    cancel_->setText(QString::fromLatin1(texts.cancel));
+    folderLabel_->setText(Say(FolderLabel, Language));
+    nameLabel_->setText(Say(NameLabel, Language));
+    typeLabel_->setText(Say(TypeLabel, Language));
+    cancel_->setText(Say(CancelButton, Language));
 }
 
 void TFrmSelect::CBTipoClick()
@@ -198,10 +209,10 @@ QString TFrmSelect::typedPath() const
 
 void TFrmSelect::GBApriClick()
 {
-    const Texts& texts = TextsFor(Language);
     const QString path = typedPath();
     if (Kind == SaveKind) {
-        if (!path.isEmpty() && (!QFileInfo::exists(path) || askOverwrite(QStringLiteral("Warning"), QString::fromLatin1(texts.overwrite))))
+        if (!path.isEmpty() && (!QFileInfo::exists(path) ||
+                                askOverwrite(QStringLiteral("Warning"), Say(OverwriteQuestion, Language))))
             confirm(path);
         return;
     }
@@ -219,7 +230,7 @@ void TFrmSelect::GBApriClick()
         Files.append(path);
         confirm(path);
     } else {
-        prompter_.message(QString::fromLatin1(texts.missing));
+        prompter_.message(Say(MissingFile, Language));
     }
 }
 
@@ -248,6 +259,7 @@ void TFrmSelect::keyPressEvent(QKeyEvent* event)
 void TFrmSelect::done(int result)
 {
     timer1_.stop();
+    followStart_ = false;
     if (result != QDialog::Accepted)
         Result = false;
     // The next caller starts from an open dialog of one file with the kind's own caption.

@@ -36,16 +36,16 @@ public:
     explicit TFrmSelect(config::Prompter& prompter, QWidget* parent = nullptr);
 
     // --- Settings, filled by the caller before the dialog shows
-    bool Result = false;     // the operator confirmed
+    bool Result = false;      // the operator confirmed
     bool MultiSelect = false; // several files may be chosen (open kind)
-    int Kind = 0;            // SaveKind: a save dialog; anything else: an open dialog
-    int Language = 1;        // 0: Italian texts; otherwise English
-    QString Title;           // the caption, when not empty
-    QString Filter;          // "Text File (*.txt)|Bmp File (*.bmp)|All file (*.txt;*.bmp)"
-    int FilterIndex = 0;     // the type selected at start
-    QString FileName;        // the name at start; the chosen full path on return
-    QString Folder;          // the folder at start; follows the folder tree
-    QStringList Files;       // the chosen full paths on return (open kind)
+    int Kind = 0;             // SaveKind: a save dialog; anything else: an open dialog
+    int Language = 1;         // 0: Italian texts; otherwise English
+    QString Title;            // the caption, when not empty
+    QString Filter;           // "Text File (*.txt)|Bmp File (*.bmp)|All file (*.txt;*.bmp)"
+    int FilterIndex = 0;      // the type selected at start
+    QString FileName;         // the name at start; the chosen full path on return
+    QString Folder;           // the folder at start (home when missing); follows the folder tree
+    QStringList Files;        // the chosen full paths on return (open kind)
 
     // The overwrite question; by default a message box. Tests answer it.
     Question askOverwrite;
@@ -59,7 +59,7 @@ public:
     // The button needs a name; the type box needs a choice.
     void Timer1Timer();
 
-    // The full path of the typed name.
+    // The full path of the typed name, in the current folder with the current type's extension.
     QString typedPath() const;
     const FileFilter& fileFilter() const { return filter_; }
 
@@ -78,6 +78,7 @@ private:
     config::Prompter& prompter_;
     FileFilter filter_;
     bool loading_ = false;
+    bool followStart_ = false; // the tree scrolls to the start folder as it loads
 
     QFileSystemModel* folders_;
     QLabel* folderLabel_;
