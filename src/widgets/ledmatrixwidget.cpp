@@ -80,7 +80,13 @@ void LedMatrixWidget::setBlinkOff(bool off)
 
 QSize LedMatrixWidget::sizeHint() const
 {
-    return {columns_ * DotsAcross * 3, rows_ * DotsDown * 3};
+    return sizeForPitch(4);
+}
+
+QSize LedMatrixWidget::sizeForPitch(int pixels) const
+{
+    const int frame = bevel_ ? 3 : 1;
+    return {columns_ * DotsAcross * pixels + 2 * frame, rows_ * DotsDown * pixels + 2 * frame};
 }
 
 bool LedMatrixWidget::isLit(int x, int y) const
@@ -120,10 +126,11 @@ void LedMatrixWidget::paintEvent(QPaintEvent*)
         painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
+    // The dots stay round and evenly spaced: the matrix keeps its shape, centred in the widget.
     const QRectF area = QRectF(rect()).adjusted(frame, frame, -frame, -frame);
-    const double pitchX = area.width() / dots_.width();
-    const double pitchY = area.height() / dots_.height();
-    const double diameter = qMax(1.0, qMin(pitchX, pitchY) * 0.8);
+    const double pitch = qMin(area.width() / dots_.width(), area.height() / dots_.height());
+    const QPointF origin = area.center() - QPointF(pitch * dots_.width(), pitch * dots_.height()) / 2;
+    const double diameter = qMax(1.0, pitch * 0.8);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const bool dark = blinking_ && blinkOff_;
@@ -132,8 +139,7 @@ void LedMatrixWidget::paintEvent(QPaintEvent*)
         for (int x = 0; x < dots_.width(); ++x) {
             const bool lit = line[x] != 0 && !dark;
             painter.setBrush(lit ? high_ : low_);
-            painter.drawEllipse(QPointF(area.left() + (x + 0.5) * pitchX, area.top() + (y + 0.5) * pitchY), diameter / 2,
-                                diameter / 2);
+            painter.drawEllipse(origin + QPointF((x + 0.5) * pitch, (y + 0.5) * pitch), diameter / 2, diameter / 2);
         }
     }
 }

@@ -39,7 +39,10 @@ public:
     // (blinking aside).
     bool isLit(int x, int y) const;
 
+    // Four pixels a dot.
     QSize sizeHint() const override;
+    // The size that shows the current shape with dots `pixels` apart.
+    QSize sizeForPitch(int pixels) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

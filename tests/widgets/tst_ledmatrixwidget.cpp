@@ -20,7 +20,8 @@ graphics::LedFont SyntheticFont()
         if (glyph == 32)
             continue;
         for (int row = 0; row < graphics::LedFont::GlyphBytes; ++row)
-            data[glyph * graphics::LedFont::GlyphBytes + row] = char(row == 7 ? 0xFF : (glyph * 7 + row * 13 + 5) & 0x3F);
+            data[glyph * graphics::LedFont::GlyphBytes + row] =
+                char(row == 7 ? 0xFF : (glyph * 7 + row * 13 + 5) & 0x3F);
     }
     return graphics::LedFont(data);
 }
@@ -33,8 +34,10 @@ bool LightsOnly(const LedMatrixWidget& widget, const graphics::LedFont& font, in
         for (int x = 0; x < widget.columns() * LedMatrixWidget::DotsAcross; ++x) {
             const int cx = x - column * LedMatrixWidget::DotsAcross;
             const int cy = y - row * LedMatrixWidget::DotsDown;
-            const bool inCell = cx >= 0 && cx < LedMatrixWidget::DotsAcross && cy >= 0 && cy < LedMatrixWidget::DotsDown;
-            const bool expected = glyph >= 0 && inCell && cy < graphics::LedFont::GlyphHeight && font.pixel(glyph, cx, cy);
+            const bool inCell =
+                cx >= 0 && cx < LedMatrixWidget::DotsAcross && cy >= 0 && cy < LedMatrixWidget::DotsDown;
+            const bool expected =
+                glyph >= 0 && inCell && cy < graphics::LedFont::GlyphHeight && font.pixel(glyph, cx, cy);
             if (widget.isLit(x, y) != expected) {
                 qWarning("dot (%d, %d) is %s", x, y, expected ? "dark" : "lit");
                 return false;
@@ -99,8 +102,19 @@ private slots:
         QVERIFY(LightsOnly(widget, font, '8', 0, 0));
     }
 
-    void paintsLitDotsInTheHighColour()
+    void paintsRoundDotsCentred_data()
     {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("origin"); // the top left of the dots, 10 pixels apart
+        // One cell of 6 x 8 dots inside a one-pixel frame.
+        QTest::newRow("exact") << QSize(62, 82) << QPoint(1, 1);
+        QTest::newRow("wider") << QSize(262, 82) << QPoint(101, 1);
+        QTest::newRow("taller") << QSize(62, 182) << QPoint(1, 51);
+    }
+    void paintsRoundDotsCentred()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, origin);
         const graphics::LedFont font = SyntheticFont();
         LedMatrixWidget widget(font);
         widget.setShape(1, 1);
@@ -108,12 +122,15 @@ private slots:
         const QColor low(0x20, 0x00, 0x00);
         const QColor high(0xF0, 0x40, 0x10);
         widget.setColors(low, high);
-        // A one-dot frame around dots 10 pixels apart.
-        widget.resize(LedMatrixWidget::DotsAcross * 10 + 2, LedMatrixWidget::DotsDown * 10 + 2);
+        widget.resize(size);
+        QCOMPARE(widget.sizeForPitch(10), QSize(62, 82));
         const QImage shot = widget.grab().toImage();
         for (int y = 0; y < LedMatrixWidget::DotsDown; ++y)
             for (int x = 0; x < LedMatrixWidget::DotsAcross; ++x)
-                QCOMPARE(shot.pixelColor(1 + x * 10 + 5, 1 + y * 10 + 5), widget.isLit(x, y) ? high : low);
+                QCOMPARE(shot.pixelColor(origin.x() + x * 10 + 5, origin.y() + y * 10 + 5),
+                         widget.isLit(x, y) ? high : low);
+        // Between the dots lies the panel.
+        QVERIFY(shot.pixelColor(origin.x() + 10, origin.y() + 10) != high);
     }
 };
 

@@ -50,7 +50,7 @@ TFrmDisplay::TFrmDisplay(const graphics::LedFont& font, QWidget* parent) : QDial
         combos_[i] = lineCombo(names[i]);
         previews_[i] = new widgets::LedMatrixWidget(font, this);
         previews_[i]->setShape(2, 1);
-        previews_[i]->setMinimumSize(48, 28);
+        previews_[i]->setMinimumSize(previews_[i]->sizeForPitch(5));
     }
     auto cellBox = [&](int i) {
         auto* box = new QWidget(this);

@@ -186,7 +186,7 @@ TFrmRadar::TFrmRadar(const graphics::LedFont& font, QWidget* parent) : QDialog(p
     shown_ = new widgets::LedMatrixWidget(font, this);
     shown_->setObjectName(QStringLiteral("MLinea"));
     shown_->setShape(8, 1);
-    shown_->setMinimumSize(200, 40);
+    shown_->setMinimumSize(shown_->sizeForPitch(5));
     auto* form = new QFormLayout;
     form->addRow(decimal_);
     form->addRow(QStringLiteral("Alignment"), alignment_);
