@@ -11,6 +11,7 @@
 
 #include "configurationactions.h"
 #include "eventloopclock.h"
+#include "ledfont.h"
 #include "mainwindow.h"
 #include "operationguard.h"
 #include "prompter.h"
@@ -122,7 +123,8 @@ struct Program {
     device::TGLMOD glmod{clock, &serial, &lan};
     device::OperationGuard guard{sa, glmod};
     SilentPrompter prompter;
-    app::TForm1 window{{global, clock, sa, glmod, lan, guard, prompter, {}, true}};
+    const graphics::LedFont font = graphics::LedFont::fromDataFolder(global.DataFolder);
+    app::TForm1 window{{global, clock, sa, glmod, lan, guard, prompter, font, {}, true}};
     app::SimulatedSign sign;
 
     Program()

@@ -3,6 +3,7 @@
 #include "datafolder.h"
 #include "eventloopclock.h"
 #include "guiprompter.h"
+#include "ledfont.h"
 #include "mainwindow.h"
 #include "operationguard.h"
 #include "quitonsignals.h"
@@ -51,7 +52,8 @@ int main(int argc, char* argv[])
     app::GuiPrompter prompter;
     serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
 
-    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, parser.positionalArguments()});
+    const graphics::LedFont font = graphics::LedFont::fromDataFolder(global.DataFolder);
+    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, font, parser.positionalArguments()});
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -39,7 +40,7 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Lumetra"));
     simulatedSign_ = new SimulatedSign(this);
-    pages_ = std::make_unique<PageSet>(PageContext{layout_, state_, deps.guard, deps.clock, deps.prompter, deps.global}, this);
+    pages_ = std::make_unique<PageSet>(PageContext{layout_, state_, deps.guard, deps.clock, deps.prompter, deps.global, deps_.font}, this);
     hostPages();
     buildActions();
     buildStatusBar();
@@ -330,7 +331,10 @@ bool TForm1::StartSimulatedSign()
     if (deps_.guard.Busy())
         return false;
     QString error;
-    if (!simulatedSign_->start(error)) {
+    // On a real screen the simulated sign shows its LEDs in a window of its own.
+    const QString platform = QGuiApplication::platformName();
+    const bool screen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    if (!simulatedSign_->start(error, screen ? QStringList{QStringLiteral("--window")} : QStringList{})) {
         deps_.prompter.message(error);
         return false;
     }

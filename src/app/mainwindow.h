@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "busyindication.h"
+#include "ledfont.h"
 #include "pageset.h"
 #include "systemlayout.h"
 #include "windowpage.h"
@@ -48,6 +49,7 @@ struct MainWindowDeps {
     device::LanLink& lan;
     device::OperationGuard& guard;
     config::Prompter& prompter;
+    graphics::LedFont font; // the sign's font, loaded once (its glyphs are shared, not copied)
     QStringList arguments; // the command line, without the program
     bool demo = false;     // a demonstration run: the settings file is left as it is
 };

@@ -19,8 +19,8 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
                                       PlaceholderPage::Shown shown = PlaceholderPage::Shown::Always) {
         return new PlaceholderPage(QString::fromLatin1(name), caption, content, shown, parent);
     };
-    lineConf = new config::LineConfPage(c.layout, parent);
-    text = new text::TextPageView(c.layout, c.state, c.guard, c.clock, c.prompter, parent);
+    lineConf = new config::LineConfPage(c.layout, c.font, parent);
+    text = new text::TextPageView(c.layout, c.state, c.guard, c.clock, c.prompter, c.font, parent);
     // Text pages are kept per sign size, beside the image pages.
     text->textFolder = [&layout = c.layout, &global = c.global] {
         return QDir(global.DataFolder).filePath(QStringLiteral("Images_%1_%2").arg(layout.pixelWidth()).arg(layout.pixelHeight()));

@@ -12,6 +12,10 @@ class TGlobal;
 struct WindowState;
 } // namespace lumetra::config
 
+namespace lumetra::graphics {
+class LedFont;
+}
+
 namespace lumetra::device {
 class Clock;
 class OperationGuard;
@@ -36,6 +40,7 @@ struct PageContext {
     device::Clock& clock;
     config::Prompter& prompter;
     const config::TGlobal& global;
+    const graphics::LedFont& font; // the LED widgets' characters
 };
 
 // The window's pages in their order. The few the window wires to its own actions are named here;

@@ -44,6 +44,13 @@ const QList<Command>& Commands()
          QStringLiteral("Lists the graphic display's 16 memory banks (bank, name, size %, date, whether built for\n"
                         "A x D modules), writes a file into a bank, reads one back, or erases one."),
          true, RunBank},
+        {QStringLiteral("render"),
+         QStringLiteral("render PAGE.txt --config FILE.vis --out FILE.bmp|FILE.png [--png] [--at \"YYYY-MM-DD hh:mm:ss\"]"),
+         QStringLiteral("Draws a text page as the graphic display shows it, for the layout of the configuration file:\n"
+                        "a 1-bit bitmap of the display's size (lit LEDs black, the others white; blinking text lit),\n"
+                        "or with --png or a \".png\" name a picture of the LEDs. Time and date fields show the time\n"
+                        "given with --at, else this computer's."),
+         false, RunRender},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
                         "form, address, payload and whether its check byte is right."),

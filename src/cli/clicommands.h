@@ -34,5 +34,6 @@ int RunText(CliSession& session, CliArguments& args);
 int RunMemory(CliSession& session, CliArguments& args);
 int RunBank(CliSession& session, CliArguments& args);
 int RunDecode(CliSession& session, CliArguments& args);
+int RunRender(CliSession& session, CliArguments& args);
 
 } // namespace lumetra::cli

@@ -40,7 +40,7 @@ bool CliSession::configure(QString& error)
         if (!device::ParseLanPort(options_.lan.mid(colon + 1), settings, error))
             return false;
     } else {
-        const QString folder = config::DataFolder::resolve(options_.dataDir, QCoreApplication::applicationDirPath());
+        const QString folder = dataFolder();
         config::IniFile ini;
         if (!ini.load(config::DataFolder::settingsFile(folder))) {
             error = QStringLiteral("cannot read %1").arg(config::DataFolder::settingsFile(folder));
@@ -50,6 +50,11 @@ bool CliSession::configure(QString& error)
     }
     device::ApplyConnection(settings, sa_, glmod_);
     return true;
+}
+
+QString CliSession::dataFolder() const
+{
+    return config::DataFolder::resolve(options_.dataDir, QCoreApplication::applicationDirPath());
 }
 
 device::OperationSettings CliSession::operation(int address, int timeOut, int retries) const

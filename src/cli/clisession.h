@@ -45,6 +45,8 @@ public:
     device::OperationGuard& guard() { return guard_; }
     TerminalProgress& progress() { return progress_; }
     device::Clock& clock() { return clock_; }
+    // The data folder: --data-dir, else where the settings say.
+    QString dataFolder() const;
     QTextStream& out() { return out_; }
     QTextStream& err() { return err_; }
 

@@ -91,6 +91,7 @@ DecodedFrame TextLine(QByteArrayView stream)
     f.brightness = At(stream, 2) - '0';
     if (FreeLengthLine(lineByte)) {
         f.line = lineByte;
+        f.height = At(stream, 3) == '2' ? 2 : 1;
         f.text = stream.sliced(4, qMax<qsizetype>(0, end - 4)).toByteArray();
     } else {
         f.line = lineByte == 0xA0 && end == 11 ? 160 : (lineByte <= '9' ? lineByte - '0' : lineByte - 0x37);

@@ -33,6 +33,7 @@ struct DecodedFrame {
     int line = 0;
     int brightness = 0;
     bool blink = false;
+    int height = 1; // rows of the long form (scrolling rows): 1 or 2
     QByteArray text;
 };
 

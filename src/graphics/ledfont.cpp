@@ -15,6 +15,8 @@ QString LedFont::locate(const QString& dataFolder)
     const QString own = QDir(dataFolder).filePath(QLatin1String(RelativePath));
     if (!dataFolder.isEmpty() && QFileInfo(own).isFile())
         return own;
+    if (QCoreApplication::instance() == nullptr)
+        return {};
     const QString installed =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/lumetra/") + QLatin1String(RelativePath));
     if (QFileInfo(installed).isFile())

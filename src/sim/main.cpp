@@ -5,11 +5,39 @@
 #include "signserver.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The window needs Qt's GUI; without it the simulated sign runs on Qt Core alone, with no display.
+std::unique_ptr<QCoreApplication> Application(int& argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") != 0)
+            continue;
+        // Qt ends the process when it finds no display; say so instead.
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            return nullptr;
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = Application(argc, argv);
+    if (!application) {
+        QTextStream(stderr) << "lumetra-sign: --window needs a display (DISPLAY or WAYLAND_DISPLAY)" << Qt::endl;
+        return 2;
+    }
+    QCoreApplication& app = *application;
     QTextStream out(stdout);
     QTextStream err(stderr);
 

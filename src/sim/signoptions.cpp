@@ -101,6 +101,10 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             ok = args.takeValue(option, options.logPath, error);
         } else if (option == QLatin1String("--show")) {
             options.show = true;
+        } else if (option == QLatin1String("--face")) {
+            ok = args.takeValue(option, options.facePath, error);
+        } else if (option == QLatin1String("--window")) {
+            options.window = true;
         } else if (option == QLatin1String("--temperature")) {
             ok = args.takeInt(option, -40, 80, options.temperature, error);
         } else if (option == QLatin1String("--humidity")) {
@@ -179,6 +183,8 @@ QString SignUsage()
         "  --state DIR           keep banks, configuration and memory areas in DIR across restarts\n"
         "  --log FILE            log every request and answer, decoded, with a timestamp\n"
         "  --show                print what the sign shows whenever it changes\n"
+        "  --face FILE.png       keep a picture of the sign's LEDs in FILE.png, rewritten when it changes\n"
+        "  --window              show the sign's LEDs in a window\n"
         "Faults:\n"
         "  --silent ADDR         the unit at ADDR never answers (repeatable; \"bank\" for the memory banks)\n"
         "  --drop P              lose each answer with probability P (0..1); --seed N makes it repeatable\n"

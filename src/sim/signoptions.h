@@ -20,6 +20,8 @@ struct SignOptions {
     QString stateDir;
     QString logPath;
     bool show = false;
+    QString facePath; // a PNG of the face, rewritten whenever it changes
+    bool window = false;
     int temperature = 21;
     int humidity = 50;
     bool flashError = false;

@@ -18,7 +18,7 @@ std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool&
     case Kind::XorFrame: return units_.answerFrame(frame.address, frame.payload, changed);
     case Kind::SumFrame: return units_.answerMemory(frame.address, frame.payload, changed);
     case Kind::TextLine:
-        units_.takeTextLine(frame.line, frame.text);
+        units_.takeTextLine(frame.line, frame.text, frame.blink, frame.height);
         changed = true;
         return std::nullopt;
     case Kind::BankRequest: {

@@ -1,9 +1,12 @@
 #include "signserver.h"
 
+#include "datafolder.h"
+#include "faceview.h"
 #include "ptyendpoint.h"
 #include "signsession.h"
 #include "signview.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 
 namespace lumetra::sim {
@@ -31,6 +34,13 @@ bool SignServer::start(QString& error)
     if (!options_.logPath.isEmpty() && !log_.isOpen()) {
         error = QStringLiteral("cannot write the log %1: %2").arg(options_.logPath, log_.errorString());
         return false;
+    }
+    // The face is there before the endpoints are announced.
+    if (!options_.facePath.isEmpty() || options_.window) {
+        const QString dataFolder = config::DataFolder::resolve(QString(), QCoreApplication::applicationDirPath());
+        face_ = std::make_unique<FaceView>(state_, graphics::LedFont::fromDataFolder(dataFolder), options_.facePath, options_.window);
+        if (!face_->writable(error))
+            return false;
     }
     if (options_.lan) {
         if (!tcp_.listen(QHostAddress(options_.lanHost), options_.lanPort)) {
@@ -75,6 +85,8 @@ void SignServer::changed()
         if (!store_->save(state_, &error))
             log_.note(QStringLiteral("cannot keep the state: %1").arg(error));
     }
+    if (face_)
+        face_->changed();
     if (options_.show) {
         const QString view = RenderSign(state_);
         if (view != shown_) {

@@ -16,6 +16,7 @@
 
 namespace lumetra::sim {
 
+class FaceView;
 class PtyEndpoint;
 
 // The simulated installation served on its endpoints: one state, any number of TCP clients, and
@@ -44,6 +45,7 @@ private:
     std::optional<SignStateStore> store_;
     QTcpServer tcp_;
     std::unique_ptr<PtyEndpoint> pty_;
+    std::unique_ptr<FaceView> face_;
     QString shown_;
 };
 

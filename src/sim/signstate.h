@@ -19,6 +19,13 @@ struct Bank {
     bool operator==(const Bank&) const = default;
 };
 
+// How a line was sent: blinking, and for the scrolling rows their height (1 or 2 text rows).
+struct LineStyle {
+    bool blink = false;
+    int height = 1;
+    bool operator==(const LineStyle&) const = default;
+};
+
 // Everything the simulated installation remembers.
 struct SignState {
     static constexpr int BankCount = 17; // banks 1..16 hold programs; the 17th exists for erasing
@@ -34,6 +41,7 @@ struct SignState {
     QByteArray configuration = device::EncodeConfiguration(device::ConfigurationRecord{});
     QMap<int, QByteArray> memoryAreas;
     QMap<int, QByteArray> lines; // text last sent for each line number
+    QMap<int, LineStyle> lineStyles;
     int runningBank = 0;         // 0: no program runs
     bool held = false;
     std::array<Bank, BankCount> banks;

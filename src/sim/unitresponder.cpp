@@ -184,7 +184,7 @@ std::optional<QByteArray> UnitResponder::answerMemory(int address, const QByteAr
     return Unexpected;
 }
 
-void UnitResponder::takeTextLine(int line, const QByteArray& text)
+void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, int height)
 {
     if (text.startsWith("\xA7PRG")) {
         const int bank = text.mid(4).trimmed().toInt();
@@ -192,6 +192,7 @@ void UnitResponder::takeTextLine(int line, const QByteArray& text)
         return;
     }
     state_.lines[line] = text;
+    state_.lineStyles[line] = {blink, height};
 }
 
 } // namespace lumetra::sim

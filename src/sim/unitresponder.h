@@ -21,7 +21,7 @@ public:
     // The answer to a memory transfer (form D).
     std::optional<QByteArray> answerMemory(int address, const QByteArray& payload, bool& changed);
     // A text line: stored for its line number; never answered.
-    void takeTextLine(int line, const QByteArray& text);
+    void takeTextLine(int line, const QByteArray& text, bool blink = false, int height = 1);
 
 private:
     std::optional<QByteArray> answerPowerBox(int address, const QByteArray& payload, bool& changed);

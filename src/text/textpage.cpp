@@ -203,11 +203,10 @@ QByteArray TextPage::toFileData(const config::SystemLayout& layout) const
     return data;
 }
 
-namespace {
-
-// Windows-1252 bytes for a text page that may have been written as UTF-8 by another editor.
-QByteArray AsCp1252(const QByteArray& data, bool& replaced)
+QByteArray TextPage::AsCp1252(const QByteArray& data, bool* replacedOut)
 {
+    bool ignored = false;
+    bool& replaced = replacedOut ? *replacedOut : ignored;
     replaced = false;
     const bool ascii = std::all_of(data.begin(), data.end(), [](char b) { return static_cast<quint8>(b) < 0x80; });
     if (ascii)
@@ -221,12 +220,10 @@ QByteArray AsCp1252(const QByteArray& data, bool& replaced)
     return bytes;
 }
 
-} // namespace
-
 bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
 {
     bool lossy = false;
-    const QByteArray data = AsCp1252(raw, lossy);
+    const QByteArray data = AsCp1252(raw, &lossy);
     if (replaced != nullptr)
         *replaced = lossy;
     TextPage read;

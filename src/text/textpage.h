@@ -68,6 +68,11 @@ public:
     // which were read as '?'.
     bool loadFileData(const QByteArray& data, bool* replaced = nullptr);
 
+    // A page's bytes as Windows-1252: UTF-8 bytes (valid UTF-8, not plain ASCII, as other editors
+    // write them) are converted; `replaced`, when given, tells whether characters Windows-1252 has
+    // not were read as '?'. Any other bytes are Windows-1252 already.
+    static QByteArray AsCp1252(const QByteArray& data, bool* replaced = nullptr);
+
     // The text a counter or lap cell shows for its current value.
     static QString CounterText(const TextCell& cell);
 

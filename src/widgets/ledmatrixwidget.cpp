@@ -1,21 +1,27 @@
 #include "ledmatrixwidget.h"
 
-#include <QFont>
+#include "charmap.h"
+#include "cp1252.h"
+
 #include <QPainter>
 
 namespace lumetra::widgets {
 
-namespace {
+LedMatrixWidget::LedMatrixWidget(QWidget* parent) : LedMatrixWidget(graphics::LedFont(), parent) {}
 
-constexpr int DotsAcross = 6;
-constexpr int DotsDown = 8;
-
-} // namespace
-
-LedMatrixWidget::LedMatrixWidget(QWidget* parent) : QWidget(parent)
+LedMatrixWidget::LedMatrixWidget(const graphics::LedFont& font, QWidget* parent) : QWidget(parent), font_(font)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     renderDots();
+}
+
+void LedMatrixWidget::setLedFont(const graphics::LedFont& font)
+{
+    if (font.data() == font_.data())
+        return;
+    font_ = font;
+    renderDots();
+    update();
 }
 
 void LedMatrixWidget::setShape(int columns, int rows)
@@ -74,28 +80,40 @@ void LedMatrixWidget::setBlinkOff(bool off)
 
 QSize LedMatrixWidget::sizeHint() const
 {
-    return {columns_ * DotsAcross * 3, rows_ * DotsDown * 3};
+    return sizeForPitch(4);
+}
+
+QSize LedMatrixWidget::sizeForPitch(int pixels) const
+{
+    const int frame = bevel_ ? 3 : 1;
+    return {columns_ * DotsAcross * pixels + 2 * frame, rows_ * DotsDown * pixels + 2 * frame};
+}
+
+bool LedMatrixWidget::isLit(int x, int y) const
+{
+    return dots_.valid(x, y) && dots_.constScanLine(y)[x] != 0;
 }
 
 void LedMatrixWidget::renderDots()
 {
-    // The text is drawn once in a small pixel font; each pixel of the result is one LED.
+    // Each character cell shows its glyph's 6 x 7 dots; the cell's eighth row stays dark.
+    static const graphics::CharMap charMap = graphics::BuildCharMap();
     QImage image(columns_ * DotsAcross, rows_ * DotsDown, QImage::Format_Grayscale8);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(DotsDown);
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    for (int row = 0; row < rows_; ++row) {
-        const QString text = lines_.value(row).leftJustified(columns_, QLatin1Char(' '), true);
-        // Capitals and digits stand on the sixth dot row; an underscore falls on the eighth.
-        for (int column = 0; column < columns_; ++column)
-            painter.drawText(QPoint(column * DotsAcross, row * DotsDown + 6), text.mid(column, 1));
+    image.fill(0);
+    if (!font_.isEmpty()) {
+        for (int row = 0; row < rows_; ++row) {
+            const QByteArray text = device::ToCp1252(lines_.value(row)).left(columns_);
+            for (int column = 0; column < text.size(); ++column) {
+                const int glyph = charMap[quint8(text[column])];
+                for (int y = 0; y < graphics::LedFont::GlyphHeight; ++y) {
+                    const quint8 bits = font_.glyphRow(glyph, y);
+                    uchar* line = image.scanLine(row * DotsDown + y) + column * DotsAcross;
+                    for (int x = 0; x < DotsAcross; ++x)
+                        line[x] = (bits >> x) & 1 ? 0xFF : 0;
+                }
+            }
+        }
     }
-    painter.end();
     dots_ = image;
 }
 
@@ -108,20 +126,20 @@ void LedMatrixWidget::paintEvent(QPaintEvent*)
         painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
+    // The dots stay round and evenly spaced: the matrix keeps its shape, centred in the widget.
     const QRectF area = QRectF(rect()).adjusted(frame, frame, -frame, -frame);
-    const double pitchX = area.width() / dots_.width();
-    const double pitchY = area.height() / dots_.height();
-    const double diameter = qMax(1.0, qMin(pitchX, pitchY) * 0.8);
+    const double pitch = qMin(area.width() / dots_.width(), area.height() / dots_.height());
+    const QPointF origin = area.center() - QPointF(pitch * dots_.width(), pitch * dots_.height()) / 2;
+    const double diameter = qMax(1.0, pitch * 0.8);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const bool dark = blinking_ && blinkOff_;
     for (int y = 0; y < dots_.height(); ++y) {
         const uchar* line = dots_.constScanLine(y);
         for (int x = 0; x < dots_.width(); ++x) {
-            const bool lit = line[x] > 127 && !dark;
+            const bool lit = line[x] != 0 && !dark;
             painter.setBrush(lit ? high_ : low_);
-            painter.drawEllipse(QPointF(area.left() + (x + 0.5) * pitchX, area.top() + (y + 0.5) * pitchY), diameter / 2,
-                                diameter / 2);
+            painter.drawEllipse(origin + QPointF((x + 0.5) * pitch, (y + 0.5) * pitch), diameter / 2, diameter / 2);
         }
     }
 }

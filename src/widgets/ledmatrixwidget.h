@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledfont.h"
+
 #include <QColor>
 #include <QImage>
 #include <QStringList>
@@ -8,11 +10,19 @@
 namespace lumetra::widgets {
 
 // Text shown as lit LEDs: a matrix of character cells, each 6 x 8 dots, drawn as round dots on a
-// dark panel, with a low (unlit) and a high (lit) colour, an optional bevel and blinking.
+// dark panel, with a low (unlit) and a high (lit) colour, an optional bevel and blinking. The
+// characters are the sign's own: each goes through the Windows-1252 character map to its glyph of
+// the LED font. Without a font every dot stays unlit.
 class LedMatrixWidget : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int DotsAcross = graphics::LedFont::GlyphWidth;
+    static constexpr int DotsDown = graphics::LedFont::CellHeight;
+
     explicit LedMatrixWidget(QWidget* parent = nullptr);
+    explicit LedMatrixWidget(const graphics::LedFont& font, QWidget* parent = nullptr);
+
+    void setLedFont(const graphics::LedFont& font);
 
     void setShape(int columns, int rows);
     int columns() const { return columns_; }
@@ -25,8 +35,14 @@ public:
     // While blinking, the lit dots go dark in the off half of each period.
     void setBlinking(bool blinking);
     void setBlinkOff(bool off);
+    // Whether the dot at (x, y), counted from the top left of the whole matrix, is lit by the text
+    // (blinking aside).
+    bool isLit(int x, int y) const;
 
+    // Four pixels a dot.
     QSize sizeHint() const override;
+    // The size that shows the current shape with dots `pixels` apart.
+    QSize sizeForPitch(int pixels) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +50,7 @@ protected:
 private:
     void renderDots();
 
+    graphics::LedFont font_;
     int columns_ = 8;
     int rows_ = 1;
     QStringList lines_;

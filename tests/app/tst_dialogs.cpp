@@ -4,6 +4,7 @@
 #include "tfrmdisplay.h"
 #include "tfrmimposta.h"
 #include "fielddialogs.h"
+#include "ledfont.h"
 #include "modaldriver.h"
 
 #include <QCheckBox>
@@ -159,7 +160,7 @@ private slots:
 
     void radarTextTakesFourCharacters()
     {
-        text::TFrmRadar dialog;
+        text::TFrmRadar dialog{graphics::LedFont()};
         text::TextCell cell;
         WhenShown(dialog, [&dialog] {
             QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("EdtTesto")), QStringLiteral("km/h!"));
@@ -174,7 +175,7 @@ private slots:
 
     void displayDialogSetsHeightAndLines()
     {
-        config::TFrmDisplay dialog;
+        config::TFrmDisplay dialog{graphics::LedFont()};
         config::DisplaySlot slot;
         slot.CellLine = {1, 2, 3, 4};
         WhenShown(dialog, [&dialog] {

@@ -45,7 +45,7 @@ private slots:
         device::TGLMOD glmod(clock, &serial, &lan);
         device::OperationGuard guard(sa, glmod);
         ScriptedPrompter prompter;
-        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, {}});
+        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
         window.show();
 
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("GBRead")), Qt::LeftButton);

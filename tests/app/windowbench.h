@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakelink.h"
+#include "ledfont.h"
 #include "mainwindow.h"
 #include "operationguard.h"
 #include "scriptedprompter.h"
@@ -31,6 +32,7 @@ struct WindowBench {
     device::TGLMOD glmod{clock, &serial, &lan};
     device::OperationGuard guard{sa, glmod};
     ScriptedPrompter prompter;
+    graphics::LedFont font; // empty unless a test gives one: the LED widgets stay dark
     std::unique_ptr<app::TForm1> window;
 
     // `settings`: the settings file's text; by default the LAN link to the simulated installation.
@@ -48,7 +50,7 @@ struct WindowBench {
     // Makes and shows the window, as main does.
     app::TForm1& open(const QStringList& arguments = {}, bool demo = false)
     {
-        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, guard, prompter, arguments, demo});
+        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, guard, prompter, font, arguments, demo});
         window->show();
         return *window;
     }

@@ -30,6 +30,13 @@ const QColor NormalHigh(0xFF, 0x3C, 0x28);
 const QColor SelectedLow(0x0C, 0x2A, 0x0C);
 const QColor SelectedHigh(0x5C, 0xFF, 0x3C);
 
+// Around the tiles: the group's margins (its title above) and the gap between two tiles.
+const QMargins PreviewMargins(12, 24, 12, 12);
+constexpr int TileGap = 8;
+// A tile is 16 x 2 characters of 6 x 8 dots: below 3 pixels a dot its line numbers no longer read
+// at a glance, so the preview asks for at least that much and the page scrolls in a smaller window.
+constexpr int MinTileWidth = 16 * 6 * 3 + 12;
+
 QPushButton* Button(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -39,7 +46,8 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : WindowPage(parent), layout_(layout)
+LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, QWidget* parent)
+    : WindowPage(parent), layout_(layout), font_(font)
 {
     setObjectName(QStringLiteral("TSConf"));
 
@@ -115,10 +123,9 @@ LineConfPage::LineConfPage(SystemLayout& layout, QWidget* parent) : WindowPage(p
 
     preview_ = new QGroupBox(this);
     preview_->setObjectName(QStringLiteral("GBPreview"));
-    preview_->setMinimumHeight(240);
     for (int r = 0; r < SystemLayout::MaxRows; ++r) {
         for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
-            auto* tile = new PreviewTile(c, r, preview_);
+            auto* tile = new PreviewTile(c, r, font_, preview_);
             tile->hide();
             connect(tile, &PreviewTile::pressed, this, &LineConfPage::pressTile);
             tiles_.append(tile);
@@ -187,7 +194,7 @@ void LineConfPage::pressTile(int column, int row, int x, int y, bool left)
     PreviewTile* tile = tiles_[row * SystemLayout::MaxColumns + column];
     emit tilePressed();
     if (layout_.PressPreviewTile(column, row, x, y, tile->width(), tile->height(), left)) {
-        TFrmDisplay dialog(this);
+        TFrmDisplay dialog(font_, this);
         dialog.edit(layout_.selected());
         layoutPreview();
     }
@@ -202,14 +209,19 @@ void LineConfPage::layoutPreview()
         tile->setShape(doubleHeight ? 8 : 16, doubleHeight ? 1 : 2);
         tile->setVisible(shown);
     }
+    const int columns = layout_.ColumnCount;
+    const int rows = layout_.RowCount;
+    const QMargins around = PreviewMargins + preview_->contentsMargins();
+    preview_->setMinimumSize(columns * MinTileWidth + (columns - 1) * TileGap + around.left() + around.right(),
+                             qMax(240, rows * (MinTileWidth / 6) + (rows - 1) * TileGap + around.top() + around.bottom()));
     placeTiles();
 }
 
 void LineConfPage::placeTiles()
 {
     // Every tile keeps the display's 6 : 1 shape and the grid fills the group.
-    const QRect area = preview_->contentsRect().adjusted(12, 24, -12, -12);
-    const int gap = 8;
+    const QRect area = preview_->contentsRect() - PreviewMargins;
+    const int gap = TileGap;
     const int columns = layout_.ColumnCount;
     const int rows = layout_.RowCount;
     const int width = qMin((area.width() - gap * (columns - 1)) / columns, 6 * (area.height() - gap * (rows - 1)) / rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledfont.h"
 #include "windowpage.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ class SystemLayout;
 class LineConfPage : public widgets::WindowPage {
     Q_OBJECT
 public:
-    LineConfPage(SystemLayout& layout, QWidget* parent = nullptr);
+    LineConfPage(SystemLayout& layout, const graphics::LedFont& font, QWidget* parent = nullptr);
 
     QString caption() const override { return QStringLiteral("Line conf."); }
     // Refreshes the controls from the layout and, unless busy, the preview tiles.
@@ -57,6 +58,7 @@ private:
     void showOnline(bool online);
 
     SystemLayout& layout_;
+    graphics::LedFont font_; // for the display dialog
     QGroupBox* display_;
     QSpinBox* rows_;
     QSpinBox* columns_;

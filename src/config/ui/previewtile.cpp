@@ -4,7 +4,8 @@
 
 namespace lumetra::config {
 
-PreviewTile::PreviewTile(int column, int row, QWidget* parent) : LedMatrixWidget(parent), column_(column), row_(row)
+PreviewTile::PreviewTile(int column, int row, const graphics::LedFont& font, QWidget* parent)
+    : LedMatrixWidget(font, parent), column_(column), row_(row)
 {
     setObjectName(QStringLiteral("V%1").arg(row * 10 + column));
     setCursor(Qt::PointingHandCursor);

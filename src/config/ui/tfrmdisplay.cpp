@@ -41,16 +41,16 @@ QComboBox* TFrmDisplay::lineCombo(const char* name)
     return combo;
 }
 
-TFrmDisplay::TFrmDisplay(QWidget* parent) : QDialog(parent)
+TFrmDisplay::TFrmDisplay(const graphics::LedFont& font, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmDisplay"));
     setWindowTitle(QStringLiteral("Display"));
     const char* names[] = {"CB1", "CB2", "CB3", "CB4", "CB5"};
     for (int i = 0; i < 5; ++i) {
         combos_[i] = lineCombo(names[i]);
-        previews_[i] = new widgets::LedMatrixWidget(this);
+        previews_[i] = new widgets::LedMatrixWidget(font, this);
         previews_[i]->setShape(2, 1);
-        previews_[i]->setMinimumSize(48, 28);
+        previews_[i]->setMinimumSize(previews_[i]->sizeForPitch(5));
     }
     auto cellBox = [&](int i) {
         auto* box = new QWidget(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledfont.h"
 #include "systemlayout.h"
 
 #include <QDialog>
@@ -15,11 +16,12 @@ class LedMatrixWidget;
 
 namespace lumetra::config {
 
-// The display dialog: a display's height and the line numbers of its cells.
+// The display dialog: a display's height and the line numbers of its cells, each previewed in the
+// sign's font.
 class TFrmDisplay : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmDisplay(QWidget* parent = nullptr);
+    explicit TFrmDisplay(const graphics::LedFont& font, QWidget* parent = nullptr);
 
     // Loads the dialog from a display; shows it modally; true when closed with OK.
     bool edit(DisplaySlot& slot);

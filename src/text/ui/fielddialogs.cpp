@@ -172,7 +172,7 @@ bool TFrmLap::edit(TextCell& cell)
     return true;
 }
 
-TFrmRadar::TFrmRadar(QWidget* parent) : QDialog(parent)
+TFrmRadar::TFrmRadar(const graphics::LedFont& font, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmRadar"));
     setWindowTitle(QStringLiteral("Radar"));
@@ -183,10 +183,10 @@ TFrmRadar::TFrmRadar(QWidget* parent) : QDialog(parent)
     text_->setObjectName(QStringLiteral("EdtTesto"));
     text_->setMaxLength(4);
     unit_ = Choices("CBVel", {"Km/h", "Mph", "m/s"}, this);
-    shown_ = new widgets::LedMatrixWidget(this);
+    shown_ = new widgets::LedMatrixWidget(font, this);
     shown_->setObjectName(QStringLiteral("MLinea"));
     shown_->setShape(8, 1);
-    shown_->setMinimumSize(200, 40);
+    shown_->setMinimumSize(shown_->sizeForPitch(5));
     auto* form = new QFormLayout;
     form->addRow(decimal_);
     form->addRow(QStringLiteral("Alignment"), alignment_);

@@ -11,6 +11,10 @@ class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
 
+namespace lumetra::graphics {
+class LedFont;
+}
+
 namespace lumetra::widgets {
 class LedMatrixWidget;
 }
@@ -52,11 +56,11 @@ private:
     bool startRunning_ = false;
 };
 
-// "Radar": decimal, alignment, unit and a 4-character text, with an LED preview.
+// "Radar": decimal, alignment, unit and a 4-character text, with an LED preview in the sign's font.
 class TFrmRadar : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmRadar(QWidget* parent = nullptr);
+    explicit TFrmRadar(const graphics::LedFont& font, QWidget* parent = nullptr);
     bool edit(TextCell& cell);
 
 private:

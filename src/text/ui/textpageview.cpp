@@ -83,8 +83,9 @@ bool Showable(const QString& text)
 } // namespace
 
 TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                           device::Clock& clock, config::Prompter& prompter, QWidget* parent)
-    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter),
+                           device::Clock& clock, config::Prompter& prompter, const graphics::LedFont& font,
+                           QWidget* parent)
+    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter), font_(font),
       sender_(guard, clock, layout, page_, state, prompter), counters_(page_, layout)
 {
     setObjectName(QStringLiteral("TSTesto"));
@@ -350,7 +351,7 @@ void TextPageView::editCounterField(int kind)
         TFrmLap dialog(this);
         accepted = dialog.edit(cell);
     } else if (kind == FieldKind::Radar) {
-        TFrmRadar dialog(this);
+        TFrmRadar dialog(font_, this);
         accepted = dialog.edit(cell);
     } else {
         TFrmCount dialog(this);

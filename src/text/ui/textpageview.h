@@ -1,6 +1,7 @@
 #pragma once
 
 #include "counterengine.h"
+#include "ledfont.h"
 #include "textpage.h"
 #include "textsender.h"
 #include "windowpage.h"
@@ -46,7 +47,8 @@ public:
     static constexpr int BoxColumns = 6;
 
     TextPageView(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                 device::Clock& clock, config::Prompter& prompter, QWidget* parent = nullptr);
+                 device::Clock& clock, config::Prompter& prompter, const graphics::LedFont& font,
+                 QWidget* parent = nullptr);
 
     // Where text pages are kept (created when missing).
     std::function<QString()> textFolder;
@@ -110,6 +112,7 @@ private:
     device::OperationGuard& guard_;
     device::Clock& clock_;
     config::Prompter& prompter_;
+    graphics::LedFont font_; // for the field dialogs' LED previews
     TextPage page_;
     TextSender sender_;
     CounterEngine counters_;

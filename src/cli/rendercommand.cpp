@@ -1,0 +1,102 @@
+// render: a text page drawn as the graphic display shows it.
+
+#include "bitmapfile.h"
+#include "clicommands.h"
+#include "cliarguments.h"
+#include "clisession.h"
+#include "ledlookimage.h"
+#include "systemlayout.h"
+#include "textpage.h"
+#include "tgrafici.h"
+#include "userfile.h"
+#include "visfile.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace lumetra::cli {
+
+namespace {
+
+// The session's clock, except that the time of day stands still at the moment asked for.
+class StoppedClock : public device::Clock {
+public:
+    StoppedClock(const device::Clock& clock, const QDateTime& at) : clock_(clock), at_(at) {}
+    qint64 now() const override { return clock_.now(); }
+    QDateTime currentDateTime() const override { return at_.isValid() ? at_ : clock_.currentDateTime(); }
+
+protected:
+    void wait(int) override {}
+    void dispatch() override {}
+
+private:
+    const device::Clock& clock_;
+    QDateTime at_;
+};
+
+bool SavePng(const QImage& picture, const QString& path, QString& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunRender(CliSession& session, CliArguments& args)
+{
+    const QString configPath = args.takeValue(QStringLiteral("--config"));
+    const QString outPath = args.takeValue(QStringLiteral("--out"));
+    const QString atText = args.takeValue(QStringLiteral("--at"));
+    const bool png = args.takeFlag(QStringLiteral("--png")) || outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    const QString pagePath = args.takePositional(QStringLiteral("PAGE.txt"));
+    if (configPath.isEmpty())
+        args.fail(QStringLiteral("--config is missing"));
+    if (outPath.isEmpty())
+        args.fail(QStringLiteral("--out is missing"));
+    QDateTime at;
+    if (!atText.isEmpty()) {
+        at = QDateTime::fromString(atText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!at.isValid())
+            args.fail(QStringLiteral("--at takes \"YYYY-MM-DD HH:MM:SS\", not \"%1\"").arg(atText));
+    }
+    if (!args.finish())
+        return session.usageFailed(args.error());
+
+    QByteArray page;
+    QString error;
+    if (!config::ReadUserFile(pagePath, page, error))
+        return session.usageFailed(error);
+    if (text::TextPage probe; !probe.loadFileData(page))
+        return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));
+    config::SystemLayout layout;
+    QStringList problems;
+    if (!config::VisFile::load(configPath, layout, &error, &problems))
+        return session.usageFailed(error);
+    if (!problems.isEmpty())
+        session.err() << "note: " << config::IncompleteFileMessage(configPath, problems) << Qt::endl;
+
+    const StoppedClock clock(session.clock(), at);
+    graphics::TGrafici grafici(session.dataFolder(), clock);
+    if (grafici.FontPath.isEmpty())
+        session.err() << "note: the LED font " << graphics::LedFont::RelativePath << " is neither in " << QDir::toNativeSeparators(session.dataFolder())
+                      << " nor installed with the programs: every character is drawn blank" << Qt::endl;
+    grafici.setGeometry(layout);
+    QImage bitmap;
+    grafici.RenderTextPageData(bitmap, page);
+    grafici.EnlargeBigModules(bitmap, graphics::HeightsOf(layout));
+
+    const QRgb background = grafici.BackgroundColor.rgb();
+    const auto lit = [background](QRgb colour) { return colour != background; };
+    const bool saved = png ? SavePng(graphics::LedLookImage(bitmap, {}, lit), outPath, error)
+                           : graphics::SaveBitmapFile(graphics::ToMonoBitmap(bitmap, lit), outPath, error);
+    if (!saved)
+        return session.usageFailed(error);
+    session.out() << QDir::toNativeSeparators(outPath) << ": " << bitmap.width() << " x " << bitmap.height() << Qt::endl;
+    return Success;
+}
+
+} // namespace lumetra::cli

@@ -1,0 +1,117 @@
+#include "bitmapfile.h"
+
+#include "userfile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace lumetra::graphics {
+
+namespace {
+
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb White = qRgb(255, 255, 255);
+
+bool WithinLimits(const QSize& size)
+{
+    return size.width() <= PictureSideLimit && size.height() <= PictureSideLimit &&
+           qint64(size.width()) * size.height() <= PicturePixelLimit;
+}
+
+// The picture as it goes into a file: 1-bit pictures with the table [black, white].
+QImage FileForm(const QImage& image)
+{
+    if (image.depth() != 1)
+        return image;
+    if (image.format() == QImage::Format_Mono && image.colorCount() == 2 && image.color(0) == Black && image.color(1) == White)
+        return image;
+    return ToMonoBitmap(image);
+}
+
+} // namespace
+
+QImage ToMonoBitmap(const QImage& image, const std::function<bool(QRgb)>& black)
+{
+    QImage mono(image.size(), QImage::Format_Mono);
+    mono.setColorTable({Black, White});
+    mono.fill(0); // the padding bits of each row too, so that equal pictures give equal files
+    mono.setDotsPerMeterX(image.dotsPerMeterX());
+    mono.setDotsPerMeterY(image.dotsPerMeterY());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = image.pixel(x, y);
+            const bool isBlack = black ? black(colour) : (colour & 0xFFFFFF) == 0;
+            mono.setPixel(x, y, isBlack ? 0 : 1);
+        }
+    }
+    return mono;
+}
+
+QByteArray BitmapFileData(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    writer.write(FileForm(image));
+    return data;
+}
+
+bool SaveBitmapFile(const QImage& image, const QString& path, QString& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    QImageWriter writer(&file, "bmp");
+    if (image.isNull() || !writer.write(FileForm(image)) || !file.commit()) {
+        error = QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(path), image.isNull() ? QStringLiteral("the picture is empty") : writer.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(int(PicturePixelLimit * 4 / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (size.isValid() && !WithinLimits(size)) {
+        error = QStringLiteral("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height());
+        return false;
+    }
+    QImage read;
+    if (!reader.read(&read)) {
+        error = reader.error() == QImageReader::UnsupportedFormatError ? QStringLiteral("not a picture")
+                                                                         : QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString());
+        return false;
+    }
+    if (read.isNull() || read.width() == 0 || read.height() == 0 || !WithinLimits(read.size())) {
+        error = QStringLiteral("the picture is empty or too large");
+        return false;
+    }
+    image = read;
+    return true;
+}
+
+bool ReadPictureFile(const QString& path, QImage& image, QString& error)
+{
+    QByteArray data;
+    if (!config::ReadUserFile(path, data, error, PictureFileLimit))
+        return false;
+    if (!ReadPicture(data, image, error)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumetra::graphics

@@ -1,0 +1,147 @@
+// lumetra-cli render and the simulated sign's face, as real processes.
+
+#include "bitmapfile.h"
+#include "ledlookimage.h"
+#include "signprocess.h"
+#include "systemlayout.h"
+#include "tgrafici.h"
+#include "virtualclock.h"
+#include "visfile.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumetra;
+using namespace lumetra::testing;
+
+namespace {
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// A 3 x 2 sign whose middle display of the top row is double height.
+config::SystemLayout ThreeByTwo()
+{
+    config::SystemLayout layout;
+    layout.SetColumnCount(3);
+    layout.SetRowCount(2);
+    layout.AutoNumberLines(config::SystemLayout::LeftToRight);
+    layout.slot(1, 0).Dim = 2;
+    return layout;
+}
+
+const QByteArray Page = "\xA7L0_0_0=LUMETRA\r\n\xA7L1_0_0=BIG\r\n\xA7L2_0_1=\xA7O4\r\n\xA7L0_1_2=\xA7" "BBLINK 1\r\n"
+                        "\xA7L2_1_3=\xA7OB\r\n\xA7S131=\xA7H1\xA7TScroll";
+
+} // namespace
+
+class TstE2eGraphics : public QObject {
+    Q_OBJECT
+
+private slots:
+    void renderDrawsWhatThePreviewDraws()
+    {
+        QTemporaryDir dir;
+        const QString page = WriteFile(dir.filePath("page.txt"), Page);
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        const QString out = dir.filePath("page.bmp");
+        const CliRun run = RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", out, "--at", "2026-12-13 21:07:45"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QImage written;
+        QString error;
+        QVERIFY2(graphics::ReadPictureFile(out, written, error), qPrintable(error));
+        QCOMPARE(written.depth(), 1);
+
+        // The same page drawn here, as the program preview draws it.
+        VirtualClock clock;
+        clock.start = QDateTime(QDate(2026, 12, 13), QTime(21, 7, 45));
+        graphics::TGrafici grafici(dir.path(), clock);
+        QVERIFY2(!grafici.font().isEmpty(), "the LED font is not beside the programs");
+        grafici.setGeometry(ThreeByTwo());
+        QImage expected;
+        grafici.RenderTextPage(expected, page);
+        grafici.EnlargeBigModules(expected, graphics::HeightsOf(ThreeByTwo()));
+        QCOMPARE(written.size(), QSize(288, 32));
+        int lit = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 288; ++x) {
+                const bool shouldBeLit = expected.pixel(x, y) != qRgb(255, 255, 255);
+                QCOMPARE(written.pixel(x, y) == qRgb(0, 0, 0), shouldBeLit);
+                lit += shouldBeLit;
+            }
+        }
+        QVERIFY(lit > 200);
+
+        const QString png = dir.filePath("page.png");
+        QCOMPARE(RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", png}).exitCode, 0);
+        QCOMPARE(QImage(png).size(), QSize(288 * 4, 32 * 4));
+    }
+
+    void renderRefusesBadInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a time that is no time") << QStringList{"PAGE", "--config", "VIS", "--out", "OUT", "--at", "2026-13-45 10:00:00"}
+                                                << "--at takes";
+        QTest::newRow("no configuration") << QStringList{"PAGE", "--out", "OUT"} << "--config is missing";
+        QTest::newRow("not a text page") << QStringList{"VIS", "--config", "VIS", "--out", "OUT"} << "is not a text page";
+        QTest::newRow("not a configuration") << QStringList{"PAGE", "--config", "PAGE", "--out", "OUT"} << "not a configuration file";
+        QTest::newRow("a folder that does not exist") << QStringList{"PAGE", "--config", "VIS", "--out", "/nonexistent/x.bmp"}
+                                                      << "Cannot write";
+    }
+    void renderRefusesBadInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        arguments.replaceInStrings("PAGE", WriteFile(dir.filePath("page.txt"), Page));
+        arguments.replaceInStrings("VIS", vis);
+        arguments.replaceInStrings("OUT", dir.filePath("out.bmp"));
+        const CliRun run = RunCli(QStringList{"--data-dir", dir.path(), "render"} + arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath("out.bmp")));
+    }
+
+    void theFaceShowsWhatWasSent()
+    {
+        QTemporaryDir dir;
+        const QString face = dir.filePath("face.png");
+        SignProcess sign({"--lan", "0", "--face", face});
+        QVERIFY(sign.started());
+        QVERIFY(QFileInfo::exists(face));
+        const QImage blank(face);
+        // The default installation: two displays side by side, lines 1..4 on the first.
+        QCOMPARE(blank.size(), QSize(192 * 4, 16 * 4));
+        QCOMPARE(RunCli(sign.link() + QStringList{"text", "--line", "1", "HI"}).exitCode, 0);
+        QImage shown;
+        for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && (shown.isNull() || shown == blank);) {
+            QTest::qWait(50);
+            shown = QImage(face);
+        }
+        QVERIFY(shown != blank);
+        const auto litDots = [&shown](QRect cells) {
+            int lit = 0;
+            for (int y = cells.top(); y <= cells.bottom(); ++y)
+                for (int x = cells.left(); x <= cells.right(); ++x)
+                    lit += shown.pixel(x * 4 + 2, y * 4 + 2) == graphics::LedLook{}.lit.rgb();
+            return lit;
+        };
+        QVERIFY(litDots(QRect(0, 0, 12, 8)) > 10);  // "HI" in the first cell
+        QCOMPARE(litDots(QRect(12, 0, 180, 16)), 0); // nothing anywhere else
+    }
+};
+
+QTEST_GUILESS_MAIN(TstE2eGraphics)
+#include "tst_e2e_graphics.moc"

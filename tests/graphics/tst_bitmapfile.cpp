@@ -1,0 +1,222 @@
+#include "bitmapfile.h"
+#include "tgrafici.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace lumetra::graphics;
+
+namespace {
+
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb White = qRgb(255, 255, 255);
+
+// A 1-bit BMP written by hand: `rows` top to bottom, '#' for palette index 1, with the palette
+// in the given order.
+QByteArray HandMadeBmp(const QStringList& rows, QRgb index0, QRgb index1)
+{
+    const int width = int(rows.first().size());
+    const int height = int(rows.size());
+    const int stride = ((width + 31) / 32) * 4;
+    QByteArray file(62 + stride * height, '\0');
+    uchar* p = reinterpret_cast<uchar*>(file.data());
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(file.size()), p + 2);
+    qToLittleEndian<quint32>(62, p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(width, p + 18);
+    qToLittleEndian<qint32>(height, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(1, p + 28);
+    qToLittleEndian<quint32>(quint32(stride * height), p + 34);
+    qToLittleEndian<quint32>(2, p + 46);
+    const QRgb palette[2] = {index0, index1};
+    for (int i = 0; i < 2; ++i) {
+        p[54 + i * 4] = uchar(qBlue(palette[i]));
+        p[55 + i * 4] = uchar(qGreen(palette[i]));
+        p[56 + i * 4] = uchar(qRed(palette[i]));
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar* row = p + 62 + (height - 1 - y) * stride; // bottom-up
+        for (int x = 0; x < width; ++x)
+            if (rows[y][x] == QLatin1Char('#'))
+                row[x / 8] |= uchar(0x80 >> (x % 8));
+    }
+    return file;
+}
+
+QImage Pattern(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? Black : White);
+    return image;
+}
+
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstBitmapFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void monoFilesKeepBlackAsIndexZero()
+    {
+        // The 2 x 2 image with a black top row, flipped and inverted as a program step is prepared.
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(White);
+        image.setPixel(0, 0, Black);
+        image.setPixel(1, 0, Black);
+        QImage mono = ToMonoBitmap(image);
+        TGrafici::PrepareImage(mono, true);
+        const QByteArray file = BitmapFileData(mono);
+        QCOMPARE(file.size(), 62 + 2 * 4);
+        QCOMPARE(qFromLittleEndian<quint32>(file.constData() + 10), quint32(62));
+        QCOMPARE(qFromLittleEndian<quint16>(file.constData() + 28), quint16(1));
+        // Palette: black first, then white.
+        QCOMPARE(file.mid(54, 8), QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
+        // The file's first row is the image's bottom row: the former top row, now white (set bits).
+        QCOMPARE(quint8(file[62]), quint8(0xC0));
+        QCOMPARE(quint8(file[66]), quint8(0x00));
+    }
+
+    void aReversedPaletteIsWrittenInOrder()
+    {
+        QImage mono(9, 1, QImage::Format_Mono);
+        mono.setColorTable({White, Black});
+        mono.fill(0);
+        mono.setPixel(8, 0, 1);
+        const QByteArray file = BitmapFileData(mono);
+        QCOMPARE(file.mid(54, 8), QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
+        QCOMPARE(quint8(file[62]), quint8(0xFF));
+        QCOMPARE(quint8(file[63]), quint8(0x00));
+    }
+
+    void bothPaletteOrdersReadTheSameColours_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QStringList rows{"#..#", ".##.", "#..."};
+        QTest::newRow("black first") << HandMadeBmp(rows, White, Black);
+        QTest::newRow("white first") << HandMadeBmp(rows, Black, White);
+    }
+    void bothPaletteOrdersReadTheSameColours()
+    {
+        QFETCH(QByteArray, file);
+        QImage image;
+        QString error;
+        QVERIFY2(ReadPicture(file, image, error), qPrintable(error));
+        const QStringList rows{"#..#", ".##.", "#..."};
+        // '#' is index 1: black in the first file, white in the second.
+        const bool indexOneIsBlack = file[58] == '\0';
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                QCOMPARE(image.pixel(x, y) == Black, (rows[y][x] == QLatin1Char('#')) == indexOneIsBlack);
+    }
+
+    void badPicturesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray good = HandMadeBmp({"#.", ".#"}, Black, White);
+        QByteArray huge = good;
+        qToLittleEndian<qint32>(100000, huge.data() + 18);
+        qToLittleEndian<qint32>(100000, huge.data() + 22);
+        QByteArray empty = good;
+        qToLittleEndian<qint32>(0, empty.data() + 18);
+        qToLittleEndian<qint32>(0, empty.data() + 22);
+        QTest::newRow("100000 x 100000") << huge;
+        QTest::newRow("0 x 0") << empty;
+        QTest::newRow("truncated header") << good.left(30);
+        QTest::newRow("not a picture") << QByteArray("hello");
+        QTest::newRow("nothing") << QByteArray();
+    }
+    void badPicturesAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QImage image;
+        QString error;
+        QVERIFY(!ReadPicture(file, image, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(image.isNull());
+    }
+
+    void lyingPixelOffsetGivesAtMostItsOwnSize()
+    {
+        QByteArray file = HandMadeBmp({"#.", ".#"}, Black, White);
+        qToLittleEndian<quint32>(0x7FFFFFF0, file.data() + 10);
+        QImage image;
+        QString error;
+        if (ReadPicture(file, image, error))
+            QCOMPARE(image.size(), QSize(2, 2));
+        else
+            QVERIFY(!error.isEmpty());
+    }
+
+    void savedFilesAreAtomicAndReported()
+    {
+        QString error;
+        QVERIFY(SaveBitmapFile(ToMonoBitmap(Pattern(5, 3)), dir.filePath("a.bmp"), error));
+        QVERIFY(!SaveBitmapFile(ToMonoBitmap(Pattern(5, 3)), dir.filePath("no/such/folder/a.bmp"), error));
+        QVERIFY(error.contains("a.bmp"));
+        QImage read;
+        QVERIFY(!ReadPictureFile(dir.filePath("missing.bmp"), read, error));
+        QVERIFY(error.contains("missing.bmp"));
+    }
+
+    void imageMagickAgreesWithOurFiles()
+    {
+        const QString identify = QStandardPaths::findExecutable("identify");
+        const QString convert = QStandardPaths::findExecutable("convert");
+        if (identify.isEmpty() || convert.isEmpty())
+            QSKIP("ImageMagick is not installed");
+        const QImage pattern = Pattern(21, 5);
+        const QString ours = dir.filePath("ours.bmp");
+        QString error;
+        QVERIFY(SaveBitmapFile(ToMonoBitmap(pattern), ours, error));
+        QCOMPARE(Run(identify, {"-format", "%w %h %z", ours}).trimmed(), QString("21 5 1"));
+        // The same pixels, as ImageMagick lists them.
+        const QStringList listed = Run(convert, {ours, "-depth", "8", "txt:"}).split('\n', Qt::SkipEmptyParts);
+        int checked = 0;
+        for (const QString& line : listed) {
+            const QRegularExpressionMatch m = QRegularExpression("^(\\d+),(\\d+): .*#([0-9A-F]{6})").match(line);
+            if (!m.hasMatch())
+                continue;
+            const QRgb expected = pattern.pixel(m.captured(1).toInt(), m.captured(2).toInt());
+            QCOMPARE(m.captured(3) == "000000", expected == Black);
+            ++checked;
+        }
+        QCOMPARE(checked, 21 * 5);
+
+        // ImageMagick's own 1-bit files, with either palette order, read with the right colours.
+        const QString pgm = dir.filePath("pattern.png");
+        QVERIFY(pattern.save(pgm));
+        for (const QStringList& palette : {QStringList{"-negate", "-negate"}, QStringList{"-negate"}}) {
+            const QString theirs = dir.filePath("theirs.bmp");
+            QStringList arguments{pgm};
+            arguments << palette << "-type" << "bilevel" << "BMP3:" + theirs;
+            Run(convert, arguments);
+            QImage read;
+            QVERIFY2(ReadPictureFile(theirs, read, error), qPrintable(error));
+            const bool negated = palette.size() == 1;
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 21; ++x)
+                    QCOMPARE(read.pixel(x, y) == Black, (pattern.pixel(x, y) == Black) != negated);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBitmapFile)
+#include "tst_bitmapfile.moc"
