@@ -1,10 +1,19 @@
 #include "imagefile.h"
 
+#include "bitmapfile.h"
+
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 
 namespace lumetra::graphics {
+
+QImage ReadImageFile(const QString& fileName)
+{
+    QImage image;
+    QString error;
+    return ReadPictureFile(fileName, image, error) ? image : QImage();
+}
 
 bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format, int quality)
 {

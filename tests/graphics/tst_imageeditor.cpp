@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace lumetra::graphics;
@@ -300,6 +301,7 @@ private slots:
         const QString clip = dir.filePath(QStringLiteral("clip.png"));
         QVERIFY(s.editor.SaveClipToFile(clip));
         QCOMPARE(QImage(clip).size(), QSize(4, 3));
+        QVERIFY(!s.editor.SaveClipToFile(dir.filePath(QStringLiteral("no/such/clip.png"))));
         s.editor.SetTool(stPencil);
         QVERIFY(s.editor.LoadClipFromFile(clip));
         QCOMPARE(s.editor.Tool(), int(stSelection));
@@ -312,6 +314,20 @@ private slots:
         QCOMPARE(s.editor.GetUndoCount(), 0);
         QCOMPARE(s.boundsOf(Red), QRect(QPoint(2, 2), QPoint(9, 6)));
         QVERIFY(!s.editor.LoadImageFromFile(dir.filePath(QStringLiteral("missing.bmp"))));
+        // A file that only claims to be a giant picture is refused, not allocated.
+        QFile giant(dir.filePath(QStringLiteral("giant.bmp")));
+        QVERIFY(giant.open(QIODevice::WriteOnly));
+        QByteArray header(62, '\0');
+        header.replace(0, 2, "BM");
+        header[10] = 62;
+        header[14] = 40;
+        header[18] = header[19] = header[22] = header[23] = char(0xA0); // 41 120 x 41 120
+        header[26] = 1;
+        header[28] = 1;
+        giant.write(header);
+        giant.close();
+        QVERIFY(!s.editor.LoadImageFromFile(giant.fileName()));
+        QVERIFY(!s.editor.LoadClipFromFile(giant.fileName()));
     }
 
     void createImageStartsOver()

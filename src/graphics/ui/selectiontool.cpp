@@ -158,12 +158,12 @@ bool SelectionTool::Paste(TImageEditor& editor, const QImage& picture)
     return true;
 }
 
-bool SelectionTool::SaveClip(TImageEditor& editor, const QString& fileName) const
+bool SelectionTool::SaveClip(TImageEditor& editor, const QString& fileName, bool& written) const
 {
     const FloatingSelection* selection = Selection(editor);
     if (selection == nullptr)
         return false;
-    WriteImageFile(selection->Clip(editor.GetImage()), fileName);
+    written = WriteImageFile(selection->Clip(editor.GetImage()), fileName);
     return true;
 }
 

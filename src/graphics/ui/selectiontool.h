@@ -31,7 +31,8 @@ public:
     bool Copy(TImageEditor& editor) const;
     // `picture` floats at the view's top-left corner.
     bool Paste(TImageEditor& editor, const QImage& picture);
-    bool SaveClip(TImageEditor& editor, const QString& fileName) const;
+    // False when there is no selection; `written` tells whether the file was written.
+    bool SaveClip(TImageEditor& editor, const QString& fileName, bool& written) const;
     bool Crop(TImageEditor& editor);
 
 private:

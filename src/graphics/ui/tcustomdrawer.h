@@ -75,7 +75,8 @@ public:
     virtual bool CopyClipToClipboard(TImageEditor&) { return false; }
     virtual bool PasteClipFromClipboard(TImageEditor&) { return false; }
     virtual bool LoadClipFromFile(TImageEditor&, const QString& /*fileName*/) { return false; }
-    virtual bool SaveClipToFile(TImageEditor&, const QString& /*fileName*/) { return false; }
+    // Handled: `written` tells whether the file was written.
+    virtual bool SaveClipToFile(TImageEditor&, const QString& /*fileName*/, bool& /*written*/) { return false; }
     virtual bool CropBySelection(TImageEditor&) { return false; }
     // The drawer joins or leaves the surface.
     virtual bool CreateDrawerObject(TImageEditor&) { return false; }

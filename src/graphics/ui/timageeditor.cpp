@@ -79,7 +79,7 @@ bool TImageEditor::CreateImageFromScreenshot()
 
 bool TImageEditor::LoadImageFromFile(const QString& fileName)
 {
-    const QImage loaded(fileName);
+    const QImage loaded = ReadImageFile(fileName);
     if (loaded.isNull())
         return false;
     SetImage(loaded);
@@ -216,8 +216,9 @@ void TImageEditor::PasteClipFromClipboard()
 
 bool TImageEditor::SaveClipToFile(const QString& fileName)
 {
-    if (Ask([&](TCustomDrawer& d) { return d.SaveClipToFile(*this, fileName); }))
-        return true;
+    bool written = false;
+    if (Ask([&](TCustomDrawer& d) { return d.SaveClipToFile(*this, fileName, written); }))
+        return written;
     return SaveImageToFile(fileName);
 }
 
@@ -225,7 +226,7 @@ bool TImageEditor::LoadClipFromFile(const QString& fileName)
 {
     if (Ask([&](TCustomDrawer& d) { return d.LoadClipFromFile(*this, fileName); }))
         return true;
-    const QImage loaded(fileName);
+    const QImage loaded = ReadImageFile(fileName);
     if (loaded.isNull())
         return false;
     placePicture(loaded, VisibleOrigin(), QStringLiteral("Paste"));

@@ -1,6 +1,7 @@
 #include "tstandarddrawer.h"
 
 #include "drawops.h"
+#include "imagefile.h"
 #include "floatingselection.h"
 #include "polylinepoints.h"
 #include "shapedrawing.h"
@@ -417,16 +418,16 @@ bool TStandardDrawer::PasteClipFromClipboard(TImageEditor& editor)
 
 bool TStandardDrawer::LoadClipFromFile(TImageEditor& editor, const QString& fileName)
 {
-    const QImage loaded(fileName);
+    const QImage loaded = ReadImageFile(fileName);
     if (loaded.isNull() || editor.GetImage().isNull())
         return false;
     editor.SetTool(stSelection);
     return selection_.Paste(editor, loaded);
 }
 
-bool TStandardDrawer::SaveClipToFile(TImageEditor& editor, const QString& fileName)
+bool TStandardDrawer::SaveClipToFile(TImageEditor& editor, const QString& fileName, bool& written)
 {
-    return selection_.SaveClip(editor, fileName);
+    return selection_.SaveClip(editor, fileName, written);
 }
 
 bool TStandardDrawer::CropBySelection(TImageEditor& editor)

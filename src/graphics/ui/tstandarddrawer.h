@@ -67,7 +67,7 @@ public:
     bool CopyClipToClipboard(TImageEditor& editor) override;
     bool PasteClipFromClipboard(TImageEditor& editor) override;
     bool LoadClipFromFile(TImageEditor& editor, const QString& fileName) override;
-    bool SaveClipToFile(TImageEditor& editor, const QString& fileName) override;
+    bool SaveClipToFile(TImageEditor& editor, const QString& fileName, bool& written) override;
     bool CropBySelection(TImageEditor& editor) override;
     bool DestroyDrawerObject(TImageEditor& editor) override;
 
