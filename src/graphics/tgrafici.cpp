@@ -20,6 +20,8 @@ namespace {
 
 // A field value is laid into this many characters; what lies beyond never reaches the display.
 constexpr qsizetype FieldBuffer = 128;
+constexpr int FirstScrollLine = 128;
+constexpr int ScrollLines = 10;
 
 QByteArray Code(const char* code)
 {
@@ -183,14 +185,16 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
         if (equals < 0)
             continue;
         if (key.startsWith(Code("S"))) {
+            // Scroll lines are numbered 128 (the top text row) to 137; any other number is no
+            // scroll line, as when the page is loaded for editing.
             int number = 0;
-            if (!KeyNumbers(key.mid(2), 1, &number))
+            if (!KeyNumbers(key.mid(2), 1, &number) || number < FirstScrollLine || number >= FirstScrollLine + ScrollLines)
                 continue;
             const QByteArray value = line.mid(equals + 1);
             const int size = value.contains(Code("H2")) ? 2 : 1;
             const qsizetype textStart = value.indexOf(Code("T"));
             const QByteArray scrollText = textStart < 0 ? QByteArray() : value.mid(textStart + 2);
-            ScrollRow = number - 128;
+            ScrollRow = number - FirstScrollLine;
             const qint64 top = qint64(ScrollRow) * RowHeight;
             if (top < 0 || top >= bitmap.height())
                 continue;

@@ -157,6 +157,31 @@ private slots:
         QCOMPARE(bitmap, before);
     }
 
+    void scrollKeysOutsideTheTextRowsAreNoScrollLines_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("below the first row") << QByteArray("S:S127");
+        QTest::newRow("past the last row") << QByteArray("S:S138");
+        QTest::newRow("the smallest number") << QByteArray("S:S-2147483648");
+        QTest::newRow("the largest number") << QByteArray("S:S2147483647");
+    }
+    void scrollKeysOutsideTheTextRowsAreNoScrollLines()
+    {
+        QFETCH(QByteArray, key);
+        TGrafici g = grafici();
+        ModuleHeights heights{};
+        for (auto& column : heights)
+            column.fill(2);
+        QImage bitmap;
+        // The real scroll line runs on row 1; the stray key after it must not move it elsewhere.
+        g.RenderTextPageData(bitmap, Page({"S:S129=S:H1S:TX", (key + "=S:H1S:TY").constData()}));
+        QCOMPARE(g.ScrollRow, 1);
+        const QImage before = bitmap;
+        g.EnlargeBigModules(bitmap, heights);
+        QCOMPARE(bitmap.copy(0, 0, 96, 16), before.copy(0, 0, 96, 16));
+        QCOMPARE(TextAt(bitmap, 0, 8, 1), QByteArray("X"));
+    }
+
     void missingFontDrawsBlankGlyphs()
     {
         TGrafici g(dir.path(), clock);
