@@ -78,6 +78,7 @@ QString TGrafici::ImagesFolder() const
 
 const LedFont& TGrafici::font()
 {
+    fontLookedFor_ = false;
     loadFont();
     return font_;
 }
@@ -90,9 +91,11 @@ void TGrafici::setFont(const LedFont& font)
 
 void TGrafici::loadFont()
 {
-    // Loaded once, on first use; a font that was missing is looked for again next time.
-    if (fontLoaded_)
+    // Loaded once, on first use. A font that was missing is looked for again on the next page,
+    // not at every character.
+    if (fontLoaded_ || fontLookedFor_)
         return;
+    fontLookedFor_ = true;
     if (FontPath.isEmpty())
         FontPath = LedFont::locate(dataFolder_);
     fontLoaded_ = !FontPath.isEmpty() && font_.load(FontPath);
@@ -175,6 +178,7 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
     const QByteArray data = text::TextPage::AsCp1252(page);
     bitmap = QImage(displayWidth(), displayHeight(), QImage::Format_RGB32);
     bitmap.fill(BackgroundColor);
+    fontLookedFor_ = false;
     loadFont();
     ScrollRow = -1;
     for (QByteArray line : data.split('\n')) {

@@ -207,6 +207,9 @@ private slots:
         QVERIFY(font.open(QIODevice::WriteOnly));
         font.write(testing::FingerprintFont().data());
         font.close();
+        // It is looked for once a page, not at every character: the page begun without it stays so.
+        g.DrawGlyph(bitmap, 'B', 1, 0, 6, QColor(Paper), QColor(Ink));
+        QCOMPARE(GlyphAt(bitmap, 6, 0), -1);
         g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
         QCOMPARE(GlyphAt(bitmap, 0, 0), int('A'));
     }
