@@ -149,10 +149,11 @@ QByteArray TGrafici::chunkText(const QByteArray& value, qsizetype position, bool
 
 void TGrafici::DrawField(QImage& bitmap, int left, int top, const QByteArray& value)
 {
-    const QByteArray laid = value.left(FieldBuffer);
-    for (qsizetype position = 0; position < laid.size(); position += FieldChars) {
+    // The chunks come from the first characters only; a field code anywhere in the value counts.
+    const qsizetype laid = qMin(value.size(), FieldBuffer);
+    for (qsizetype position = 0; position < laid; position += FieldChars) {
         bool blink = false;
-        const QByteArray chunk = chunkText(laid, position, blink);
+        const QByteArray chunk = chunkText(value, position, blink);
         const QColor& colour = blink ? BlinkColor : TextColor;
         const qint64 chunkLeft = left + position / FieldChars * FieldWidth;
         if (chunkLeft >= bitmap.width())

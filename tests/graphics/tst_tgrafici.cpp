@@ -72,6 +72,8 @@ private slots:
         QTest::newRow("a temperature sample with the degree glyph")
             << QByteArray("S:L0_0_0=S:OE") << QPoint(0, 0) << QByteArray(" +24\xF8" "C  ");
         QTest::newRow("humidity sample") << QByteArray("S:L0_0_0=S:OH") << QPoint(0, 0) << QByteArray(" RH99%  ");
+        QTest::newRow("a code far into the value counts")
+            << ("S:L0_0_0=" + QByteArray(200, '-') + "S:OH") << QPoint(0, 0) << QByteArray(" RH99%   RH99%   RH99%   RH99%  ");
         QTest::newRow("other sign-computed codes are blank") << QByteArray("S:L0_0_0=S:OZ") << QPoint(0, 0) << QByteArray("        ");
         QTest::newRow("characters without a shape are blank") << QByteArray("S:L0_0_0=A\xC0\xE9") << QPoint(0, 0)
                                                               << QByteArray("A \x82     ");
