@@ -184,6 +184,33 @@ private slots:
         QCOMPARE(TextAt(bitmap, 0, 8, 1), QByteArray("X"));
     }
 
+    void theScrollLineKeepsOnlyItsOwnModuleFromEnlarging_data()
+    {
+        QTest::addColumn<QByteArray>("scroll");
+        QTest::addColumn<int>("keptModule");
+        QTest::newRow("upper row of the first module") << QByteArray("S:S128=S:TX") << 0;
+        QTest::newRow("lower row of the first module") << QByteArray("S:S129=S:TX") << 0;
+        QTest::newRow("upper row of the second module") << QByteArray("S:S130=S:TX") << 1;
+        QTest::newRow("lower row of the second module") << QByteArray("S:S131=S:TX") << 1;
+    }
+    void theScrollLineKeepsOnlyItsOwnModuleFromEnlarging()
+    {
+        QFETCH(QByteArray, scroll);
+        QFETCH(int, keptModule);
+        TGrafici g = grafici(1, 2);
+        ModuleHeights heights{};
+        for (auto& column : heights)
+            column.fill(2);
+        QImage bitmap;
+        g.RenderTextPageData(bitmap, Page({"S:L0_0_1=AB", "S:L0_1_1=CD", scroll.constData()}));
+        const QImage before = bitmap;
+        g.EnlargeBigModules(bitmap, heights);
+        for (int module = 0; module < 2; ++module) {
+            const QRect area(0, module * 16, 96, 16);
+            QCOMPARE(bitmap.copy(area) == before.copy(area), module == keptModule);
+        }
+    }
+
     void missingFontDrawsBlankGlyphs()
     {
         TGrafici g(dir.path(), clock);
