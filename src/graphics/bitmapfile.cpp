@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QtEndian>
 
 namespace lumetra::graphics {
 
@@ -19,6 +20,30 @@ bool WithinLimits(const QSize& size)
 {
     return size.width() <= PictureSideLimit && size.height() <= PictureSideLimit &&
            qint64(size.width()) * size.height() <= PicturePixelLimit;
+}
+
+// Whether every PNG stream in `data` (a PNG file, or one inside an icon) keeps its chunks within
+// the data. The PNG reader sets aside the length a chunk names before it reads the chunk, so that
+// a few bytes naming a chunk of 1.5 GB would make it take 1.5 GB.
+bool PngChunksFit(const QByteArray& data)
+{
+    static const QByteArray Signature("\x89PNG\r\n\x1A\n", 8);
+    qsizetype at = 0;
+    // Each stream is walked once: the next is looked for after the end of the one before.
+    for (qsizetype png = data.indexOf(Signature); png >= 0; png = data.indexOf(Signature, qMax(png + 1, at))) {
+        at = png + Signature.size();
+        while (data.size() - at >= 8) {
+            const quint32 length = qFromBigEndian<quint32>(data.constData() + at);
+            const QByteArrayView type = QByteArrayView(data).sliced(at + 4, 4);
+            // 4 bytes of length, 4 of type, the data, 4 of check sum.
+            if (qint64(length) + 12 > data.size() - at)
+                return false;
+            at += 12 + qsizetype(length);
+            if (type == "IEND")
+                break;
+        }
+    }
+    return true;
 }
 
 // The picture as it goes into a file: 1-bit pictures with the table [black, white].
@@ -78,6 +103,10 @@ bool SaveBitmapFile(const QImage& image, const QString& path, QString& error)
 
 bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
 {
+    if (!PngChunksFit(data)) {
+        error = QStringLiteral("the picture is damaged (a part of it is longer than the file)");
+        return false;
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

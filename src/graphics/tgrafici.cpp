@@ -20,6 +20,8 @@ namespace {
 
 // A field value is laid into this many characters; what lies beyond never reaches the display.
 constexpr qsizetype FieldBuffer = 128;
+constexpr int FirstScrollLine = 128;
+constexpr int ScrollLines = 10;
 
 QByteArray Code(const char* code)
 {
@@ -76,6 +78,7 @@ QString TGrafici::ImagesFolder() const
 
 const LedFont& TGrafici::font()
 {
+    fontLookedFor_ = false;
     loadFont();
     return font_;
 }
@@ -88,9 +91,11 @@ void TGrafici::setFont(const LedFont& font)
 
 void TGrafici::loadFont()
 {
-    // Loaded once, on first use; a font that was missing is looked for again next time.
-    if (fontLoaded_)
+    // Loaded once, on first use. A font that was missing is looked for again on the next page,
+    // not at every character.
+    if (fontLoaded_ || fontLookedFor_)
         return;
+    fontLookedFor_ = true;
     if (FontPath.isEmpty())
         FontPath = LedFont::locate(dataFolder_);
     fontLoaded_ = !FontPath.isEmpty() && font_.load(FontPath);
@@ -144,10 +149,11 @@ QByteArray TGrafici::chunkText(const QByteArray& value, qsizetype position, bool
 
 void TGrafici::DrawField(QImage& bitmap, int left, int top, const QByteArray& value)
 {
-    const QByteArray laid = value.left(FieldBuffer);
-    for (qsizetype position = 0; position < laid.size(); position += FieldChars) {
+    // The chunks come from the first characters only; a field code anywhere in the value counts.
+    const qsizetype laid = qMin(value.size(), FieldBuffer);
+    for (qsizetype position = 0; position < laid; position += FieldChars) {
         bool blink = false;
-        const QByteArray chunk = chunkText(laid, position, blink);
+        const QByteArray chunk = chunkText(value, position, blink);
         const QColor& colour = blink ? BlinkColor : TextColor;
         const qint64 chunkLeft = left + position / FieldChars * FieldWidth;
         if (chunkLeft >= bitmap.width())
@@ -173,6 +179,7 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
     const QByteArray data = text::TextPage::AsCp1252(page);
     bitmap = QImage(displayWidth(), displayHeight(), QImage::Format_RGB32);
     bitmap.fill(BackgroundColor);
+    fontLookedFor_ = false;
     loadFont();
     ScrollRow = -1;
     for (QByteArray line : data.split('\n')) {
@@ -183,14 +190,16 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
         if (equals < 0)
             continue;
         if (key.startsWith(Code("S"))) {
+            // Scroll lines are numbered 128 (the top text row) to 137; any other number is no
+            // scroll line, as when the page is loaded for editing.
             int number = 0;
-            if (!KeyNumbers(key.mid(2), 1, &number))
+            if (!KeyNumbers(key.mid(2), 1, &number) || number < FirstScrollLine || number >= FirstScrollLine + ScrollLines)
                 continue;
             const QByteArray value = line.mid(equals + 1);
             const int size = value.contains(Code("H2")) ? 2 : 1;
             const qsizetype textStart = value.indexOf(Code("T"));
             const QByteArray scrollText = textStart < 0 ? QByteArray() : value.mid(textStart + 2);
-            ScrollRow = number - 128;
+            ScrollRow = number - FirstScrollLine;
             const qint64 top = qint64(ScrollRow) * RowHeight;
             if (top < 0 || top >= bitmap.height())
                 continue;

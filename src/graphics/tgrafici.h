@@ -103,6 +103,7 @@ private:
     const device::Clock& clock_;
     LedFont font_;
     bool fontLoaded_ = false;
+    bool fontLookedFor_ = false; // since the page began: a missing font is not looked for at every character
     CharMap charMap_{};
 };
 

@@ -23,7 +23,7 @@ public:
     QImage render(const SignState& state, qint64 phaseMs) const;
     // Whether the face changes with time alone: a blinking line or a scrolling row is shown.
     bool animated(const SignState& state) const;
-    // The face as the LEDs look, dimmed by the brightness.
+    // The face as the LEDs look, every lit LED at full brightness.
     QImage picture(const SignState& state, qint64 phaseMs) const;
 
 private:

@@ -30,6 +30,7 @@ struct LineStyle {
 struct SignState {
     static constexpr int BankCount = 17; // banks 1..16 hold programs; the 17th exists for erasing
     static constexpr int BankCapacity = 0xFF00;
+    static constexpr int MemoryAreaCount = 8; // areas 0..7: images 0 and 2, the names image 7
 
     // The sign's clock runs this many milliseconds ahead of the PC's.
     qint64 clockOffsetMs = 0;

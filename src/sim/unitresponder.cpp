@@ -160,22 +160,29 @@ std::optional<QByteArray> UnitResponder::answerMemory(int address, const QByteAr
     if (!units_.answers(address) || payload.size() < 5)
         return std::nullopt;
     const int area = (static_cast<quint8>(payload[4]) + 16) & 0xFF;
-    QByteArray& memory = state_.memoryAreas[area];
+    if (area >= SignState::MemoryAreaCount)
+        return Unexpected;
     if (payload.startsWith("GE")) {
-        memory.clear();
+        state_.memoryAreas[area].clear();
         changed = true;
         return Ack;
     }
     if (payload.startsWith("GW") && payload.size() >= 8) {
+        // An area is written from its start on: a block may overwrite or extend what is there,
+        // but not leave a gap, so that an offset cannot make the sign hold memory it was not sent.
         const auto offset = static_cast<qsizetype>(GetBigEndian(payload.mid(5), 3));
         const QByteArray bytes = payload.mid(8);
+        if (offset > state_.memoryAreas.value(area).size())
+            return Unexpected;
+        QByteArray& memory = state_.memoryAreas[area];
         if (memory.size() < offset + bytes.size())
-            memory.resize(offset + bytes.size(), '\0');
+            memory.resize(offset + bytes.size());
         memory.replace(offset, bytes.size(), bytes);
         changed = true;
         return Ack;
     }
     if (payload.startsWith("GV") && payload.size() >= 10) {
+        const QByteArray memory = state_.memoryAreas.value(area);
         const quint32 size = GetBigEndian(payload.mid(5), 3);
         const bool ok = static_cast<quint32>(memory.size()) == size &&
                         StreamSum16(memory, memory.size()) == payload.mid(8, 2);

@@ -1,12 +1,15 @@
 #include "bitmapfile.h"
 #include "tgrafici.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/resource.h>
 
 using namespace lumetra::graphics;
 
@@ -48,6 +51,51 @@ QByteArray HandMadeBmp(const QStringList& rows, QRgb index0, QRgb index1)
                 row[x / 8] |= uchar(0x80 >> (x % 8));
     }
     return file;
+}
+
+// The most memory the process has held so far, in bytes.
+qint64 PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A 2 x 2 white PNG.
+QByteArray SmallPng()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// The PNG with a text chunk after its header that claims 1.5 GB but holds a few bytes.
+QByteArray WithLyingChunk(QByteArray png)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(0x60000000, chunk.data());
+    chunk += "tEXtComment";
+    return png.insert(8 + 25, chunk); // after the signature and the header chunk
+}
+
+// An icon whose only image is the PNG `png`.
+QByteArray IconHolding(const QByteArray& png)
+{
+    QByteArray icon(6 + 16, '\0');
+    uchar* p = reinterpret_cast<uchar*>(icon.data());
+    qToLittleEndian<quint16>(1, p + 2); // an icon
+    qToLittleEndian<quint16>(1, p + 4); // of one image
+    p[6] = 2;
+    p[7] = 2;
+    qToLittleEndian<quint16>(1, p + 10);
+    qToLittleEndian<quint16>(32, p + 12);
+    qToLittleEndian<quint32>(quint32(png.size()), p + 14);
+    qToLittleEndian<quint32>(6 + 16, p + 18);
+    return icon + png;
 }
 
 QImage Pattern(int width, int height)
@@ -151,6 +199,30 @@ private slots:
         QVERIFY(!ReadPicture(file, image, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(image.isNull());
+    }
+
+    void lyingChunkLengthsAreRefusedBeforeTheyCostMemory_data()
+    {
+        QTest::addColumn<QByteArray>("honest");
+        QTest::addColumn<QByteArray>("lying");
+        QTest::newRow("a PNG") << SmallPng() << WithLyingChunk(SmallPng());
+        QTest::newRow("a PNG inside an icon") << IconHolding(SmallPng()) << IconHolding(WithLyingChunk(SmallPng()));
+    }
+    void lyingChunkLengthsAreRefusedBeforeTheyCostMemory()
+    {
+        QFETCH(QByteArray, honest);
+        QFETCH(QByteArray, lying);
+        QImage image;
+        QString error;
+        QVERIFY2(ReadPicture(honest, image, error), qPrintable(error));
+        QCOMPARE(image.size(), QSize(2, 2));
+        const qint64 before = PeakMemory();
+        image = QImage();
+        QVERIFY(!ReadPicture(lying, image, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(image.isNull());
+        // The chunk claims 1.5 GB; reading the file must not have taken anything like it.
+        QVERIFY2(PeakMemory() - before < 256 * 1024 * 1024, qPrintable(QString::number(PeakMemory() - before)));
     }
 
     void lyingPixelOffsetGivesAtMostItsOwnSize()

@@ -72,6 +72,8 @@ private slots:
         QTest::newRow("a temperature sample with the degree glyph")
             << QByteArray("S:L0_0_0=S:OE") << QPoint(0, 0) << QByteArray(" +24\xF8" "C  ");
         QTest::newRow("humidity sample") << QByteArray("S:L0_0_0=S:OH") << QPoint(0, 0) << QByteArray(" RH99%  ");
+        QTest::newRow("a code far into the value counts")
+            << ("S:L0_0_0=" + QByteArray(200, '-') + "S:OH") << QPoint(0, 0) << QByteArray(" RH99%   RH99%   RH99%   RH99%  ");
         QTest::newRow("other sign-computed codes are blank") << QByteArray("S:L0_0_0=S:OZ") << QPoint(0, 0) << QByteArray("        ");
         QTest::newRow("characters without a shape are blank") << QByteArray("S:L0_0_0=A\xC0\xE9") << QPoint(0, 0)
                                                               << QByteArray("A \x82     ");
@@ -157,6 +159,58 @@ private slots:
         QCOMPARE(bitmap, before);
     }
 
+    void scrollKeysOutsideTheTextRowsAreNoScrollLines_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("below the first row") << QByteArray("S:S127");
+        QTest::newRow("past the last row") << QByteArray("S:S138");
+        QTest::newRow("the smallest number") << QByteArray("S:S-2147483648");
+        QTest::newRow("the largest number") << QByteArray("S:S2147483647");
+    }
+    void scrollKeysOutsideTheTextRowsAreNoScrollLines()
+    {
+        QFETCH(QByteArray, key);
+        TGrafici g = grafici();
+        ModuleHeights heights{};
+        for (auto& column : heights)
+            column.fill(2);
+        QImage bitmap;
+        // The real scroll line runs on row 1; the stray key after it must not move it elsewhere.
+        g.RenderTextPageData(bitmap, Page({"S:S129=S:H1S:TX", (key + "=S:H1S:TY").constData()}));
+        QCOMPARE(g.ScrollRow, 1);
+        const QImage before = bitmap;
+        g.EnlargeBigModules(bitmap, heights);
+        QCOMPARE(bitmap.copy(0, 0, 96, 16), before.copy(0, 0, 96, 16));
+        QCOMPARE(TextAt(bitmap, 0, 8, 1), QByteArray("X"));
+    }
+
+    void theScrollLineKeepsOnlyItsOwnModuleFromEnlarging_data()
+    {
+        QTest::addColumn<QByteArray>("scroll");
+        QTest::addColumn<int>("keptModule");
+        QTest::newRow("upper row of the first module") << QByteArray("S:S128=S:TX") << 0;
+        QTest::newRow("lower row of the first module") << QByteArray("S:S129=S:TX") << 0;
+        QTest::newRow("upper row of the second module") << QByteArray("S:S130=S:TX") << 1;
+        QTest::newRow("lower row of the second module") << QByteArray("S:S131=S:TX") << 1;
+    }
+    void theScrollLineKeepsOnlyItsOwnModuleFromEnlarging()
+    {
+        QFETCH(QByteArray, scroll);
+        QFETCH(int, keptModule);
+        TGrafici g = grafici(1, 2);
+        ModuleHeights heights{};
+        for (auto& column : heights)
+            column.fill(2);
+        QImage bitmap;
+        g.RenderTextPageData(bitmap, Page({"S:L0_0_1=AB", "S:L0_1_1=CD", scroll.constData()}));
+        const QImage before = bitmap;
+        g.EnlargeBigModules(bitmap, heights);
+        for (int module = 0; module < 2; ++module) {
+            const QRect area(0, module * 16, 96, 16);
+            QCOMPARE(bitmap.copy(area) == before.copy(area), module == keptModule);
+        }
+    }
+
     void missingFontDrawsBlankGlyphs()
     {
         TGrafici g(dir.path(), clock);
@@ -182,6 +236,9 @@ private slots:
         QVERIFY(font.open(QIODevice::WriteOnly));
         font.write(testing::FingerprintFont().data());
         font.close();
+        // It is looked for once a page, not at every character: the page begun without it stays so.
+        g.DrawGlyph(bitmap, 'B', 1, 0, 6, QColor(Paper), QColor(Ink));
+        QCOMPARE(GlyphAt(bitmap, 6, 0), -1);
         g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
         QCOMPARE(GlyphAt(bitmap, 0, 0), int('A'));
     }

@@ -113,6 +113,36 @@ private slots:
         QCOMPARE(sign.ask(area2("GV", PutBigEndian(5, 3) + StreamSum16("ABCD", 4))), Hex("15"));
     }
 
+    void memoryWritesStayWithinTheAreas_data()
+    {
+        QTest::addColumn<int>("areaByte");
+        QTest::addColumn<quint32>("offset");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("appended") << 0xF2 << 4u << QByteArray("06") << QByteArray("ABCDxy");
+        QTest::newRow("overwritten inside") << 0xF2 << 1u << QByteArray("06") << QByteArray("AxyD");
+        QTest::newRow("a gap after the end") << 0xF2 << 5u << QByteArray("15") << QByteArray("ABCD");
+        QTest::newRow("the last offset there is") << 0xF2 << 0xFFFFFFu << QByteArray("15") << QByteArray("ABCD");
+        QTest::newRow("a gap in an area never written") << 0xF3 << 1u << QByteArray("15") << QByteArray("ABCD");
+        QTest::newRow("an area the sign has not") << 0x08 << 0u << QByteArray("15") << QByteArray("ABCD");
+    }
+    void memoryWritesStayWithinTheAreas()
+    {
+        QFETCH(int, areaByte);
+        QFETCH(quint32, offset);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, kept);
+        Installation sign;
+        const auto request = [](const char* command, int areaByte, const QByteArray& rest) {
+            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) + char(areaByte) + rest);
+        };
+        QCOMPARE(sign.ask(request("GW", 0xF2, PutBigEndian(0, 3) + "ABCD")), Hex("06"));
+        QCOMPARE(sign.ask(request("GW", areaByte, PutBigEndian(offset, 3) + "xy")), Hex(answer));
+        QCOMPARE(sign.state.memoryAreas.value(2), kept);
+        // Nothing else was made: a lying offset or area costs the sign no memory.
+        QCOMPARE(sign.state.memoryAreas.keys(), QList<int>{2});
+    }
+
     void bankFileIsKeptOnlyWhenWhole()
     {
         Installation sign;
