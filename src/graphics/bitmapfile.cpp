@@ -93,9 +93,15 @@ bool SaveBitmapFile(const QImage& image, const QString& path, QString& error)
         return false;
     }
     QImageWriter writer(&file, "bmp");
-    if (image.isNull() || !writer.write(FileForm(image)) || !file.commit()) {
-        error = QStringLiteral("Cannot write %1: %2")
-                    .arg(QDir::toNativeSeparators(path), image.isNull() ? QStringLiteral("the picture is empty") : writer.errorString());
+    QString reason;
+    if (image.isNull())
+        reason = QStringLiteral("the picture is empty");
+    else if (!writer.write(FileForm(image)))
+        reason = writer.errorString();
+    else if (!file.commit())
+        reason = file.errorString();
+    if (!reason.isEmpty()) {
+        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;
