@@ -1,0 +1,92 @@
+#include "imagesender.h"
+
+#include "bitmapfile.h"
+#include "editorpicture.h"
+#include "operationguard.h"
+#include "prompter.h"
+#include "tgrafici.h"
+#include "tsa.h"
+
+namespace lumetra::graphics {
+
+namespace {
+
+constexpr qsizetype BitmapHeaders = 62; // file header, information header, two-colour table
+
+const QString CreateFailed = QStringLiteral("Error creating image for graphic display");
+
+} // namespace
+
+QByteArray ImageSender::BitmapRows(const QImage& mono)
+{
+    return BitmapFileData(mono).mid(BitmapHeaders);
+}
+
+QImage ImageSender::CentredOnDisplay(const QImage& picture, QSize display)
+{
+    QImage canvas(display, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    // Integer division rounds toward zero, as the offsets must.
+    const int left = (display.width() - picture.width()) / 2;
+    const int top = (display.height() - picture.height()) / 2;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QPoint at(left + x, top + y);
+            if (canvas.rect().contains(at))
+                canvas.setPixel(at, picture.pixel(x, y));
+        }
+    }
+    return ToMonoBitmap(canvas);
+}
+
+bool ImageSender::ReadMonochrome(const QString& path, QImage& picture, QString& error)
+{
+    // A 1-bit picture reads as a 1-bit image, whatever the order of its colour table.
+    return ReadPictureFile(path, picture, error) && picture.depth() == 1;
+}
+
+bool ImageSender::SendPicture(const QImage& surfacePicture)
+{
+    QImage bitmap = FromEditor(surfacePicture, true);
+    if (bitmap.isNull()) {
+        prompter_.message(QStringLiteral("Load an image"));
+        return false;
+    }
+    TGrafici::PrepareImage(bitmap, false);
+    return send(BitmapRows(bitmap));
+}
+
+bool ImageSender::SendBitmapFile(const QString& path, QSize display, bool reverse)
+{
+    QImage picture;
+    QString error;
+    if (!ReadMonochrome(path, picture, error)) {
+        prompter_.message(QStringLiteral("Select a monochrome file"));
+        return false;
+    }
+    QImage bitmap = CentredOnDisplay(picture, display);
+    if (bitmap.isNull()) {
+        prompter_.message(CreateFailed);
+        return false;
+    }
+    TGrafici::PrepareImage(bitmap, reverse);
+    return send(BitmapRows(bitmap));
+}
+
+bool ImageSender::send(const QByteArray& rows)
+{
+    device::DisplayOperation op(guard_, {-1, TimeOut, Tries});
+    if (op.refused())
+        return false;
+    if (!op.opened()) {
+        prompter_.message(op.failureText());
+        return false;
+    }
+    if (!op.engine().SendMemoryStream(rows, ImageArea)) {
+        prompter_.message(QStringLiteral("Communication error"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumetra::graphics

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace lumetra::config {
+class Prompter;
+}
+
+namespace lumetra::device {
+class OperationGuard;
+}
+
+namespace lumetra::graphics {
+
+// Sends pictures straight to the graphic display: 1-bit rows, lit = set bit, the picture's top
+// row first, written to the image memory (area 0) of every unit. Each send is one guarded
+// operation; a send refused because another operation runs does nothing.
+class ImageSender {
+public:
+    static constexpr int ImageArea = 0;
+    static constexpr int TimeOut = 2000; // ms, 2000 more over the LAN
+    static constexpr int Tries = 2;
+
+    ImageSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+
+    // "Send image in the box": the surface's picture, lit pixels exactly the lit colour.
+    bool SendPicture(const QImage& surfacePicture);
+    // A monochrome bitmap file, centred on a display of `display` pixels, with ink and paper
+    // swapped when `reverse`. Anything but a 1-bit picture is refused with "Select a monochrome file".
+    bool SendBitmapFile(const QString& path, QSize display, bool reverse);
+
+    // The rows a 1-bit bitmap's file holds after its 62-byte headers and colour table.
+    static QByteArray BitmapRows(const QImage& mono);
+    // The picture centred on a white 1-bit bitmap of the display's size: left and top are half the
+    // difference of the sizes, rounded toward zero.
+    static QImage CentredOnDisplay(const QImage& picture, QSize display);
+    // Whether the file holds a 1-bit picture; `picture` is read when it does. False with a message
+    // for a file that is no picture.
+    static bool ReadMonochrome(const QString& path, QImage& picture, QString& error);
+
+private:
+    bool send(const QByteArray& rows);
+
+    device::OperationGuard& guard_;
+    config::Prompter& prompter_;
+};
+
+} // namespace lumetra::graphics

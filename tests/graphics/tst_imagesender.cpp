@@ -1,0 +1,216 @@
+#include "bitmapfile.h"
+#include "editorpicture.h"
+#include "fakelink.h"
+#include "imagesender.h"
+#include "operationguard.h"
+#include "scriptedprompter.h"
+#include "simulatedpeer.h"
+#include "tglmod.h"
+#include "tsa.h"
+#include "virtualclock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumetra;
+using namespace lumetra::graphics;
+using namespace lumetra::testing;
+
+namespace {
+
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb White = qRgb(255, 255, 255);
+
+struct Bench {
+    VirtualClock clock;
+    FakeSerialLink serial{clock};
+    device::TSA sa{clock, &serial, nullptr};
+    device::TGLMOD glmod{clock, &serial, nullptr};
+    device::OperationGuard guard{sa, glmod};
+    SimulatedPeer peer;
+    ScriptedPrompter prompter;
+    ImageSender sender{guard, prompter};
+
+    Bench()
+    {
+        sa.UseLan = false;
+        serial.responder = peer.answering();
+    }
+    QByteArray imageMemory() const { return peer.state.memoryAreas.value(ImageSender::ImageArea); }
+};
+
+QImage Surface(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB888);
+    picture.fill(QColor::fromRgb(UnlitColor));
+    return picture;
+}
+
+bool RowBit(const QByteArray& rows, int stride, int x, int y)
+{
+    return quint8(rows[y * stride + x / 8]) & (0x80 >> (x % 8));
+}
+
+} // namespace
+
+class TstImageSender : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void darkGreyPicturesAreSavedWhiteAndComeBackDarkGrey()
+    {
+        const QImage grey = Surface(192, 32);
+        const QString path = dir.filePath("grey.bmp");
+        QString error;
+        QVERIFY(SaveBitmapFile(FromEditor(grey, false), path, error));
+        QImage file;
+        QVERIFY(ReadPictureFile(path, file, error));
+        QCOMPARE(file.depth(), 1);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 192; ++x)
+                QCOMPARE(file.pixel(x, y), White);
+        QCOMPARE(ToEditor(file, {}, {192, 32}, true, false), grey);
+    }
+
+    void onlyExactlyTheLitColourIsLit()
+    {
+        QImage picture = Surface(3, 1);
+        picture.setPixel(0, 0, LitColor);
+        picture.setPixel(1, 0, qRgb(254, 0, 0));
+        picture.setPixel(2, 0, qRgb(255, 0, 1));
+        const QImage file = FromEditor(picture, false);
+        QCOMPARE(file.pixel(0, 0), Black);
+        QCOMPARE(file.pixel(1, 0), White);
+        QCOMPARE(file.pixel(2, 0), White);
+        const QImage toDisplay = FromEditor(picture, true);
+        QCOMPARE(toDisplay.pixel(0, 0), White);
+        QCOMPARE(toDisplay.pixel(1, 0), Black);
+        QVERIFY(FromEditor(QImage(), true).isNull());
+    }
+
+    void toEditorOverlaysOnlyLitPixels_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QList<QRgb>>("expected"); // for source black, white over a lit surface pixel
+        QTest::newRow("whole") << true << false << QList<QRgb>{LitColor, UnlitColor};
+        QTest::newRow("whole reversed") << true << true << QList<QRgb>{UnlitColor, LitColor};
+        QTest::newRow("lit only") << false << false << QList<QRgb>{LitColor, LitColor};
+    }
+    void toEditorOverlaysOnlyLitPixels()
+    {
+        QFETCH(bool, whole);
+        QFETCH(bool, reverse);
+        QFETCH(QList<QRgb>, expected);
+        QImage source(2, 1, QImage::Format_RGB32);
+        source.setPixel(0, 0, Black);
+        source.setPixel(1, 0, White);
+        QImage current = Surface(3, 1);
+        current.fill(QColor::fromRgb(LitColor));
+        const QImage result = ToEditor(source, current, {3, 1}, whole, reverse);
+        QCOMPARE(result.format(), QImage::Format_RGB888);
+        QCOMPARE(result.pixel(0, 0), expected[0]);
+        QCOMPARE(result.pixel(1, 0), expected[1]);
+        // Beyond the source the picture is as over a white source pixel.
+        QCOMPARE(result.pixel(2, 0), whole ? expected[1] : LitColor);
+        QCOMPARE(ToEditor({}, {}, {2, 2}, true, false).pixel(1, 1), UnlitColor);
+    }
+
+    void aPictureGoesTopRowFirstToTheImageMemory()
+    {
+        Bench b;
+        QImage picture = Surface(192, 32);
+        picture.setPixel(0, 0, LitColor);   // top left
+        picture.setPixel(191, 31, LitColor); // bottom right
+        QVERIFY(b.sender.SendPicture(picture));
+        const QByteArray rows = b.imageMemory();
+        QCOMPARE(rows.size(), 32 * 24);
+        QVERIFY(RowBit(rows, 24, 0, 0));
+        QVERIFY(!RowBit(rows, 24, 1, 0));
+        QVERIFY(RowBit(rows, 24, 191, 31));
+        QCOMPARE(rows.count('\0'), 32 * 24 - 2);
+        // Every unit takes it.
+        const device::DecodedFrame first = device::DecodeFrame(b.serial.writes.first().bytes);
+        QCOMPARE(first.address, -1);
+    }
+
+    void aMonochromeFileIsCentred()
+    {
+        QImage file(100, 20, QImage::Format_Mono);
+        file.setColorTable({Black, White});
+        file.fill(1);
+        file.setPixel(0, 0, 0);   // black, the lit ink of a file
+        file.setPixel(99, 19, 0);
+        const QString path = dir.filePath("small.bmp");
+        QString error;
+        QVERIFY(SaveBitmapFile(file, path, error));
+        Bench b;
+        QVERIFY(b.sender.SendBitmapFile(path, {192, 32}, false));
+        const QByteArray rows = b.imageMemory();
+        QCOMPARE(rows.size(), 768);
+        // Flip only: the file's black stays a clear bit, its white a set bit, top row first.
+        QVERIFY(!RowBit(rows, 24, 46, 6));
+        QVERIFY(RowBit(rows, 24, 45, 6));
+        QVERIFY(RowBit(rows, 24, 47, 6));
+        QVERIFY(!RowBit(rows, 24, 145, 25));
+        // Reversed: ink and paper swap.
+        Bench r;
+        QVERIFY(r.sender.SendBitmapFile(path, {192, 32}, true));
+        QVERIFY(RowBit(r.imageMemory(), 24, 46, 6));
+        QVERIFY(!RowBit(r.imageMemory(), 24, 45, 6));
+    }
+
+    void centringRoundsTowardZero()
+    {
+        QImage wide(195, 3, QImage::Format_RGB32);
+        wide.fill(Qt::black);
+        const QImage centred = ImageSender::CentredOnDisplay(wide, {192, 32});
+        // left = (192 - 195) / 2 = -1, top = (32 - 3) / 2 = 14
+        QCOMPARE(centred.pixel(0, 14), Black);
+        QCOMPARE(centred.pixel(191, 16), Black);
+        QCOMPARE(centred.pixel(0, 13), White);
+        QCOMPARE(centred.pixel(0, 17), White);
+    }
+
+    void picturesThatAreNotMonochromeAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QImage colour(10, 10, QImage::Format_RGB888);
+        colour.fill(Qt::black);
+        QTest::newRow("24-bit bitmap") << "colour.bmp" << BitmapFileData(colour);
+        QTest::newRow("not a picture") << "text.bmp" << QByteArray("hello");
+        QTest::newRow("truncated header") << "cut.bmp" << BitmapFileData(ToMonoBitmap(colour)).left(20);
+    }
+    void picturesThatAreNotMonochromeAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        Bench b;
+        b.prompter.expectMessage("Select a monochrome file");
+        QVERIFY(!b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
+        QVERIFY(b.serial.writes.isEmpty());
+    }
+
+    void failuresAreNamed()
+    {
+        Bench silent;
+        silent.serial.responder = nullptr;
+        silent.prompter.expectMessage("Communication error");
+        QVERIFY(!silent.sender.SendPicture(Surface(192, 32)));
+        QVERIFY(!silent.guard.Busy());
+
+        Bench empty;
+        empty.prompter.expectMessage("Load an image");
+        QVERIFY(!empty.sender.SendPicture(QImage()));
+        QVERIFY(empty.serial.writes.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstImageSender)
+#include "tst_imagesender.moc"
