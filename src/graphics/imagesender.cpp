@@ -47,6 +47,7 @@ bool ImageSender::ReadMonochrome(const QString& path, QImage& picture, QString& 
 
 bool ImageSender::SendPicture(const QImage& surfacePicture)
 {
+    failure_ = Failure::Picture;
     QImage bitmap = FromEditor(surfacePicture, true);
     if (bitmap.isNull()) {
         prompter_.message(QStringLiteral("Load an image"));
@@ -58,6 +59,7 @@ bool ImageSender::SendPicture(const QImage& surfacePicture)
 
 bool ImageSender::SendBitmapFile(const QString& path, QSize display, bool reverse)
 {
+    failure_ = Failure::Picture;
     QImage picture;
     QString error;
     if (!ReadMonochrome(path, picture, error)) {
@@ -76,16 +78,21 @@ bool ImageSender::SendBitmapFile(const QString& path, QSize display, bool revers
 bool ImageSender::send(const QByteArray& rows)
 {
     device::DisplayOperation op(guard_, {-1, TimeOut, Tries});
-    if (op.refused())
+    if (op.refused()) {
+        failure_ = Failure::Busy;
         return false;
+    }
     if (!op.opened()) {
+        failure_ = Failure::Link;
         prompter_.message(op.failureText());
         return false;
     }
     if (!op.engine().SendMemoryStream(rows, ImageArea)) {
+        failure_ = Failure::Reply;
         prompter_.message(QStringLiteral("Communication error"));
         return false;
     }
+    failure_ = Failure::None;
     return true;
 }
 

@@ -32,6 +32,11 @@ public:
     // swapped when `reverse`. Anything but a 1-bit picture is refused with "Select a monochrome file".
     bool SendBitmapFile(const QString& path, QSize display, bool reverse);
 
+    // Why the last send did not go: another operation ran, the picture would not do, the link
+    // could not be opened, or the sign did not take it.
+    enum class Failure { None, Busy, Picture, Link, Reply };
+    Failure failure() const { return failure_; }
+
     // The rows a 1-bit bitmap's file holds after its 62-byte headers and colour table.
     static QByteArray BitmapRows(const QImage& mono);
     // The picture centred on a white 1-bit bitmap of the display's size: left and top are half the
@@ -46,6 +51,7 @@ private:
 
     device::OperationGuard& guard_;
     config::Prompter& prompter_;
+    Failure failure_ = Failure::None;
 };
 
 } // namespace lumetra::graphics

@@ -204,11 +204,19 @@ private slots:
         silent.prompter.expectMessage("Communication error");
         QVERIFY(!silent.sender.SendPicture(Surface(192, 32)));
         QVERIFY(!silent.guard.Busy());
+        QCOMPARE(silent.sender.failure(), ImageSender::Failure::Reply);
 
         Bench empty;
         empty.prompter.expectMessage("Load an image");
         QVERIFY(!empty.sender.SendPicture(QImage()));
         QVERIFY(empty.serial.writes.isEmpty());
+        QCOMPARE(empty.sender.failure(), ImageSender::Failure::Picture);
+
+        Bench closed;
+        closed.serial.openResult = 5;
+        closed.prompter.expectMessageStartingWith("Check serial port");
+        QVERIFY(!closed.sender.SendPicture(Surface(192, 32)));
+        QCOMPARE(closed.sender.failure(), ImageSender::Failure::Link);
     }
 };
 

@@ -1,0 +1,39 @@
+// image send: a monochrome bitmap file straight to the graphic display.
+
+#include "clicommands.h"
+#include "cliarguments.h"
+#include "clisession.h"
+#include "imagesender.h"
+#include "stderrprompter.h"
+#include "systemlayout.h"
+#include "visfile.h"
+
+namespace lumetra::cli {
+
+int RunImageSend(CliSession& session, CliArguments& args)
+{
+    const QString configPath = args.takeValue(QStringLiteral("--config"));
+    const bool reverse = args.takeFlag(QStringLiteral("--reverse"));
+    const QString path = args.takePositional(QStringLiteral("FILE.bmp"));
+    if (configPath.isEmpty())
+        args.fail(QStringLiteral("--config is missing"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    config::SystemLayout layout;
+    if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
+        return refused;
+    // Refused before anything is opened: a file that is no 1-bit picture.
+    QImage picture;
+    QString error;
+    if (!graphics::ImageSender::ReadMonochrome(path, picture, error))
+        return session.usageFailed(error.isEmpty() ? QStringLiteral("Select a monochrome file") : error + QStringLiteral(": Select a monochrome file"));
+    StderrPrompter messages(session.err());
+    graphics::ImageSender sender(session.guard(), messages);
+    const bool sent = sender.SendBitmapFile(path, {layout.pixelWidth(), layout.pixelHeight()}, reverse);
+    session.progress().finish();
+    if (sent)
+        return Success;
+    return sender.failure() == graphics::ImageSender::Failure::Link ? LinkError : ReplyError;
+}
+
+} // namespace lumetra::cli
