@@ -1,6 +1,15 @@
 // lumetra-cli render and the simulated sign's face, as real processes.
 
 #include "bitmapfile.h"
+#include "connectionsettings.h"
+#include "editorpicture.h"
+#include "eventloopclock.h"
+#include "imagesender.h"
+#include "operationguard.h"
+#include "prompter.h"
+#include "tncomm32.h"
+#include "tglmod.h"
+#include "tsa.h"
 #include "ledlookimage.h"
 #include "signprocess.h"
 #include "systemlayout.h"
@@ -40,6 +49,56 @@ config::SystemLayout ThreeByTwo()
 
 const QByteArray Page = "\xA7L0_0_0=LUMETRA\r\n\xA7L1_0_0=BIG\r\n\xA7L2_0_1=\xA7O4\r\n\xA7L0_1_2=\xA7" "BBLINK 1\r\n"
                         "\xA7L2_1_3=\xA7OB\r\n\xA7S131=\xA7H1\xA7TScroll";
+
+// Prompts fail the test: nothing here should have to tell the user anything.
+class NoPrompts : public config::Prompter {
+public:
+    void message(const QString& text) override { QFAIL(qPrintable("unexpected message: " + text)); }
+    Answer question(const QString& text, bool) override
+    {
+        qWarning("unexpected question: %s", qPrintable(text));
+        return Answer::No;
+    }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&) override { return {}; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+// The program's engines on the serial line of a simulated sign (the LAN's pauses would make the
+// test slow).
+struct SerialProgram {
+    device::EventLoopClock clock;
+    device::TNComm32 serial;
+    device::TSA sa{clock, &serial, nullptr};
+    device::TGLMOD glmod{clock, &serial, nullptr};
+    device::OperationGuard guard{sa, glmod};
+    NoPrompts prompter;
+    graphics::ImageSender sender{guard, prompter};
+
+    explicit SerialProgram(const QString& device)
+    {
+        device::ConnectionSettings settings;
+        settings.PortDevice = device;
+        guard.Connect(settings);
+    }
+};
+
+// The face as it stands once it differs from `before` (waits up to 5 s).
+QImage NextFace(const QString& path, const QImage& before)
+{
+    QImage shown;
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && (shown.isNull() || shown == before);) {
+        QTest::qWait(50);
+        shown = QImage(path);
+    }
+    return shown;
+}
+
+// Whether the LED of display pixel (x, y) is lit on the face.
+bool Lit(const QImage& face, int x, int y)
+{
+    return face.pixel(x * 4 + 2, y * 4 + 2) == graphics::LedLook{}.lit.rgb();
+}
 
 } // namespace
 
@@ -112,6 +171,42 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(dir.filePath("out.bmp")));
+    }
+
+    void picturesSentShowOnTheFace()
+    {
+        QTemporaryDir dir;
+        const QString face = dir.filePath("face.png");
+        SignProcess sign({"--pty", "--face", face});
+        QVERIFY(sign.started());
+        const QImage blank(face);
+        SerialProgram program(sign.serial());
+
+        // A picture drawn on the surface: a lit 3 x 2 block at (10, 4) of the 192 x 16 display.
+        QImage surface(192, 16, QImage::Format_RGB888);
+        surface.fill(QColor::fromRgb(graphics::UnlitColor));
+        for (int y = 4; y < 6; ++y)
+            for (int x = 10; x < 13; ++x)
+                surface.setPixel(x, y, graphics::LitColor);
+        QVERIFY(program.sender.SendPicture(surface));
+        const QImage drawn = NextFace(face, blank);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 192; ++x)
+                QCOMPARE(Lit(drawn, x, y), x >= 10 && x < 13 && y >= 4 && y < 6);
+
+        // A 1-bit file of 4 x 2, reversed so that its black ink is lit, centred at (94, 7).
+        QImage file(4, 2, QImage::Format_Mono);
+        file.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        file.fill(1);
+        file.setPixel(0, 0, 0);
+        file.setPixel(3, 1, 0);
+        QString error;
+        QVERIFY(graphics::SaveBitmapFile(file, dir.filePath("small.bmp"), error));
+        QVERIFY(program.sender.SendBitmapFile(dir.filePath("small.bmp"), {192, 16}, true));
+        const QImage centred = NextFace(face, drawn);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 192; ++x)
+                QCOMPARE(Lit(centred, x, y), (x == 94 && y == 7) || (x == 97 && y == 8));
     }
 
     void theFaceShowsWhatWasSent()
