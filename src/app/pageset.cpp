@@ -7,7 +7,6 @@
 #include "textpageview.h"
 #include "tgrafici.h"
 
-
 namespace lumetra::app {
 
 using widgets::PlaceholderPage;
