@@ -18,6 +18,7 @@
 #include "simulatedsign.h"
 #include "tcplink.h"
 #include "tglmod.h"
+#include "tgrafici.h"
 #include "tglobal.h"
 #include "tncomm32.h"
 #include "tsa.h"
@@ -124,7 +125,8 @@ struct Program {
     device::OperationGuard guard{sa, glmod};
     SilentPrompter prompter;
     const graphics::LedFont font = graphics::LedFont::fromDataFolder(global.DataFolder);
-    app::TForm1 window{{global, clock, sa, glmod, lan, guard, prompter, font, {}, true}};
+    graphics::TGrafici grafici{global.DataFolder, clock};
+    app::TForm1 window{{global, clock, sa, glmod, lan, guard, prompter, grafici, font, {}, true}};
     app::SimulatedSign sign;
 
     Program()

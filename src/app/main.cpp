@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "operationguard.h"
 #include "quitonsignals.h"
+#include "tgrafici.h"
 #include "tcplink.h"
 #include "tglmod.h"
 #include "tglobal.h"
@@ -53,7 +54,8 @@ int main(int argc, char* argv[])
     serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
 
     const graphics::LedFont font = graphics::LedFont::fromDataFolder(global.DataFolder);
-    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, font, parser.positionalArguments()});
+    graphics::TGrafici grafici(global.DataFolder, clock);
+    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, grafici, font, parser.positionalArguments()});
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))

@@ -40,7 +40,7 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Lumetra"));
     simulatedSign_ = new SimulatedSign(this);
-    pages_ = std::make_unique<PageSet>(PageContext{layout_, state_, deps.guard, deps.clock, deps.prompter, deps.global, deps_.font}, this);
+    pages_ = std::make_unique<PageSet>(PageContext{layout_, state_, deps.guard, deps.clock, deps.prompter, deps.global, deps.grafici, deps_.font}, this);
     hostPages();
     buildActions();
     buildStatusBar();

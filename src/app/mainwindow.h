@@ -28,6 +28,10 @@ class TGLMOD;
 class TSA;
 } // namespace lumetra::device
 
+namespace lumetra::graphics {
+class TGrafici;
+}
+
 namespace lumetra::config {
 class ConfigurationActions;
 class Prompter;
@@ -49,6 +53,7 @@ struct MainWindowDeps {
     device::LanLink& lan;
     device::OperationGuard& guard;
     config::Prompter& prompter;
+    graphics::TGrafici& grafici; // the display's geometry and its images folder
     graphics::LedFont font; // the sign's font, loaded once (its glyphs are shared, not copied)
     QStringList arguments; // the command line, without the program
     bool demo = false;     // a demonstration run: the settings file is left as it is

@@ -5,9 +5,7 @@
 #include "placeholderpage.h"
 #include "systemlayout.h"
 #include "textpageview.h"
-#include "tglobal.h"
-
-#include <QDir>
+#include "tgrafici.h"
 
 namespace lumetra::app {
 
@@ -22,8 +20,9 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
     lineConf = new config::LineConfPage(c.layout, c.font, parent);
     text = new text::TextPageView(c.layout, c.state, c.guard, c.clock, c.prompter, c.font, parent);
     // Text pages are kept per sign size, beside the image pages.
-    text->textFolder = [&layout = c.layout, &global = c.global] {
-        return QDir(global.DataFolder).filePath(QStringLiteral("Images_%1_%2").arg(layout.pixelWidth()).arg(layout.pixelHeight()));
+    text->textFolder = [&layout = c.layout, &grafici = c.grafici] {
+        grafici.setGeometry(layout);
+        return grafici.ImagesFolder();
     };
     systemUpdate = placeholder("TSCheck", QStringLiteral("Update System"),
                                QStringLiteral("The supervised update of every unit of the installation."),
@@ -35,7 +34,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         placeholder("TSTime", QStringLiteral("Diagnostic"),
                     QStringLiteral("The sign's clock and temperature, the row, column and line tests, and the brightness levels.")),
         text,
-        new graphics::ImagePage(c.layout, parent),
+        new graphics::ImagePage(c.layout, c.guard, c.prompter, c.grafici, parent),
         placeholder("TSProgrammi", QStringLiteral("Programs"),
                     QStringLiteral("Play lists of text and image pages, previewed on the PC and stored in the sign's banks.")),
         placeholder("TSMemoria", QStringLiteral("Memory Manag."),

@@ -14,7 +14,8 @@ struct WindowState;
 
 namespace lumetra::graphics {
 class LedFont;
-}
+class TGrafici;
+} // namespace lumetra::graphics
 
 namespace lumetra::device {
 class Clock;
@@ -40,6 +41,7 @@ struct PageContext {
     device::Clock& clock;
     config::Prompter& prompter;
     const config::TGlobal& global;
+    graphics::TGrafici& grafici;
     const graphics::LedFont& font; // the LED widgets' characters
 };
 

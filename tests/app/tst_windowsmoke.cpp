@@ -9,6 +9,7 @@
 #include "tcplink.h"
 #include "textpageview.h"
 #include "tglmod.h"
+#include "tgrafici.h"
 #include "tglobal.h"
 #include "tncomm32.h"
 #include "tsa.h"
@@ -45,7 +46,8 @@ private slots:
         device::TGLMOD glmod(clock, &serial, &lan);
         device::OperationGuard guard(sa, glmod);
         ScriptedPrompter prompter;
-        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
+        graphics::TGrafici grafici(global.DataFolder, clock);
+        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, grafici, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
         window.show();
 
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("GBRead")), Qt::LeftButton);

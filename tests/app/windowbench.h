@@ -7,6 +7,7 @@
 #include "scriptedprompter.h"
 #include "simulatedpeer.h"
 #include "tglmod.h"
+#include "tgrafici.h"
 #include "tglobal.h"
 #include "tsa.h"
 #include "virtualclock.h"
@@ -32,6 +33,7 @@ struct WindowBench {
     device::TGLMOD glmod{clock, &serial, &lan};
     device::OperationGuard guard{sa, glmod};
     ScriptedPrompter prompter;
+    graphics::TGrafici grafici{global.DataFolder, clock};
     graphics::LedFont font; // empty unless a test gives one: the LED widgets stay dark
     std::unique_ptr<app::TForm1> window;
 
@@ -50,7 +52,7 @@ struct WindowBench {
     // Makes and shows the window, as main does.
     app::TForm1& open(const QStringList& arguments = {}, bool demo = false)
     {
-        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, guard, prompter, font, arguments, demo});
+        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, guard, prompter, grafici, font, arguments, demo});
         window->show();
         return *window;
     }

@@ -1,11 +1,8 @@
-// The palette bar, the "Image size" dialog, the panel around the drawing surface and the page
-// "Image".
+// The palette bar, the "Image size" dialog and the panel around the drawing surface.
 
 #include "imageeditorpanel.h"
-#include "imagepage.h"
 #include "imagesizedialog.h"
 #include "modaldriver.h"
-#include "systemlayout.h"
 #include "tcolortoolbar.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
@@ -328,28 +325,6 @@ private slots:
         panel.findChild<QAction*>(QStringLiteral("ZoomIn"))->trigger();
         QCOMPARE(editor->Scale(), 200);
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("ScaleLabel"))->text(), QStringLiteral("200 %"));
-    }
-
-    void thePageHoldsAWhitePictureOfTheDisplaysSize()
-    {
-        config::SystemLayout layout;
-        layout.ColumnCount = 2;
-        layout.RowCount = 2;
-        ImagePage page(layout);
-        QCOMPARE(page.objectName(), QStringLiteral("TSImmagine"));
-        QCOMPARE(page.caption(), QStringLiteral("Image"));
-        TImageEditor* editor = page.findChild<TImageEditor*>();
-        QCOMPARE(editor->GetImage().size(), QSize(192, 32));
-        QCOMPARE(editor->GetImage().pixel(100, 20), qRgb(255, 255, 255));
-        QCOMPARE(editor->Tool(), int(stPencil));
-        // A picture nobody drew on follows the layout; a drawn one stays.
-        layout.ColumnCount = 3;
-        page.layoutChanged(widgets::LayoutChange::Edited);
-        QCOMPARE(editor->GetImage().size(), QSize(288, 32));
-        editor->Resize(10, 10, haLeft, vaTop);
-        layout.ColumnCount = 1;
-        page.layoutChanged(widgets::LayoutChange::Edited);
-        QCOMPARE(editor->GetImage().size(), QSize(10, 10));
     }
 };
 

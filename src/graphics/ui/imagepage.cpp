@@ -1,21 +1,148 @@
 #include "imagepage.h"
 
+#include "appsettings.h"
+#include "bitmapfile.h"
+#include "editorpicture.h"
 #include "imageeditorpanel.h"
+#include "prompter.h"
 #include "systemlayout.h"
+#include "tcolortoolbar.h"
+#include "tgrafici.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace lumetra::graphics {
 
-ImagePage::ImagePage(const config::SystemLayout& layout, QWidget* parent)
-    : WindowPage(parent), layout_(layout), panel_(new ImageEditorPanel(this))
+namespace {
+
+const QSize ThumbnailSize(96, 32);
+const QString BitmapFilter = QStringLiteral("Bitmap (*.bmp)");
+
+QString Absolute(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+// The hourglass while the list is read.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, config::Prompter& prompter,
+                     TGrafici& grafici, QWidget* parent)
+    : WindowPage(parent), layout_(layout), guard_(guard), prompter_(prompter), grafici_(grafici), sender_(guard, prompter),
+      panel_(new ImageEditorPanel(this)), list_(new QTableWidget(0, 1, this))
 {
     setObjectName(QStringLiteral("TSImmagine"));
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(panel_);
-    newImage();
+    TImageEditor* editor = Editor();
+    // The surface draws lit LEDs with the left button and unlit ones with the right.
+    panel_->Palette()->AddColor(QColor::fromRgb(UnlitColor));
+    panel_->Palette()->AddColor(QColor::fromRgb(LitColor));
+    editor->SetBackColor(QColor::fromRgb(UnlitColor));
+    editor->SetForeColor(QColor::fromRgb(LitColor));
+    QFont font = editor->font();
+    font.setPointSize(DefaultFontSize);
+    editor->setFont(font);
+
+    list_->setObjectName(QStringLiteral("SGImmagini"));
+    list_->horizontalHeader()->hide();
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setIconSize(ThumbnailSize);
+    list_->setFixedWidth(ThumbnailSize.width() + 150);
+    list_->installEventFilter(this);
+    connect(list_, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(list_);
+    middle->addWidget(panel_, 1);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(buildToolBar());
+    column->addLayout(middle, 1);
+
+    ListImages();
+    if (!paths_.isEmpty())
+        LoadImage(0);
+    else
+        showPicture(blankPicture(), {});
+}
+
+QToolBar* ImagePage::buildToolBar()
+{
+    auto* bar = new QToolBar(QStringLiteral("Image"), this);
+    bar->setObjectName(QStringLiteral("TBImmagine"));
+    const auto add = [&](const QString& text, const char* name, auto slot) {
+        QAction* action = bar->addAction(text, this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    newImage_ = add(QStringLiteral("New"), "NuovaImmagine", [this] { NuovaImmagineExecute(); });
+    save_ = add(QStringLiteral("Save"), "SalvaImmagine", [this] { SalvaImmagineExecute(); });
+    saveAs_ = add(QStringLiteral("Save as"), "SalvaImmagineCome", [this] { SalvaImmagineComeExecute(); });
+    delete_ = add(QStringLiteral("Delete"), "EliminaImmagine", [this] { EliminaImmagineExecute(); });
+    bar->addSeparator();
+    clear_ = add(QStringLiteral("Clear"), "PulisciImmagine", [this] { PulisciImmagineExecute(); });
+    reverse_ = add(QStringLiteral("Reverse"), "GBReverse", [this] { GBReverseClick(); });
+    reverse_->setToolTip(QStringLiteral("Swap lit and unlit LEDs"));
+    // The picture import puts its result on the surface through importPicture().
+    import_ = add(QStringLiteral("Import"), "ImportaImmagine", [] {});
+    import_->setEnabled(false);
+    bar->addSeparator();
+    sendImage_ = add(QStringLiteral("Send image"), "InviaImmagine", [this] { InviaImmagineExecute(); });
+    sendImage_->setToolTip(QStringLiteral("Send image in the box"));
+    sendFile_ = add(QStringLiteral("Send file"), "InviaFileBmp", [this] { InviaFileBmpExecute(); });
+    sendFile_->setToolTip(QStringLiteral("Send a monochrome bitmap file"));
+    loadReverse_ = new QAction(QStringLiteral("Reverse"), this);
+    loadReverse_->setObjectName(QStringLiteral("LoadReverse"));
+    loadReverse_->setCheckable(true);
+    loadReverse_->setChecked(true);
+    loadReverse_->setToolTip(QStringLiteral("Send bitmap files with lit and unlit swapped"));
+    bar->addSeparator();
+    QAction* fontButton = add(QStringLiteral("Font"), "GBFont", [this] {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, Editor()->font(), this);
+        if (!ok)
+            return;
+        Editor()->setFont(chosen);
+        const int at = fontSize_->findText(QString::number(chosen.pointSize()));
+        if (at >= 0)
+            fontSize_->setCurrentIndex(at);
+    });
+    fontButton->setToolTip(QStringLiteral("The font of the text tool"));
+    fontSize_ = new QComboBox(bar);
+    fontSize_->setObjectName(QStringLiteral("CBFont"));
+    for (int size : {8, 10, 12, 14, 18, 20, 28, 32, 48})
+        fontSize_->addItem(QString::number(size), size);
+    fontSize_->setCurrentIndex(fontSize_->findData(DefaultFontSize));
+    connect(fontSize_, &QComboBox::currentIndexChanged, this, [this] {
+        QFont font = Editor()->font();
+        font.setPointSize(fontSize_->currentData().toInt());
+        Editor()->setFont(font);
+    });
+    bar->addWidget(fontSize_);
+    return bar;
 }
 
 TImageEditor* ImagePage::Editor() const
@@ -25,26 +152,304 @@ TImageEditor* ImagePage::Editor() const
 
 QSize ImagePage::DisplaySize() const
 {
-    const QSize size(layout_.pixelWidth(), layout_.pixelHeight());
-    return size.isEmpty() ? QSize(192, 32) : size;
+    grafici_.setGeometry(layout_);
+    return {grafici_.displayWidth(), grafici_.displayHeight()};
 }
 
-void ImagePage::newImage()
+QImage ImagePage::blankPicture() const
+{
+    return ToEditor({}, {}, DisplaySize(), true, false);
+}
+
+bool ImagePage::LoadReverse() const
+{
+    return loadReverse_->isChecked();
+}
+
+void ImagePage::ListImages()
+{
+    const WaitCursor hourglass;
+    const QSignalBlocker quiet(list_);
+    list_->clearContents();
+    paths_.clear();
+    grafici_.setGeometry(layout_);
+    folder_ = grafici_.ImagesFolder();
+    const QSize display = DisplaySize();
+    const QFileInfoList files =
+        QDir(folder_).entryInfoList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    list_->setRowCount(static_cast<int>(files.size()));
+    for (const QFileInfo& file : files) {
+        const int row = static_cast<int>(paths_.size());
+        paths_.append(file.absoluteFilePath());
+        auto* item = new QTableWidgetItem(file.completeBaseName());
+        QImage bitmap;
+        QString error;
+        if (ReadPictureFile(file.absoluteFilePath(), bitmap, error)) {
+            const QImage shown = ToEditor(bitmap, {}, display, true, false);
+            item->setIcon(QPixmap::fromImage(shown.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation)));
+        }
+        item->setToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
+        list_->setItem(row, 0, item);
+        list_->setRowHeight(row, ThumbnailSize.height() + 6);
+    }
+    selectRow(rowOf(currentFile_));
+}
+
+int ImagePage::rowOf(const QString& path) const
+{
+    return path.isEmpty() ? -1 : static_cast<int>(paths_.indexOf(Absolute(path)));
+}
+
+void ImagePage::selectRow(int row)
+{
+    const QSignalBlocker quiet(list_);
+    if (row < 0) {
+        list_->clearSelection();
+        list_->setCurrentCell(-1, -1);
+    } else {
+        list_->setCurrentCell(row, 0);
+    }
+}
+
+void ImagePage::showPicture(const QImage& picture, const QString& file)
 {
     TImageEditor* editor = Editor();
-    editor->SetBackColor(Qt::white);
-    editor->CreateImage(DisplaySize().width(), DisplaySize().height());
+    const int tool = editor->Tool();
+    editor->SetImage(picture);
+    editor->SetTool(tool == 0 ? int(stPencil) : tool);
+    currentFile_ = Absolute(file);
+    selectRow(rowOf(currentFile_));
+    if (fitted_)
+        editor->FitToClient();
+}
+
+void ImagePage::LoadImage(int row)
+{
+    if (row < 0 || row >= paths_.size() || !QFileInfo::exists(paths_[row]))
+        return;
+    QImage bitmap;
+    QString error;
+    if (!ReadPictureFile(paths_[row], bitmap, error)) {
+        prompter_.message(error);
+        selectRow(rowOf(currentFile_));
+        return;
+    }
+    showPicture(ToEditor(bitmap, Editor()->GetImage(), DisplaySize(), true, false), paths_[row]);
+}
+
+void ImagePage::rowChosen(int row)
+{
+    if (row < 0 || row >= paths_.size() || paths_[row] == currentFile_)
+        return;
+    const QString chosen = paths_[row];
+    if (!settleChanges()) {
+        selectRow(rowOf(currentFile_));
+        return;
+    }
+    // Saving may have listed the files again.
+    LoadImage(rowOf(chosen));
+}
+
+bool ImagePage::settleChanges()
+{
+    if (!Editor()->Modified())
+        return true;
+    switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
+    case config::Prompter::Answer::Yes: return SalvaImmagineExecute();
+    case config::Prompter::Answer::No: return true;
+    case config::Prompter::Answer::Cancel: break;
+    }
+    return false;
+}
+
+bool ImagePage::saveOver(const QString& path)
+{
+    TImageEditor* editor = Editor();
+    editor->ApplyChanges();
+    const QImage bitmap = FromEditor(editor->GetImage(), false);
+    if (bitmap.isNull()) {
+        prompter_.message(QStringLiteral("Error"));
+        return false;
+    }
+    QString written = path;
+    if (written.isEmpty()) {
+        written = grafici_.SaveImageAs(bitmap, prompter_);
+        if (written.isEmpty())
+            return false;
+    } else {
+        QString error;
+        if (!SaveBitmapFile(bitmap, written, error)) {
+            prompter_.message(error);
+            return false;
+        }
+    }
+    // Only a picture that reached its file stops counting as unsaved.
+    editor->SetModified(false);
+    currentFile_ = Absolute(written);
+    ListImages();
+    return true;
+}
+
+bool ImagePage::SalvaImmagineExecute()
+{
+    // An empty list, or a picture of no listed file, becomes a new image page.
+    return saveOver(paths_.isEmpty() ? QString() : currentFile_);
+}
+
+bool ImagePage::SalvaImmagineComeExecute()
+{
+    return saveOver({});
+}
+
+void ImagePage::NuovaImmagineExecute()
+{
+    if (!settleChanges())
+        return;
+    const QImage blank = blankPicture();
+    const QString path = grafici_.SaveImageAs(FromEditor(blank, false), prompter_);
+    // Without a name the page stays as it was.
+    if (path.isEmpty())
+        return;
+    currentFile_ = Absolute(path);
+    ListImages();
+    const int row = rowOf(path);
+    if (row >= 0)
+        LoadImage(row);
+    else
+        showPicture(blank, path);
+}
+
+void ImagePage::EliminaImmagineExecute()
+{
+    const int row = list_->currentRow();
+    if (row < 0 || row >= paths_.size())
+        return;
+    if (prompter_.question(QStringLiteral("Delete image?")) != config::Prompter::Answer::Yes)
+        return;
+    QFile file(paths_[row]);
+    if (!file.remove()) {
+        prompter_.message(QStringLiteral("%1 cannot be deleted: %2").arg(QDir::toNativeSeparators(paths_[row]), file.errorString()));
+        return;
+    }
+    currentFile_.clear();
+    ListImages();
+    if (paths_.isEmpty())
+        showPicture(blankPicture(), {});
+    else
+        LoadImage(qMax(0, row - 1));
+}
+
+void ImagePage::PulisciImmagineExecute()
+{
+    TImageEditor* editor = Editor();
+    editor->ApplyChanges();
+    QImage picture = editor->GetImage();
+    picture.fill(UnlitColor);
+    editor->ChangeImage(picture, QStringLiteral("Clear"));
+}
+
+void ImagePage::GBReverseClick()
+{
+    TImageEditor* editor = Editor();
+    editor->ApplyChanges();
+    QImage picture = editor->GetImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = line[x] == LitColor ? UnlitColor : LitColor;
+    }
+    editor->ChangeImage(picture, QStringLiteral("Reverse"));
+}
+
+void ImagePage::importPicture(const QImage& composed, bool litOnly)
+{
+    TImageEditor* editor = Editor();
+    editor->ApplyChanges();
+    editor->ChangeImage(ToEditor(composed, editor->GetImage(), DisplaySize(), !litOnly, false), QStringLiteral("Import"));
+    editor->SetModified(true);
     editor->SetTool(stPencil);
+}
+
+void ImagePage::InviaImmagineExecute()
+{
+    // Changing the tool puts down what it holds unfinished (a text, a floating selection).
+    TImageEditor* editor = Editor();
+    const int tool = editor->Tool();
+    editor->SetTool(stPencil);
+    editor->SetTool(tool);
+    sender_.SendPicture(editor->GetImage());
+}
+
+void ImagePage::InviaFileBmpExecute()
+{
+    const QString folder = lastSentFile_.isEmpty() ? grafici_.ImagesFolder() : QFileInfo(lastSentFile_).absolutePath();
+    const QString path = prompter_.openFileName(folder, BitmapFilter);
+    if (path.isEmpty())
+        return;
+    QImage picture;
+    QString error;
+    if (ImageSender::ReadMonochrome(path, picture, error))
+        lastSentFile_ = path;
+    sender_.SendBitmapFile(path, DisplaySize(), LoadReverse());
+}
+
+void ImagePage::applyDeviceState(const widgets::PageState& state)
+{
+    for (QAction* action : {newImage_, save_, saveAs_, delete_})
+        action->setEnabled(!state.busy);
+    sendImage_->setEnabled(state.online && !state.busy);
+    sendFile_->setEnabled(state.online && !state.busy);
 }
 
 void ImagePage::layoutChanged(widgets::LayoutChange)
 {
-    TImageEditor* editor = Editor();
-    if (editor->Modified() || editor->GetImage().size() == DisplaySize())
+    grafici_.setGeometry(layout_);
+    if (grafici_.ImagesFolder() == folder_)
         return;
-    newImage();
-    if (fitted_)
-        editor->FitToClient();
+    ListImages();
+    if (Editor()->Modified())
+        return; // the drawing stays, with its own file
+    if (!paths_.isEmpty())
+        LoadImage(0);
+    else
+        showPicture(blankPicture(), {});
+}
+
+QString ImagePage::unsavedWork() const
+{
+    return Editor()->Modified() ? QStringLiteral("Image") : QString();
+}
+
+void ImagePage::entered()
+{
+    ListImages();
+}
+
+void ImagePage::loadSettings(const config::AppSettings& settings)
+{
+    loadReverse_->setChecked(settings.LoadReverse);
+    lastSentFile_ = settings.LastSentFile;
+}
+
+void ImagePage::saveSettings(config::AppSettings& settings) const
+{
+    settings.LoadReverse = LoadReverse();
+    settings.LastSentFile = lastSentFile_;
+}
+
+QList<widgets::PageMenu> ImagePage::menus()
+{
+    return {{QStringLiteral("Image"), {newImage_, save_, saveAs_, delete_, import_, sendImage_, sendFile_, loadReverse_}}};
+}
+
+bool ImagePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (delete_->isEnabled())
+            EliminaImmagineExecute();
+        return true;
+    }
+    return WindowPage::eventFilter(watched, event);
 }
 
 void ImagePage::showEvent(QShowEvent* event)

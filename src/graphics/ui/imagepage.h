@@ -1,39 +1,125 @@
 #pragma once
 
+#include "imagesender.h"
 #include "windowpage.h"
 
+#include <QImage>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QTableWidget;
+class QToolBar;
+
 namespace lumetra::config {
+class Prompter;
 class SystemLayout;
+} // namespace lumetra::config
+
+namespace lumetra::device {
+class OperationGuard;
 }
 
 namespace lumetra::graphics {
 
 class ImageEditorPanel;
+class TGrafici;
 class TImageEditor;
 
-// The page "Image": a picture of the graphic display's size on the drawing surface.
+// The page "Image": image pages, pictures of the graphic display's size kept as 1-bit bitmap files
+// in the images folder of the current geometry. The list beside the drawing surface holds the
+// files; the surface shows one of them, lit LEDs red on dark grey. The page creates, saves, deletes,
+// clears and inverts them, and sends the surface's picture, or a monochrome bitmap file, straight
+// to the display.
 class ImagePage : public widgets::WindowPage {
     Q_OBJECT
 public:
-    explicit ImagePage(const config::SystemLayout& layout, QWidget* parent = nullptr);
+    static constexpr int DefaultFontSize = 12;
 
-    QString caption() const override { return QStringLiteral("Image"); }
-    // A picture nobody drew on yet follows the display's size.
-    void layoutChanged(widgets::LayoutChange change) override;
+    ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, config::Prompter& prompter, TGrafici& grafici,
+              QWidget* parent = nullptr);
 
     ImageEditorPanel* Panel() const { return panel_; }
     TImageEditor* Editor() const;
-    // The display's size in pixels; 192 x 32 while the layout has none.
+    QTableWidget* ImageList() const { return list_; }
+    // The display's size in pixels, from the layout's module counts.
     QSize DisplaySize() const;
+    // The full paths of the listed files, row by row.
+    const QStringList& ImagePaths() const { return paths_; }
+    // The file the surface's picture came from or was last saved to; empty for a picture of none.
+    QString CurrentFile() const { return currentFile_; }
+
+    // Lists the image pages of the current geometry, keeping the current file's row selected.
+    void ListImages();
+    // Puts the row's file on the surface as a new picture: nothing to undo, not modified.
+    void LoadImage(int row);
+
+    void NuovaImmagineExecute();
+    // False when nothing was saved.
+    bool SalvaImmagineExecute();
+    bool SalvaImmagineComeExecute();
+    void EliminaImmagineExecute();
+    void PulisciImmagineExecute();
+    void GBReverseClick();
+    void InviaImmagineExecute();
+    void InviaFileBmpExecute();
+    // Where the picture import puts its result: the composed picture on the surface as one change
+    // to undo, the whole picture, or only its lit pixels laid over the current one.
+    void importPicture(const QImage& composed, bool litOnly);
+    // The "Reverse" option: bitmap files are sent with ink and paper swapped.
+    bool LoadReverse() const;
+
+    // --- Its share of the window
+    QString caption() const override { return QStringLiteral("Image"); }
+    void applyDeviceState(const widgets::PageState& state) override;
+    // Another geometry lists the other folder; a picture nobody drew on follows the display's size.
+    void layoutChanged(widgets::LayoutChange change) override;
+    QString unsavedWork() const override;
+    // The files may have changed elsewhere (the import, the programs).
+    void entered() override;
+    void loadSettings(const config::AppSettings& settings) override;
+    void saveSettings(config::AppSettings& settings) const override;
+    QList<widgets::PageMenu> menus() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void newImage();
+    QToolBar* buildToolBar();
+    void rowChosen(int row);
+    // "Save changes?" while the surface holds unsaved drawing: false when the operator cancelled or
+    // the save failed.
+    bool settleChanges();
+    // Saves the surface's picture over `path`, or as a new image page when `path` is empty.
+    bool saveOver(const QString& path);
+    void showPicture(const QImage& picture, const QString& file);
+    void selectRow(int row);
+    int rowOf(const QString& path) const;
+    QImage blankPicture() const;
 
     const config::SystemLayout& layout_;
+    device::OperationGuard& guard_;
+    config::Prompter& prompter_;
+    TGrafici& grafici_;
+    ImageSender sender_;
     ImageEditorPanel* panel_;
+    QTableWidget* list_;
+    QComboBox* fontSize_;
+    QStringList paths_;
+    QString folder_;      // the folder listed
+    QString currentFile_; // absolute
+    QString lastSentFile_;
+    QAction* newImage_;
+    QAction* save_;
+    QAction* saveAs_;
+    QAction* delete_;
+    QAction* clear_;
+    QAction* reverse_;
+    QAction* import_;
+    QAction* sendImage_;
+    QAction* sendFile_;
+    QAction* loadReverse_;
     bool fitted_ = false;
 };
 

@@ -1,0 +1,337 @@
+// The Image page used as an operator would: image pages made, saved, loaded and deleted in the
+// images folder, and pictures sent to the simulated installation's image memory; on virtual time.
+
+#include "bitmapfile.h"
+#include "editorpicture.h"
+#include "imagepage.h"
+#include "imagesender.h"
+#include "operationguard.h"
+#include "timageeditor.h"
+#include "windowbench.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace lumetra;
+using namespace lumetra::graphics;
+using namespace lumetra::testing;
+using Answer = config::Prompter::Answer;
+
+namespace {
+
+// The window showing the Image page, online unless asked otherwise.
+struct ImageBench : WindowBench {
+    ImagePage* page = nullptr;
+
+    explicit ImageBench(bool online = true)
+    {
+        open();
+        if (online)
+            QTest::mouseClick(find<QPushButton>(QStringLiteral("GBRead")), Qt::LeftButton);
+        // Two modules across and two down: 192 x 32 pixels.
+        window->layout().ColumnCount = 2;
+        window->layout().RowCount = 2;
+        window->layout().LayoutModified = false;
+        page = find<ImagePage>(QStringLiteral("TSImmagine"));
+        page->layoutChanged(widgets::LayoutChange::Edited);
+        window->showPage(page);
+    }
+    ~ImageBench()
+    {
+        if (window)
+            editor()->SetModified(false);
+    }
+    TImageEditor* editor() const { return page->Editor(); }
+    QTableWidget* list() const { return page->ImageList(); }
+    QAction* action(const char* name) const { return find<QAction>(QString::fromLatin1(name)); }
+    void trigger(const char* name) const { action(name)->trigger(); }
+    // Draws as the operator would: one change of the surface, which becomes modified.
+    void draw(const QImage& picture) const { editor()->ChangeImage(picture, QStringLiteral("Pencil")); }
+    QImage blank() const { return ToEditor({}, {}, page->DisplaySize(), true, false); }
+    QStringList names() const
+    {
+        QStringList shown;
+        for (int row = 0; row < list()->rowCount(); ++row)
+            shown.append(list()->item(row, 0)->text());
+        return shown;
+    }
+    QString file(const QString& name) const { return grafici.ImagesFolder() + name + QStringLiteral(".bmp"); }
+    // A new image page named `name`, made through the New action.
+    void newImage(const QString& name)
+    {
+        prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), name);
+        trigger("NuovaImmagine");
+    }
+    QByteArray imageMemory() const { return peer.state.memoryAreas.value(ImageSender::ImageArea); }
+};
+
+QImage ReadBack(const QString& path)
+{
+    QImage picture;
+    QString error;
+    if (!ReadPictureFile(path, picture, error))
+        qWarning("%s", qPrintable(error));
+    return picture;
+}
+
+} // namespace
+
+class TestImagePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Only exactly the lit red is saved lit (black); everything else, the dark grey included, is
+    // saved white and shows dark grey again when loaded.
+    void savedPixelsAndLoadedBack_data()
+    {
+        QTest::addColumn<uint>("drawn");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("dark grey") << uint(UnlitColor) << false;
+        QTest::newRow("lit red") << uint(LitColor) << true;
+        QTest::newRow("nearly red") << uint(0xFFFE0000) << false;
+        QTest::newRow("black") << uint(0xFF000000) << false;
+    }
+    void savedPixelsAndLoadedBack()
+    {
+        QFETCH(uint, drawn);
+        QFETCH(bool, lit);
+        ImageBench b;
+        QCOMPARE(b.list()->rowCount(), 0);
+        QImage picture = b.blank();
+        picture.fill(QColor::fromRgb(drawn));
+        b.draw(picture);
+        // With no image page yet, saving makes one.
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("page"));
+        b.trigger("SalvaImmagine");
+        QVERIFY(!b.editor()->Modified());
+        QCOMPARE(b.names(), QStringList{QStringLiteral("page")});
+        QCOMPARE(b.list()->currentRow(), 0);
+        const QImage saved = ReadBack(b.file(QStringLiteral("page")));
+        QCOMPARE(saved.depth(), 1);
+        QCOMPARE(saved.size(), QSize(192, 32));
+        const QRgb ink = lit ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        QCOMPARE(saved.pixel(0, 0), ink);
+        QCOMPARE(saved.pixel(191, 31), ink);
+
+        b.editor()->SetImage(b.blank());
+        b.page->LoadImage(0);
+        const QRgb shown = lit ? LitColor : UnlitColor;
+        QCOMPARE(b.editor()->GetImage().pixel(0, 0), shown);
+        QCOMPARE(b.editor()->GetImage().pixel(191, 31), shown);
+        QVERIFY(!b.editor()->Modified());
+        QVERIFY(!b.editor()->CanUndo());
+    }
+
+    void newSaveAndDeleteAskFirst()
+    {
+        ImageBench b;
+        b.newImage(QStringLiteral("first"));
+        QCOMPARE(b.names(), QStringList{QStringLiteral("first")});
+        QCOMPARE(b.editor()->GetImage(), b.blank().convertToFormat(b.editor()->GetImage().format()));
+        QVERIFY(!b.editor()->Modified());
+
+        QImage drawn = b.blank();
+        drawn.setPixel(5, 3, LitColor);
+        b.draw(drawn);
+        // Cancel keeps the drawing; Yes saves it over its own file before the new page.
+        b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Cancel, true);
+        b.trigger("NuovaImmagine");
+        QVERIFY(b.editor()->Modified());
+        QCOMPARE(b.names().size(), 1);
+        b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Yes, true);
+        b.newImage(QStringLiteral("second"));
+        QCOMPARE(ReadBack(b.file(QStringLiteral("first"))).pixel(5, 3), qRgb(0, 0, 0));
+        QCOMPARE(b.names(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+        QCOMPARE(b.list()->currentRow(), 1);
+        QCOMPARE(b.editor()->GetImage().pixel(5, 3), UnlitColor);
+
+        // Choosing a row loads it; a drawing not saved is asked about first.
+        b.list()->setCurrentCell(0, 0);
+        QCOMPARE(b.editor()->GetImage().pixel(5, 3), LitColor);
+        b.draw(b.blank());
+        b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Cancel, true);
+        b.list()->setCurrentCell(1, 0);
+        QCOMPARE(b.list()->currentRow(), 0);
+        QVERIFY(b.editor()->Modified());
+        b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::No, true);
+        b.list()->setCurrentCell(1, 0);
+        QCOMPARE(b.page->CurrentFile(), QFileInfo(b.file(QStringLiteral("second"))).absoluteFilePath());
+        QCOMPARE(ReadBack(b.file(QStringLiteral("first"))).pixel(5, 3), qRgb(0, 0, 0));
+
+        // Delete asks; No keeps the file, Yes deletes it and loads the row above.
+        b.prompter.expectQuestion(QStringLiteral("Delete image?"), Answer::No);
+        b.trigger("EliminaImmagine");
+        QVERIFY(QFile::exists(b.file(QStringLiteral("second"))));
+        b.prompter.expectQuestion(QStringLiteral("Delete image?"), Answer::Yes);
+        b.trigger("EliminaImmagine");
+        QVERIFY(!QFile::exists(b.file(QStringLiteral("second"))));
+        QCOMPARE(b.names(), QStringList{QStringLiteral("first")});
+        QCOMPARE(b.editor()->GetImage().pixel(5, 3), LitColor);
+        // The Delete key on the list does the same.
+        b.prompter.expectQuestion(QStringLiteral("Delete image?"), Answer::Yes);
+        QTest::keyClick(b.list(), Qt::Key_Delete);
+        QCOMPARE(b.list()->rowCount(), 0);
+        QCOMPARE(b.editor()->GetImage().pixel(5, 3), UnlitColor);
+        QCOMPARE(b.prompter.pending(), 0);
+    }
+
+    void saveClearsModifiedOnlyWhenTheFileIsWritten()
+    {
+        ImageBench b;
+        QImage drawn = b.blank();
+        drawn.setPixel(0, 0, LitColor);
+        b.draw(drawn);
+        // No name: nothing saved.
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), std::nullopt);
+        QVERIFY(!b.page->SalvaImmagineExecute());
+        QVERIFY(b.editor()->Modified());
+        QCOMPARE(b.list()->rowCount(), 0);
+
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("kept"));
+        QVERIFY(b.page->SalvaImmagineExecute());
+        QVERIFY(!b.editor()->Modified());
+        // The file's place is taken by a folder: the save fails and the drawing stays unsaved.
+        b.draw(b.blank());
+        QVERIFY(QFile::remove(b.file(QStringLiteral("kept"))));
+        QVERIFY(QDir().mkpath(b.file(QStringLiteral("kept"))));
+        b.prompter.expectMessageStartingWith(QStringLiteral("Cannot write"));
+        QVERIFY(!b.page->SalvaImmagineExecute());
+        QVERIFY(b.editor()->Modified());
+        QCOMPARE(b.page->unsavedWork(), QStringLiteral("Image"));
+    }
+
+    void clearAndReverseAreOneChangeEach()
+    {
+        ImageBench b;
+        QImage drawn = b.blank();
+        drawn.setPixel(10, 10, LitColor);
+        drawn.setPixel(11, 10, 0xFFFE0000);
+        b.draw(drawn);
+        b.trigger("GBReverse");
+        QCOMPARE(b.editor()->GetImage().pixel(10, 10), UnlitColor);
+        QCOMPARE(b.editor()->GetImage().pixel(11, 10), LitColor);
+        QCOMPARE(b.editor()->GetImage().pixel(0, 0), LitColor);
+        b.trigger("PulisciImmagine");
+        QCOMPARE(b.editor()->GetImage().pixel(11, 10), UnlitColor);
+        QCOMPARE(b.editor()->GetImage().pixel(0, 0), UnlitColor);
+        b.editor()->Undo();
+        QCOMPARE(b.editor()->GetImage().pixel(0, 0), LitColor);
+        b.editor()->Undo();
+        QCOMPARE(b.editor()->GetImage().pixel(10, 10), LitColor);
+        QCOMPARE(b.editor()->GetImage().pixel(0, 0), UnlitColor);
+    }
+
+    void thePictureReachesTheImageMemoryTopRowFirst()
+    {
+        ImageBench b;
+        QCOMPARE(b.page->DisplaySize(), QSize(192, 32));
+        QImage drawn = b.blank();
+        for (int x = 0; x < 192; ++x)
+            drawn.setPixel(x, 0, LitColor);
+        drawn.setPixel(0, 31, LitColor);
+        b.draw(drawn);
+        b.trigger("InviaImmagine");
+        const QByteArray memory = b.imageMemory();
+        QCOMPARE(memory.size(), 768);
+        QCOMPARE(memory.left(24), QByteArray(24, '\xFF'));
+        QCOMPARE(memory.mid(24, 24), QByteArray(24, '\0'));
+        QCOMPARE(memory.mid(744, 4), QByteArray("\x80\0\0\0", 4));
+        QVERIFY(!b.guard.Busy());
+        // Sending is not saving.
+        QCOMPARE(b.page->unsavedWork(), QStringLiteral("Image"));
+    }
+
+    // Only a 1-bit file goes, centred; it is remembered for the next time.
+    void bitmapFilesMustBeMonochrome_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("24-bit") << int(QImage::Format_RGB888) << false;
+        QTest::newRow("1-bit") << int(QImage::Format_Mono) << true;
+    }
+    void bitmapFilesMustBeMonochrome()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, sent);
+        ImageBench b;
+        QImage picture(100, 20, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        const QString path = b.dir.filePath(QStringLiteral("logo.bmp"));
+        QVERIFY(picture.convertToFormat(QImage::Format(format)).save(path, "BMP"));
+        b.prompter.expectOpenFile(path);
+        if (!sent)
+            b.prompter.expectMessage(QStringLiteral("Select a monochrome file"));
+        b.trigger("InviaFileBmp");
+        QCOMPARE(b.imageMemory().size(), sent ? 768 : 0);
+        config::AppSettings settings;
+        b.page->saveSettings(settings);
+        QCOMPARE(settings.LastSentFile, sent ? path : QString());
+        if (sent) {
+            // "Reverse" is ticked by default: the black picture goes lit, centred at left 46, top 6.
+            QVERIFY(settings.LoadReverse);
+            const QByteArray top = b.imageMemory().mid(6 * 24, 24);
+            QCOMPARE(quint8(top.at(5)), quint8(0x03)); // pixels 46 and 47
+            QCOMPARE(quint8(top.at(6)), quint8(0xFF));
+            QCOMPARE(b.imageMemory().mid(5 * 24, 24), QByteArray(24, '\0'));
+        }
+    }
+
+    void sendingNeedsOnlineAndIdle()
+    {
+        ImageBench b(false);
+        b.window->Timer1Timer();
+        QVERIFY(!b.action("InviaImmagine")->isEnabled());
+        QVERIFY(!b.action("InviaFileBmp")->isEnabled());
+        QVERIFY(b.action("SalvaImmagine")->isEnabled());
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBRead")), Qt::LeftButton);
+        b.window->Timer1Timer();
+        QVERIFY(b.action("InviaImmagine")->isEnabled());
+        QVERIFY(b.action("InviaFileBmp")->isEnabled());
+        {
+            device::DisplayOperation running(b.guard, {});
+            QVERIFY(!b.action("InviaImmagine")->isEnabled());
+            QVERIFY(!b.action("InviaFileBmp")->isEnabled());
+            QVERIFY(!b.action("NuovaImmagine")->isEnabled());
+        }
+        QVERIFY(b.action("InviaImmagine")->isEnabled());
+        QVERIFY(!b.action("ImportaImmagine")->isEnabled());
+    }
+
+    void closingNamesTheUnsavedImage()
+    {
+        ImageBench b;
+        QVERIFY(b.page->unsavedWork().isEmpty());
+        b.draw(b.blank());
+        b.prompter.expectQuestion(
+            QStringLiteral("There are changes in: Image. These changes will be lost.\r\nClose application?"), Answer::No);
+        QVERIFY(!b.window->close());
+        QVERIFY(b.window->isVisible());
+    }
+
+    // Another display size lists its own folder; a picture nobody drew on takes the new size, a
+    // drawing stays as it is.
+    void theGeometryChoosesTheFolder()
+    {
+        ImageBench b;
+        b.newImage(QStringLiteral("narrow"));
+        b.window->layout().ColumnCount = 3;
+        b.page->layoutChanged(widgets::LayoutChange::Edited);
+        QCOMPARE(b.list()->rowCount(), 0);
+        QCOMPARE(b.editor()->GetImage().size(), QSize(288, 32));
+        b.newImage(QStringLiteral("wide"));
+        QVERIFY(b.grafici.ImagesFolder().endsWith(QStringLiteral("_288_32/")));
+        QVERIFY(QFile::exists(b.file(QStringLiteral("wide"))));
+        b.draw(b.blank());
+        b.window->layout().ColumnCount = 2;
+        b.page->layoutChanged(widgets::LayoutChange::Edited);
+        QCOMPARE(b.names(), QStringList{QStringLiteral("narrow")});
+        QCOMPARE(b.editor()->GetImage().size(), QSize(288, 32));
+        QVERIFY(b.editor()->Modified());
+    }
+};
+
+QTEST_MAIN(TestImagePage)
+#include "tst_imagepage.moc"
