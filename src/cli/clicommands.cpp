@@ -51,6 +51,13 @@ const QList<Command>& Commands()
                         "or with --png or a \".png\" name a picture of the LEDs. Time and date fields show the time\n"
                         "given with --at, else this computer's."),
          false, RunRender},
+        {QStringLiteral("image"),
+         QStringLiteral("image import PICTURE --config FILE.vis --out FILE.bmp [--threshold 0..255] [--reverse]"),
+         QStringLiteral("Makes a picture file (PNG, JPEG, GIF, BMP ...) into an image page for the layout of the\n"
+                        "configuration file: fitted to the graphic display (doubled or halved), centred, black where\n"
+                        "its grey level is below the threshold (default 127; white there with --reverse), written as\n"
+                        "a 1-bit bitmap of the display's size (lit LEDs black)."),
+         false, RunImage},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
                         "form, address, payload and whether its check byte is right."),

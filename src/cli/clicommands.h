@@ -35,5 +35,6 @@ int RunMemory(CliSession& session, CliArguments& args);
 int RunBank(CliSession& session, CliArguments& args);
 int RunDecode(CliSession& session, CliArguments& args);
 int RunRender(CliSession& session, CliArguments& args);
+int RunImage(CliSession& session, CliArguments& args);
 
 } // namespace lumetra::cli
