@@ -107,10 +107,12 @@ TFrmImport::TFrmImport(config::Prompter& prompter, QWidget* parent) : QDialog(pa
     }
     step_ = TrackBar(QStringLiteral("TBSpostamento"), PictureImport::StepMinimum, PictureImport::StepMaximum,
                      PictureImport::StepMinimum, position);
-    step_->setToolTip(QStringLiteral("Step"));
+    auto* stepRow = new QHBoxLayout;
+    stepRow->addWidget(new QLabel(QStringLiteral("Step"), position));
+    stepRow->addWidget(step_);
     auto* positionLayout = new QVBoxLayout(position);
     positionLayout->addLayout(arrows);
-    positionLayout->addWidget(step_);
+    positionLayout->addLayout(stepRow);
 
     // Size.
     auto* size = new QGroupBox(QStringLiteral("Size"), this);
