@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libsimpleini-dev
+  qt6-image-formats-plugins # pictures to import: TIFF, WebP, ICNS, TGA ...
   fonts-dejavu-core # the window's text and the LED glyphs
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -51,6 +51,17 @@ const QList<Command>& Commands()
                         "or with --png or a \".png\" name a picture of the LEDs. Time and date fields show the time\n"
                         "given with --at, else this computer's."),
          false, RunRender},
+        {QStringLiteral("image"),
+         QStringLiteral("image import PICTURE --config FILE.vis --out FILE.bmp [--threshold 0..255] [--reverse] |\n"
+                        "       image send FILE.bmp --config FILE.vis [--reverse]"),
+         QStringLiteral("import makes a picture file (PNG, JPEG, GIF, BMP ...) into an image page for the layout of\n"
+                        "the configuration file: fitted to the graphic display (doubled or halved), centred, black\n"
+                        "where its grey level is below the threshold (default 127; white there with --reverse),\n"
+                        "written as a 1-bit bitmap of the display's size (lit LEDs black).\n"
+                        "send shows a 1-bit bitmap file on the graphic display at once, centred (its white lit, its\n"
+                        "black lit instead with --reverse); any other picture is refused with \"Select a monochrome\n"
+                        "file\"."),
+         false, RunImage},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
                         "form, address, payload and whether its check byte is right."),

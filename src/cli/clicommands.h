@@ -35,6 +35,7 @@ int RunMemory(CliSession& session, CliArguments& args);
 int RunBank(CliSession& session, CliArguments& args);
 int RunDecode(CliSession& session, CliArguments& args);
 int RunRender(CliSession& session, CliArguments& args);
+int RunImage(CliSession& session, CliArguments& args);
 // image send FILE.bmp --config FILE.vis [--reverse]: the arguments after "send".
 int RunImageSend(CliSession& session, CliArguments& args);
 

@@ -209,6 +209,117 @@ private slots:
                 QCOMPARE(Lit(centred, x, y), (x == 94 && y == 7) || (x == 97 && y == 8));
     }
 
+    void importMakesAPictureAnImagePage_data()
+    {
+        QTest::addColumn<bool>("reverse");
+        QTest::newRow("plain") << false;
+        QTest::newRow("reversed") << true;
+    }
+    void importMakesAPictureAnImagePage()
+    {
+        QFETCH(bool, reverse);
+        QTemporaryDir dir;
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        // 48 x 10, the left half black: doubled once to 96 x 20 on the 288 x 32 display, centred at 96, 6.
+        QImage picture(48, 10, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 24; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+        const QString png = dir.filePath("picture.png");
+        QVERIFY(picture.save(png));
+        const QString out = dir.filePath("page.bmp");
+        QStringList arguments{"image", "import", png, "--config", vis, "--out", out};
+        if (reverse)
+            arguments << "--reverse";
+        const CliRun run = RunCli(arguments);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+        QImage written;
+        QString error;
+        QVERIFY2(graphics::ReadPictureFile(out, written, error), qPrintable(error));
+        QCOMPARE(written.depth(), 1);
+        QCOMPARE(written.size(), QSize(288, 32));
+        const QRect placed(96, 6, 96, 20);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 288; ++x) {
+                const bool black = written.pixel(x, y) == qRgb(0, 0, 0);
+                if (!placed.contains(x, y))
+                    QVERIFY2(!black, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                else if (x < 96 + 46) // clear of the blended edge between the halves
+                    QCOMPARE(black, !reverse);
+                else if (x > 96 + 49)
+                    QCOMPARE(black, reverse);
+            }
+        }
+    }
+
+    void importRefusesWhatIsNoPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a video") << "clip.avi" << QByteArray("RIFF") << "Formato non supportato";
+        QTest::newRow("a damaged picture") << "bad.png" << QByteArray("\x89PNG\r\n\x1A\n", 8) << "bad.png";
+    }
+    void importRefusesWhatIsNoPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        const QString out = dir.filePath("page.bmp");
+        const CliRun run = RunCli({"image", "import", WriteFile(dir.filePath(name), content), "--config", vis, "--out", out});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void imageSendShowsAFileOnTheSign()
+    {
+        QTemporaryDir dir;
+        const QString face = dir.filePath("face.png");
+        SignProcess sign({"--pty", "--face", face});
+        QVERIFY(sign.started());
+        const QImage blank(face);
+        config::SystemLayout layout; // 2 x 1 displays, as the simulated sign
+        layout.SetRowCount(1);
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, layout));
+
+        QImage colour(4, 2, QImage::Format_RGB888);
+        colour.fill(Qt::white);
+        const QString colourFile = dir.filePath("colour.bmp");
+        QVERIFY(colour.save(colourFile));
+        const CliRun refused = RunCli(sign.link() + QStringList{"image", "send", colourFile, "--config", vis});
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.contains("Select a monochrome file"), qPrintable(refused.err));
+
+        // A black 2 x 2 file, centred at (95, 7) on white paper. As it stands white is lit, so the
+        // paper lights up; with --reverse only the black ink does.
+        QImage file(2, 2, QImage::Format_Mono);
+        file.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        file.fill(0);
+        QString error;
+        QVERIFY(graphics::SaveBitmapFile(file, dir.filePath("ink.bmp"), error));
+        QImage before = blank;
+        for (const bool reverse : {false, true}) {
+            QStringList arguments = sign.link() + QStringList{"image", "send", dir.filePath("ink.bmp"), "--config", vis};
+            if (reverse)
+                arguments << "--reverse";
+            const CliRun sent = RunCli(arguments);
+            QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+            const QImage shown = NextFace(face, before);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 192; ++x)
+                    QCOMPARE(Lit(shown, x, y), (x >= 95 && x < 97 && y >= 7 && y < 9) == reverse);
+            before = shown;
+        }
+    }
+
     void theFaceShowsWhatWasSent()
     {
         QTemporaryDir dir;

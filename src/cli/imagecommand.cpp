@@ -1,0 +1,75 @@
+// image: pictures for the graphic display's image pages.
+
+#include "bitmapfile.h"
+#include "clicommands.h"
+#include "cliarguments.h"
+#include "clisession.h"
+#include "pictureimport.h"
+#include "systemlayout.h"
+#include "visfile.h"
+
+#include <QDir>
+
+namespace lumetra::cli {
+
+namespace {
+
+// import: a picture file made into an image page, as the import dialog makes it when opened:
+// fitted to the display, centred, black and white at the threshold.
+int ImportPicture(CliSession& session, CliArguments& args)
+{
+    const QString configPath = args.takeValue(QStringLiteral("--config"));
+    const QString outPath = args.takeValue(QStringLiteral("--out"));
+    const int threshold = args.takeInt(QStringLiteral("--threshold"), graphics::PictureImport::DefaultThreshold, 0, 255);
+    const bool reverse = args.takeFlag(QStringLiteral("--reverse"));
+    const QString picturePath = args.takePositional(QStringLiteral("PICTURE"));
+    if (configPath.isEmpty())
+        args.fail(QStringLiteral("--config is missing"));
+    if (outPath.isEmpty())
+        args.fail(QStringLiteral("--out is missing"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+
+    config::SystemLayout layout;
+    QString error;
+    QStringList problems;
+    if (!config::VisFile::load(configPath, layout, &error, &problems))
+        return session.usageFailed(error);
+    if (!problems.isEmpty())
+        session.err() << "note: " << config::IncompleteFileMessage(configPath, problems) << Qt::endl;
+
+    graphics::PictureImport import;
+    import.setDisplay({layout.pixelWidth(), layout.pixelHeight()});
+    import.setColourMode(graphics::PictureImport::Monochrome);
+    import.setRedThreshold(threshold);
+    import.setReverse(reverse);
+    if (!import.Open(picturePath, error))
+        return session.usageFailed(error);
+    // An image page file: 1-bit, lit black, unlit white, as the composed picture already is.
+    const QImage page = import.Redraw();
+    if (!graphics::SaveBitmapFile(page, outPath, error))
+        return session.usageFailed(error);
+    const QSize placed = import.pictureSize();
+    session.out() << QDir::toNativeSeparators(outPath) << ": " << page.width() << " x " << page.height() << ", the picture "
+                  << placed.width() << " x " << placed.height() << " at " << import.offset().x() << ", " << import.offset().y()
+                  << Qt::endl;
+    return Success;
+}
+
+} // namespace
+
+int RunImage(CliSession& session, CliArguments& args)
+{
+    const QString action = args.takePositional(QStringLiteral("import or send"));
+    if (action == QLatin1String("import"))
+        return ImportPicture(session, args);
+    if (action == QLatin1String("send")) {
+        // Only sending talks to the sign: the connection is settled here, not for every action.
+        if (QString error; !session.configure(error))
+            return session.usageFailed(error);
+        return RunImageSend(session, args);
+    }
+    return session.usageFailed(QStringLiteral("image takes import or send"));
+}
+
+} // namespace lumetra::cli
