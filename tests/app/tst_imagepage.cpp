@@ -5,14 +5,17 @@
 #include "editorpicture.h"
 #include "imagepage.h"
 #include "imagesender.h"
+#include "modaldriver.h"
 #include "operationguard.h"
 #include "timageeditor.h"
 #include "windowbench.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lumetra;
@@ -279,6 +282,54 @@ private slots:
         }
     }
 
+    void importedPicturesGoOnTheSurface_data()
+    {
+        QTest::addColumn<bool>("litOnly");
+        QTest::newRow("the whole picture") << false;
+        QTest::newRow("only its lit pixels") << true;
+    }
+    void importedPicturesGoOnTheSurface()
+    {
+        QFETCH(bool, litOnly);
+        ImageBench b;
+        // A lit pixel already drawn at the bottom right.
+        QImage drawn = b.blank();
+        drawn.setPixel(191, 31, LitColor);
+        b.draw(drawn);
+        // A 40 x 8 picture with a black 2 x 2 corner: doubled twice to 160 x 32, centred at (16, 0).
+        QImage picture(40, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("corner.png"));
+        QVERIFY(picture.save(path));
+        b.prompter.expectOpenFile(path);
+        const auto driven = OnNextModal([litOnly](QWidget* dialog) {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("CHImportaSoloAccesi"))->setChecked(litOnly);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("SBApri"))->click();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("SBSalva"))->click();
+        });
+        b.trigger("ImportaImmagine");
+        QVERIFY(*driven);
+        const QImage shown = b.editor()->GetImage();
+        // The corner, 8 x 8 at (16, 0) once doubled twice; its edge pixels are left to the smoothing.
+        const QRect corner(16, 0, 8, 8);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 192; ++x) {
+                const QPoint p(x, y);
+                const bool lit = shown.pixel(p) == LitColor;
+                if (corner.adjusted(1, 0, -1, -1).contains(p))
+                    QVERIFY2(lit, qPrintable(QStringLiteral("%1,%2 unlit").arg(x).arg(y)));
+                else if (!corner.adjusted(-1, 0, 1, 1).contains(p))
+                    QVERIFY2(lit == (litOnly && x == 191 && y == 31), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(b.editor()->Modified());
+        QVERIFY(b.editor()->CanUndo());
+    }
+
     void sendingNeedsOnlineAndIdle()
     {
         ImageBench b(false);
@@ -297,7 +348,6 @@ private slots:
             QVERIFY(!b.action("NuovaImmagine")->isEnabled());
         }
         QVERIFY(b.action("InviaImmagine")->isEnabled());
-        QVERIFY(!b.action("ImportaImmagine")->isEnabled());
     }
 
     void closingNamesTheUnsavedImage()

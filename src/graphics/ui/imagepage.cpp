@@ -7,6 +7,7 @@
 #include "prompter.h"
 #include "systemlayout.h"
 #include "tcolortoolbar.h"
+#include "tfrmimport.h"
 #include "tgrafici.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
@@ -106,9 +107,8 @@ QToolBar* ImagePage::buildToolBar()
     clear_ = add(QStringLiteral("Clear"), "PulisciImmagine", [this] { PulisciImmagineExecute(); });
     reverse_ = add(QStringLiteral("Reverse"), "GBReverse", [this] { GBReverseClick(); });
     reverse_->setToolTip(QStringLiteral("Swap lit and unlit LEDs"));
-    // The picture import puts its result on the surface through importPicture().
-    import_ = add(QStringLiteral("Import"), "ImportaImmagine", [] {});
-    import_->setEnabled(false);
+    import_ = add(QStringLiteral("Import"), "ImportaImmagine", [this] { ImportaImmagineExecute(); });
+    import_->setToolTip(QStringLiteral("Import a picture file"));
     bar->addSeparator();
     sendImage_ = add(QStringLiteral("Send image"), "InviaImmagine", [this] { InviaImmagineExecute(); });
     sendImage_->setToolTip(QStringLiteral("Send image in the box"));
@@ -359,6 +359,19 @@ void ImagePage::GBReverseClick()
             line[x] = line[x] == LitColor ? UnlitColor : LitColor;
     }
     editor->ChangeImage(picture, QStringLiteral("Reverse"));
+}
+
+void ImagePage::ImportaImmagineExecute()
+{
+    if (importDialog_ == nullptr) {
+        importDialog_ = new TFrmImport(prompter_, this);
+        importDialog_->setObjectName(QStringLiteral("FrmImport"));
+    }
+    importDialog_->setColourMode(1);
+    importDialog_->setDisplaySize(DisplaySize());
+    importDialog_->exec();
+    if (importDialog_->Imported())
+        importPicture(importDialog_->Composed(), importDialog_->LitOnly());
 }
 
 void ImagePage::importPicture(const QImage& composed, bool litOnly)

@@ -23,6 +23,7 @@ class OperationGuard;
 namespace lumetra::graphics {
 
 class ImageEditorPanel;
+class TFrmImport;
 class TGrafici;
 class TImageEditor;
 
@@ -63,6 +64,8 @@ public:
     void GBReverseClick();
     void InviaImmagineExecute();
     void InviaFileBmpExecute();
+    // "Import": the picture import dialog; what it imports goes on the surface.
+    void ImportaImmagineExecute();
     // Where the picture import puts its result: the composed picture on the surface as one change
     // to undo, the whole picture, or only its lit pixels laid over the current one.
     void importPicture(const QImage& composed, bool litOnly);
@@ -117,6 +120,7 @@ private:
     QAction* clear_;
     QAction* reverse_;
     QAction* import_;
+    TFrmImport* importDialog_ = nullptr; // made on first use, kept for the last file and settings
     QAction* sendImage_;
     QAction* sendFile_;
     QAction* loadReverse_;
