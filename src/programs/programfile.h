@@ -1,0 +1,40 @@
+#pragma once
+
+#include "programstep.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lumetra::programs {
+
+// Program files (".prg"): one step a line, "file/C<seconds>/E<0|1>/M<effect>/S<speed>", lines
+// ended by CR LF, in the images folder of the display's geometry beside the pages they show.
+//
+// The grid reader, the writer and the build reader treat missing or malformed fields each their
+// own way: a time that is not a number is 1 in the grid, 3 when written and 2 when built, so a
+// program behaves differently before and after it is saved. Stored programs rely on it; it is
+// kept.
+class ProgramFile {
+public:
+    static constexpr auto Extension = ".prg";
+
+    // The lines of the grid's rows that name a file, in row order (the writer).
+    static QStringList BuildProgramLines(const QList<StepRow>& rows);
+    // The grid's rows for a program's lines (the grid reader). Lines that are blank are removed
+    // from `lines`, so that they are gone at the next save.
+    static QList<StepRow> LoadProgramGrid(QStringList& lines);
+    // A line as a program is built from it (the build reader).
+    static ProgramStep ParseStepLine(const QString& line);
+
+    // The program's lines; false with a message that names the file when it cannot be read.
+    static bool Read(const QString& path, QStringList& lines, QString& error);
+    // Writes the lines, Windows-1252 with CR LF, replacing the file whole or not at all.
+    static bool Write(const QString& path, const QStringList& lines, QString& error);
+};
+
+// The files of `folder` that match `mask` ("*.prg"), hidden ones too, by name; with the folder in
+// front when `withPath`.
+QStringList ListFiles(const QString& folder, const QString& mask, bool withPath);
+
+} // namespace lumetra::programs
