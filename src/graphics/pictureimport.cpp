@@ -67,6 +67,7 @@ bool PictureImport::Open(const QString& path, QString& error)
 void PictureImport::Load(const QImage& picture)
 {
     source_ = OnWhite(picture);
+    resampled_ = QImage();
     Fit();
     Move(Centre);
 }
@@ -133,7 +134,9 @@ QImage PictureImport::Reduced() const
     if (source_.isNull())
         return {};
     const QSize size = pictureSize();
-    QImage picture = ResampleImage(source_, size.width(), size.height(), true);
+    if (resampled_.size() != size)
+        resampled_ = ResampleImage(source_, size.width(), size.height(), true);
+    QImage picture = resampled_;
     if (mode_ == FullColour)
         return picture;
     for (int y = 0; y < picture.height(); ++y) {

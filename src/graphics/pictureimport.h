@@ -69,6 +69,9 @@ public:
 
 private:
     QImage source_;
+    // The source resampled to the picture's size last asked for: a threshold, the reverse or a move
+    // change only the cheap colour reduction; resampling a photograph takes a second.
+    mutable QImage resampled_;
     QSize display_;
     int mode_ = Monochrome;
     int red_ = DefaultThreshold;

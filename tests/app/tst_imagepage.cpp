@@ -12,7 +12,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -179,6 +181,31 @@ private slots:
         QCOMPARE(b.list()->rowCount(), 0);
         QCOMPARE(b.editor()->GetImage().pixel(5, 3), UnlitColor);
         QCOMPARE(b.prompter.pending(), 0);
+    }
+
+    // A pasted picture not yet put down is drawing too: choosing another image asks about it and
+    // saves it, and closing names it.
+    void unfinishedDrawingIsNotDroppedUnasked()
+    {
+        ImageBench b;
+        b.newImage(QStringLiteral("first"));
+        b.newImage(QStringLiteral("second"));
+        QImage ink(4, 4, QImage::Format_RGB32);
+        ink.fill(LitColor);
+        QGuiApplication::clipboard()->setImage(ink);
+        b.editor()->PasteClipFromClipboard();
+        b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Yes, true);
+        b.list()->setCurrentCell(0, 0);
+        QCOMPARE(b.prompter.pending(), 0);
+        const QImage saved = ReadBack(b.file(QStringLiteral("second")));
+        int black = 0;
+        for (int y = 0; y < saved.height(); ++y)
+            for (int x = 0; x < saved.width(); ++x)
+                black += saved.pixel(x, y) == qRgb(0, 0, 0);
+        QCOMPARE(black, 16);
+        QVERIFY(b.page->unsavedWork().isEmpty());
+        b.editor()->PasteClipFromClipboard();
+        QCOMPARE(b.page->unsavedWork(), QStringLiteral("Image"));
     }
 
     void saveClearsModifiedOnlyWhenTheFileIsWritten()

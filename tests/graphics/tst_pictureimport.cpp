@@ -96,6 +96,20 @@ private slots:
                 QCOMPARE(composed.pixel(x, y), placed.contains(x, y) ? Black : White);
     }
 
+    // Thresholds redraw the picture last resampled; a new picture of the same size is the new one.
+    void aNewPictureOfTheSameSizeReplacesTheOneBefore()
+    {
+        PictureImport import = On({192, 32}, Filled({40, 8}, Black));
+        QCOMPARE(import.Redraw().pixel(20, 10), Black);
+        import.setRedThreshold(0);
+        QCOMPARE(import.Redraw().pixel(20, 10), White);
+        import.setRedThreshold(PictureImport::DefaultThreshold);
+        QCOMPARE(import.Redraw().pixel(20, 10), Black);
+        import.Load(Filled({40, 8}, White));
+        QCOMPARE(import.pictureSize(), QSize(160, 32));
+        QCOMPARE(import.Redraw().pixel(20, 10), White);
+    }
+
     void videosAreRefusedAndThePictureStays_data()
     {
         QTest::addColumn<QString>("name");

@@ -252,6 +252,9 @@ void ImagePage::rowChosen(int row)
 
 bool ImagePage::settleChanges()
 {
+    // A pasted picture not yet put down or a text still being typed is drawing too: loading another
+    // picture would drop it unasked.
+    Editor()->ApplyChanges();
     if (!Editor()->Modified())
         return true;
     switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
@@ -420,6 +423,7 @@ void ImagePage::layoutChanged(widgets::LayoutChange)
     if (grafici_.ImagesFolder() == folder_)
         return;
     ListImages();
+    Editor()->ApplyChanges();
     if (Editor()->Modified())
         return; // the drawing stays, with its own file
     if (!paths_.isEmpty())
@@ -430,6 +434,8 @@ void ImagePage::layoutChanged(widgets::LayoutChange)
 
 QString ImagePage::unsavedWork() const
 {
+    // What is still unfinished counts: it is put down first.
+    Editor()->ApplyChanges();
     return Editor()->Modified() ? QStringLiteral("Image") : QString();
 }
 
