@@ -407,6 +407,9 @@ private slots:
         QCOMPARE(b.names(), QStringList{QStringLiteral("narrow")});
         QCOMPARE(b.editor()->GetImage().size(), QSize(288, 32));
         QVERIFY(b.editor()->Modified());
+        // The kept picture goes to the display at the display's size: 32 rows of 24 bytes.
+        b.trigger("InviaImmagine");
+        QCOMPARE(b.imageMemory().size(), 32 * 24);
     }
 };
 

@@ -169,6 +169,19 @@ private slots:
         QVERIFY(bench.dialog.LitOnly());
     }
 
+    void nothingToImportBeforeAPictureIsOpen()
+    {
+        ImportBench bench;
+        auto* importButton = bench.dialog.findChild<QAbstractButton*>("SBSalva");
+        QVERIFY(!importButton->isEnabled());
+        bench.prompter.expectOpenFile(bench.dir.filePath("clip.avi"));
+        bench.prompter.expectMessage("Formato non supportato");
+        bench.click("SBApri");
+        QVERIFY(!importButton->isEnabled());
+        bench.open(bench.picture);
+        QVERIFY(importButton->isEnabled());
+    }
+
     void showingOpensWhenAsked()
     {
         ImportBench bench;

@@ -393,7 +393,8 @@ void ImagePage::InviaImmagineExecute()
     const int tool = editor->Tool();
     editor->SetTool(stPencil);
     editor->SetTool(tool);
-    sender_.SendPicture(editor->GetImage());
+    // A picture drawn for another geometry goes out at the display's size: cut, or padded unlit.
+    sender_.SendPicture(editor->GetImage().copy(QRect(QPoint(0, 0), DisplaySize())));
 }
 
 void ImagePage::InviaFileBmpExecute()

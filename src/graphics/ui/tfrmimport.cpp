@@ -138,14 +138,14 @@ TFrmImport::TFrmImport(config::Prompter& prompter, QWidget* parent) : QDialog(pa
     auto* open = new QPushButton(QStringLiteral("Open"), this);
     open->setObjectName(QStringLiteral("SBApri"));
     open->setAutoDefault(false);
-    auto* importButton = new QPushButton(QStringLiteral("Import"), this);
-    importButton->setObjectName(QStringLiteral("SBSalva"));
-    importButton->setDefault(true);
+    importButton_ = new QPushButton(QStringLiteral("Import"), this);
+    importButton_->setObjectName(QStringLiteral("SBSalva"));
+    importButton_->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("GBEsc"));
     cancel->setAutoDefault(false);
     connect(open, &QPushButton::clicked, this, &TFrmImport::SBApriClick);
-    connect(importButton, &QPushButton::clicked, this, &TFrmImport::SBSalvaClick);
+    connect(importButton_, &QPushButton::clicked, this, &TFrmImport::SBSalvaClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* controls = new QHBoxLayout;
@@ -159,7 +159,7 @@ TFrmImport::TFrmImport(config::Prompter& prompter, QWidget* parent) : QDialog(pa
     actions->addLayout(boxes);
     actions->addStretch();
     actions->addWidget(open);
-    actions->addWidget(importButton);
+    actions->addWidget(importButton_);
     actions->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
@@ -244,6 +244,8 @@ void TFrmImport::Redraw()
     import_.setRedThreshold(red_->value());
     import_.setGreenThreshold(green_->value());
     import_.setReverse(reverse_->isChecked());
+    // Nothing to import yet: importing would only blank the page's picture.
+    importButton_->setEnabled(import_.loaded());
     const QImage composed = import_.Redraw();
     if (composed.isNull()) {
         viewer_->clear();

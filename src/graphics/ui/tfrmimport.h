@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QSlider;
 
 namespace lumetra::config {
@@ -58,6 +59,7 @@ private:
     QSlider* red_;
     QSlider* green_;
     QSlider* step_;
+    QPushButton* importButton_; // enabled once a picture is open
     QCheckBox* reverse_;
     QCheckBox* show_;
     QCheckBox* litOnly_;
