@@ -33,21 +33,6 @@ QByteArray Padded(const QByteArray& text)
     return text.leftJustified(TGrafici::FieldChars, ' ', true);
 }
 
-// The numbers of a key such as "§L1_0_3"; false unless there are exactly `count` of them.
-bool KeyNumbers(const QByteArray& numbers, int count, int* values)
-{
-    const QList<QByteArray> parts = numbers.split('_');
-    if (parts.size() != count)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        bool ok = false;
-        values[i] = parts[i].toInt(&ok);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ModuleHeights HeightsOf(const config::SystemLayout& layout)
@@ -193,7 +178,8 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
             // Scroll lines are numbered 128 (the top text row) to 137; any other number is no
             // scroll line, as when the page is loaded for editing.
             int number = 0;
-            if (!KeyNumbers(key.mid(2), 1, &number) || number < FirstScrollLine || number >= FirstScrollLine + ScrollLines)
+            const bool numbered = text::TextPage::KeyNumbers(QByteArrayView(key).sliced(2), 1, &number);
+            if (!numbered || number < FirstScrollLine || number >= FirstScrollLine + ScrollLines)
                 continue;
             const QByteArray value = line.mid(equals + 1);
             const int size = value.contains(Code("H2")) ? 2 : 1;
@@ -209,7 +195,7 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
                 DrawGlyph(bitmap, quint8(scrollText[i]), size, int(top), int(i) * advance, BackgroundColor, TextColor);
         } else if (key.startsWith(Code("L"))) {
             int n[3] = {0, 0, 0};
-            if (!KeyNumbers(key.mid(2), 3, n))
+            if (!text::TextPage::KeyNumbers(QByteArrayView(key).sliced(2), 3, n))
                 continue;
             const qint64 left = qint64(n[0]) * ModuleWidth + (n[2] % 2) * FieldWidth;
             const qint64 top = qint64(n[1]) * ModuleHeight + (n[2] >= 2 ? RowHeight : 0);

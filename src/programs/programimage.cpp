@@ -30,21 +30,6 @@ void PutBigEndian16(QByteArray& bytes, int at, int value)
     bytes[at + 1] = char(value & 0xFF);
 }
 
-// Numbers of a key such as "§L1_0_3" after its two-character code; false unless there are `count`.
-bool KeyNumbers(const QByteArray& key, int count, int* values)
-{
-    const QList<QByteArray> parts = key.mid(2).split('_');
-    if (parts.size() != count)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        bool ok = false;
-        values[i] = parts[i].toInt(&ok);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 // Whether the value holds a field the sign computes from values the program does not send
 // ("§OK" to "§OQ"): such a field travels as blanks.
 bool HoldsSignComputedCode(const QByteArray& value)
@@ -84,7 +69,7 @@ QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
     for (const QByteArray& line : lines) {
         const qsizetype equals = line.indexOf('=');
         int n[3];
-        if (equals < 0 || !line.startsWith(Code("L")) || !KeyNumbers(line.left(equals), 3, n))
+        if (equals < 2 || !line.startsWith(Code("L")) || !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 3, n))
             continue;
         // Cells outside the grid, or without a line, have nowhere to go.
         if (n[0] < 0 || n[0] >= config::SystemLayout::SlotSide || n[1] < 0 || n[1] >= config::SystemLayout::SlotSide || n[2] < 0 ||
@@ -108,8 +93,9 @@ QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
     for (const QByteArray& line : lines) {
         const qsizetype equals = line.indexOf('=');
         int number = 0;
-        if (equals < 0 || !line.startsWith(Code("S")) || !KeyNumbers(line.left(equals), 1, &number) || number < 128 ||
-            number > 137)
+        if (equals < 2 || !line.startsWith(Code("S")) || !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 1, &number))
+            continue;
+        if (number < 128 || number > 137)
             continue;
         const QByteArray value = line.mid(equals + 1);
         const int size = value.contains(Code("H2")) ? 2 : 1;

@@ -220,6 +220,20 @@ QByteArray TextPage::AsCp1252(const QByteArray& data, bool* replacedOut)
     return bytes;
 }
 
+bool TextPage::KeyNumbers(QByteArrayView numbers, int count, int* values)
+{
+    const QList<QByteArray> parts = numbers.toByteArray().split('_');
+    if (parts.size() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
 {
     bool lossy = false;
@@ -237,12 +251,13 @@ bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
         const QByteArray key = line.left(equals);
         const QByteArray value = line.mid(equals + 1);
         if (key.startsWith(Code("L"))) {
-            const QList<QByteArray> parts = key.mid(2).split('_');
-            bool ok[3] = {false, false, false};
-            const int c = parts.value(0).toInt(&ok[0]);
-            const int r = parts.value(1).toInt(&ok[1]);
-            const int k = parts.value(2).toInt(&ok[2]);
-            if (parts.size() == 3 && ok[0] && ok[1] && ok[2] && c >= 0 && c < Columns && r >= 0 && r < Rows && k >= 0 && k < 4) {
+            int n[3];
+            if (!KeyNumbers(QByteArrayView(key).sliced(2), 3, n))
+                continue;
+            const int c = n[0];
+            const int r = n[1];
+            const int k = n[2];
+            if (c >= 0 && c < Columns && r >= 0 && r < Rows && k >= 0 && k < 4) {
                 read.cell({c, r, k}) = FromStoredForm(value);
                 found = true;
             }

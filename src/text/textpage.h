@@ -73,6 +73,10 @@ public:
     // not were read as '?'. Any other bytes are Windows-1252 already.
     static QByteArray AsCp1252(const QByteArray& data, bool* replaced = nullptr);
 
+    // The numbers of a line's key after its two-character code ("1_0_3" of "§L1_0_3"): false
+    // unless there are exactly `count` whole numbers.
+    static bool KeyNumbers(QByteArrayView numbers, int count, int* values);
+
     // The text a counter or lap cell shows for its current value.
     static QString CounterText(const TextCell& cell);
 
