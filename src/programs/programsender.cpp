@@ -33,7 +33,7 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
 {
     failure_ = Failure::None;
     sent_.clear();
-    device::BankOperation op(guard_, {BankAddress, TimeOut, Tries});
+    device::BankOperation op(guard_, settings_);
     if (op.refused()) {
         failure_ = Failure::Busy;
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkbracket.h"
 #include "programrow.h"
 
 #include <QByteArray>
@@ -35,6 +36,9 @@ public:
     {
     }
 
+    // The operation's address, time-out and tries; the defaults unless a caller overrides them.
+    void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
+
     // Sends every ticked row with a name, each to the bank its cell names, else to its row's bank.
     // True when at least one ticked program existed, so that the display's list is read afterwards.
     bool SendPrograms(const QList<ProgramRow>& rows);
@@ -59,6 +63,7 @@ private:
     config::Prompter& prompter_;
     QString folder_;
     const config::SystemLayout& layout_;
+    device::OperationSettings settings_{BankAddress, TimeOut, Tries};
     Failure failure_ = Failure::None;
     QList<int> sent_;
 };
