@@ -62,6 +62,12 @@ const QList<Command>& Commands()
                         "black lit instead with --reverse); any other picture is refused with \"Select a monochrome\n"
                         "file\"."),
          false, RunImage},
+        {QStringLiteral("program"), QStringLiteral("program send NAME.prg --bank N --config FILE.vis [--folder DIR]"),
+         QStringLiteral("Builds a program (its text and image steps) into the image a memory bank holds and writes it\n"
+                        "into bank N (1..16) of the graphic display, for the layout of the configuration file. The\n"
+                        "program and its pages are read from DIR, else from the images folder of the layout's size in\n"
+                        "the data folder (Images_W_H); a program larger than a bank (65280 bytes) is refused."),
+         false, RunProgram},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
                         "form, address, payload and whether its check byte is right."),

@@ -1,0 +1,90 @@
+#include "programsender.h"
+
+#include "cp1252.h"
+#include "operationguard.h"
+#include "programfile.h"
+#include "programimage.h"
+#include "prompter.h"
+#include "systemlayout.h"
+#include "tglmod.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lumetra::programs {
+
+bool ProgramSender::FitsInBank(const QByteArray& image)
+{
+    return image.size() <= ProgramImage::BankCapacity;
+}
+
+int ProgramSender::BankOf(const ProgramRow& row, int rowNumber)
+{
+    return IsBankNumber(row.bank) ? row.bank.toInt() : rowNumber;
+}
+
+void ProgramSender::fail(Failure reason)
+{
+    if (failure_ == Failure::None)
+        failure_ = reason;
+}
+
+bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
+{
+    failure_ = Failure::None;
+    sent_.clear();
+    device::BankOperation op(guard_, settings_);
+    if (op.refused()) {
+        failure_ = Failure::Busy;
+        return false;
+    }
+    if (!op.opened()) {
+        failure_ = Failure::Link;
+        prompter_.message(op.failureText());
+        return false;
+    }
+    device::TGLMOD& glmod = op.engine();
+    ProgramImage builder(folder_, layout_);
+    QByteArray image; // one stream for every program of the press
+    bool ticked = false;
+    bool existed = false;
+    for (int r = 1; r <= rows.size(); ++r) {
+        const ProgramRow& row = rows[r - 1];
+        if (row.name.isEmpty() || !row.ticked)
+            continue;
+        ticked = true;
+        const QString file = row.name + QLatin1String(ProgramFile::Extension);
+        if (!QFileInfo(QDir(folder_).filePath(file)).isFile()) {
+            fail(Failure::Program);
+            prompter_.message(QStringLiteral("File program doesn't exist!"));
+            continue;
+        }
+        existed = true;
+        QString error;
+        if (!builder.BuildProgramImage(file, image, error)) {
+            fail(Failure::Program);
+            prompter_.message(QStringLiteral("Error creating ") + file + QStringLiteral(". Check files program."));
+            continue;
+        }
+        if (!FitsInBank(image)) {
+            fail(Failure::Program);
+            prompter_.message(QStringLiteral("The size of the program is too long."));
+            continue;
+        }
+        glmod.Bank = BankOf(row, r);
+        glmod.ModulesAcross = layout_.ColumnCount;
+        glmod.ModulesDown = layout_.RowCount;
+        // A failed transfer leaves the engine's error code; the other programs are still tried.
+        if (glmod.SendFile(image, device::ToCp1252(file), builder.ProgramAge()))
+            sent_.append(glmod.Bank);
+        else
+            fail(Failure::Reply);
+    }
+    if (!ticked)
+        prompter_.message(QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box."));
+    else if (!existed)
+        prompter_.message(QStringLiteral("No program has been created.\r\nCreate a new program in the page Programs"));
+    return existed;
+}
+
+} // namespace lumetra::programs

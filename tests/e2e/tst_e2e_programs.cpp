@@ -1,0 +1,94 @@
+// Programs built and sent into a memory bank through lumetra-cli and lumetra-sign on the serial
+// pseudo-terminal, with a small program: the size limit is the sender test's business (on
+// virtual time).
+
+#include "signprocess.h"
+#include "systemlayout.h"
+#include "visfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumetra;
+using namespace lumetra::testing;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestEndToEndPrograms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aProgramIsSentIntoItsBank()
+    {
+        QTemporaryDir dir;
+        SignProcess sign({"--pty"});
+        QVERIFY(sign.started());
+        config::SystemLayout layout; // 2 x 1 displays, as the simulated sign
+        layout.SetRowCount(1);
+        layout.AutoNumberLines(config::SystemLayout::LeftToRight);
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, layout));
+        // The images folder of a 2 x 1 layout in the data folder.
+        const QString images = dir.filePath("Images_192_16");
+        QVERIFY(QDir().mkpath(images));
+        WriteFile(images + "/hello.txt", "\xA7L0_0_0=HELLO\r\n\xA7S128=\xA7H1\xA7TWelcome\r\n");
+        WriteFile(images + "/SHOW.prg", "hello.txt/C5/E0/M0/S3\r\n");
+
+        const QStringList send{"--data-dir", dir.path(), "program", "send", "SHOW.prg", "--bank", "4", "--config", vis};
+        const CliRun sent = RunCli(sign.link() + send);
+        QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+
+        const CliRun list = RunCli(sign.link() + QStringList{"bank", "list", "--across", "2", "--down", "1"});
+        QCOMPARE(list.exitCode, 0);
+        const QStringList rows = list.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 17); // the header and 16 banks
+        // 256 of 65280 bytes, built for 2 x 1 modules.
+        QVERIFY2(rows[4].simplified().startsWith("4 SHOW.prg 0.39"), qPrintable(rows[4]));
+        QVERIFY2(rows[4].endsWith("yes"), qPrintable(rows[4]));
+        QCOMPARE(rows[3].simplified(), QStringLiteral("3 - - - -"));
+    }
+
+    void refusedBeforeTheLinkOpens_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing program") << QStringList{"program", "send", "NONE.prg", "--bank", "2"} << 2
+                                         << "File program doesn't exist!";
+        QTest::newRow("missing page") << QStringList{"program", "send", "BROKEN", "--bank", "2"} << 2
+                                      << "Error creating BROKEN.prg. Check files program.";
+        QTest::newRow("bank out of range") << QStringList{"program", "send", "BROKEN.prg", "--bank", "17"} << 2 << "--bank";
+        QTest::newRow("no port") << QStringList{"--serial", "/nonexistent/tty", "program", "send", "OK.prg", "--bank", "2"} << 3
+                                 << "Check serial port";
+    }
+    void refusedBeforeTheLinkOpens()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        config::SystemLayout layout;
+        layout.SetRowCount(1);
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, layout));
+        WriteFile(dir.filePath("BROKEN.prg"), "gone.txt/C5/E0/M0/S3\r\n");
+        WriteFile(dir.filePath("ok.txt"), "");
+        WriteFile(dir.filePath("OK.prg"), "ok.txt/C5/E0/M0/S3\r\n");
+        const CliRun run = RunCli(arguments + QStringList{"--config", vis, "--folder", dir.path()});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEndPrograms)
+#include "tst_e2e_programs.moc"
