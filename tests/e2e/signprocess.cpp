@@ -1,6 +1,7 @@
 #include "signprocess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -92,6 +93,14 @@ bool SignProcess::waitForOutput(const QString& text, int ms)
         process_.waitForReadyRead(50);
     }
     return true;
+}
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
 }
 
 CliRun RunCli(const QStringList& arguments, int timeoutMs)

@@ -55,6 +55,9 @@ struct CliRun {
 
 CliRun RunCli(const QStringList& arguments, int timeoutMs = 60000);
 
+// Writes a file for a test; returns its path.
+QString WriteFile(const QString& path, const QByteArray& bytes);
+
 // lumetra-cli runs made one after another on a thread of their own, from the moment the sequence
 // is made. Cases whose time goes into waiting (the LAN's pauses, time-outs that have to run out)
 // run side by side this way.

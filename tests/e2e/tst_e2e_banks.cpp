@@ -12,14 +12,6 @@ using namespace lumetra::testing;
 
 namespace {
 
-QString WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
 QString ReadFile(const QString& path)
 {
     QFile file(path);

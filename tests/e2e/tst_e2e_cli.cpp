@@ -25,14 +25,6 @@ QString Describe(const CliRun& run)
     return QStringLiteral("exit %1, out: %2, err: %3").arg(run.exitCode).arg(run.out, run.err);
 }
 
-QString WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
 // The signs and lumetra-cli runs of one case that was started ahead of its test.
 struct StartedCase {
     QTemporaryDir dir; // declared first, so that it goes after the processes that use it

@@ -28,14 +28,6 @@ using namespace lumetra::testing;
 
 namespace {
 
-QString WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
 // A 3 x 2 sign whose middle display of the top row is double height.
 config::SystemLayout ThreeByTwo()
 {

@@ -13,17 +13,6 @@
 using namespace lumetra;
 using namespace lumetra::testing;
 
-namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
-
 class TestEndToEndPrograms : public QObject {
     Q_OBJECT
 
