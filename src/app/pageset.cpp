@@ -3,6 +3,8 @@
 #include "imagepage.h"
 #include "lineconfpage.h"
 #include "placeholderpage.h"
+#include "programpaths.h"
+#include "programspage.h"
 #include "systemlayout.h"
 #include "textpageview.h"
 #include "tgrafici.h"
@@ -24,6 +26,8 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         grafici.setGeometry(layout);
         return grafici.ImagesFolder();
     };
+    // The program files, shared by the page that edits them and the page that sends them.
+    auto* programPaths = new programs::ProgramPaths(parent);
     systemUpdate = placeholder("TSCheck", QStringLiteral("Update System"),
                                QStringLiteral("The supervised update of every unit of the installation."),
                                PlaceholderPage::Shown::OnRequest);
@@ -35,8 +39,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
                     QStringLiteral("The sign's clock and temperature, the row, column and line tests, and the brightness levels.")),
         text,
         new graphics::ImagePage(c.layout, c.guard, c.prompter, c.grafici, parent),
-        placeholder("TSProgrammi", QStringLiteral("Programs"),
-                    QStringLiteral("Play lists of text and image pages, previewed on the PC and stored in the sign's banks.")),
+        new programs::ProgramsPage(c.layout, c.state, c.guard, c.prompter, c.grafici, *programPaths, parent),
         placeholder("TSMemoria", QStringLiteral("Memory Manag."),
                     QStringLiteral("The programs stored in the sign's memory banks: list, run, stop and erase.")),
         systemUpdate,

@@ -11,6 +11,7 @@
 #include "tgrafici.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
+#include "waitcursor.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,14 +38,6 @@ QString Absolute(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
-
-// The hourglass while the list is read.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -168,7 +161,7 @@ bool ImagePage::LoadReverse() const
 
 void ImagePage::ListImages()
 {
-    const WaitCursor hourglass;
+    const widgets::WaitCursor hourglass;
     const QSignalBlocker quiet(list_);
     list_->clearContents();
     paths_.clear();

@@ -1,0 +1,57 @@
+#include "previewplayer.h"
+
+namespace lumetra::programs {
+
+int PreviewPlayer::Tick(const QList<int>& times)
+{
+    if (!playing_)
+        return -1;
+    const auto count = int(times.size());
+    if (elapsed_ < 0 || elapsed_ >= stepTime_) {
+        ++step_;
+        if (step_ >= count)
+            step_ = 0;
+        elapsed_ = 0;
+    }
+    int shown = -1;
+    if (elapsed_ == 0 && step_ >= 0 && step_ < count && step_ < MaxSteps) {
+        stepTime_ = times[step_];
+        shown = step_;
+    }
+    ++elapsed_;
+    return shown;
+}
+
+void PreviewPlayer::Stop()
+{
+    playing_ = false;
+    step_ = -1;
+    endStep();
+}
+
+void PreviewPlayer::First()
+{
+    step_ = -1;
+    endStep();
+}
+
+void PreviewPlayer::Previous(int stepCount)
+{
+    step_ -= 2;
+    if (step_ < -1)
+        step_ = stepCount - 2;
+    endStep();
+}
+
+void PreviewPlayer::Next()
+{
+    endStep();
+}
+
+void PreviewPlayer::Last(int stepCount)
+{
+    step_ = stepCount - 2;
+    endStep();
+}
+
+} // namespace lumetra::programs

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "previewplayer.h"
+#include "windowpage.h"
+
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QToolBar;
+
+namespace lumetra::config {
+class Prompter;
+class SystemLayout;
+struct WindowState;
+} // namespace lumetra::config
+
+namespace lumetra::device {
+class Clock;
+class OperationGuard;
+} // namespace lumetra::device
+
+namespace lumetra::graphics {
+class TGrafici;
+}
+
+namespace lumetra::programs {
+
+class ProgramPaths;
+class StepGrid;
+class StepPreview;
+
+// The page "Programs": the program files of the images folder, the steps of the selected one in
+// an editable grid, a preview that plays the program on the PC, and the buttons that show one step
+// on the display or save the program's image to a file.
+class ProgramsPage : public widgets::WindowPage {
+    Q_OBJECT
+public:
+    // The navigator's buttons, in their order.
+    enum class Navigate { Play, Pause, Stop, First, Previous, Next, Last };
+    // Chooses page files for new steps: the chosen full paths, none when cancelled.
+    using FileChooser = std::function<QStringList(const QString& title, const QString& folder)>;
+
+    ProgramsPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
+                 config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent = nullptr);
+
+    // By default the program's own file dialog; tests answer it.
+    FileChooser chooseFiles;
+
+    QTableWidget* ProgramList() const { return list_; }
+    StepGrid* Steps() const { return grid_; }
+    StepPreview* Preview() const { return preview_; }
+    const PreviewPlayer& Player() const { return player_; }
+    // The selected program's lines as they will be saved.
+    const QStringList& ProgramLines() const { return lines_; }
+    // The program file the step grid shows; empty when none.
+    const QString& SelectedProgram() const { return selected_; }
+    bool Modified() const;
+    QString MissingFilesWarning() const;
+
+    void ListPrograms();
+    // Shows the program of list row `row` (0-based); a row past the programs empties the grid.
+    void SelectProgram(int row);
+    void BuildProgramLines();
+    // Previews a step's file; with no path, the current row's.
+    void ShowStepPreview(const QString& path = {});
+
+    void NuovoProgrammaExecute();
+    bool SalvaProgrammaExecute();
+    void EliminaProgrammaExecute();
+    void RinominaProgrammaExecute();
+    void InserisciFileExecute();
+    void AggiungiFileExecute();
+    void SpostaSuExecute();
+    void SpostaGiuExecute();
+    // One second of the preview player.
+    void TmFileTimer();
+    void Nav(Navigate button);
+    void GBStopClick();
+    // "Save program": the selected program's image, beside it as ".bin".
+    void GBInviaProgrammaClick();
+
+    // --- Its share of the window
+    QString caption() const override { return QStringLiteral("Programs"); }
+    void tick(const widgets::PageState& state) override;
+    void applyDeviceState(const widgets::PageState& state) override;
+    void layoutChanged(widgets::LayoutChange change) override;
+    QString unsavedWork() const override;
+    void entered() override;
+    QList<widgets::PageMenu> menus() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolBar* buildToolBar();
+    QWidget* buildPreview();
+    QString imagesFolder() const;
+    void setModified(bool modified);
+    // "Save changes?" while the steps are modified: false when the operator cancelled.
+    bool settleChanges();
+    void rowChosen(int row, int previous);
+    void selectRow(int row);
+    void placeFiles(bool insert);
+    QString stepCaption(int step) const;
+
+    const config::SystemLayout& layout_;
+    config::WindowState& state_;
+    device::OperationGuard& guard_;
+    config::Prompter& prompter_;
+    graphics::TGrafici& grafici_;
+    ProgramPaths& programs_;
+    QTableWidget* list_;
+    StepGrid* grid_;
+    StepPreview* preview_;
+    QLabel* warning_;
+    QLabel* status_;
+    QList<QAction*> actions_;
+    QPushButton* saveImage_;
+    QStringList lines_;
+    QList<int> times_;
+    QString selected_;
+    QString listedFolder_;
+    PreviewPlayer player_;
+    QTimer tmFile_;
+};
+
+} // namespace lumetra::programs

@@ -1,0 +1,74 @@
+#include "steppreview.h"
+
+#include "bitmapfile.h"
+#include "ledlookimage.h"
+#include "tgrafici.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace lumetra::programs {
+
+namespace {
+
+// Pixels of the preview per LED.
+constexpr int Pitch = 3;
+
+} // namespace
+
+StepPreview::StepPreview(const config::SystemLayout& layout, graphics::TGrafici& grafici, QWidget* parent)
+    : QWidget(parent), layout_(layout), grafici_(grafici), fileLabel_(new QLabel(this)), picture_(new QLabel(this))
+{
+    fileLabel_->setObjectName(QStringLiteral("GLFile"));
+    picture_->setObjectName(QStringLiteral("IPreview"));
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture_->hide();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(fileLabel_);
+    column->addWidget(picture_, 1);
+}
+
+bool StepPreview::pictureShown() const
+{
+    return !picture_->isHidden();
+}
+
+QString StepPreview::caption() const
+{
+    return fileLabel_->text();
+}
+
+void StepPreview::ShowStep(const QString& path, const QString& caption)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        picture_->hide();
+        bitmap_ = {};
+        return;
+    }
+    fileLabel_->setText(caption.isEmpty() ? file.fileName() : caption);
+    grafici_.setGeometry(layout_);
+    QImage bitmap(grafici_.displayWidth(), grafici_.displayHeight(), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    if (file.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+        grafici_.RenderTextPage(bitmap, path);
+        grafici_.EnlargeBigModules(bitmap, graphics::HeightsOf(layout_));
+    } else {
+        QImage picture;
+        QString error;
+        if (!graphics::ReadPictureFile(path, picture, error)) {
+            picture_->hide();
+            bitmap_ = {};
+            fileLabel_->setText(error);
+            return;
+        }
+        bitmap = picture.convertToFormat(QImage::Format_RGB32);
+    }
+    bitmap_ = bitmap;
+    picture_->setPixmap(QPixmap::fromImage(graphics::LedLookImage(bitmap_, {Pitch})));
+    picture_->show();
+}
+
+} // namespace lumetra::programs
