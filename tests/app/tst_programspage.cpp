@@ -233,6 +233,18 @@ private slots:
         QCOMPARE(ReadAll(b.folder + "ONE.prg"), QByteArray());
     }
 
+    void closingNamesTextAndPrograms()
+    {
+        ProgramsBench b;
+        b.show(QStringLiteral("P"), "a.txt/C1/E0/M0/S3\r\n");
+        b.grid()->toggleCancel(0);
+        b.window->state().TextModified = true;
+        b.prompter.expectQuestion(
+            QStringLiteral("There are changes in: Text, Programs. These changes will be lost.\r\nClose application?"), Answer::No);
+        QVERIFY(!b.window->close());
+        b.window->state().TextModified = false;
+    }
+
     // The main timer keeps times within 0..999 and speeds within 1..9.
     void cellsKeptValid()
     {
