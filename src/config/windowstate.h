@@ -15,6 +15,7 @@ struct WindowState {
     bool ProgramsModified = false;
     bool ProgramListRead = false;
     bool TextPageVisited = false;
+    bool TestAllPassed = false; // the production sequence's verdict; a failed erasure of all banks clears it
 };
 
 } // namespace lumetra::config

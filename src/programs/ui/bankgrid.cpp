@@ -1,0 +1,147 @@
+#include "bankgrid.h"
+
+#include <QHeaderView>
+#include <QStyle>
+
+namespace lumetra::programs {
+
+namespace {
+
+const QString None = QStringLiteral("-");
+const QColor Navy(0x00, 0x00, 0x80);
+const QColor Grey(0x80, 0x80, 0x80);
+const QColor Green(0x00, 0x80, 0x00);
+enum Icon { NoIcon, PlayIcon, StopIcon };
+
+} // namespace
+
+BankGrid::BankGrid(QWidget* parent)
+    : QTableWidget(Banks, 5, parent), play_(style()->standardIcon(QStyle::SP_MediaPlay)),
+      stop_(style()->standardIcon(QStyle::SP_MediaStop))
+{
+    setObjectName(QStringLiteral("SGProgRead"));
+    setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Play"), QStringLiteral("Program Name"),
+                               QStringLiteral("Size (%)"), QStringLiteral("Date")});
+    const int widths[] = {40, 36, 130, 66, 150};
+    for (int column = 0; column < 5; ++column)
+        setColumnWidth(column, widths[column]);
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int row = 0; row < Banks; ++row)
+        for (int column = 0; column < 5; ++column) {
+            auto* item = new QTableWidgetItem(column == BankColumn ? QString::number(row + 1) : QString());
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setForeground(Qt::white);
+            setItem(row, column, item);
+        }
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == PlayColumn && shownIcon_[row] != NoIcon)
+            emit playClicked(row + 1);
+    });
+}
+
+void BankGrid::setCell(int row, int column, const QString& text)
+{
+    QTableWidgetItem* cell = item(row, column);
+    if (cell->text() != text)
+        cell->setText(text);
+}
+
+void BankGrid::clearBank(int bank)
+{
+    if (!valid(bank))
+        return;
+    for (int column = PlayColumn; column <= DateColumn; ++column)
+        setCell(bank - 1, column, {});
+    compatible_[bank - 1] = false;
+    playing_[bank - 1] = false;
+}
+
+void BankGrid::clearBanks()
+{
+    for (int bank = 1; bank <= Banks; ++bank)
+        clearBank(bank);
+}
+
+void BankGrid::showBanks(const QList<BankEntry>& banks)
+{
+    for (int row = 0; row < Banks; ++row) {
+        const BankEntry entry = banks.value(row);
+        const bool empty = entry.empty();
+        setCell(row, PlayColumn, empty ? None : QString());
+        setCell(row, NameColumn, empty ? None : entry.name);
+        setCell(row, SizeColumn, empty ? None : entry.size);
+        setCell(row, DateColumn, empty || entry.date.isEmpty() ? None : entry.date);
+        compatible_[row] = !empty && entry.compatible;
+    }
+}
+
+bool BankGrid::holdsProgram(int bank) const
+{
+    if (!valid(bank))
+        return false;
+    const QString name = item(bank - 1, NameColumn)->text();
+    return !name.isEmpty() && name != None;
+}
+
+void BankGrid::setPlaying(int bank, bool playing)
+{
+    playing_.fill(false);
+    if (valid(bank))
+        playing_[bank - 1] = playing;
+}
+
+int BankGrid::currentBank() const
+{
+    const int row = currentRow();
+    return row >= 0 && row < Banks ? row + 1 : 0;
+}
+
+void BankGrid::paintRow(int row, const QColor& background)
+{
+    for (int column = 0; column < 5; ++column) {
+        QTableWidgetItem* cell = item(row, column);
+        if (cell->background().color() != background || cell->background().style() != Qt::SolidPattern)
+            cell->setBackground(background);
+    }
+}
+
+void BankGrid::RefreshMemoryGrid(bool online)
+{
+    for (int row = 0; row < Banks; ++row) {
+        const int bank = row + 1;
+        QTableWidgetItem* play = item(row, PlayColumn);
+        Icon icon = NoIcon;
+        QColor background = Navy;
+        QString hint;
+        if (!holdsProgram(bank)) {
+            setCell(row, PlayColumn, {});
+        } else if (!compatible_[row]) {
+            background = Grey;
+            hint = QStringLiteral("This program isn't compatible with graphic display configuration !");
+        } else {
+            icon = playing_[row] ? StopIcon : PlayIcon;
+            background = playing_[row] ? Green : Navy;
+            hint = QStringLiteral("Click to run/stop program");
+        }
+        if (!online && holdsProgram(bank))
+            hint = QStringLiteral("Read configuration to set Online modality");
+        if (shownIcon_[row] != icon) {
+            play->setIcon(icon == NoIcon ? QIcon() : icon == PlayIcon ? play_ : stop_);
+            shownIcon_[row] = icon;
+        }
+        if (play->toolTip() != hint)
+            play->setToolTip(hint);
+        QTableWidgetItem* name = item(row, NameColumn);
+        const QString nameHint = holdsProgram(bank) ? name->text() : QString();
+        if (name->toolTip() != nameHint)
+            name->setToolTip(nameHint);
+        paintRow(row, background);
+    }
+}
+
+} // namespace lumetra::programs

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "windowpage.h"
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace lumetra::config {
+class Prompter;
+class SystemLayout;
+struct WindowState;
+} // namespace lumetra::config
+
+namespace lumetra::device {
+class OperationGuard;
+}
+
+namespace lumetra::graphics {
+class TGrafici;
+}
+
+namespace lumetra::programs {
+
+class BankGrid;
+class ProgramPaths;
+class ProgramSendGrid;
+
+// The page "Memory Manag.": the programs of the images folder ticked and sent into the display's
+// memory banks, and the banks' list as the display gives it, where programs are run, stopped and
+// erased.
+class MemoryPage : public widgets::WindowPage {
+    Q_OBJECT
+public:
+    MemoryPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
+               config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent = nullptr);
+
+    // The displays' brightness level (1..3) that programs run with.
+    std::function<int()> brightness = [] { return 3; };
+
+    ProgramSendGrid* SendGrid() const { return sendGrid_; }
+    BankGrid* Banks() const { return banks_; }
+    QString SendingCaption() const;
+    QString EraseCaption() const;
+
+    void LeggiListaProgExecute();
+    void RunExecute();
+    void GBStopProgClick();
+    void RunStopExecute();
+    void CancProgExecute();
+    void CancAllProgExecute();
+    void CancAllBanksExecute();
+    void GBInviaPrgClick();
+    void GBConcorrenteClick();
+
+    // --- Its share of the window
+    QString caption() const override { return QStringLiteral("Memory Manag."); }
+    void tick(const widgets::PageState& state) override;
+    void applyDeviceState(const widgets::PageState& state) override;
+    QList<widgets::PageMenu> menus() override;
+
+private:
+    QWidget* buildSendGroup();
+    QWidget* buildBankGroup();
+    QString imagesFolder() const;
+
+    const config::SystemLayout& layout_;
+    config::WindowState& state_;
+    device::OperationGuard& guard_;
+    config::Prompter& prompter_;
+    graphics::TGrafici& grafici_;
+    ProgramSendGrid* sendGrid_;
+    BankGrid* banks_;
+    QLabel* sending_;  // GLSendProgram
+    QLabel* reading_;  // GLLettura
+    QLabel* erasing_;  // GLCanc
+    QMenu* popup_;     // PMProgRead
+    QPushButton* send_;
+    QPushButton* read_;
+    QPushButton* erase_;
+    QPushButton* eraseAll_;
+    QPushButton* timingSample_;
+    QList<QAction*> actions_;
+    bool online_ = false;
+};
+
+} // namespace lumetra::programs
