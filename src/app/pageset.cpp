@@ -2,6 +2,7 @@
 
 #include "imagepage.h"
 #include "lineconfpage.h"
+#include "memorypage.h"
 #include "placeholderpage.h"
 #include "programpaths.h"
 #include "programspage.h"
@@ -28,6 +29,10 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
     };
     // The program files, shared by the page that edits them and the page that sends them.
     auto* programPaths = new programs::ProgramPaths(parent);
+    auto* programsPage = new programs::ProgramsPage(c.layout, c.state, c.guard, c.clock, c.prompter, c.grafici, *programPaths, parent);
+    auto* memoryPage = new programs::MemoryPage(c.layout, c.state, c.guard, c.prompter, c.grafici, *programPaths, parent);
+    // Steps are shown and programs run at the brightness of the text page's slider.
+    programsPage->brightness = memoryPage->brightness = [text = text] { return text->brightness(); };
     systemUpdate = placeholder("TSCheck", QStringLiteral("Update System"),
                                QStringLiteral("The supervised update of every unit of the installation."),
                                PlaceholderPage::Shown::OnRequest);
@@ -39,9 +44,8 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
                     QStringLiteral("The sign's clock and temperature, the row, column and line tests, and the brightness levels.")),
         text,
         new graphics::ImagePage(c.layout, c.guard, c.prompter, c.grafici, parent),
-        new programs::ProgramsPage(c.layout, c.state, c.guard, c.prompter, c.grafici, *programPaths, parent),
-        placeholder("TSMemoria", QStringLiteral("Memory Manag."),
-                    QStringLiteral("The programs stored in the sign's memory banks: list, run, stop and erase.")),
+        programsPage,
+        memoryPage,
         systemUpdate,
         placeholder("TSIdentifica", QStringLiteral("System check"),
                     QStringLiteral("Identification of every unit and firmware updates."), PlaceholderPage::Shown::FactoryMode),

@@ -1,5 +1,6 @@
 #include "programspage.h"
 
+#include "displayclearer.h"
 #include "operationguard.h"
 #include "programfile.h"
 #include "programimage.h"
@@ -7,6 +8,7 @@
 #include "prompter.h"
 #include "stepgrid.h"
 #include "steppreview.h"
+#include "stepshow.h"
 #include "systemlayout.h"
 #include "tfrmselect.h"
 #include "tgrafici.h"
@@ -54,8 +56,9 @@ QString WithProgramExtension(const QString& name)
 } // namespace
 
 ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                           config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent)
-    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), prompter_(prompter), grafici_(grafici),
+                           device::Clock& clock, config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs,
+                           QWidget* parent)
+    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter), grafici_(grafici),
       programs_(programs), list_(new QTableWidget(0, 1, this)), grid_(new StepGrid(this)),
       preview_(new StepPreview(layout, grafici, this)), warning_(new QLabel(this)), status_(new QLabel(this))
 {
@@ -91,6 +94,7 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowSta
         BuildProgramLines();
     });
     connect(grid_, &StepGrid::fileClicked, this, [this](int row) { ShowStepPreview(grid_->pathAt(row)); });
+    connect(grid_, &StepGrid::playClicked, this, &ProgramsPage::PlayFileClick);
 
     auto* group = new QGroupBox(QStringLiteral("Build your programs "), this);
     auto* steps = new QVBoxLayout(group);
@@ -176,6 +180,11 @@ QWidget* ProgramsPage::buildPreview()
     stop->setObjectName(QStringLiteral("GBStop"));
     connect(stop, &QPushButton::clicked, this, &ProgramsPage::GBStopClick);
     buttons->addWidget(stop);
+    sendFile_ = new QPushButton(QStringLiteral("Send file"), box);
+    sendFile_->setObjectName(QStringLiteral("GBInvia"));
+    sendFile_->setToolTip(QStringLiteral("Show the selected step on the display"));
+    connect(sendFile_, &QPushButton::clicked, this, &ProgramsPage::GBInviaClick);
+    buttons->addWidget(sendFile_);
     saveImage_ = new QPushButton(QStringLiteral("Save program"), box);
     saveImage_->setObjectName(QStringLiteral("GBInviaProgramma"));
     saveImage_->setToolTip(QStringLiteral("Save the program as the display stores it (.bin)"));
@@ -456,6 +465,37 @@ void ProgramsPage::GBStopClick()
     Nav(Navigate::Stop);
 }
 
+void ProgramsPage::showOnDisplay(int row)
+{
+    const QString path = grid_->pathAt(row);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QStringList line = ProgramFile::BuildProgramLines({grid_->steps().value(row)});
+    StepShow show(guard_, clock_, layout_, prompter_);
+    show.textSettings.brightness = brightness();
+    show.Show(path, ProgramFile::ParseStepLine(line.value(0)));
+}
+
+void ProgramsPage::GBInviaClick()
+{
+    BuildProgramLines();
+    showOnDisplay(grid_->currentRow());
+}
+
+void ProgramsPage::PlayFileClick(int row)
+{
+    if (!online_ || guard_.Busy())
+        return;
+    BuildProgramLines();
+    if (row == playedRow_) {
+        playedRow_ = -1;
+        text::DisplayClearer(guard_, clock_, prompter_).Clear(brightness(), 1);
+        return;
+    }
+    playedRow_ = row;
+    showOnDisplay(row);
+}
+
 void ProgramsPage::GBInviaProgrammaClick()
 {
     if (!settleChanges())
@@ -490,9 +530,11 @@ void ProgramsPage::tick(const widgets::PageState&)
 
 void ProgramsPage::applyDeviceState(const widgets::PageState& state)
 {
+    online_ = state.online;
     for (QAction* action : actions_)
         action->setEnabled(!state.busy);
     saveImage_->setEnabled(!state.busy);
+    sendFile_->setEnabled(state.online && !state.busy);
 }
 
 void ProgramsPage::layoutChanged(widgets::LayoutChange)

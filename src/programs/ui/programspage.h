@@ -47,10 +47,13 @@ public:
     using FileChooser = std::function<QStringList(const QString& title, const QString& folder)>;
 
     ProgramsPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                 config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent = nullptr);
+                 device::Clock& clock, config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs,
+                 QWidget* parent = nullptr);
 
     // By default the program's own file dialog; tests answer it.
     FileChooser chooseFiles;
+    // The displays' brightness level (1..3) that steps are shown with.
+    std::function<int()> brightness = [] { return 3; };
 
     QTableWidget* ProgramList() const { return list_; }
     StepGrid* Steps() const { return grid_; }
@@ -82,6 +85,11 @@ public:
     void TmFileTimer();
     void Nav(Navigate button);
     void GBStopClick();
+    // "Send file": the current step shown on the display at once.
+    void GBInviaClick();
+    // A click in a step's "Play file" cell while online: the step is shown, and the next click
+    // on the same row clears the display.
+    void PlayFileClick(int row);
     // "Save program": the selected program's image, beside it as ".bin".
     void GBInviaProgrammaClick();
 
@@ -108,10 +116,12 @@ private:
     void selectRow(int row);
     void placeFiles(bool insert);
     QString stepCaption(int step) const;
+    void showOnDisplay(int row);
 
     const config::SystemLayout& layout_;
     config::WindowState& state_;
     device::OperationGuard& guard_;
+    device::Clock& clock_;
     config::Prompter& prompter_;
     graphics::TGrafici& grafici_;
     ProgramPaths& programs_;
@@ -122,6 +132,9 @@ private:
     QLabel* status_;
     QList<QAction*> actions_;
     QPushButton* saveImage_;
+    QPushButton* sendFile_;
+    int playedRow_ = -1; // the row whose step the last "Play file" click showed
+    bool online_ = false;
     QStringList lines_;
     QList<int> times_;
     QString selected_;

@@ -1,0 +1,25 @@
+#include "displayclearer.h"
+
+#include "clock.h"
+#include "operationguard.h"
+#include "prompter.h"
+#include "tsa.h"
+
+namespace lumetra::text {
+
+bool DisplayClearer::Clear(int brightness, int height)
+{
+    device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
+    if (op.refused())
+        return false;
+    if (!op.opened()) {
+        prompter_.message(op.failureText());
+        return false;
+    }
+    op.engine().SendTextLine(ClearCode, TextUnits, false, brightness, height);
+    clock_.sleep(PauseMs);
+    op.engine().SendTextLine(ClearCode, GraphicUnits, false, brightness, height);
+    return true;
+}
+
+} // namespace lumetra::text
