@@ -4,6 +4,7 @@
 #include "bitmapfile.h"
 #include "frames.h"
 #include "programfile.h"
+#include "steppath.h"
 #include "systemlayout.h"
 #include "textpage.h"
 #include "tgrafici.h"
@@ -121,7 +122,9 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
     const bool isImage = step.FileName.endsWith(QLatin1String(".bmp"));
     if (!isText && !isImage)
         return true;
-    const QString path = QDir(folder_).filePath(step.FileName);
+    const QString path = StepPath(folder_, step.FileName, error);
+    if (path.isEmpty())
+        return false;
     if (!QFileInfo(path).isFile()) {
         error = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
         return false;
