@@ -144,7 +144,8 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
     }
     QByteArray header(HeaderSize, '\xFF');
     header[0] = isText ? 'A' : 'B';
-    PutBigEndian16(header, 1, step.Time);
+    // A time past what 16 bits hold (a damaged file) is the longest, not whatever wraps around.
+    PutBigEndian16(header, 1, qBound(0, step.Time, 0xFFFF));
     if (isImage)
         header[3] = char('0' + step.Effect);
     header[4] = char('0' + step.Speed);
