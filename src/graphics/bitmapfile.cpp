@@ -46,6 +46,28 @@ bool PngChunksFit(const QByteArray& data)
     return true;
 }
 
+// Qt's bitmap writer leaves the bytes that pad each row to four bytes as it found them in memory:
+// they are cleared, so that equal pictures give equal files (a program image carries them to the
+// sign).
+void ClearRowPadding(QByteArray& bmp)
+{
+    constexpr qsizetype InfoEnd = 30;
+    if (bmp.size() < InfoEnd || !bmp.startsWith("BM"))
+        return;
+    const auto* bytes = reinterpret_cast<const uchar*>(bmp.constData());
+    const qint64 pixels = qFromLittleEndian<quint32>(bytes + 10);
+    const qint64 width = qFromLittleEndian<qint32>(bytes + 18);
+    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(bytes + 22)));
+    const int bits = qFromLittleEndian<quint16>(bytes + 28);
+    if (width <= 0 || bits <= 0)
+        return;
+    const qint64 used = (width * bits + 7) / 8;
+    const qint64 row = (width * bits + 31) / 32 * 4;
+    for (qint64 y = 0; y < height; ++y)
+        for (qint64 at = pixels + y * row + used; at < pixels + (y + 1) * row && at < bmp.size(); ++at)
+            bmp[at] = '\0';
+}
+
 // The picture as it goes into a file: 1-bit pictures with the table [black, white].
 QImage FileForm(const QImage& image)
 {
@@ -82,6 +104,7 @@ QByteArray BitmapFileData(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
     writer.write(FileForm(image));
+    ClearRowPadding(data);
     return data;
 }
 

@@ -4,6 +4,7 @@
 #include "bitmapfile.h"
 #include "frames.h"
 #include "programfile.h"
+#include "steppath.h"
 #include "systemlayout.h"
 #include "textpage.h"
 #include "tgrafici.h"
@@ -121,7 +122,9 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
     const bool isImage = step.FileName.endsWith(QLatin1String(".bmp"));
     if (!isText && !isImage)
         return true;
-    const QString path = QDir(folder_).filePath(step.FileName);
+    const QString path = StepPath(folder_, step.FileName, error);
+    if (path.isEmpty())
+        return false;
     if (!QFileInfo(path).isFile()) {
         error = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
         return false;
@@ -141,7 +144,8 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
     }
     QByteArray header(HeaderSize, '\xFF');
     header[0] = isText ? 'A' : 'B';
-    PutBigEndian16(header, 1, step.Time);
+    // A time past what 16 bits hold (a damaged file) is the longest, not whatever wraps around.
+    PutBigEndian16(header, 1, qBound(0, step.Time, 0xFFFF));
     if (isImage)
         header[3] = char('0' + step.Effect);
     header[4] = char('0' + step.Speed);

@@ -28,7 +28,8 @@ public:
     // Builds the image of the program file `programName` (".prg" included). False when a step's
     // page file cannot be found or read, with `error` naming it.
     bool BuildProgramImage(const QString& programName, QByteArray& image, QString& error);
-    // Appends the record of one step; false when its page file cannot be found or read.
+    // Appends the record of one step; false when its page file cannot be found or read, or when the
+    // step names a path instead of a file of the folder.
     bool AppendStep(QByteArray& image, qsizetype& position, ProgramStep& step, QString& error) const;
     // The newest modification time of the program file and its steps' pages, packed as the bank
     // header holds it; set by the last build.

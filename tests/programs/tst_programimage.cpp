@@ -1,6 +1,7 @@
 #include "bankheader.h"
 #include "bitmapfile.h"
 #include "programimage.h"
+#include "steppath.h"
 #include "systemlayout.h"
 
 #include <QDir>
@@ -133,6 +134,66 @@ private slots:
         bool ok = true;
         build("gone.bmp/C5/E1/M0/S4\r\n", &ok);
         QVERIFY(!ok);
+    }
+
+    void stepPaths_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("bare");
+        QTest::newRow("a page") << "a.txt" << true;
+        QTest::newRow("blanks and dots inside") << "my ..logo.bmp" << true;
+        QTest::newRow("parent, Windows separator") << "..\\x.txt" << false;
+        QTest::newRow("parent") << "../x.txt" << false;
+        QTest::newRow("absolute") << "/etc/passwd.txt" << false;
+        QTest::newRow("sub-folder") << "sub/a.bmp" << false;
+        QTest::newRow("sub-folder, Windows separator") << "sub\\a.bmp" << false;
+        QTest::newRow("drive") << "C:a.bmp" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void stepPaths()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, bare);
+        QString error;
+        const QString path = StepPath("/data/Images_192_16", fileName, error);
+        QCOMPARE(path, bare ? "/data/Images_192_16/" + fileName : QString());
+        QCOMPARE(error, bare ? QString() : "Step " + fileName + ": a step names a file of the images folder, not a path");
+    }
+
+    void aStepNamingAPathIsNotRead_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("parent, Windows separator") << "..\\x.txt" << true;
+        QTest::newRow("sub-folder, Windows separator") << "sub\\a.bmp" << true;
+        // A '/' ends the name field: the step names ".." or "sub", which are no pages.
+        QTest::newRow("parent") << "../x.txt" << false;
+        QTest::newRow("absolute") << "/etc/passwd.txt" << false;
+        QTest::newRow("sub-folder") << "sub/a.bmp" << false;
+    }
+    void aStepNamingAPathIsNotRead()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, refused);
+        // The files are there: only the name's form keeps them out.
+        QVERIFY(QDir(dir.path()).mkpath("images/sub"));
+        write("x.txt", "\xA7L0_0_0=SECRET\r\n");
+        QVERIFY(QImage(8, 8, QImage::Format_Mono).save(dir.filePath("images/sub/a.bmp"), "BMP"));
+        const QString images = dir.filePath("images");
+        QFile program(images + "/p.prg");
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write((fileName + "/C5/E1/M0/S4\r\n").toUtf8());
+        program.close();
+        ProgramImage builder(images, layout);
+        QByteArray image;
+        QString error;
+        QCOMPARE(builder.BuildProgramImage("p.prg", image, error), !refused);
+        if (refused)
+            QCOMPARE(error, "Step " + fileName + ": a step names a file of the images folder, not a path");
+        else
+            QCOMPARE(image, QByteArray(256, '\0'));
     }
 
     void theAgeIsTheNewestFile()

@@ -1,0 +1,49 @@
+#include "banklistreader.h"
+
+#include "operationguard.h"
+#include "prompter.h"
+#include "tglmod.h"
+
+namespace lumetra::programs {
+
+BankEntry BankListReader::Entry(const QString& fileName, const QString& info)
+{
+    BankEntry entry;
+    if (fileName.isEmpty())
+        return entry;
+    const QStringList fields = info.split(QLatin1Char(';'));
+    entry.fileName = fileName;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    entry.name = dot > 0 ? fileName.left(dot) : fileName;
+    entry.size = fields.value(0) + QStringLiteral(" %");
+    entry.date = fields.value(1);
+    entry.compatible = fields.value(2) == QLatin1String("1");
+    return entry;
+}
+
+bool BankListReader::Read(int across, int down)
+{
+    device::BankOperation op(guard_, settings_);
+    if (op.refused()) {
+        failure_ = Failure::Busy;
+        return false;
+    }
+    if (!op.opened()) {
+        failure_ = Failure::Link;
+        prompter_.message(op.failureText());
+        return false;
+    }
+    banks_ = QList<BankEntry>(Banks);
+    device::TGLMOD& glmod = op.engine();
+    glmod.Bank = 1;
+    glmod.ModulesAcross = across;
+    glmod.ModulesDown = down;
+    QStringList unused, names, infos;
+    const bool listed = glmod.ReadProgramList(unused, names, infos);
+    for (int i = 0; i < Banks; ++i)
+        banks_[i] = Entry(names.value(i), infos.value(i));
+    failure_ = listed ? Failure::None : Failure::Reply;
+    return listed;
+}
+
+} // namespace lumetra::programs

@@ -1,0 +1,44 @@
+#include "programrunner.h"
+
+#include "operationguard.h"
+#include "prompter.h"
+#include "tsa.h"
+
+#include <algorithm>
+
+namespace lumetra::programs {
+
+QByteArray ProgramRunner::RunText(int bank)
+{
+    return (QByteArray("\xA7PRG") + QByteArray::number(bank)).leftJustified(8, ' ', true);
+}
+
+bool ProgramRunner::Run(int bank, int brightness)
+{
+    return send(bank, brightness);
+}
+
+bool ProgramRunner::Stop(int brightness)
+{
+    return send(StopBank, brightness);
+}
+
+bool ProgramRunner::send(int bank, int brightness)
+{
+    device::DisplayOperation op(guard_, settings_);
+    if (op.refused()) {
+        failure_ = Failure::Busy;
+        return false;
+    }
+    if (!op.opened()) {
+        failure_ = Failure::Link;
+        prompter_.message(op.failureText());
+        return false;
+    }
+    // Line 1 without blinking; the brightness takes the line's brightness place.
+    op.engine().SendTextLine(RunText(bank), RunLine, false, std::clamp(brightness, 1, 3), 1);
+    failure_ = Failure::None;
+    return true;
+}
+
+} // namespace lumetra::programs

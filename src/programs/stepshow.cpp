@@ -1,0 +1,112 @@
+#include "stepshow.h"
+
+#include "bitmapfile.h"
+#include "operationguard.h"
+#include "programimage.h"
+#include "prompter.h"
+#include "textpage.h"
+#include "tsa.h"
+#include "userfile.h"
+#include "windowstate.h"
+
+#include <QFileInfo>
+
+namespace lumetra::programs {
+
+namespace {
+
+constexpr qsizetype BitmapHeaders = 62; // file header, information header, two-colour table
+constexpr int HeaderSize = 8;
+
+void PutBigEndian16(QByteArray& bytes, int at, int value)
+{
+    bytes[at] = char((value >> 8) & 0xFF);
+    bytes[at + 1] = char(value & 0xFF);
+}
+
+} // namespace
+
+QByteArray StepShow::ImageStepStream(const QImage& picture, const ProgramStep& step)
+{
+    const QByteArray rows = ProgramImage::BuildImagePayload(picture).mid(BitmapHeaders);
+    QByteArray header(HeaderSize, '\xFF');
+    header[0] = 'B';
+    PutBigEndian16(header, 1, step.Time);
+    header[3] = char('0' + step.Effect);
+    header[4] = char('0' + step.Speed);
+    if (step.CancelPrevious)
+        header[5] = '1';
+    PutBigEndian16(header, 6, int(rows.size()) + HeaderSize);
+    return header + rows;
+}
+
+bool StepShow::Show(const QString& path, const ProgramStep& step)
+{
+    failure_ = Failure::File;
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (path.endsWith(QLatin1String(".txt")))
+        return showText(path);
+    if (path.endsWith(QLatin1String(".bmp")))
+        return showImage(path, step);
+    return false;
+}
+
+bool StepShow::showText(const QString& path)
+{
+    if (guard_.Busy()) {
+        failure_ = Failure::Busy;
+        return false;
+    }
+    QByteArray data;
+    QString error;
+    if (!config::ReadUserFile(path, data, error)) {
+        prompter_.message(error);
+        return false;
+    }
+    text::TextPage page;
+    if (!page.loadFileData(data))
+        return false;
+    // The window state is read by running counters only, which a page sent whole does not start.
+    config::WindowState state;
+    text::TextSender sender(guard_, clock_, layout_, page, state, prompter_);
+    sender.settings = textSettings;
+    // The sender shows the link's failure itself.
+    if (!sender.SendCells(false)) {
+        failure_ = Failure::Link;
+        return false;
+    }
+    failure_ = Failure::None;
+    return true;
+}
+
+bool StepShow::showImage(const QString& path, const ProgramStep& step)
+{
+    QImage picture;
+    QString error;
+    if (!graphics::ReadPictureFile(path, picture, error)) {
+        failure_ = Failure::Picture;
+        prompter_.message(error);
+        return false;
+    }
+    const QByteArray stream = ImageStepStream(picture, step);
+    device::DisplayOperation op(guard_, {ImageAddress, TimeOut, Tries});
+    if (op.refused()) {
+        failure_ = Failure::Busy;
+        return false;
+    }
+    if (!op.opened()) {
+        failure_ = Failure::Link;
+        prompter_.message(op.failureText());
+        return false;
+    }
+    if (!op.engine().SendMemoryStream(stream, StepArea)) {
+        failure_ = Failure::Reply;
+        prompter_.message(QStringLiteral("Communication error"));
+        return false;
+    }
+    failure_ = Failure::None;
+    return true;
+}
+
+} // namespace lumetra::programs
