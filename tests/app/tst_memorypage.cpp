@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyleHints>
 #include <QtTest>
 
 using namespace lumetra;
@@ -29,6 +31,7 @@ struct MemoryBench : WindowBench {
     MemoryBench()
     {
         open();
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("GBRead")), Qt::LeftButton);
         window->layout().ColumnCount = 2;
         window->layout().RowCount = 2;
         window->layout().LayoutModified = false;
@@ -50,14 +53,16 @@ struct MemoryBench : WindowBench {
     QString cell(int bank, int column) const { return banks()->item(bank - 1, column)->text(); }
     void clickPlay(int bank) const
     {
+        banks()->scrollToItem(banks()->item(bank - 1, BankGrid::PlayColumn));
         const QRect at = banks()->visualItemRect(banks()->item(bank - 1, BankGrid::PlayColumn));
-        QTest::mouseClick(banks()->viewport(), Qt::LeftButton, {}, at.center());
+        // Clicks further apart than a double click.
+        QTest::mouseClick(banks()->viewport(), Qt::LeftButton, {}, at.center(), QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
     }
     QByteArray written() const
     {
         QByteArray all;
-        for (const QByteArray& write : lan.writes)
-            all += write;
+        for (const Written& write : lan.writes)
+            all += write.bytes;
         return all;
     }
 };
@@ -135,7 +140,7 @@ private slots:
         b.tick();
         b.lan.responder = {};
         b.prompter.expectMessage(QStringLiteral("Error during cancellation"));
-        b.find<QAction>(QStringLiteral("CancAllProg"))->trigger();
+        b.page->CancAllProgExecute();
         QCOMPARE(b.banks()->currentRow(), 1);
         QCOMPARE(b.prompter.pending(), 0);
 
