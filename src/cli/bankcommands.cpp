@@ -1,10 +1,14 @@
-// bank list / write / read / erase: the graphic display's memory banks.
+// bank list / write / read / erase / run / stop: the graphic display's memory banks and the
+// programs they hold.
 
+#include "bankeraser.h"
 #include "bankheader.h"
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
 #include "cp1252.h"
+#include "programrunner.h"
+#include "stderrprompter.h"
 
 #include "userfile.h"
 
@@ -16,6 +20,8 @@ namespace lumetra::cli {
 
 using device::BankOperation;
 using device::TGLMOD;
+using programs::BankEraser;
+using programs::ProgramRunner;
 
 namespace {
 
@@ -23,6 +29,7 @@ namespace {
 constexpr int BankAddress = 160;
 constexpr int BankTimeOut = 2000;
 constexpr int ProgramBanks = 16;
+const QString EraseFailed = QStringLiteral("Error during cancellation");
 
 int BankFailed(CliSession& session, const QString& message)
 {
@@ -112,29 +119,89 @@ int Read(CliSession& session, int bank, const QString& path)
     return Success;
 }
 
-int Erase(CliSession& session, int bank)
+// The eraser's result: its message went to stderr; the banks that failed are named.
+int Erased(CliSession& session, const BankEraser& eraser)
 {
-    TGLMOD& glmod = session.glmod();
-    BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
-    if (!link.opened())
-        return session.linkFailed(link);
-    glmod.Bank = bank;
-    // The bank's header is overwritten by that of an empty file with a blank name.
-    return glmod.SendFile(std::nullopt, "    ", 0) ? Success : BankFailed(session, QStringLiteral("Error during cancellation"));
+    switch (eraser.failure()) {
+    case BankEraser::Failure::None: return Success;
+    case BankEraser::Failure::Busy:
+    case BankEraser::Failure::Link: return LinkError;
+    case BankEraser::Failure::Reply: break;
+    }
+    QStringList banks;
+    for (int bank : eraser.failedBanks())
+        banks.append(QString::number(bank));
+    session.err() << "not erased: bank " << banks.join(QStringLiteral(", ")) << Qt::endl;
+    return session.replyFailed(EraseFailed, session.glmod().ErrorCode);
+}
+
+// The eraser's messages, but its "Error during cancellation": the tool says it itself, with the
+// engine's error code.
+class EraseMessages : public StderrPrompter {
+public:
+    using StderrPrompter::StderrPrompter;
+    void message(const QString& text) override
+    {
+        if (text != EraseFailed)
+            StderrPrompter::message(text);
+    }
+};
+
+int Erase(CliSession& session, int bank, bool allPrograms, bool allBanks)
+{
+    EraseMessages messages(session.err());
+    BankEraser eraser(session.guard(), messages);
+    eraser.setSettings(session.operation(BankEraser::BankAddress, BankEraser::TimeOut, BankEraser::Tries));
+    if (allBanks) {
+        const bool erased = eraser.EraseAllBanks([&session](int n) {
+            session.err() << "Erase bank " << n << "/" << BankEraser::AllBanks << "  ..." << Qt::endl;
+        });
+        if (erased || eraser.failure() == BankEraser::Failure::Reply)
+            session.out() << (erased ? "Ok" : "Error!") << Qt::endl;
+        return Erased(session, eraser);
+    }
+    if (allPrograms)
+        eraser.EraseAllPrograms();
+    else
+        eraser.EraseBank(bank);
+    return Erased(session, eraser);
+}
+
+// Runs the program of a bank, or stops the one that runs.
+int Run(CliSession& session, int bank, int brightness)
+{
+    StderrPrompter messages(session.err());
+    ProgramRunner runner(session.guard(), messages);
+    runner.setSettings(session.operation(ProgramRunner::Address, ProgramRunner::TimeOut, ProgramRunner::Tries));
+    const bool sent = bank == 0 ? runner.Stop(brightness) : runner.Run(bank, brightness);
+    return sent ? Success : LinkError;
 }
 
 } // namespace
 
 int RunBank(CliSession& session, CliArguments& args)
 {
-    const QString action = args.takePositional(QStringLiteral("list, write, read or erase"));
-    const int bank = args.takeInt(QStringLiteral("--bank"), 0, 1, 17);
+    const QString action = args.takePositional(QStringLiteral("list, write, read, erase, run or stop"));
+    const bool run = action == QLatin1String("run");
+    const int bankOption = args.takeInt(QStringLiteral("--bank"), 0, 1, 17);
     const int across = args.takeInt(QStringLiteral("--across"), 1, 1, 9);
     const int down = args.takeInt(QStringLiteral("--down"), 1, 1, 9);
+    const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
+    const bool allPrograms = args.takeFlag(QStringLiteral("--all-programs"));
+    const bool allBanks = args.takeFlag(QStringLiteral("--all-banks"));
     const QString name = args.takeValue(QStringLiteral("--name"));
     const QString out = args.takeValue(QStringLiteral("--out"));
     const QString file = action == QLatin1String("write") ? args.takePositional(QStringLiteral("FILE")) : QString();
-    if (action != QLatin1String("list") && bank == 0)
+    // Positional words are taken once the options are, so that no option's value is taken for one.
+    const int bank = run ? args.takePositional(QStringLiteral("N")).toInt() : bankOption;
+    const bool erase = action == QLatin1String("erase");
+    if (run && (bank < 1 || bank > BankEraser::ProgramBanks))
+        args.fail(QStringLiteral("run takes a bank 1..16"));
+    else if (erase && allPrograms && allBanks)
+        args.fail(QStringLiteral("--all-programs and --all-banks exclude each other"));
+    else if (erase && (allPrograms || allBanks) && bank != 0)
+        args.fail(QStringLiteral("--bank and --all-programs or --all-banks exclude each other"));
+    else if (!run && action != QLatin1String("list") && action != QLatin1String("stop") && bank == 0 && !(erase && (allPrograms || allBanks)))
         args.fail(QStringLiteral("--bank is missing"));
     if (action == QLatin1String("read") && out.isEmpty())
         args.fail(QStringLiteral("--out is missing"));
@@ -152,9 +219,13 @@ int RunBank(CliSession& session, CliArguments& args)
         return Write(session, bank, file, name, across, down);
     if (action == QLatin1String("read"))
         return Read(session, bank, out);
-    if (action == QLatin1String("erase"))
-        return Erase(session, bank);
-    return session.usageFailed(QStringLiteral("bank takes list, write, read or erase"));
+    if (erase)
+        return Erase(session, bank, allPrograms, allBanks);
+    if (run)
+        return Run(session, bank, brightness);
+    if (action == QLatin1String("stop"))
+        return Run(session, 0, brightness);
+    return session.usageFailed(QStringLiteral("bank takes list, write, read, erase, run or stop"));
 }
 
 } // namespace lumetra::cli

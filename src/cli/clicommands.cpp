@@ -40,9 +40,12 @@ const QList<Command>& Commands()
          true, RunMemory},
         {QStringLiteral("bank"),
          QStringLiteral("bank list [--across A --down D] | bank write --bank N [--name NAME] [--across A --down D] FILE |\n"
-                        "       bank read --bank N --out FILE | bank erase --bank N"),
+                        "       bank read --bank N --out FILE | bank erase --bank N | bank erase --all-programs |\n"
+                        "       bank erase --all-banks | bank run N [--brightness 1..3] | bank stop [--brightness 1..3]"),
          QStringLiteral("Lists the graphic display's 16 memory banks (bank, name, size %, date, whether built for\n"
-                        "A x D modules), writes a file into a bank, reads one back, or erases one."),
+                        "A x D modules), writes a file into a bank, reads one back, or erases one, the 16 program\n"
+                        "banks or all 17 banks (stopping after two failures, naming the banks that failed).\n"
+                        "run starts the program of bank N (1..16) at the brightness (default 3); stop stops it."),
          true, RunBank},
         {QStringLiteral("render"),
          QStringLiteral("render PAGE.txt --config FILE.vis --out FILE.bmp|FILE.png [--png] [--at \"YYYY-MM-DD hh:mm:ss\"]"),
@@ -62,11 +65,18 @@ const QList<Command>& Commands()
                         "black lit instead with --reverse); any other picture is refused with \"Select a monochrome\n"
                         "file\"."),
          false, RunImage},
-        {QStringLiteral("program"), QStringLiteral("program send NAME.prg --bank N --config FILE.vis [--folder DIR]"),
-         QStringLiteral("Builds a program (its text and image steps) into the image a memory bank holds and writes it\n"
-                        "into bank N (1..16) of the graphic display, for the layout of the configuration file. The\n"
+        {QStringLiteral("program"),
+         QStringLiteral("program send NAME.prg --bank N --config FILE.vis [--folder DIR] |\n"
+                        "       program build PROGRAM.prg --config FILE.vis --out IMAGE.bin |\n"
+                        "       program show STEPFILE --config FILE.vis [--time S --effect E --speed V --cancel yes|no]\n"
+                        "       [--brightness 1..3]"),
+         QStringLiteral("send builds a program (its text and image steps) into the image a memory bank holds and writes\n"
+                        "it into bank N (1..16) of the graphic display, for the layout of the configuration file. The\n"
                         "program and its pages are read from DIR, else from the images folder of the layout's size in\n"
-                        "the data folder (Images_W_H); a program larger than a bank (65280 bytes) is refused."),
+                        "the data folder (Images_W_H); a program larger than a bank (65280 bytes) is refused.\n"
+                        "build writes that image into IMAGE.bin instead, its pages read beside the program.\n"
+                        "show shows one step's page at once: a text page (.txt) cell by cell, an image page (.bmp)\n"
+                        "with the step's time (default 2 s), effect (0..4), speed (1..9, default 3) and cancel flag."),
          false, RunProgram},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"

@@ -1,17 +1,21 @@
-// program send: a program of the images folder, built into its image, into a memory bank of the
-// graphic display.
+// program send / build / show: a program of the images folder, built into its image, into a memory
+// bank of the graphic display or into a file; one step's page shown on the display at once.
 
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
 #include "programfile.h"
 #include "programimage.h"
+#include "programeffects.h"
 #include "programsender.h"
+#include "programstep.h"
 #include "stderrprompter.h"
+#include "stepshow.h"
 #include "systemlayout.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace lumetra::cli {
 
@@ -79,14 +83,98 @@ int Send(CliSession& session, CliArguments& args)
     return session.replyFailed(CommunicationError, session.glmod().ErrorCode);
 }
 
+// Builds a program into the image a bank holds and writes it to a file, as the sign would store it.
+int Build(CliSession& session, CliArguments& args)
+{
+    const QString configPath = args.takeValue(QStringLiteral("--config"));
+    const QString out = args.takeValue(QStringLiteral("--out"));
+    const QString program = args.takePositional(QStringLiteral("PROGRAM.prg"));
+    if (configPath.isEmpty())
+        args.fail(QStringLiteral("--config is missing"));
+    if (out.isEmpty())
+        args.fail(QStringLiteral("--out is missing"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    config::SystemLayout layout;
+    if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
+        return refused;
+    // The steps are looked up beside the program.
+    const QFileInfo given(program);
+    if (!given.isFile())
+        return session.usageFailed(QStringLiteral("%1: File program doesn't exist!").arg(program));
+    const QString file = given.fileName();
+    programs::ProgramImage builder(given.absolutePath(), layout);
+    QByteArray image;
+    QString error;
+    if (!builder.BuildProgramImage(file, image, error))
+        return session.usageFailed(QStringLiteral("Error creating %1. Check files program. (%2)").arg(file, error));
+    if (!ProgramSender::FitsInBank(image))
+        return session.usageFailed(QStringLiteral("The size of the program is too long. (%1 bytes; a memory bank holds at most %2)")
+                                       .arg(image.size())
+                                       .arg(programs::ProgramImage::BankCapacity));
+    QSaveFile saved(out);
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(image) != image.size() || !saved.commit())
+        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));
+    return Success;
+}
+
+// "Send file": one step's page shown on the display at once.
+int Show(CliSession& session, CliArguments& args)
+{
+    const QString configPath = args.takeValue(QStringLiteral("--config"));
+    programs::ProgramStep step;
+    step.Time = args.takeInt(QStringLiteral("--time"), step.Time, 0, 0xFFFF);
+    step.Effect = args.takeInt(QStringLiteral("--effect"), step.Effect, 0, int(programs::ProgramEffects.size()) - 1);
+    step.Speed = args.takeInt(QStringLiteral("--speed"), step.Speed, 1, 9);
+    const QString cancel = args.takeValue(QStringLiteral("--cancel"), QStringLiteral("no"));
+    const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
+    const QString path = args.takePositional(QStringLiteral("STEPFILE"));
+    if (configPath.isEmpty())
+        args.fail(QStringLiteral("--config is missing"));
+    if (cancel != QLatin1String("yes") && cancel != QLatin1String("no"))
+        args.fail(QStringLiteral("--cancel takes yes or no"));
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".txt")) && !path.endsWith(QLatin1String(".bmp")))
+        args.fail(QStringLiteral("%1: a step shows a text page (.txt) or an image page (.bmp)").arg(path));
+    else if (!path.isEmpty() && !QFileInfo(path).isFile())
+        args.fail(QStringLiteral("%1 does not exist").arg(path));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    step.CancelPrevious = cancel == QLatin1String("yes");
+    step.FileName = QFileInfo(path).fileName();
+    config::SystemLayout layout;
+    if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
+        return refused;
+    if (QString problem; !session.configure(problem))
+        return session.usageFailed(problem);
+    StderrPrompter messages(session.err());
+    programs::StepShow show(session.guard(), session.clock(), layout, messages);
+    show.textSettings.brightness = brightness;
+    show.Show(path, step);
+    session.progress().finish();
+    switch (show.failure()) {
+    case programs::StepShow::Failure::None: return Success;
+    case programs::StepShow::Failure::File:
+        return session.usageFailed(QStringLiteral("%1 holds no text page").arg(path));
+    case programs::StepShow::Failure::Picture: return UsageError;
+    case programs::StepShow::Failure::Busy:
+    case programs::StepShow::Failure::Link: return LinkError;
+    case programs::StepShow::Failure::Reply: break;
+    }
+    return ReplyError; // the message went out already
+}
+
 } // namespace
 
 int RunProgram(CliSession& session, CliArguments& args)
 {
-    const QString action = args.takePositional(QStringLiteral("send"));
+    const QString action = args.takePositional(QStringLiteral("send, build or show"));
     if (action == QLatin1String("send"))
         return Send(session, args);
-    return session.usageFailed(QStringLiteral("program takes send"));
+    if (action == QLatin1String("build"))
+        return Build(session, args);
+    if (action == QLatin1String("show"))
+        return Show(session, args);
+    return session.usageFailed(QStringLiteral("program takes send, build or show"));
 }
 
 } // namespace lumetra::cli

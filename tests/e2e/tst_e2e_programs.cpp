@@ -7,6 +7,7 @@
 #include "visfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,7 +21,7 @@ private slots:
     void aProgramIsSentIntoItsBank()
     {
         QTemporaryDir dir;
-        SignProcess sign({"--pty"});
+        SignProcess sign({"--pty", "--show"});
         QVERIFY(sign.started());
         config::SystemLayout layout; // 2 x 1 displays, as the simulated sign
         layout.SetRowCount(1);
@@ -45,6 +46,23 @@ private slots:
         QVERIFY2(rows[4].simplified().startsWith("4 SHOW.prg 0.39"), qPrintable(rows[4]));
         QVERIFY2(rows[4].endsWith("yes"), qPrintable(rows[4]));
         QCOMPARE(rows[3].simplified(), QStringLiteral("3 - - - -"));
+
+        // The image built into a file is what the bank holds.
+        const QString built = dir.filePath("SHOW.bin");
+        const CliRun build = RunCli({"program", "build", images + "/SHOW.prg", "--config", vis, "--out", built});
+        QVERIFY2(build.exitCode == 0, qPrintable(build.err));
+        const QString stored = dir.filePath("stored.bin");
+        const CliRun read = RunCli(sign.link() + QStringList{"bank", "read", "--bank", "4", "--out", stored});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QFile builtFile(built), storedFile(stored);
+        QVERIFY(builtFile.open(QIODevice::ReadOnly) && storedFile.open(QIODevice::ReadOnly));
+        const QByteArray image = builtFile.readAll();
+        QCOMPARE(image.size(), 256);
+        QCOMPARE(storedFile.readAll(), image);
+
+        const CliRun run = RunCli(sign.link() + QStringList{"bank", "run", "4", "--brightness", "2"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(sign.waitForOutput("running: bank 4"));
     }
 
     void refusedBeforeTheLinkOpens_data()
