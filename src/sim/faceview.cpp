@@ -5,24 +5,25 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <limits>
+
 namespace lumetra::sim {
 
 namespace {
 
-constexpr int TickMs = 50;
 constexpr int AnimatedWriteMs = 1000;
 
 } // namespace
 
-FaceView::FaceView(const SignState& state, const graphics::LedFont& font, const QString& facePath, bool window, QObject* parent)
-    : QObject(parent), state_(state), face_(font), facePath_(facePath)
+FaceView::FaceView(const SignState& state, const graphics::LedFont& font, std::function<qint64()> phase, const QString& facePath,
+                   bool window, QObject* parent)
+    : QObject(parent), state_(state), face_(font), facePath_(facePath), phase_(std::move(phase))
 {
-    clock_.start();
     if (window) {
         window_ = std::make_unique<FaceWindow>();
         window_->show();
     }
-    tick_.setInterval(TickMs);
+    tick_.setSingleShot(true);
     connect(&tick_, &QTimer::timeout, this, [this] { refresh(false); });
     refresh(true);
 }
@@ -44,14 +45,8 @@ void FaceView::changed()
 
 void FaceView::refresh(bool stateChanged)
 {
-    const qint64 elapsed = clock_.elapsed();
+    const qint64 elapsed = phase_();
     const QImage picture = face_.picture(state_, elapsed);
-    if (face_.animated(state_)) {
-        if (!tick_.isActive())
-            tick_.start();
-    } else {
-        tick_.stop();
-    }
     if (picture != shown_) {
         shown_ = picture;
         fileBehind_ = true;
@@ -63,6 +58,16 @@ void FaceView::refresh(bool stateChanged)
         writeFile();
         lastWriteMs_ = elapsed;
     }
+    // Wake up when the face next changes, or when a held-back write of the file is due.
+    qint64 wait = face_.nextChangeMs(state_, elapsed);
+    if (fileBehind_ && !facePath_.isEmpty()) {
+        const qint64 due = qMax<qint64>(1, lastWriteMs_ + AnimatedWriteMs - elapsed);
+        wait = wait < 0 ? due : qMin(wait, due);
+    }
+    if (wait < 0)
+        tick_.stop();
+    else
+        tick_.start(int(qMin<qint64>(wait, std::numeric_limits<int>::max())));
 }
 
 void FaceView::writeFile()

@@ -4,8 +4,11 @@
 #include "configurationrecord.h"
 #include "cp1252.h"
 #include "ledlookimage.h"
+#include "programplayer.h"
 #include "signview.h"
 #include "tgrafici.h"
+
+#include <optional>
 
 namespace lumetra::sim {
 
@@ -15,79 +18,122 @@ constexpr int ModuleWidth = 96;
 constexpr int ModuleHeight = 16;
 constexpr int FirstScrollLine = 128;
 constexpr int ScrollRows = 10;
+constexpr int ImageArea = 0;
+constexpr int StepArea = 2;
+constexpr int StepHeaderSize = 8;
 
 // The sign's own clock, for the fields it fills itself.
 class SignClock : public device::Clock {
 public:
-    explicit SignClock(const SignState& state) : state_(state) {}
+    explicit SignClock(const SignState* state) : state_(state) {}
     qint64 now() const override { return 0; }
-    QDateTime currentDateTime() const override { return state_.clock(); }
+    QDateTime currentDateTime() const override { return state_ ? state_->clock() : QDateTime::currentDateTime(); }
 
 protected:
     void wait(int) override {}
     void dispatch() override {}
 
 private:
-    const SignState& state_;
+    const SignState* state_;
 };
 
-bool BlinkedOff(const SignState& state, int line, qint64 phaseMs)
+// The sign's drawing tools, set to the stored configuration's size.
+struct Drawing {
+    Drawing(const SignState* state, const graphics::LedFont& font) : clock(state), grafici(QString(), clock)
+    {
+        grafici.setFont(font);
+        if (state) {
+            layout = device::DecodeConfiguration(state->configuration);
+            columns = qBound(1, layout.Columns, 3);
+            rows = qBound(1, layout.Rows, 5);
+        }
+        grafici.ModulesAcross = columns;
+        grafici.ModulesDown = rows;
+    }
+    SignClock clock;
+    graphics::TGrafici grafici;
+    device::ConfigurationRecord layout;
+    int columns = 1;
+    int rows = 1;
+};
+
+bool BlinkedOff(const QMap<int, LineStyle>& styles, int line, qint64 phaseMs)
 {
-    return state.lineStyles.value(line).blink && (phaseMs / SignFace::BlinkHalfMs) % 2 == 1;
+    return styles.value(line).blink && (phaseMs / SignFace::BlinkHalfMs) % 2 == 1;
 }
 
-// The picture of the image memory: rows of the display's width, one bit a pixel, most
-// significant bit first, each row padded to 4 bytes, the top row first; a set bit is lit.
-void DrawImageMemory(QImage& bitmap, const QByteArray& memory)
+// Text running from the right edge to the left over the band of `size` text rows from `top`,
+// which it clears first.
+void DrawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArray& text, int top, int size, qint64 phaseMs)
+{
+    const int advance = graphics::LedFont::GlyphWidth * size;
+    const QRect band = QRect(0, top, bitmap.width(), graphics::TGrafici::RowHeight * size) & bitmap.rect();
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            bitmap.setPixel(x, y, grafici.BackgroundColor.rgb());
+    const qint64 travel = bitmap.width() + qint64(text.size()) * advance;
+    const qint64 left = bitmap.width() - (qMax<qint64>(0, phaseMs) / SignFace::ScrollStepMs) % travel;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qint64 x = left + i * advance;
+        if (x >= bitmap.width())
+            break;
+        if (x + advance > 0)
+            grafici.DrawGlyph(bitmap, quint8(text[i]), size, top, int(x), grafici.BackgroundColor, grafici.TextColor);
+    }
+}
+
+// The picture of an image memory: rows of the display's width, one bit a pixel, most significant
+// bit first, each row padded to 4 bytes, the top row first; a set bit is lit.
+void DrawImageMemory(QImage& bitmap, QByteArrayView memory)
 {
     const int stride = (bitmap.width() + 31) / 32 * 4;
     const int rows = qMin<qsizetype>(bitmap.height(), memory.size() / stride);
     for (int y = 0; y < rows; ++y) {
-        const auto* row = reinterpret_cast<const uchar*>(memory.constData()) + qsizetype(y) * stride;
+        const auto* row = reinterpret_cast<const uchar*>(memory.data()) + qsizetype(y) * stride;
         for (int x = 0; x < bitmap.width(); ++x)
             if (row[x / 8] & (0x80 >> (x % 8)))
                 bitmap.setPixel(x, y, qRgb(0, 0, 0));
     }
 }
 
-} // namespace
-
-bool SignFace::animated(const SignState& state) const
+// The page in the step memory: an image step's 8-byte header ('B', seconds, effect, speed,
+// clear, pixel bytes + 8) and the rows of its picture as the image memory holds them.
+QByteArrayView StepAreaRows(const QByteArray& memory)
 {
-    for (auto it = state.lineStyles.cbegin(); it != state.lineStyles.cend(); ++it)
-        if (it.value().blink && state.lines.contains(it.key()))
-            return true;
-    for (int row = 0; row < ScrollRows; ++row)
-        if (!state.lines.value(FirstScrollLine + row).isEmpty())
-            return true;
-    return false;
+    if (memory.size() <= StepHeaderSize || memory[0] != 'B')
+        return {};
+    const int declared = (quint8(memory[6]) << 8 | quint8(memory[7])) - StepHeaderSize;
+    return QByteArrayView(memory).sliced(StepHeaderSize, qBound(qsizetype(0), qsizetype(declared), memory.size() - StepHeaderSize));
 }
 
-QImage SignFace::render(const SignState& state, qint64 phaseMs) const
-{
-    const device::ConfigurationRecord layout = device::DecodeConfiguration(state.configuration);
-    const int columns = qBound(1, layout.Columns, 3);
-    const int rows = qBound(1, layout.Rows, 5);
-    const SignClock clock(state);
-    graphics::TGrafici grafici(QString(), clock);
-    grafici.setFont(font_);
-    grafici.ModulesAcross = columns;
-    grafici.ModulesDown = rows;
-    QImage bitmap(grafici.displayWidth(), grafici.displayHeight(), QImage::Format_RGB32);
-    bitmap.fill(grafici.BackgroundColor);
+} // namespace
 
+QImage SignFace::blank(const SignState& state) const
+{
+    const Drawing drawing(&state, font_);
+    QImage bitmap(drawing.grafici.displayWidth(), drawing.grafici.displayHeight(), QImage::Format_RGB32);
+    bitmap.fill(drawing.grafici.BackgroundColor);
+    return bitmap;
+}
+
+void SignFace::drawLines(QImage& bitmap, const SignState& state, const QMap<int, QByteArray>& lines,
+                         const QMap<int, LineStyle>& styles, qint64 phaseMs) const
+{
+    Drawing drawing(&state, font_);
+    graphics::TGrafici& grafici = drawing.grafici;
+    const device::ConfigurationRecord& layout = drawing.layout;
     graphics::ModuleHeights heights{};
-    const int displays = qMin(columns * rows, device::ConfigurationRecord::Entries);
+    const int displays = qMin(drawing.columns * drawing.rows, device::ConfigurationRecord::Entries);
     for (int e = 0; e < displays; ++e) {
-        const int column = e % columns;
-        const int row = e / columns;
+        const int column = e % drawing.columns;
+        const int row = e / drawing.columns;
         const bool big = layout.SlotDim[e] == 2;
         heights[column][row] = big ? 2 : 1;
         for (int cell = 0; cell < (big ? 1 : 4); ++cell) {
             const int line = layout.SlotLine[cell][e];
-            if (!state.lines.contains(line) || BlinkedOff(state, line, phaseMs))
+            if (!lines.contains(line) || BlinkedOff(styles, line, phaseMs))
                 continue;
-            const QByteArray shown = device::ToCp1252(ShownText(state, state.lines.value(line))).left(graphics::TGrafici::FieldChars);
+            const QByteArray shown = device::ToCp1252(ShownText(state, lines.value(line))).left(graphics::TGrafici::FieldChars);
             grafici.DrawField(bitmap, column * ModuleWidth + (cell % 2) * graphics::TGrafici::FieldWidth,
                               row * ModuleHeight + (cell >= 2 ? graphics::TGrafici::RowHeight : 0), shown);
         }
@@ -98,29 +144,76 @@ QImage SignFace::render(const SignState& state, qint64 phaseMs) const
     // The scrolling rows run over the cells of their text rows, from the right edge to the left.
     for (int r = 0; r < ScrollRows; ++r) {
         const int line = FirstScrollLine + r;
-        const QByteArray text = state.lines.value(line);
-        if (text.isEmpty() || r * graphics::TGrafici::RowHeight >= bitmap.height() || BlinkedOff(state, line, phaseMs))
+        const QByteArray text = lines.value(line);
+        if (text.isEmpty() || r * graphics::TGrafici::RowHeight >= bitmap.height() || BlinkedOff(styles, line, phaseMs))
             continue;
-        const int size = qBound(1, state.lineStyles.value(line).height, 2);
-        const int advance = graphics::LedFont::GlyphWidth * size;
-        const int top = r * graphics::TGrafici::RowHeight;
-        const QRect band(0, top, bitmap.width(), graphics::TGrafici::RowHeight * size);
-        for (int y = band.top(); y <= qMin(band.bottom(), bitmap.height() - 1); ++y)
-            for (int x = 0; x < bitmap.width(); ++x)
-                bitmap.setPixel(x, y, grafici.BackgroundColor.rgb());
-        const qint64 travel = bitmap.width() + qint64(text.size()) * advance;
-        const qint64 left = bitmap.width() - (phaseMs / ScrollStepMs) % travel;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qint64 x = left + i * advance;
-            if (x >= bitmap.width())
-                break;
-            if (x + advance > 0)
-                grafici.DrawGlyph(bitmap, quint8(text[i]), size, top, int(x), grafici.BackgroundColor, grafici.TextColor);
-        }
+        DrawRunningText(bitmap, grafici, text, r * graphics::TGrafici::RowHeight, qBound(1, styles.value(line).height, 2), phaseMs);
     }
-    if (const QByteArray memory = state.memoryAreas.value(0); !memory.isEmpty())
+}
+
+qint64 SignFace::LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles, qint64 phaseMs)
+{
+    for (int row = 0; row < ScrollRows; ++row)
+        if (!lines.value(FirstScrollLine + row).isEmpty())
+            return ScrollFrameMs;
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        if (it.value().blink && lines.contains(it.key()))
+            return BlinkHalfMs - qMax<qint64>(0, phaseMs) % BlinkHalfMs;
+    return -1;
+}
+
+bool SignFace::NoticeRuns(const QByteArray& text, int width)
+{
+    return text.size() * graphics::LedFont::GlyphWidth > width;
+}
+
+void SignFace::drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs) const
+{
+    Drawing drawing(nullptr, font_);
+    graphics::TGrafici& grafici = drawing.grafici;
+    if (NoticeRuns(text, bitmap.width())) {
+        DrawRunningText(bitmap, grafici, text, 0, 1, phaseMs);
+        return;
+    }
+    for (int y = 0; y < qMin(graphics::TGrafici::RowHeight, bitmap.height()); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            bitmap.setPixel(x, y, grafici.BackgroundColor.rgb());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        grafici.DrawGlyph(bitmap, quint8(text[i]), 1, 0, int(i) * graphics::LedFont::GlyphWidth, grafici.BackgroundColor,
+                          grafici.TextColor);
+}
+
+QImage SignFace::render(const SignState& state, qint64 phaseMs) const
+{
+    std::optional<ProgramPlayer> player;
+    if (state.runningBank != 0) {
+        player.emplace(*this, state);
+        if (player->plays())
+            return player->frame(phaseMs - state.programStartMs);
+    }
+    QImage bitmap = blank(state);
+    drawLines(bitmap, state, state.lines, state.lineStyles, phaseMs);
+    // What the PC writes to the image memories lies over the text: the picture, then the page.
+    if (const QByteArray memory = state.memoryAreas.value(ImageArea); !memory.isEmpty())
         DrawImageMemory(bitmap, memory);
+    const QByteArray page = state.memoryAreas.value(StepArea);
+    DrawImageMemory(bitmap, StepAreaRows(page));
+    // A program that cannot be played leaves the face as it was, with a line saying why.
+    if (player)
+        drawNotice(bitmap, player->notice(), phaseMs);
     return bitmap;
+}
+
+qint64 SignFace::nextChangeMs(const SignState& state, qint64 phaseMs) const
+{
+    if (state.runningBank != 0) {
+        const ProgramPlayer player(*this, state);
+        if (player.plays())
+            return player.nextChangeMs(phaseMs - state.programStartMs);
+        if (NoticeRuns(player.notice(), blank(state).width()))
+            return ScrollFrameMs;
+    }
+    return LinesNextChangeMs(state.lines, state.lineStyles, phaseMs);
 }
 
 QImage SignFace::picture(const SignState& state, qint64 phaseMs) const

@@ -22,6 +22,8 @@ public:
     std::optional<QByteArray> respond(const device::DecodedFrame& frame);
     // Called whenever something worth keeping or showing changed.
     std::function<void()> onChange;
+    // The sign's running time in milliseconds, the phase its face is drawn at.
+    void setPhaseSource(std::function<qint64()> phase) { units_.setPhaseSource(std::move(phase)); }
 
 private:
     std::optional<QByteArray> answer(const device::DecodedFrame& frame, bool& changed);

@@ -25,6 +25,8 @@ SignServer::SignServer(const SignOptions& options, QTextStream& out, QObject* pa
         store_->load(state_);
     }
     responder_.onChange = [this] { changed(); };
+    uptime_.start();
+    responder_.setPhaseSource([this] { return uptime_.elapsed(); });
 }
 
 SignServer::~SignServer() = default;
@@ -38,7 +40,8 @@ bool SignServer::start(QString& error)
     // The face is there before the endpoints are announced.
     if (!options_.facePath.isEmpty() || options_.window) {
         const QString dataFolder = config::DataFolder::resolve(QString(), QCoreApplication::applicationDirPath());
-        face_ = std::make_unique<FaceView>(state_, graphics::LedFont::fromDataFolder(dataFolder), options_.facePath, options_.window);
+        face_ = std::make_unique<FaceView>(state_, graphics::LedFont::fromDataFolder(dataFolder), [this] { return uptime_.elapsed(); },
+                                           options_.facePath, options_.window);
         if (!face_->writable(error))
             return false;
     }

@@ -7,6 +7,7 @@
 #include "signstatestore.h"
 #include "wirelog.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpServer>
 #include <QTextStream>
@@ -39,6 +40,7 @@ private:
     SignOptions options_;
     QTextStream& out_;
     SignState state_;
+    QElapsedTimer uptime_; // the phase the face is drawn at
     FaultPlan faults_;
     WireLog log_;
     SignResponder responder_;

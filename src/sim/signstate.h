@@ -44,6 +44,7 @@ struct SignState {
     QMap<int, QByteArray> lines; // text last sent for each line number
     QMap<int, LineStyle> lineStyles;
     int runningBank = 0;         // 0: no program runs
+    qint64 programStartMs = 0;   // the face's phase when the running program was started
     bool held = false;
     std::array<Bank, BankCount> banks;
 

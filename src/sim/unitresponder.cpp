@@ -196,6 +196,8 @@ void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, i
     if (text.startsWith("\xA7PRG")) {
         const int bank = text.mid(4).trimmed().toInt();
         state_.runningBank = bank == 99 ? 0 : bank;
+        // A program plays from its first step whenever it is started.
+        state_.programStartMs = phase_ ? phase_() : 0;
         return;
     }
     state_.lines[line] = text;

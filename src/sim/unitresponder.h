@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QMap>
 
+#include <functional>
+
 #include <optional>
 
 namespace lumetra::sim {
@@ -22,6 +24,8 @@ public:
     std::optional<QByteArray> answerMemory(int address, const QByteArray& payload, bool& changed);
     // A text line: stored for its line number; never answered.
     void takeTextLine(int line, const QByteArray& text, bool blink = false, int height = 1);
+    // The sign's running time in milliseconds, the phase its face is drawn at; 0 when not set.
+    void setPhaseSource(std::function<qint64()> phase) { phase_ = std::move(phase); }
 
 private:
     std::optional<QByteArray> answerPowerBox(int address, const QByteArray& payload, bool& changed);
@@ -32,6 +36,7 @@ private:
 
     const SignUnits& units_;
     SignState& state_;
+    std::function<qint64()> phase_;
     // What each unit's boot loader has been sent since it was woken: written bytes by address.
     QMap<int, QMap<quint32, quint8>> flash_;
 };
