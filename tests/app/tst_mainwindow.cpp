@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(captions, (QStringList{"Line conf.", "DO540 conf.", "Diagnostic", "Text", "Image", "Programs",
                                         "Memory Manag.", "Update System", "System check", "Oska"}));
         // A page that comes later says so in one line, instead of being a blank pane.
-        auto* programs = w.find<widgets::PlaceholderPage>("TSMemoria");
+        auto* programs = w.find<widgets::PlaceholderPage>("TSCP540");
         QVERIFY(programs->findChild<QLabel*>("PlaceholderText")->text().contains(QStringLiteral("later version")));
         // The image page draws on a picture of the sign's size.
         auto* surface = w.find<widgets::WindowPage>("TSImmagine")->findChild<graphics::TImageEditor*>();
