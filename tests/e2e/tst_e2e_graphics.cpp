@@ -4,6 +4,7 @@
 #include "connectionsettings.h"
 #include "editorpicture.h"
 #include "eventloopclock.h"
+#include "faceprobe.h"
 #include "imagesender.h"
 #include "operationguard.h"
 #include "prompter.h"
@@ -74,23 +75,6 @@ struct SerialProgram {
         guard.Connect(settings);
     }
 };
-
-// The face as it stands once it differs from `before` (waits up to 5 s).
-QImage NextFace(const QString& path, const QImage& before)
-{
-    QImage shown;
-    for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && (shown.isNull() || shown == before);) {
-        QTest::qWait(50);
-        shown = QImage(path);
-    }
-    return shown;
-}
-
-// Whether the LED of display pixel (x, y) is lit on the face.
-bool Lit(const QImage& face, int x, int y)
-{
-    return face.pixel(x * 4 + 2, y * 4 + 2) == graphics::LedLook{}.lit.rgb();
-}
 
 } // namespace
 

@@ -2,11 +2,15 @@
 // pseudo-terminal, with a small program: the size limit is the sender test's business (on
 // virtual time).
 
+#include "bitmapfile.h"
+#include "faceprobe.h"
 #include "signprocess.h"
 #include "systemlayout.h"
 #include "visfile.h"
 
+#include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,10 +22,13 @@ class TestEndToEndPrograms : public QObject {
     Q_OBJECT
 
 private slots:
-    void aProgramIsSentIntoItsBank()
+    // Two text steps and an image step, built, sent into bank 4, listed back, run, and seen playing
+    // on the sign's face one step after another.
+    void aProgramIsSentListedAndPlayed()
     {
         QTemporaryDir dir;
-        SignProcess sign({"--pty", "--show"});
+        const QString face = dir.filePath("face.png");
+        SignProcess sign({"--pty", "--show", "--face", face});
         QVERIFY(sign.started());
         config::SystemLayout layout; // 2 x 1 displays, as the simulated sign
         layout.SetRowCount(1);
@@ -31,8 +38,18 @@ private slots:
         // The images folder of a 2 x 1 layout in the data folder.
         const QString images = dir.filePath("Images_192_16");
         QVERIFY(QDir().mkpath(images));
-        WriteFile(images + "/hello.txt", "\xA7L0_0_0=HELLO\r\n\xA7S128=\xA7H1\xA7TWelcome\r\n");
-        WriteFile(images + "/SHOW.prg", "hello.txt/C5/E0/M0/S3\r\n");
+        WriteFile(images + "/hello.txt", "\xA7L0_0_0=HELLO\r\n");
+        WriteFile(images + "/world.txt", "\xA7L1_0_3=WORLD\r\n");
+        QImage half(192, 16, QImage::Format_Mono); // the left module lit
+        half.setColor(0, qRgb(0, 0, 0));
+        half.setColor(1, qRgb(255, 255, 255));
+        half.fill(1);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 96; ++x)
+                half.setPixel(x, y, 0);
+        QString error;
+        QVERIFY2(graphics::SaveBitmapFile(half, images + "/half.bmp", error), qPrintable(error));
+        WriteFile(images + "/SHOW.prg", "half.bmp/C1/E1/M0/S3\r\nworld.txt/C1/E1/M0/S3\r\nhello.txt/C1/E1/M0/S3\r\n");
 
         const QStringList send{"--data-dir", dir.path(), "program", "send", "SHOW.prg", "--bank", "4", "--config", vis};
         const CliRun sent = RunCli(sign.link() + send);
@@ -42,9 +59,12 @@ private slots:
         QCOMPARE(list.exitCode, 0);
         const QStringList rows = list.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 17); // the header and 16 banks
-        // 256 of 65280 bytes, built for 2 x 1 modules.
-        QVERIFY2(rows[4].simplified().startsWith("4 SHOW.prg 0.39"), qPrintable(rows[4]));
-        QVERIFY2(rows[4].endsWith("yes"), qPrintable(rows[4]));
+        // Its name, its share of the bank, the newest of its files' dates, built for 2 x 1 modules.
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^4 SHOW.prg \\d+\\.\\d\\d \\d\\d:\\d\\d:\\d\\d %1 yes$").arg(today))
+                     .match(rows[4].simplified())
+                     .hasMatch(),
+                 qPrintable(rows[4]));
         QCOMPARE(rows[3].simplified(), QStringLiteral("3 - - - -"));
 
         // The image built into a file is what the bank holds.
@@ -56,13 +76,26 @@ private slots:
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         QFile builtFile(built), storedFile(stored);
         QVERIFY(builtFile.open(QIODevice::ReadOnly) && storedFile.open(QIODevice::ReadOnly));
-        const QByteArray image = builtFile.readAll();
-        QCOMPARE(image.size(), 256);
-        QCOMPARE(storedFile.readAll(), image);
+        QCOMPARE(storedFile.readAll(), builtFile.readAll());
 
+        const QImage before(face);
         const CliRun run = RunCli(sign.link() + QStringList{"bank", "run", "4", "--brightness", "2"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(sign.waitForOutput("running: bank 4"));
+        // The steps follow each other: the image's left module fully lit, then the text of the
+        // second step alone on the right module, the image cleared before it.
+        const auto leftLit = [](const QImage& shown) { return Lit(shown, 0, 0) && Lit(shown, 95, 15) && Lit(shown, 40, 7); };
+        const QImage shown = NextFace(face, before);
+        QVERIFY2(!shown.isNull() && leftLit(shown), "the image step did not show first");
+        QVERIFY(!Lit(shown, 150, 7));
+        const QImage next = NextFace(face, shown);
+        QVERIFY(!next.isNull());
+        QVERIFY(!Lit(next, 0, 0) && !Lit(next, 40, 7));
+        bool rightLit = false;
+        for (int x = 96; x < 192 && !rightLit; ++x)
+            for (int y = 8; y < 16 && !rightLit; ++y)
+                rightLit = Lit(next, x, y);
+        QVERIFY2(rightLit, "the second text step never showed");
     }
 
     void refusedBeforeTheLinkOpens_data()
