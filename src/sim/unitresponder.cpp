@@ -200,6 +200,15 @@ void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, i
         state_.programStartMs = phase_ ? phase_() : 0;
         return;
     }
+    // The clear code, to the text units (0x90) or the graphic units (0xA0), blanks the texts and the
+    // pictures shown; a running program plays on.
+    if ((line == 0x90 || line == 0xA0) && text.startsWith("12345678")) {
+        state_.lines.clear();
+        state_.lineStyles.clear();
+        state_.memoryAreas.remove(0);
+        state_.memoryAreas.remove(2);
+        return;
+    }
     state_.lines[line] = text;
     state_.lineStyles[line] = {blink, height};
 }

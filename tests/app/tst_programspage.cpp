@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -326,6 +328,35 @@ private slots:
         QCOMPARE(b.page->Player().step(), -1);
         b.page->TmFileTimer();
         QCOMPARE(b.page->Preview()->caption(), QStringLiteral("logo.bmp   (step 2 of 3)"));
+    }
+
+    // "Send file" shows the current step on the display; a "Play file" cell alternates between
+    // showing its step and clearing the display.
+    void stepsShownOnTheDisplay()
+    {
+        ProgramsBench b;
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBRead")), Qt::LeftButton);
+        b.window->layout().ColumnCount = 2;
+        b.window->layout().RowCount = 2;
+        b.window->Timer1Timer();
+        b.write("hi.txt", "\xA7L0_0_0=HI\r\n");
+        b.show(QStringLiteral("P"), "hi.txt/C1/E0/M0/S3\r\nlogo.bmp/C7/E1/M2/S4\r\n");
+        const int line = b.window->layout().slot(0, 0).CellLine[0];
+        b.grid()->setCurrentCell(0, StepGrid::FileColumn);
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBInvia")), Qt::LeftButton);
+        QCOMPARE(b.line(line).trimmed(), QByteArray("HI"));
+
+        const auto clickPlay = [&b](int row) {
+            const QRect at = b.grid()->visualItemRect(b.grid()->item(row, StepGrid::PlayColumn));
+            QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {}, at.center(),
+                              QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        };
+        clickPlay(1);
+        const QByteArray page = b.peer.state.memoryAreas.value(2);
+        QCOMPARE(page.left(6), QByteArray("B\x00\x07" "241", 6));
+        clickPlay(1);
+        QVERIFY(!b.peer.state.memoryAreas.contains(2));
+        QVERIFY(b.line(line).isEmpty());
     }
 
     // "Save program" writes the image the display would store beside the program.

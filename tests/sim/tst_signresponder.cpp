@@ -210,6 +210,11 @@ private slots:
         QVERIFY(!sign.state.lines.contains(1));
         sign.ask(TextLineFrame("\xA7PRG99", 1, false, 3, 1));
         QCOMPARE(sign.state.runningBank, 0);
+        // The clear code blanks the texts and the pictures shown, and is no text itself.
+        sign.state.memoryAreas[2] = "page";
+        sign.ask(TextLineFrame("1234567890", 0xA0, false, 3, 1));
+        QVERIFY(sign.state.lines.isEmpty());
+        QVERIFY(!sign.state.memoryAreas.contains(2));
     }
 
     void faults()
