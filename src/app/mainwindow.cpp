@@ -285,6 +285,9 @@ void TForm1::showBusy(bool busy)
     else
         QApplication::restoreOverrideCursor();
     busyMark_->setVisible(busy);
+    // A transfer's progress is shown while its operation runs, not left standing after it.
+    if (!busy)
+        progress_->hide();
     // At once, not on the next tick: user input runs while the operation waits for the sign.
     UpdateOnlineControls();
 }

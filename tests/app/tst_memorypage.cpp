@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QtTest>
@@ -189,6 +190,7 @@ private slots:
         QCOMPARE(grid->rows()[2].bank, QStringLiteral("1"));
 
         b.page->GBInviaPrgClick();
+        QVERIFY(!b.find<QProgressBar>(QStringLiteral("ProgressBar1"))->isVisible());
         QCOMPARE(b.cell(2, BankGrid::NameColumn), QStringLiteral("ONE"));
         QCOMPARE(b.cell(1, BankGrid::NameColumn), QStringLiteral("TWO"));
         QCOMPARE(b.cell(3, BankGrid::NameColumn), QStringLiteral("-"));

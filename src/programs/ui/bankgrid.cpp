@@ -1,7 +1,8 @@
 #include "bankgrid.h"
 
+#include "gridicons.h"
+
 #include <QHeaderView>
-#include <QStyle>
 
 namespace lumetra::programs {
 
@@ -11,13 +12,12 @@ const QString None = QStringLiteral("-");
 const QColor Navy(0x00, 0x00, 0x80);
 const QColor Grey(0x80, 0x80, 0x80);
 const QColor Green(0x00, 0x80, 0x00);
-enum Icon { NoIcon, PlayIcon, StopIcon };
+enum Icon { NoIcon, PlayShown, StopShown };
 
 } // namespace
 
 BankGrid::BankGrid(QWidget* parent)
-    : QTableWidget(Banks, 5, parent), play_(style()->standardIcon(QStyle::SP_MediaPlay)),
-      stop_(style()->standardIcon(QStyle::SP_MediaStop))
+    : QTableWidget(Banks, 5, parent), play_(PlayIcon()), stop_(StopIcon())
 {
     setObjectName(QStringLiteral("SGProgRead"));
     setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Play"), QStringLiteral("Program Name"),
@@ -29,8 +29,13 @@ BankGrid::BankGrid(QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The cells' colours tell the banks' states, so the current bank is marked in bold instead of
+    // by a selection colour that would hide them.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+        markRow(previous, false);
+        markRow(row, true);
+    });
     for (int row = 0; row < Banks; ++row)
         for (int column = 0; column < 5; ++column) {
             auto* item = new QTableWidgetItem(column == BankColumn ? QString::number(row + 1) : QString());
@@ -42,6 +47,18 @@ BankGrid::BankGrid(QWidget* parent)
         if (column == PlayColumn && shownIcon_[row] != NoIcon)
             emit playClicked(row + 1);
     });
+}
+
+void BankGrid::markRow(int row, bool current)
+{
+    if (row < 0 || row >= Banks)
+        return;
+    for (int column = 0; column < 5; ++column) {
+        QTableWidgetItem* cell = item(row, column);
+        QFont font = cell->font();
+        font.setBold(current);
+        cell->setFont(font);
+    }
 }
 
 void BankGrid::setCell(int row, int column, const QString& text)
@@ -124,14 +141,14 @@ void BankGrid::RefreshMemoryGrid(bool online)
             background = Grey;
             hint = QStringLiteral("This program isn't compatible with graphic display configuration !");
         } else {
-            icon = playing_[row] ? StopIcon : PlayIcon;
+            icon = playing_[row] ? StopShown : PlayShown;
             background = playing_[row] ? Green : Navy;
             hint = QStringLiteral("Click to run/stop program");
         }
         if (!online && holdsProgram(bank))
             hint = QStringLiteral("Read configuration to set Online modality");
         if (shownIcon_[row] != icon) {
-            play->setIcon(icon == NoIcon ? QIcon() : icon == PlayIcon ? play_ : stop_);
+            play->setIcon(icon == NoIcon ? QIcon() : icon == PlayShown ? play_ : stop_);
             shownIcon_[row] = icon;
         }
         if (play->toolTip() != hint)

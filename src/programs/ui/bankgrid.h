@@ -46,6 +46,7 @@ private:
     static bool valid(int bank) { return bank >= 1 && bank <= Banks; }
     void setCell(int row, int column, const QString& text);
     void paintRow(int row, const QColor& background);
+    void markRow(int row, bool current);
 
     std::array<bool, Banks> compatible_{};
     std::array<bool, Banks> playing_{};

@@ -185,6 +185,9 @@ QWidget* ProgramsPage::buildPreview()
     sendFile_->setToolTip(QStringLiteral("Show the selected step on the display"));
     connect(sendFile_, &QPushButton::clicked, this, &ProgramsPage::GBInviaClick);
     buttons->addWidget(sendFile_);
+    // Beside the steps' "Save program", this one saves what the display's bank would hold.
+    buttons->addSpacing(8);
+    buttons->addWidget(new QLabel(QStringLiteral("Program image for a bank (.bin):"), box));
     saveImage_ = new QPushButton(QStringLiteral("Save program"), box);
     saveImage_->setObjectName(QStringLiteral("GBInviaProgramma"));
     saveImage_->setToolTip(QStringLiteral("Save the program as the display stores it (.bin)"));

@@ -1,6 +1,6 @@
 #include "stepgrid.h"
 
-#include "effecticons.h"
+#include "gridicons.h"
 #include "programeffects.h"
 
 #include <QDir>

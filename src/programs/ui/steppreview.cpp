@@ -8,12 +8,19 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumetra::programs {
 
 namespace {
 
-// Pixels of the preview per LED.
-constexpr int Pitch = 3;
+// The preview's width in pixels that LEDs are sized to fill, within 2 to 4 pixels an LED.
+constexpr int PreviewWidth = 760;
+
+int PitchFor(int displayWidth)
+{
+    return std::clamp(PreviewWidth / qMax(1, displayWidth), 2, 4);
+}
 
 } // namespace
 
@@ -67,7 +74,7 @@ void StepPreview::ShowStep(const QString& path, const QString& caption)
         bitmap = picture.convertToFormat(QImage::Format_RGB32);
     }
     bitmap_ = bitmap;
-    picture_->setPixmap(QPixmap::fromImage(graphics::LedLookImage(bitmap_, {Pitch})));
+    picture_->setPixmap(QPixmap::fromImage(graphics::LedLookImage(bitmap_, {PitchFor(bitmap_.width())})));
     picture_->show();
 }
 

@@ -8,4 +8,9 @@ namespace lumetra::programs {
 // direction the page scrolls for the others. An effect out of range gets no icon.
 QIcon EffectIcon(int effect);
 
+// The bank grid's "Play" cell: a light triangle (the program can be run) or square (it runs), to
+// stand out on the cells' dark colours.
+QIcon PlayIcon();
+QIcon StopIcon();
+
 } // namespace lumetra::programs

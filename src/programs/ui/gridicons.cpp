@@ -1,4 +1,4 @@
-#include "effecticons.h"
+#include "gridicons.h"
 
 #include "programeffects.h"
 
@@ -16,10 +16,16 @@ constexpr int Side = 16;
 const QColor Lit(0xFF, 0x38, 0x1C);
 
 // An arrow along the icon's middle pointing right, turned to its direction.
-QPixmap Arrow(qreal degrees)
+QPixmap Blank()
 {
     QPixmap pixmap(Side, Side);
     pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QPixmap Arrow(qreal degrees)
+{
+    QPixmap pixmap = Blank();
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(Side / 2.0, Side / 2.0);
@@ -33,14 +39,32 @@ QPixmap Arrow(qreal degrees)
 
 QPixmap Block()
 {
-    QPixmap pixmap(Side, Side);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = Blank();
     QPainter painter(&pixmap);
     painter.fillRect(QRect(3, 3, Side - 6, Side - 6), Lit);
     return pixmap;
 }
 
 } // namespace
+
+QIcon PlayIcon()
+{
+    QPixmap pixmap = Blank();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(14, 8), QPointF(4, 14)}));
+    return QIcon(pixmap);
+}
+
+QIcon StopIcon()
+{
+    QPixmap pixmap = Blank();
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(3, 3, Side - 6, Side - 6), Qt::white);
+    return QIcon(pixmap);
+}
 
 QIcon EffectIcon(int effect)
 {
