@@ -3,6 +3,7 @@
 #include "bitmapfile.h"
 #include "editorpicture.h"
 #include "operationguard.h"
+#include "operationstart.h"
 #include "prompter.h"
 #include "tgrafici.h"
 #include "tsa.h"
@@ -78,15 +79,8 @@ bool ImageSender::SendBitmapFile(const QString& path, QSize display, bool revers
 bool ImageSender::send(const QByteArray& rows)
 {
     device::DisplayOperation op(guard_, {-1, TimeOut, Tries});
-    if (op.refused()) {
-        failure_ = Failure::Busy;
+    if (!config::Started(op, prompter_, failure_))
         return false;
-    }
-    if (!op.opened()) {
-        failure_ = Failure::Link;
-        prompter_.message(op.failureText());
-        return false;
-    }
     if (!op.engine().SendMemoryStream(rows, ImageArea)) {
         failure_ = Failure::Reply;
         prompter_.message(QStringLiteral("Communication error"));

@@ -1,6 +1,7 @@
 #include "bankeraser.h"
 
 #include "operationguard.h"
+#include "operationstart.h"
 #include "prompter.h"
 #include "tglmod.h"
 
@@ -34,15 +35,8 @@ bool BankEraser::erase(int first, int last, const std::function<void(int)>& onBa
     tries_ = 0;
     failed_.clear();
     device::BankOperation op(guard_, settings_);
-    if (op.refused()) {
-        failure_ = Failure::Busy;
+    if (!config::Started(op, prompter_, failure_))
         return false;
-    }
-    if (!op.opened()) {
-        failure_ = Failure::Link;
-        prompter_.message(op.failureText());
-        return false;
-    }
     device::TGLMOD& glmod = op.engine();
     for (int bank = first; bank <= last && failures() < FailureLimit; ++bank) {
         if (onBank)

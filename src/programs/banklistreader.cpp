@@ -1,6 +1,7 @@
 #include "banklistreader.h"
 
 #include "operationguard.h"
+#include "operationstart.h"
 #include "prompter.h"
 #include "tglmod.h"
 
@@ -24,15 +25,8 @@ BankEntry BankListReader::Entry(const QString& fileName, const QString& info)
 bool BankListReader::Read(int across, int down)
 {
     device::BankOperation op(guard_, settings_);
-    if (op.refused()) {
-        failure_ = Failure::Busy;
+    if (!config::Started(op, prompter_, failure_))
         return false;
-    }
-    if (!op.opened()) {
-        failure_ = Failure::Link;
-        prompter_.message(op.failureText());
-        return false;
-    }
     banks_ = QList<BankEntry>(Banks);
     device::TGLMOD& glmod = op.engine();
     glmod.Bank = 1;

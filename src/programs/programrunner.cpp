@@ -1,6 +1,7 @@
 #include "programrunner.h"
 
 #include "operationguard.h"
+#include "operationstart.h"
 #include "prompter.h"
 #include "tsa.h"
 
@@ -26,15 +27,8 @@ bool ProgramRunner::Stop(int brightness)
 bool ProgramRunner::send(int bank, int brightness)
 {
     device::DisplayOperation op(guard_, settings_);
-    if (op.refused()) {
-        failure_ = Failure::Busy;
+    if (!config::Started(op, prompter_, failure_))
         return false;
-    }
-    if (!op.opened()) {
-        failure_ = Failure::Link;
-        prompter_.message(op.failureText());
-        return false;
-    }
     // Line 1 without blinking; the brightness takes the line's brightness place.
     op.engine().SendTextLine(RunText(bank), RunLine, false, std::clamp(brightness, 1, 3), 1);
     failure_ = Failure::None;

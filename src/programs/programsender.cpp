@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "operationguard.h"
+#include "operationstart.h"
 #include "programfile.h"
 #include "programimage.h"
 #include "prompter.h"
@@ -34,15 +35,8 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
     failure_ = Failure::None;
     sent_.clear();
     device::BankOperation op(guard_, settings_);
-    if (op.refused()) {
-        failure_ = Failure::Busy;
+    if (!config::Started(op, prompter_, failure_))
         return false;
-    }
-    if (!op.opened()) {
-        failure_ = Failure::Link;
-        prompter_.message(op.failureText());
-        return false;
-    }
     device::TGLMOD& glmod = op.engine();
     ProgramImage builder(folder_, layout_);
     QByteArray image; // one stream for every program of the press

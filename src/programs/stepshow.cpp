@@ -2,6 +2,7 @@
 
 #include "bitmapfile.h"
 #include "operationguard.h"
+#include "operationstart.h"
 #include "programimage.h"
 #include "prompter.h"
 #include "textpage.h"
@@ -91,15 +92,8 @@ bool StepShow::showImage(const QString& path, const ProgramStep& step)
     }
     const QByteArray stream = ImageStepStream(picture, step);
     device::DisplayOperation op(guard_, {ImageAddress, TimeOut, Tries});
-    if (op.refused()) {
-        failure_ = Failure::Busy;
+    if (!config::Started(op, prompter_, failure_))
         return false;
-    }
-    if (!op.opened()) {
-        failure_ = Failure::Link;
-        prompter_.message(op.failureText());
-        return false;
-    }
     if (!op.engine().SendMemoryStream(stream, StepArea)) {
         failure_ = Failure::Reply;
         prompter_.message(QStringLiteral("Communication error"));

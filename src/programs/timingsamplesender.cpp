@@ -1,6 +1,7 @@
 #include "timingsamplesender.h"
 
 #include "operationguard.h"
+#include "operationstart.h"
 #include "prompter.h"
 #include "tsa.h"
 
@@ -9,12 +10,8 @@ namespace lumetra::programs {
 bool TimingSampleSender::Send()
 {
     device::DisplayOperation op(guard_, settings_);
-    if (op.refused())
+    if (!config::Started(op, prompter_))
         return false;
-    if (!op.opened()) {
-        prompter_.message(op.failureText());
-        return false;
-    }
     op.engine().SendTimingSample();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "operationguard.h"
+#include "operationstart.h"
 #include "prompter.h"
 #include "tsa.h"
 
@@ -10,12 +11,8 @@ namespace lumetra::text {
 bool DisplayClearer::Clear(int brightness, int height)
 {
     device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
-    if (op.refused())
+    if (!config::Started(op, prompter_))
         return false;
-    if (!op.opened()) {
-        prompter_.message(op.failureText());
-        return false;
-    }
     op.engine().SendTextLine(ClearCode, TextUnits, false, brightness, height);
     clock_.sleep(PauseMs);
     op.engine().SendTextLine(ClearCode, GraphicUnits, false, brightness, height);

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "cp1252.h"
 #include "operationguard.h"
+#include "operationstart.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "windowstate.h"
@@ -50,12 +51,8 @@ template <class Work>
 bool TextSender::inOperation(int address, Work work)
 {
     device::DisplayOperation op(guard_, {address, TextTimeOut, 2});
-    if (op.refused())
+    if (!config::Started(op, prompter_))
         return false;
-    if (!op.opened()) {
-        prompter_.message(op.failureText());
-        return false;
-    }
     work();
     return true;
 }
