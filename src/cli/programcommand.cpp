@@ -29,6 +29,25 @@ QString ImagesFolderOf(const CliSession& session, const config::SystemLayout& la
     return QDir(session.dataFolder()).filePath(QStringLiteral("Images_%1_%2").arg(layout.pixelWidth()).arg(layout.pixelHeight()));
 }
 
+// Builds the program file `file` of `folder` into the image a bank holds: Success, or the usage
+// failure for a program that is missing, cannot be built or would not fit in a bank.
+int BuildImage(CliSession& session, const QString& folder, const QString& file, const config::SystemLayout& layout,
+               QByteArray& image)
+{
+    const QString path = QDir(folder).filePath(file);
+    if (!QFileInfo(path).isFile())
+        return session.usageFailed(QStringLiteral("%1: File program doesn't exist!").arg(path));
+    programs::ProgramImage builder(folder, layout);
+    QString error;
+    if (!builder.BuildProgramImage(file, image, error))
+        return session.usageFailed(QStringLiteral("Error creating %1. Check files program. (%2)").arg(file, error));
+    if (!ProgramSender::FitsInBank(image))
+        return session.usageFailed(QStringLiteral("The size of the program is too long. (%1 bytes; a memory bank holds at most %2)")
+                                       .arg(image.size())
+                                       .arg(programs::ProgramImage::BankCapacity));
+    return Success;
+}
+
 int Send(CliSession& session, CliArguments& args)
 {
     const QString configPath = args.takeValue(QStringLiteral("--config"));
@@ -54,17 +73,9 @@ int Send(CliSession& session, CliArguments& args)
     const QString file = name + QLatin1String(programs::ProgramFile::Extension);
 
     // Refused before anything is opened: a program that is missing, cannot be built or would not fit.
-    if (!QFileInfo(QDir(folder).filePath(file)).isFile())
-        return session.usageFailed(QStringLiteral("%1: File program doesn't exist!").arg(QDir(folder).filePath(file)));
-    programs::ProgramImage builder(folder, layout);
     QByteArray image;
-    QString error;
-    if (!builder.BuildProgramImage(file, image, error))
-        return session.usageFailed(QStringLiteral("Error creating %1. Check files program. (%2)").arg(file, error));
-    if (!ProgramSender::FitsInBank(image))
-        return session.usageFailed(QStringLiteral("The size of the program is too long. (%1 bytes; a memory bank holds at most %2)")
-                                       .arg(image.size())
-                                       .arg(programs::ProgramImage::BankCapacity));
+    if (const int refused = BuildImage(session, folder, file, layout, image); refused != Success)
+        return refused;
 
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
@@ -100,18 +111,9 @@ int Build(CliSession& session, CliArguments& args)
         return refused;
     // The steps are looked up beside the program.
     const QFileInfo given(program);
-    if (!given.isFile())
-        return session.usageFailed(QStringLiteral("%1: File program doesn't exist!").arg(program));
-    const QString file = given.fileName();
-    programs::ProgramImage builder(given.absolutePath(), layout);
     QByteArray image;
-    QString error;
-    if (!builder.BuildProgramImage(file, image, error))
-        return session.usageFailed(QStringLiteral("Error creating %1. Check files program. (%2)").arg(file, error));
-    if (!ProgramSender::FitsInBank(image))
-        return session.usageFailed(QStringLiteral("The size of the program is too long. (%1 bytes; a memory bank holds at most %2)")
-                                       .arg(image.size())
-                                       .arg(programs::ProgramImage::BankCapacity));
+    if (const int refused = BuildImage(session, given.absolutePath(), given.fileName(), layout, image); refused != Success)
+        return refused;
     QSaveFile saved(out);
     if (!saved.open(QIODevice::WriteOnly) || saved.write(image) != image.size() || !saved.commit())
         return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));

@@ -1,13 +1,7 @@
 #include "bitmapfile.h"
 #include "editorpicture.h"
-#include "fakelink.h"
 #include "imagesender.h"
-#include "operationguard.h"
-#include "scriptedprompter.h"
-#include "simulatedpeer.h"
-#include "tglmod.h"
-#include "tsa.h"
-#include "virtualclock.h"
+#include "serialbench.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,21 +15,9 @@ namespace {
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb White = qRgb(255, 255, 255);
 
-struct Bench {
-    VirtualClock clock;
-    FakeSerialLink serial{clock};
-    device::TSA sa{clock, &serial, nullptr};
-    device::TGLMOD glmod{clock, &serial, nullptr};
-    device::OperationGuard guard{sa, glmod};
-    SimulatedPeer peer;
-    ScriptedPrompter prompter;
+struct Bench : SerialBench {
     ImageSender sender{guard, prompter};
 
-    Bench()
-    {
-        sa.UseLan = false;
-        serial.responder = peer.answering();
-    }
     QByteArray imageMemory() const { return peer.state.memoryAreas.value(ImageSender::ImageArea); }
 };
 

@@ -3,17 +3,11 @@
 
 #include "bankeraser.h"
 #include "banklistreader.h"
-#include "fakelink.h"
-#include "operationguard.h"
 #include "programrunner.h"
 #include "programsender.h"
-#include "scriptedprompter.h"
-#include "simulatedpeer.h"
+#include "serialbench.h"
 #include "systemlayout.h"
 #include "timingsamplesender.h"
-#include "tglmod.h"
-#include "tsa.h"
-#include "virtualclock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,25 +21,15 @@ namespace {
 
 const QString EraseFailed = QStringLiteral("Error during cancellation");
 
-struct Bench {
+struct Bench : SerialBench {
     QTemporaryDir dir;
     config::SystemLayout layout;
-    VirtualClock clock;
-    FakeSerialLink serial{clock};
-    device::TSA sa{clock, &serial, nullptr};
-    device::TGLMOD glmod{clock, &serial, nullptr};
-    device::OperationGuard guard{sa, glmod};
-    SimulatedPeer peer;
-    ScriptedPrompter prompter;
 
     Bench()
     {
         layout.SetColumnCount(3);
         layout.SetRowCount(1);
         layout.AutoNumberLines(config::SystemLayout::LeftToRight);
-        sa.UseLan = false;
-        glmod.UseLan = false;
-        serial.responder = peer.answering();
     }
     // Stores a program of one empty text page, built for 3 x 1 modules, in each of `banks`.
     void store(const QString& name, const QList<int>& banks)

@@ -2,17 +2,11 @@
 // against the simulated installation on virtual time.
 
 #include "bankheader.h"
-#include "fakelink.h"
-#include "operationguard.h"
 #include "programimage.h"
 #include "programrow.h"
 #include "programsender.h"
-#include "scriptedprompter.h"
-#include "simulatedpeer.h"
+#include "serialbench.h"
 #include "systemlayout.h"
-#include "tglmod.h"
-#include "tsa.h"
-#include "virtualclock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,16 +31,9 @@ QByteArray ScrollPage(int length)
 }
 constexpr int StepOverhead = 15;
 
-struct Bench {
+struct Bench : SerialBench {
     QTemporaryDir dir;
     config::SystemLayout layout;
-    VirtualClock clock;
-    FakeSerialLink serial{clock};
-    device::TSA sa{clock, &serial, nullptr};
-    device::TGLMOD glmod{clock, &serial, nullptr};
-    device::OperationGuard guard{sa, glmod};
-    SimulatedPeer peer;
-    ScriptedPrompter prompter;
     ProgramSender sender{guard, prompter, dir.path(), layout};
 
     Bench()
@@ -54,9 +41,6 @@ struct Bench {
         layout.SetColumnCount(3);
         layout.SetRowCount(1);
         layout.AutoNumberLines(config::SystemLayout::LeftToRight);
-        sa.UseLan = false;
-        glmod.UseLan = false;
-        serial.responder = peer.answering();
     }
     void write(const QString& name, const QByteArray& bytes)
     {

@@ -1,16 +1,10 @@
 // "Send file": one program step shown on the display at once, against the simulated installation
 // on virtual time.
 
-#include "fakelink.h"
-#include "operationguard.h"
 #include "programstep.h"
-#include "scriptedprompter.h"
-#include "simulatedpeer.h"
+#include "serialbench.h"
 #include "stepshow.h"
 #include "systemlayout.h"
-#include "tglmod.h"
-#include "tsa.h"
-#include "virtualclock.h"
 
 #include <QFile>
 #include <QImage>
@@ -23,16 +17,9 @@ using namespace lumetra::testing;
 
 namespace {
 
-struct Bench {
+struct Bench : SerialBench {
     QTemporaryDir dir;
     config::SystemLayout layout;
-    VirtualClock clock;
-    FakeSerialLink serial{clock};
-    device::TSA sa{clock, &serial, nullptr};
-    device::TGLMOD glmod{clock, &serial, nullptr};
-    device::OperationGuard guard{sa, glmod};
-    SimulatedPeer peer;
-    ScriptedPrompter prompter;
     StepShow show{guard, clock, layout, prompter};
 
     Bench()
@@ -40,9 +27,6 @@ struct Bench {
         layout.SetColumnCount(2);
         layout.SetRowCount(1);
         layout.AutoNumberLines(config::SystemLayout::LeftToRight);
-        sa.UseLan = false;
-        glmod.UseLan = false;
-        serial.responder = peer.answering();
     }
     QString write(const QString& name, const QByteArray& bytes)
     {

@@ -1,9 +1,8 @@
 #include "programsendgrid.h"
 
+#include "patterndelegate.h"
+
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -13,19 +12,6 @@ namespace {
 
 const QString Ticked = QStringLiteral("\u2611");
 const QString Clear = QStringLiteral("\u2610");
-
-// The bank cell takes digits (and '.', which the clamp drops).
-class BankDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-        if (editor != nullptr)
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,5}")), editor));
-        return editor;
-    }
-};
 
 QTableWidgetItem* FixedItem(const QString& text)
 {
@@ -49,7 +35,8 @@ ProgramSendGrid::ProgramSendGrid(QWidget* parent) : QTableWidget(ProgramRows, 3,
     verticalHeader()->setDefaultSectionSize(20);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    setItemDelegateForColumn(BankColumn, new BankDelegate(this));
+    // The bank takes digits (and '.', which the clamp drops).
+    setItemDelegateForColumn(BankColumn, new widgets::PatternDelegate(QStringLiteral("[0-9.]{0,5}"), this));
     setPrograms({});
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ProgramSendGrid::headerClicked);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

@@ -1,15 +1,13 @@
 #include "stepgrid.h"
 
 #include "gridicons.h"
+#include "patterndelegate.h"
 #include "programeffects.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -20,21 +18,6 @@ namespace {
 const QString Yes = QStringLiteral("YES");
 const QString No = QStringLiteral("NO");
 const QString PlaySign = QStringLiteral("\u25B6");
-
-// The time and speed cells take digits and '.' only.
-class NumberDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-        if (editor != nullptr) {
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), editor));
-            editor->setAlignment(Qt::AlignCenter);
-        }
-        return editor;
-    }
-};
 
 bool AllDigits(const QString& text)
 {
@@ -75,7 +58,8 @@ StepGrid::StepGrid(QWidget* parent) : QTableWidget(1, Columns, parent)
     setColumnWidth(PlayColumn, 70);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    auto* numbers = new NumberDelegate(this);
+    // The time and speed take digits and '.' only.
+    auto* numbers = new widgets::PatternDelegate(QStringLiteral("[0-9.]*"), this);
     setItemDelegateForColumn(TimeColumn, numbers);
     setItemDelegateForColumn(SpeedColumn, numbers);
     fillRow(0, {}, {}, false);
