@@ -255,6 +255,11 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
         name.chop(extension.size());
     if (name.isEmpty())
         return {};
+    // The file goes into the images folder, nowhere else.
+    if (!IsBareFileName(name)) {
+        prompter.message(QStringLiteral("Choose another name"));
+        return {};
+    }
     const QString path = folder + name + extension;
     if (QFileInfo::exists(path) && prompter.question(QStringLiteral("Write in the existing file?")) != config::Prompter::Answer::Yes)
         return {};

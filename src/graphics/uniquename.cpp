@@ -19,4 +19,13 @@ QString UniqueName(const QString& folder, const QString& defaultName)
     return {};
 }
 
+bool IsBareFileName(const QString& fileName)
+{
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return false;
+    // A drive ("C:x.bmp") reads from elsewhere on the platform that has drives.
+    return !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')) && !fileName.contains(QChar(0)) &&
+           !QDir::isAbsolutePath(fileName) && !(fileName.size() >= 2 && fileName[1] == QLatin1Char(':'));
+}
+
 } // namespace lumetra::graphics

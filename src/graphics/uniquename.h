@@ -8,4 +8,9 @@ namespace lumetra::graphics {
 // default name "base.ext"; empty when all are taken.
 QString UniqueName(const QString& folder, const QString& defaultName);
 
+// Whether `fileName` names a file of a folder by its bare name: no folder part ('/' or '\'), no
+// drive, not absolute, not "." or "..". Names from files or typed by the operator that are not
+// bare would reach files elsewhere.
+bool IsBareFileName(const QString& fileName);
+
 } // namespace lumetra::graphics

@@ -4,6 +4,7 @@
 #include "userfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -118,6 +119,17 @@ bool ProgramFile::Write(const QString& path, const QStringList& lines, QString& 
         return false;
     }
     return true;
+}
+
+QString ProgramFile::FileNameOf(const QString& folder, const QString& name)
+{
+    const QString wanted = name + QLatin1String(Extension);
+    if (QFileInfo(QDir(folder).filePath(wanted)).isFile())
+        return wanted;
+    for (const QString& listed : ListFiles(folder, wanted, false))
+        if (listed.compare(wanted, Qt::CaseInsensitive) == 0)
+            return listed;
+    return wanted;
 }
 
 QStringList ListFiles(const QString& folder, const QString& mask, bool withPath)

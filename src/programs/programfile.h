@@ -27,6 +27,10 @@ public:
     // A line as a program is built from it (the build reader).
     static ProgramStep ParseStepLine(const QString& line);
 
+    // The file of program `name` in `folder`: "name.prg", or the file whose extension differs in
+    // case only ("name.PRG", copied from elsewhere), as listed.
+    static QString FileNameOf(const QString& folder, const QString& name);
+
     // The program's lines; false with a message that names the file when it cannot be read.
     static bool Read(const QString& path, QStringList& lines, QString& error);
     // Writes the lines, Windows-1252 with CR LF, replacing the file whole or not at all.

@@ -47,7 +47,7 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
         if (row.name.isEmpty() || !row.ticked)
             continue;
         ticked = true;
-        const QString file = row.name + QLatin1String(ProgramFile::Extension);
+        const QString file = ProgramFile::FileNameOf(folder_, row.name);
         if (!QFileInfo(QDir(folder_).filePath(file)).isFile()) {
             fail(Failure::Program);
             prompter_.message(QStringLiteral("File program doesn't exist!"));

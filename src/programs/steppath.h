@@ -10,7 +10,4 @@ namespace lumetra::programs {
 // message that names the step, and the path is empty.
 QString StepPath(const QString& folder, const QString& fileName, QString& error);
 
-// Whether `fileName` is a bare file name, as a step must give it.
-bool IsBareFileName(const QString& fileName);
-
 } // namespace lumetra::programs

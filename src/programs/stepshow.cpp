@@ -32,9 +32,10 @@ QByteArray StepShow::ImageStepStream(const QImage& picture, const ProgramStep& s
     const QByteArray rows = ProgramImage::BuildImagePayload(picture).mid(BitmapHeaders);
     QByteArray header(HeaderSize, '\xFF');
     header[0] = 'B';
-    PutBigEndian16(header, 1, step.Time);
-    header[3] = char('0' + step.Effect);
-    header[4] = char('0' + step.Speed);
+    // A time typed beyond what the header holds is the longest it holds, not another time.
+    PutBigEndian16(header, 1, qBound(0, step.Time, 0xFFFF));
+    header[3] = char('0' + qBound(0, step.Effect, 9));
+    header[4] = char('0' + qBound(1, step.Speed, 9));
     if (step.CancelPrevious)
         header[5] = '1';
     PutBigEndian16(header, 6, int(rows.size()) + HeaderSize);
@@ -46,6 +47,7 @@ bool StepShow::Show(const QString& path, const ProgramStep& step)
     failure_ = Failure::File;
     if (!QFileInfo(path).isFile())
         return false;
+    // As in a program's image, a page is a ".txt" or ".bmp" file, the extension as written.
     if (path.endsWith(QLatin1String(".txt")))
         return showText(path);
     if (path.endsWith(QLatin1String(".bmp")))
@@ -66,8 +68,10 @@ bool StepShow::showText(const QString& path)
         return false;
     }
     text::TextPage page;
-    if (!page.loadFileData(data))
+    if (!page.loadFileData(data)) {
+        prompter_.message(QStringLiteral("%1 is not a text page").arg(QFileInfo(path).fileName()));
         return false;
+    }
     // The window state is read by running counters only, which a page sent whole does not start.
     config::WindowState state;
     text::TextSender sender(guard_, clock_, layout_, page, state, prompter_);

@@ -200,9 +200,10 @@ void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, i
         state_.programStartMs = phase_ ? phase_() : 0;
         return;
     }
-    // The clear code, to the text units (0x90) or the graphic units (0xA0), blanks the texts and the
-    // pictures shown; a running program plays on.
-    if ((line == 0x90 || line == 0xA0) && text.startsWith("12345678")) {
+    // The clear code, to the text units (0x90, whole) or the graphic units (0xA0, cut to a field's
+    // 8 characters), blanks the texts and the pictures shown; a running program plays on. The
+    // scroll row's stop, "12345678" on 0x90, is no clear.
+    if ((line == 0x90 && text == "1234567890") || (line == 0xA0 && text.startsWith("12345678"))) {
         state_.lines.clear();
         state_.lineStyles.clear();
         state_.memoryAreas.remove(0);

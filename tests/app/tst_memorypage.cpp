@@ -131,6 +131,11 @@ private slots:
         QVERIFY(b.written().contains("\xA7PRG12  "));
         QVERIFY(b.banks()->playing(12));
         QVERIFY(!b.banks()->playing(5));
+        // Reading the list again leaves the playing bank marked: its cell stops it.
+        b.page->LeggiListaProgExecute();
+        QVERIFY(b.banks()->playing(12));
+        b.clickPlay(12);
+        QCOMPARE(b.peer.state.runningBank, 0);
     }
 
     // With the sign switched off, erasing all programs stops after the second bank, with one
@@ -165,7 +170,8 @@ private slots:
         QFile page(b.folder + "a.txt");
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.close();
-        for (const char* name : {"ONE.prg", "TWO.prg", "42.prg"}) {
+        // A program copied from elsewhere may have its extension in capitals.
+        for (const char* name : {"ONE.prg", "TWO.prg", "42.prg", "UPPER.PRG"}) {
             QFile program(b.folder + name);
             QVERIFY(program.open(QIODevice::WriteOnly));
             program.write("a.txt/C5/E0/M0/S3\r\n");
@@ -177,6 +183,7 @@ private slots:
         QCOMPARE(rows[0].bank, QString()); // a name of digits goes to its row's bank
         QCOMPARE(rows[1].bank, QStringLiteral("2"));
         QCOMPARE(rows[2].bank, QStringLiteral("3"));
+        QCOMPARE(rows[3].name, QStringLiteral("UPPER"));
         // Two ticked programs never keep one bank: the one not being edited moves.
         grid->setTicked(1, true);
         grid->setTicked(2, true);
@@ -189,10 +196,12 @@ private slots:
         grid->item(2, ProgramSendGrid::BankColumn)->setText(QStringLiteral("0"));
         QCOMPARE(grid->rows()[2].bank, QStringLiteral("1"));
 
+        grid->setTicked(3, true);
         b.page->GBInviaPrgClick();
         QVERIFY(!b.find<QProgressBar>(QStringLiteral("ProgressBar1"))->isVisible());
         QCOMPARE(b.cell(2, BankGrid::NameColumn), QStringLiteral("ONE"));
         QCOMPARE(b.cell(1, BankGrid::NameColumn), QStringLiteral("TWO"));
+        QCOMPARE(b.cell(4, BankGrid::NameColumn), QStringLiteral("UPPER"));
         QCOMPARE(b.cell(3, BankGrid::NameColumn), QStringLiteral("-"));
 
         // Nothing ticked: the operator is told how to choose.

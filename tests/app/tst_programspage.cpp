@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTableWidget>
@@ -247,6 +248,36 @@ private slots:
         b.window->state().TextModified = false;
     }
 
+    // A time still being typed counts: saving takes it, and so does the closing question.
+    void aTimeBeingTypedIsSaved()
+    {
+        ProgramsBench b;
+        b.show(QStringLiteral("P"), "a.txt/C1/E0/M0/S3\r\n");
+        b.grid()->setCurrentCell(0, StepGrid::TimeColumn);
+        b.grid()->editItem(b.grid()->item(0, StepGrid::TimeColumn));
+        auto* editor = b.grid()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        editor->setText(QStringLiteral("25"));
+        QCOMPARE(b.page->unsavedWork(), QStringLiteral("Programs"));
+        QVERIFY(b.page->SalvaProgrammaExecute());
+        QCOMPARE(ReadAll(b.folder + "P.prg"), QByteArray("a.txt/C25/E0/M0/S3\r\n"));
+    }
+
+    // A program file that cannot be read is no program to edit: nothing is saved over it.
+    void anUnreadableProgramIsNotOverwritten()
+    {
+        ProgramsBench b;
+        const QByteArray huge(5 * 1024 * 1024, 'x');
+        b.write(QStringLiteral("HUGE.prg"), huge);
+        b.page->ListPrograms();
+        b.prompter.expectMessageStartingWith(QString());
+        b.page->SelectProgram(0);
+        QVERIFY(b.page->SelectedProgram().isEmpty());
+        b.prompter.expectMessage(QStringLiteral("Error"));
+        QVERIFY(!b.page->SalvaProgrammaExecute());
+        QCOMPARE(ReadAll(b.folder + "HUGE.prg").size(), huge.size());
+    }
+
     // The main timer keeps times within 0..999 and speeds within 1..9.
     void cellsKeptValid()
     {
@@ -280,6 +311,11 @@ private slots:
     {
         ProgramsBench b;
         b.write("TAKEN.prg", "");
+        // A new program's name is a file of the images folder.
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("../Escaped"));
+        b.prompter.expectMessage(QStringLiteral("Choose another name"));
+        b.find<QAction>(QStringLiteral("NuovoProgramma"))->trigger();
+        QVERIFY(!QFile::exists(b.folder + "../Escaped.prg"));
         b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("Fresh"));
         b.find<QAction>(QStringLiteral("NuovoProgramma"))->trigger();
         QCOMPARE(b.listed(), (QStringList{"Fresh", "TAKEN", ""}));

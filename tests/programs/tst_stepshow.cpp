@@ -115,6 +115,8 @@ private slots:
         Bench b;
         if (!bytes.isEmpty())
             QVERIFY(!b.write(name, bytes).isEmpty());
+        if (name == QLatin1String("junk.txt"))
+            b.prompter.expectMessage(QStringLiteral("junk.txt is not a text page"));
         QVERIFY(!b.show.Show(b.dir.filePath(name), ProgramStep{name}));
         QCOMPARE(b.show.failure(), StepShow::Failure::File);
         QVERIFY(b.serial.writes.isEmpty());

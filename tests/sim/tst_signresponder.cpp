@@ -215,6 +215,12 @@ private slots:
         sign.ask(TextLineFrame("1234567890", 0xA0, false, 3, 1));
         QVERIFY(sign.state.lines.isEmpty());
         QVERIFY(!sign.state.memoryAreas.contains(2));
+        // The scroll row's stop on the text units' line is no clear.
+        sign.ask(TextLineFrame("HELLO", 3, false, 1, 1));
+        sign.ask(TextLineFrame("12345678", 0x90, false, 3, 1));
+        QCOMPARE(sign.state.lines.value(3), QByteArray("HELLO   "));
+        sign.ask(TextLineFrame("1234567890", 0x90, false, 3, 1));
+        QVERIFY(!sign.state.lines.contains(3));
     }
 
     void faults()

@@ -68,20 +68,26 @@ void BankGrid::setCell(int row, int column, const QString& text)
         cell->setText(text);
 }
 
+void BankGrid::clearCells(int row)
+{
+    for (int column = PlayColumn; column <= DateColumn; ++column)
+        setCell(row, column, {});
+    compatible_[row] = false;
+}
+
 void BankGrid::clearBank(int bank)
 {
     if (!valid(bank))
         return;
-    for (int column = PlayColumn; column <= DateColumn; ++column)
-        setCell(bank - 1, column, {});
-    compatible_[bank - 1] = false;
+    clearCells(bank - 1);
     playing_[bank - 1] = false;
 }
 
 void BankGrid::clearBanks()
 {
-    for (int bank = 1; bank <= Banks; ++bank)
-        clearBank(bank);
+    // The display goes on playing what it played: only an erasure ends that.
+    for (int row = 0; row < Banks; ++row)
+        clearCells(row);
 }
 
 void BankGrid::showBanks(const QList<BankEntry>& banks)

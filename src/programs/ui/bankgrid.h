@@ -23,7 +23,7 @@ public:
 
     // The list just read: every bank's cells, and which programs suit the display.
     void showBanks(const QList<BankEntry>& banks);
-    // Empties every bank's cells, as before a read.
+    // Empties every bank's cells; which bank plays is kept.
     void clearBanks();
     // Empties one bank's cells, after it was erased.
     void clearBank(int bank);
@@ -47,6 +47,7 @@ private:
     void setCell(int row, int column, const QString& text);
     void paintRow(int row, const QColor& background);
     void markRow(int row, bool current);
+    void clearCells(int row);
 
     std::array<bool, Banks> compatible_{};
     std::array<bool, Banks> playing_{};

@@ -4,6 +4,7 @@
 #include "bankgrid.h"
 #include "banklistreader.h"
 #include "newaction.h"
+#include "operationguard.h"
 #include "programpaths.h"
 #include "programrunner.h"
 #include "programsendgrid.h"
@@ -88,8 +89,9 @@ QWidget* MemoryPage::buildBankGroup()
     connect(banks_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->popup(banks_->viewport()->mapToGlobal(at)); });
     connect(banks_, &BankGrid::playClicked, this, [this](int bank) {
-        // Started and stopped only where the display's layout is known to match.
-        if (!online_)
+        // Started and stopped only where the display's layout is known to match, and not in the
+        // middle of another exchange.
+        if (!online_ || guard_.Busy())
             return;
         banks_->setCurrentCell(bank - 1, BankGrid::PlayColumn);
         RunStopExecute();
@@ -136,9 +138,10 @@ void MemoryPage::LeggiListaProgExecute()
     const widgets::WaitCursor hourglass;
     sending_->setText(QStringLiteral("Reading ..."));
     reading_->setText(QStringLiteral("Reading name programs ..."));
-    banks_->clearBanks();
     BankListReader reader(guard_, prompter_);
-    if (reader.Read(layout_.ColumnCount, layout_.RowCount))
+    // A list the display stopped giving halfway shows what it gave; one that could not be asked
+    // for leaves the grid as it was.
+    if (reader.Read(layout_.ColumnCount, layout_.RowCount) || reader.failure() == BankListReader::Failure::Reply)
         banks_->showBanks(reader.banks());
     reading_->clear();
     sending_->clear();
@@ -151,7 +154,6 @@ void MemoryPage::RunExecute()
         return;
     const widgets::WaitCursor hourglass;
     sending_->setText(QStringLiteral("Run ..."));
-    banks_->setPlaying(0, false);
     ProgramRunner runner(guard_, prompter_);
     if (runner.Run(bank, brightness()))
         banks_->setPlaying(bank, true);
@@ -169,10 +171,10 @@ void MemoryPage::GBStopProgClick()
 void MemoryPage::RunStopExecute()
 {
     const int bank = banks_->currentBank();
-    const bool wasPlaying = banks_->playing(bank);
-    banks_->setPlaying(0, false);
     if (bank == 0)
         return;
+    // Running one bank, or stopping, leaves no other bank marked as playing.
+    const bool wasPlaying = banks_->playing(bank);
     if (wasPlaying)
         GBStopProgClick();
     else

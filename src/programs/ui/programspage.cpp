@@ -12,6 +12,7 @@
 #include "systemlayout.h"
 #include "tfrmselect.h"
 #include "tgrafici.h"
+#include "uniquename.h"
 #include "waitcursor.h"
 #include "windowstate.h"
 
@@ -38,13 +39,6 @@ namespace {
 const QString StepFilter = QStringLiteral("Text File (*.txt)|Bmp File (*.bmp)|All file (*.txt;*.bmp)");
 const QString Missing = QStringLiteral("!   some files don't exist");
 using Answer = config::Prompter::Answer;
-
-// A program's name as the operator types it: a file of the images folder, nothing else.
-bool IsProgramName(const QString& name)
-{
-    return !name.trimmed().isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           name != QLatin1String(".") && name != QLatin1String("..");
-}
 
 QString WithProgramExtension(const QString& name)
 {
@@ -91,6 +85,7 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowSta
     status_->setObjectName(QStringLiteral("GLStatus"));
     connect(grid_, &StepGrid::changed, this, [this] {
         setModified(true);
+        playedRow_ = -1;
         BuildProgramLines();
     });
     connect(grid_, &StepGrid::fileClicked, this, [this](int row) { ShowStepPreview(grid_->pathAt(row)); });
@@ -205,6 +200,11 @@ QString ProgramsPage::imagesFolder() const
     return grafici_.ImagesFolder();
 }
 
+QString ProgramsPage::programFolder() const
+{
+    return selected_.isEmpty() ? listedFolder_ : QFileInfo(selected_).absolutePath();
+}
+
 bool ProgramsPage::Modified() const
 {
     return state_.ProgramsModified;
@@ -249,6 +249,7 @@ void ProgramsPage::selectRow(int row)
 void ProgramsPage::SelectProgram(int row)
 {
     selectRow(row);
+    playedRow_ = -1;
     warning_->clear();
     if (row < 0 || row >= programs_.paths().size()) {
         selected_.clear();
@@ -258,8 +259,11 @@ void ProgramsPage::SelectProgram(int row)
         selected_ = programs_.paths()[row];
         QStringList lines;
         QString error;
-        if (!ProgramFile::Read(selected_, lines, error))
+        // A file that cannot be read is no program to edit: saving would replace it.
+        if (!ProgramFile::Read(selected_, lines, error)) {
             prompter_.message(error);
+            selected_.clear();
+        }
         const QList<StepRow> rows = ProgramFile::LoadProgramGrid(lines);
         if (!grid_->setSteps(rows, listedFolder_))
             warning_->setText(Missing);
@@ -284,6 +288,7 @@ void ProgramsPage::ShowStepPreview(const QString& path)
 
 bool ProgramsPage::settleChanges()
 {
+    grid_->commitEdit();
     if (!Modified())
         return true;
     switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
@@ -307,6 +312,7 @@ void ProgramsPage::rowChosen(int row, int previous)
 
 bool ProgramsPage::SalvaProgrammaExecute()
 {
+    grid_->commitEdit();
     const widgets::WaitCursor hourglass;
     if (selected_.isEmpty()) {
         prompter_.message(QStringLiteral("Error"));
@@ -340,6 +346,7 @@ void ProgramsPage::NuovoProgrammaExecute()
 
 void ProgramsPage::EliminaProgrammaExecute()
 {
+    grid_->commitEdit();
     if (prompter_.question(QStringLiteral("Delete program?")) != Answer::Yes)
         return;
     const int row = programs_.indexOf(selected_);
@@ -360,17 +367,18 @@ void ProgramsPage::EliminaProgrammaExecute()
 
 void ProgramsPage::RinominaProgrammaExecute()
 {
+    grid_->commitEdit();
     if (selected_.isEmpty()) {
         prompter_.message(QStringLiteral("Error"));
         return;
     }
-    const QDir folder(listedFolder_);
+    const QDir folder(programFolder());
     for (;;) {
         const std::optional<QString> answer = prompter_.input(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QString());
         if (!answer)
             return;
         const QString renamed = folder.filePath(WithProgramExtension(answer->trimmed()));
-        if (!IsProgramName(*answer) || QFileInfo::exists(renamed)) {
+        if (!graphics::IsBareFileName(answer->trimmed()) || QFileInfo::exists(renamed)) {
             prompter_.message(QStringLiteral("Choose another name"));
             continue;
         }
@@ -386,6 +394,7 @@ void ProgramsPage::RinominaProgrammaExecute()
 
 void ProgramsPage::placeFiles(bool insert)
 {
+    grid_->commitEdit();
     const QString folder = imagesFolder();
     QDir().mkpath(folder);
     const QString title = insert ? QStringLiteral("Select file to insert (text or image)")
@@ -412,11 +421,13 @@ void ProgramsPage::AggiungiFileExecute()
 
 void ProgramsPage::SpostaSuExecute()
 {
+    grid_->commitEdit();
     grid_->moveCurrent(-1);
 }
 
 void ProgramsPage::SpostaGiuExecute()
 {
+    grid_->commitEdit();
     grid_->moveCurrent(+1);
 }
 
@@ -435,12 +446,12 @@ void ProgramsPage::TmFileTimer()
         return;
     const QString file = lines_[step].section(QLatin1Char('/'), 0, 0);
     // A step names a file of the images folder; one that names a path is not looked for elsewhere.
-    const bool bare = !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')) && file != QLatin1String("..");
-    preview_->ShowStep(bare ? QDir(listedFolder_).filePath(file) : QString(), stepCaption(step));
+    preview_->ShowStep(graphics::IsBareFileName(file) ? QDir(programFolder()).filePath(file) : QString(), stepCaption(step));
 }
 
 void ProgramsPage::Nav(Navigate button)
 {
+    grid_->commitEdit();
     BuildProgramLines();
     const int count = int(lines_.size());
     switch (button) {
@@ -468,19 +479,20 @@ void ProgramsPage::GBStopClick()
     Nav(Navigate::Stop);
 }
 
-void ProgramsPage::showOnDisplay(int row)
+bool ProgramsPage::showOnDisplay(int row)
 {
     const QString path = grid_->pathAt(row);
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
+        return false;
     const QStringList line = ProgramFile::BuildProgramLines({grid_->steps().value(row)});
     StepShow show(guard_, clock_, layout_, prompter_);
     show.textSettings.brightness = brightness();
-    show.Show(path, ProgramFile::ParseStepLine(line.value(0)));
+    return show.Show(path, ProgramFile::ParseStepLine(line.value(0)));
 }
 
 void ProgramsPage::GBInviaClick()
 {
+    grid_->commitEdit();
     BuildProgramLines();
     showOnDisplay(grid_->currentRow());
 }
@@ -489,14 +501,17 @@ void ProgramsPage::PlayFileClick(int row)
 {
     if (!online_ || guard_.Busy())
         return;
+    grid_->commitEdit();
     BuildProgramLines();
     if (row == playedRow_) {
-        playedRow_ = -1;
-        text::DisplayClearer(guard_, clock_, prompter_).Clear(brightness(), 1);
+        // As "Clear display": the preview stops, then the displays are cleared.
+        GBStopClick();
+        if (text::DisplayClearer(guard_, clock_, prompter_).Clear(brightness(), 1))
+            playedRow_ = -1;
         return;
     }
-    playedRow_ = row;
-    showOnDisplay(row);
+    if (showOnDisplay(row))
+        playedRow_ = row;
 }
 
 void ProgramsPage::GBInviaProgrammaClick()
@@ -509,14 +524,14 @@ void ProgramsPage::GBInviaProgrammaClick()
         prompter_.message(QStringLiteral("File program doesn't exist!"));
         return;
     }
-    ProgramImage builder(listedFolder_, layout_);
+    ProgramImage builder(programFolder(), layout_);
     QByteArray image;
     QString error;
     if (!builder.BuildProgramImage(name, image, error)) {
         prompter_.message(QStringLiteral("Error creating program") + QStringLiteral("\r\n") + error);
         return;
     }
-    const QString target = QDir(listedFolder_).filePath(QFileInfo(selected_).completeBaseName() + QStringLiteral(".bin"));
+    const QString target = QDir(programFolder()).filePath(QFileInfo(selected_).completeBaseName() + QStringLiteral(".bin"));
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
         prompter_.message(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
@@ -553,6 +568,8 @@ void ProgramsPage::layoutChanged(widgets::LayoutChange)
 
 QString ProgramsPage::unsavedWork() const
 {
+    // A time or speed still being typed is work too.
+    grid_->commitEdit();
     return Modified() ? QStringLiteral("Programs") : QString();
 }
 

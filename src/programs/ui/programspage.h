@@ -116,7 +116,10 @@ private:
     void selectRow(int row);
     void placeFiles(bool insert);
     QString stepCaption(int step) const;
-    void showOnDisplay(int row);
+    // Shows a row's step on the display; false when nothing was sent.
+    bool showOnDisplay(int row);
+    // The folder of the program in the grid (the listed one when none is).
+    QString programFolder() const;
 
     const config::SystemLayout& layout_;
     config::WindowState& state_;

@@ -3,11 +3,13 @@
 #include "gridicons.h"
 #include "patterndelegate.h"
 #include "programeffects.h"
+#include "uniquename.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -30,13 +32,6 @@ qint64 DigitsValue(const QString& text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? value : std::numeric_limits<qint64>::max();
-}
-
-// A step names a file of the images folder by its bare name; anything else is not looked up.
-bool IsBareName(const QString& file)
-{
-    return !file.isEmpty() && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')) &&
-           file != QLatin1String(".") && file != QLatin1String("..") && !QDir::isAbsolutePath(file);
 }
 
 } // namespace
@@ -98,7 +93,8 @@ void StepGrid::setCell(int row, int column, const QString& text)
 
 bool StepGrid::IsImage(const QString& file)
 {
-    return file.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    // As a program's image is built: the extension as written.
+    return file.endsWith(QLatin1String(".bmp"));
 }
 
 bool StepGrid::hasFile(int row) const
@@ -160,7 +156,8 @@ bool StepGrid::setSteps(const QList<StepRow>& rows, const QString& folder)
     bool allThere = true;
     for (int row = 0; row < rows.size(); ++row) {
         const StepRow& step = rows[row];
-        const QString path = IsBareName(step.File) ? QDir(folder).filePath(step.File) : QString();
+        // A step names a file of the images folder by its bare name; anything else is not looked up.
+        const QString path = graphics::IsBareFileName(step.File) ? QDir(folder).filePath(step.File) : QString();
         const bool missing = path.isEmpty() || !QFileInfo(path).isFile();
         allThere = allThere && !missing;
         fillRow(row, step, path, missing);
@@ -306,6 +303,21 @@ void StepGrid::cellClickedAt(int row, int column)
             emit playClicked(row);
         break;
     default: break;
+    }
+}
+
+void StepGrid::commitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The open editor is the visible line on the grid's viewport, focused or not (a tool bar's
+    // button takes no focus).
+    for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
     }
 }
 

@@ -50,6 +50,9 @@ public:
     void advanceEffect(int row);
     // The effect menu's choice for a row with a file.
     void setEffect(int row, int effect);
+    // A time or speed still being typed becomes the cell's value, as if Enter had been pressed;
+    // everything that reads, moves or saves the steps calls it first.
+    void commitEdit();
     // The main timer's check: times within 0..999, speeds within 1..9. True when a cell changed.
     bool ValidateCells();
 

@@ -59,10 +59,11 @@ void StepPreview::ShowStep(const QString& path, const QString& caption)
     grafici_.setGeometry(layout_);
     QImage bitmap(grafici_.displayWidth(), grafici_.displayHeight(), QImage::Format_RGB32);
     bitmap.fill(Qt::white);
-    if (file.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+    // Pages are ".txt" and ".bmp" files, the extension as written, as a program's image is built.
+    if (path.endsWith(QLatin1String(".txt"))) {
         grafici_.RenderTextPage(bitmap, path);
         grafici_.EnlargeBigModules(bitmap, graphics::HeightsOf(layout_));
-    } else {
+    } else if (path.endsWith(QLatin1String(".bmp"))) {
         QImage picture;
         QString error;
         if (!graphics::ReadPictureFile(path, picture, error)) {
@@ -72,6 +73,11 @@ void StepPreview::ShowStep(const QString& path, const QString& caption)
             return;
         }
         bitmap = picture.convertToFormat(QImage::Format_RGB32);
+    } else {
+        // No page: a program's image leaves such a step out.
+        picture_->hide();
+        bitmap_ = {};
+        return;
     }
     bitmap_ = bitmap;
     picture_->setPixmap(QPixmap::fromImage(graphics::LedLookImage(bitmap_, {PitchFor(bitmap_.width())})));
