@@ -110,23 +110,19 @@ QByteArray BitmapFileData(const QImage& image)
 
 bool SaveBitmapFile(const QImage& image, const QString& path, QString& error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    QImageWriter writer(&file, "bmp");
-    QString reason;
-    if (image.isNull())
-        reason = QStringLiteral("the picture is empty");
-    else if (!writer.write(FileForm(image)))
-        reason = writer.errorString();
-    else if (!file.commit())
-        reason = file.errorString();
-    if (!reason.isEmpty()) {
+    const auto fail = [&](const QString& reason) {
         error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
-    }
+    };
+    if (image.isNull())
+        return fail(QStringLiteral("the picture is empty"));
+    // The same bytes as a program image carries: rows padded with zeros.
+    const QByteArray data = BitmapFileData(image);
+    if (data.isEmpty())
+        return fail(QStringLiteral("the picture cannot be written as a bitmap"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return fail(file.errorString());
     return true;
 }
 

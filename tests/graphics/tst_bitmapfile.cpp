@@ -241,6 +241,14 @@ private slots:
     {
         QString error;
         QVERIFY(SaveBitmapFile(ToMonoBitmap(Pattern(5, 3)), dir.filePath("a.bmp"), error));
+        // What is saved is what a program image carries: each 4-byte row used in its first byte
+        // only, the rest zeros.
+        QFile saved(dir.filePath("a.bmp"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QCOMPARE(bytes, BitmapFileData(ToMonoBitmap(Pattern(5, 3))));
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(bytes.mid(62 + row * 4 + 1, 3), QByteArray(3, '\0'));
         QVERIFY(!SaveBitmapFile(ToMonoBitmap(Pattern(5, 3)), dir.filePath("no/such/folder/a.bmp"), error));
         QVERIFY(error.contains("a.bmp"));
         QImage read;
