@@ -1,5 +1,6 @@
 #include "identification.h"
 
+#include "connectionsettings.h"
 #include "identificationview.h"
 #include "operationguard.h"
 #include "operationstart.h"
@@ -25,7 +26,7 @@ bool Identification::IdentificaExecute()
     if (!config::Started(op, prompter_))
         return false;
     view.setStatus(QStringLiteral("Identification ..."));
-    scan(op.engine());
+    ScanUnits(op.engine());
     view.setStatus(QString());
     return true;
 }
@@ -47,9 +48,12 @@ int Identification::askPowerBoxes(device::TSA& sa)
     return answered;
 }
 
-void Identification::scan(device::TSA& sa)
+void Identification::ScanUnits(device::TSA& sa)
 {
     IdentificationView& view = ViewOr(view_);
+    sa.Address = -1;
+    sa.TimeOut = device::AdjustTimeOut(sa.UseLan, idTimeOut_);
+    sa.Retries = 2;
     result_.clear();
     view.refresh();
     sa.HoldAll();

@@ -31,6 +31,9 @@ public:
 
     // False when another operation ran or the link did not open (the user was told why).
     bool IdentificaExecute();
+    // The scan alone, on a link the caller's operation has opened (a firmware update that ends
+    // with an identification): clears the result, holds, asks, releases.
+    void ScanUnits(device::TSA& sa);
     // Adds six rows under the display's row `row` and fills them with the LED modules behind
     // `display`; returns the rows used (always 6).
     int ListLedModules(device::TSA& sa, int display, int row);
@@ -38,7 +41,6 @@ public:
     const IdentificationResult& result() const { return result_; }
 
 private:
-    void scan(device::TSA& sa);
     int askPowerBoxes(device::TSA& sa);
 
     device::OperationGuard& guard_;

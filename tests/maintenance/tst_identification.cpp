@@ -83,8 +83,8 @@ private slots:
         QCOMPARE(b.sa.Retries, 2);
     }
 
-    // Display 2 is not fitted; behind display 1 modules 1 and 4 are missing; display 3 carries
-    // `leds` modules.
+    // Display 2 is not fitted, nor modules 1 and 4 behind display 1; the displays carry `leds`
+    // modules.
     void theGridListsEveryDisplayAskedAndItsSixModules_data()
     {
         QTest::addColumn<int>("leds");
@@ -106,8 +106,9 @@ private slots:
         QCOMPARE(grid.cell(Grid::ColDisplay, 0), (Grid::Cell{"Display", Qt::AlignHCenter}));
         QCOMPARE(grid.cell(Grid::ColLed, 0), (Grid::Cell{"Led", Qt::AlignHCenter}));
         const sim::SignUnits& units = b.peer.units;
-        // Display rows: 1 at row 1, 2 (silent) at row 8, 3 at row 9.
-        const QList<std::pair<int, int>> displayRows{{1, 1}, {2, 8}, {3, 9}};
+        // One power box: displays 1..4 are asked; 1 at row 1, 2 (not fitted) at row 8, 3 at row 9,
+        // 4 (none) at row 16.
+        const QList<std::pair<int, int>> displayRows{{1, 1}, {2, 8}, {3, 9}, {4, 16}};
         for (const auto& [d, row] : displayRows) {
             QCOMPARE(grid.cell(Grid::ColAddress, row), (Grid::Cell{QString::number(d), Qt::AlignHCenter}));
             const QString shown = units.isDisplay(d) ? units.displayIdentity(d) : QStringLiteral("----");
@@ -123,7 +124,7 @@ private slots:
                 QCOMPARE(result.LedPresent[d][m], m == 1 || !module.isEmpty());
             }
         }
-        for (int r = 16; r < grid.rowCount(); ++r)
+        for (int r = 17; r < grid.rowCount(); ++r)
             QVERIFY(grid.text(Grid::ColAddress, r).isEmpty() && grid.text(Grid::ColDisplay, r).isEmpty());
         QCOMPARE(result.DisplayPresent[2], false);
         QCOMPARE(view.pagesShown, 1);
