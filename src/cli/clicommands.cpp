@@ -5,9 +5,17 @@ namespace lumetra::cli {
 const QList<Command>& Commands()
 {
     static const QList<Command> commands{
-        {QStringLiteral("identify"), QStringLiteral("identify [--address N] [--module M]"),
+        {QStringLiteral("identify"),
+         QStringLiteral("identify [--address N] [--module M] |\n"
+                        "       identify --all [--latest-power V] [--latest-cpu V] [--latest-led V]"),
          QStringLiteral("Prints the identity text (firmware and version) of the unit at address N (default 17:\n"
-                        "the first power box; 1..10 are displays), or of LED module M behind display N."),
+                        "the first power box; 1..10 are displays), or of LED module M behind display N.\n"
+                        "--all identifies the whole installation with every unit held: the power boxes from 17\n"
+                        "up to the first that does not answer, the displays they feed (4 per power box, 10 at\n"
+                        "most) and the six LED modules behind each display that answers; one line per unit\n"
+                        "asked: unit, address, identity text (\"----\": no answer), version, and whether it is out\n"
+                        "of date against the firmware file versions given (\"no file\" for a kind not given).\n"
+                        "Exit code 4 when no power box answers."),
          true, RunIdentify},
         {QStringLiteral("clock"), QStringLiteral("clock read | clock set [--at \"YYYY-MM-DD hh:mm:ss\"]"),
          QStringLiteral("Reads the sign's clock, or sets it to the given time (default: this computer's local time)."),

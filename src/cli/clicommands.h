@@ -23,6 +23,8 @@ const QList<Command>& Commands();
 
 // The commands, one per family of requests.
 int RunIdentify(CliSession& session, CliArguments& args);
+// identify --all [--latest-power V] [--latest-cpu V] [--latest-led V]: the arguments after "--all".
+int RunIdentifyAll(CliSession& session, CliArguments& args);
 int RunClock(CliSession& session, CliArguments& args);
 int RunStatus(CliSession& session, CliArguments& args);
 int RunHold(CliSession& session, CliArguments& args);

@@ -52,6 +52,8 @@ constexpr int SetTimeOut = 3000;
 
 int RunIdentify(CliSession& session, CliArguments& args)
 {
+    if (args.takeFlag(QStringLiteral("--all")))
+        return RunIdentifyAll(session, args);
     const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
     const int module = args.takeInt(QStringLiteral("--module"), 0, 0, 6);
     if (!args.finish())

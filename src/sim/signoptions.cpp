@@ -60,6 +60,28 @@ bool ParseLan(const QString& text, SignOptions& options, QString& error)
     return true;
 }
 
+// A unit's name as the installation options take it: a power box's or a display's address
+// (17..20, 1..10), or "D.M" for LED module M (1..6) behind display D.
+bool ParseUnitName(const QString& text, QString& name)
+{
+    bool ok = false;
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    const int first = parts.value(0).toInt(&ok);
+    if (!ok)
+        return false;
+    if (parts.size() == 1) {
+        if ((first < 1 || first > 10) && (first < SignUnits::FirstPowerBox || first > SignUnits::FirstPowerBox + 3))
+            return false;
+        name = SignUnits::UnitName(first);
+        return true;
+    }
+    const int module = parts.value(1).toInt(&ok);
+    if (parts.size() != 2 || !ok || first < 1 || first > 10 || module < 1 || module > 6)
+        return false;
+    name = SignUnits::UnitName(first, module);
+    return true;
+}
+
 } // namespace
 
 bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QString& error, bool& help)
@@ -89,10 +111,31 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             ok = args.takeInt(option, 0, 6, options.units.ledsPerDisplay, error);
         } else if (option == QLatin1String("--power-version")) {
             ok = args.takeValue(option, options.units.powerVersion, error);
-        } else if (option == QLatin1String("--display-version")) {
+        } else if (option == QLatin1String("--display-version") || option == QLatin1String("--cpu-version")) {
             ok = args.takeValue(option, options.units.displayVersion, error);
         } else if (option == QLatin1String("--led-version")) {
             ok = args.takeValue(option, options.units.ledVersion, error);
+        } else if (option == QLatin1String("--missing")) {
+            if ((ok = args.takeValue(option, text, error))) {
+                QString name;
+                for (const QString& unit : text.split(QLatin1Char(','))) {
+                    if (!(ok = ParseUnitName(unit, name)))
+                        break;
+                    options.units.missing.insert(name);
+                }
+                if (!ok)
+                    error = QStringLiteral("--missing takes units 17..20, 1..10 or D.M, separated by commas");
+            }
+        } else if (option == QLatin1String("--unit-version")) {
+            if ((ok = args.takeValue(option, text, error))) {
+                const qsizetype equals = text.indexOf(QLatin1Char('='));
+                QString name;
+                ok = equals > 0 && equals + 1 < text.size() && ParseUnitName(text.left(equals), name);
+                if (ok)
+                    options.units.versions.insert(name, text.mid(equals + 1));
+                else
+                    error = QStringLiteral("--unit-version takes UNIT=VERSION, UNIT one of 17..20, 1..10 or D.M");
+            }
         } else if (option == QLatin1String("--baud")) {
             ok = args.takeInt(option, 1, 1000000, options.baud, error);
         } else if (option == QLatin1String("--state")) {
@@ -175,7 +218,12 @@ QString SignUsage()
         "  --power N             power boxes at 17.. (0-4, default 1)\n"
         "  --displays N          displays at 1.. (0-10, default 2)\n"
         "  --leds N              LED modules behind each display (0-6, default 6)\n"
-        "  --power-version V, --display-version V, --led-version V   firmware versions reported\n"
+        "  --power-version V, --display-version V (or --cpu-version V), --led-version V\n"
+        "                        firmware versions reported\n"
+        "  --unit-version UNIT=V the version one unit reports instead (repeatable)\n"
+        "  --missing UNIT[,UNIT] units not fitted, which never answer: a power box 17..20, a display\n"
+        "                        1..10, or D.M for LED module M behind display D (\"--power 3 --missing 18\":\n"
+        "                        power boxes at 17 and 19 only)\n"
         "  --temperature N       temperature the sensor reports (-40..80, default 21)\n"
         "  --humidity N          relative humidity the sensor reports (0..100, default 50)\n"
         "  --flash-error, --sensor-error   status flags reported\n"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
+#include <QSet>
 #include <QString>
 
 namespace lumetra::sim {
@@ -13,16 +15,31 @@ struct SignUnits {
     QString powerVersion = QStringLiteral("1.09");
     QString displayVersion = QStringLiteral("1.20");
     QString ledVersion = QStringLiteral("1.03");
+    // Units that are not fitted although their place is counted, by name: "18" a power box or a
+    // display by its address, "3.2" LED module 2 behind display 3.
+    QSet<QString> missing;
+    // The version one unit reports instead of its kind's, by the same names.
+    QMap<QString, QString> versions;
 
     static constexpr int FirstPowerBox = 17;
     static constexpr int AllUnits = -1;
     static constexpr int HoldAddress = 32;
 
-    bool isPowerBox(int address) const { return address >= FirstPowerBox && address < FirstPowerBox + powerBoxes; }
-    bool isDisplay(int address) const { return address >= 1 && address <= displays; }
+    static QString UnitName(int address) { return QString::number(address); }
+    static QString UnitName(int display, int module) { return QStringLiteral("%1.%2").arg(display).arg(module); }
+
+    bool isPowerBox(int address) const
+    {
+        return address >= FirstPowerBox && address < FirstPowerBox + powerBoxes && !missing.contains(UnitName(address));
+    }
+    bool isDisplay(int address) const
+    {
+        return address >= 1 && address <= displays && !missing.contains(UnitName(address));
+    }
     bool isLedModule(int display, int module) const
     {
-        return isDisplay(display) && module >= 1 && module <= ledsPerDisplay;
+        return isDisplay(display) && module >= 1 && module <= ledsPerDisplay &&
+               !missing.contains(UnitName(display, module));
     }
     // Whether a frame to this address is answered by some unit: a unit's own address, or one of
     // the forms every unit listens to (all units, hold and release, the boot broadcast 0).
@@ -34,11 +51,13 @@ struct SignUnits {
 
     QString powerIdentity(int address) const
     {
-        return QStringLiteral("KzPower V%1 PowerBox %2").arg(powerVersion).arg(address - FirstPowerBox + 1);
+        return QStringLiteral("KzPower V%1 PowerBox %2")
+            .arg(versions.value(UnitName(address), powerVersion))
+            .arg(address - FirstPowerBox + 1);
     }
     QString displayIdentity(int address) const
     {
-        return QStringLiteral("KzCpu V%1 Display %2").arg(displayVersion).arg(address);
+        return QStringLiteral("KzCpu V%1 Display %2").arg(versions.value(UnitName(address), displayVersion)).arg(address);
     }
     // The layout the installation starts with when nothing was sent yet: the displays in rows of up
     // to three, each showing four consecutive line numbers.
@@ -46,7 +65,10 @@ struct SignUnits {
 
     QString ledIdentity(int display, int module) const
     {
-        return QStringLiteral("GMX210 V%1 Led %2.%3").arg(ledVersion).arg(display).arg(module);
+        return QStringLiteral("GMX210 V%1 Led %2.%3")
+            .arg(versions.value(UnitName(display, module), ledVersion))
+            .arg(display)
+            .arg(module);
     }
 };
 

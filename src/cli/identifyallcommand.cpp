@@ -1,0 +1,53 @@
+// identify --all: the full identification of the installation, as a table.
+
+#include "cliarguments.h"
+#include "clicommands.h"
+#include "clisession.h"
+#include "identification.h"
+#include "identificationtable.h"
+#include "stderrprompter.h"
+
+namespace lumetra::cli {
+
+namespace {
+
+// A firmware file's version given on the command line; -1 when the option is absent.
+bool TakeFileVersion(CliArguments& args, const QString& name, double& version)
+{
+    const QString text = args.takeValue(name);
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    version = text.toDouble(&ok);
+    if (!ok || version < 0)
+        args.fail(QStringLiteral("%1 takes a version number such as 1.20").arg(name));
+    return ok;
+}
+
+} // namespace
+
+int RunIdentifyAll(CliSession& session, CliArguments& args)
+{
+    maintenance::FileVersions files;
+    TakeFileVersion(args, QStringLiteral("--latest-power"), files.power);
+    TakeFileVersion(args, QStringLiteral("--latest-cpu"), files.cpu);
+    TakeFileVersion(args, QStringLiteral("--latest-led"), files.led);
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    StderrPrompter prompter(session.err());
+    maintenance::Identification identification(session.guard(), prompter);
+    // --timeout replaces the identification's own reply time-out.
+    identification.setIdTimeOut(session.operation(-1, maintenance::IdTimeOut).TimeOut);
+    if (!identification.IdentificaExecute())
+        return LinkError; // the prompter said why
+    const maintenance::IdentificationResult& result = identification.result();
+    for (const QString& line : maintenance::IdentificationTable(result.units, files))
+        session.out() << line << Qt::endl;
+    if (result.powerLabels[0].isEmpty()) {
+        session.err() << NotAnswering << Qt::endl;
+        return ReplyError;
+    }
+    return Success;
+}
+
+} // namespace lumetra::cli

@@ -1,0 +1,52 @@
+#include "versioncheck.h"
+
+#include "identity.h"
+
+namespace lumetra::maintenance {
+
+bool IsOutOfDate(const QString& identity, double fileVersion)
+{
+    return !identity.isEmpty() && fileVersion != -1 && device::ParseVersion(identity) != fileVersion;
+}
+
+double FileVersionFor(UnitKind kind, const FileVersions& files)
+{
+    switch (kind) {
+    case UnitKind::PowerBox:
+        return files.power;
+    case UnitKind::Display:
+        return files.cpu;
+    case UnitKind::LedModule:
+        return files.led;
+    }
+    return -1;
+}
+
+KindFlags CheckFirmwareVersions(const SystemImage& image, const FileVersions& files)
+{
+    KindFlags upToDate;
+    for (const QString& text : image.power)
+        upToDate.power = upToDate.power && !IsOutOfDate(text, files.power);
+    for (const QString& text : image.displays)
+        upToDate.displays = upToDate.displays && !IsOutOfDate(text, files.cpu);
+    for (const auto& modules : image.leds) {
+        for (const QString& text : modules)
+            upToDate.leds = upToDate.leds && !IsOutOfDate(text, files.led);
+    }
+    upToDate.all = upToDate.power && upToDate.displays && upToDate.leds;
+    return upToDate;
+}
+
+QString NotUpdatedMessage(const KindFlags& upToDate)
+{
+    QString message = QStringLiteral("Some units have not been updated : ");
+    if (!upToDate.power)
+        message += QStringLiteral("Power, ");
+    if (!upToDate.displays)
+        message += QStringLiteral("Display, ");
+    if (!upToDate.leds)
+        message += QStringLiteral("Led");
+    return message;
+}
+
+} // namespace lumetra::maintenance
