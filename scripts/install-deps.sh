@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libsimpleini-dev
   qt6-image-formats-plugins # pictures to import: TIFF, WebP, ICNS, TGA ...
   fonts-dejavu-core # the window's text and the LED glyphs
+  srecord # test oracle: srec_cat checks the firmware S-record conversion (skipped when missing)
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)

@@ -41,5 +41,6 @@ int RunImage(CliSession& session, CliArguments& args);
 // image send FILE.bmp --config FILE.vis [--reverse]: the arguments after "send".
 int RunImageSend(CliSession& session, CliArguments& args);
 int RunProgram(CliSession& session, CliArguments& args);
+int RunFirmware(CliSession& session, CliArguments& args);
 
 } // namespace lumetra::cli

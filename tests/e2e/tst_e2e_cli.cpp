@@ -4,6 +4,9 @@
 #include "signprocess.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -483,6 +486,46 @@ private slots:
         const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), capture});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("B to 17: \"OR\" check ok\nD to 17: GE area 0 CHECK WRONG\nACK\n"));
+    }
+
+    void firmwareImage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // the output or the message, FILE and OUT standing for the paths
+        QTest::newRow("power box, S1") << "KzPower V1.10.s1x" << "power" << 0
+                                       << "OUT: 12900 bytes, addresses 0x0000..0x3263; holds \"KzPower\"\n";
+        QTest::newRow("LED modules, in their window") << "GMX210 V2.07.s19" << "led" << 0
+                                                      << "OUT: 13824 bytes, addresses 0xC200..0xF7FF; holds \"GMX210\"\n";
+        QTest::newRow("S3 records where LED modules take S1") << "KzCpu V1.20.s1x" << "led" << 2
+                                                              << "lumetra-cli: FILE line 2: an S3 record, where this image takes S1 records only\n";
+        QTest::newRow("a kind that is none") << "KzCpu V1.20.s1x" << "gmx" << 2 << "lumetra-cli: --kind takes power, cpu or led\n";
+    }
+
+    void firmwareImage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("image.bin"));
+        const QString path = QDir(QStringLiteral(LUMETRA_FIRMWARE_DATA)).filePath(file);
+        const CliRun run = RunCli({QStringLiteral("firmware"), QStringLiteral("image"), path, QStringLiteral("--kind"), kind,
+                                   QStringLiteral("--out"), out});
+        said.replace(QStringLiteral("FILE"), path).replace(QStringLiteral("OUT"), out);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode != 0) {
+            QCOMPARE(run.err, said);
+            QVERIFY(!QFileInfo::exists(out));
+            return;
+        }
+        QCOMPARE(run.out, said);
+        QFile image(out);
+        QFile expected(QDir(QStringLiteral(LUMETRA_FIRMWARE_DATA)).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".bin")));
+        QVERIFY(image.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+        QVERIFY(image.readAll() == expected.readAll());
     }
 
     // The cases below were started by initTestCase().

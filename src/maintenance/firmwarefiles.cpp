@@ -1,0 +1,56 @@
+#include "firmwarefiles.h"
+
+#include "firmwarekind.h"
+#include "identity.h"
+#include "tglobal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lumetra::maintenance {
+
+namespace {
+
+bool FindFor(const QString& folder, FirmwareKind kind, config::TGlobal::TDriver& driver)
+{
+    QString fileName;
+    float version = -1;
+    if (FindLatestFirmware(folder, QLatin1String(FormatOf(kind).searchPattern), fileName, version)) {
+        driver.FileName = fileName;
+        driver.Path = QDir(folder).filePath(fileName);
+    }
+    driver.Version = version;
+    return version != -1;
+}
+
+} // namespace
+
+bool FindLatestFirmware(const QString& folder, const QString& pattern, QString& fileName, float& version)
+{
+    fileName.clear();
+    version = -1;
+    const QStringList names = QDir(folder).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    double best = 0;
+    for (const QString& name : names) {
+        const double found = device::ParseVersion(QFileInfo(name).completeBaseName());
+        if (fileName.isEmpty() || found > best) {
+            fileName = name;
+            best = found;
+        }
+    }
+    if (fileName.isEmpty())
+        return false;
+    version = float(best);
+    return true;
+}
+
+bool FindFirmwareFiles(config::TGlobal& global)
+{
+    config::TGlobal::TPercorsi& p = global.Percorsi;
+    const bool power = FindFor(p.DriverFolder, FirmwareKind::Power, p.Power);
+    const bool cpu = FindFor(p.DriverFolder, FirmwareKind::Cpu, p.Cpu);
+    const bool led = FindFor(p.DriverFolder, FirmwareKind::Led, p.Gmx);
+    return power && cpu && led;
+}
+
+} // namespace lumetra::maintenance
