@@ -14,7 +14,8 @@ const QList<Command>& Commands()
                         "up to the first that does not answer, the displays they feed (4 per power box, 10 at\n"
                         "most) and the six LED modules behind each display that answers; one line per unit\n"
                         "asked: unit, address, identity text (\"----\": no answer), version, and whether it is out\n"
-                        "of date against the firmware file versions given (\"no file\" for a kind not given).\n"
+                        "of date against the newest firmware file of its kind in the data folder's Driver folder,\n"
+                        "or the version given (\"no file\" for a kind with neither).\n"
                         "Exit code 4 when no power box answers."),
          true, RunIdentify},
         {QStringLiteral("clock"), QStringLiteral("clock read | clock set [--at \"YYYY-MM-DD hh:mm:ss\"]"),

@@ -3,15 +3,17 @@
 #include "cliarguments.h"
 #include "clicommands.h"
 #include "clisession.h"
+#include "firmwarefiles.h"
 #include "identification.h"
 #include "identificationtable.h"
 #include "stderrprompter.h"
+#include "tglobal.h"
 
 namespace lumetra::cli {
 
 namespace {
 
-// A firmware file's version given on the command line; -1 when the option is absent.
+// A firmware file's version given on the command line; left as it is when the option is absent.
 bool TakeFileVersion(CliArguments& args, const QString& name, double& version)
 {
     const QString text = args.takeValue(name);
@@ -28,7 +30,10 @@ bool TakeFileVersion(CliArguments& args, const QString& name, double& version)
 
 int RunIdentifyAll(CliSession& session, CliArguments& args)
 {
-    maintenance::FileVersions files;
+    // The newest firmware files of the data folder's "Driver" folder, unless versions are given.
+    config::TGlobal global(session.dataFolder());
+    maintenance::FindFirmwareFiles(global);
+    maintenance::FileVersions files = maintenance::FileVersionsOf(global);
     TakeFileVersion(args, QStringLiteral("--latest-power"), files.power);
     TakeFileVersion(args, QStringLiteral("--latest-cpu"), files.cpu);
     TakeFileVersion(args, QStringLiteral("--latest-led"), files.led);

@@ -1,12 +1,20 @@
 #include "versioncheck.h"
 
 #include "identity.h"
+#include "tglobal.h"
 
 namespace lumetra::maintenance {
 
 bool IsOutOfDate(const QString& identity, double fileVersion)
 {
-    return !identity.isEmpty() && fileVersion != -1 && device::ParseVersion(identity) != fileVersion;
+    return !identity.isEmpty() && fileVersion != -1 &&
+           static_cast<float>(device::ParseVersion(identity)) != static_cast<float>(fileVersion);
+}
+
+FileVersions FileVersionsOf(const config::TGlobal& global)
+{
+    const config::TGlobal::TPercorsi& p = global.Percorsi;
+    return {p.Power.Version, p.Cpu.Version, p.Gmx.Version};
 }
 
 double FileVersionFor(UnitKind kind, const FileVersions& files)

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace lumetra::config {
+class TGlobal;
+}
+
 namespace lumetra::maintenance {
 
 // The version of the newest firmware file of each kind in the driver folder; -1 when no file of
@@ -13,6 +17,9 @@ struct FileVersions {
     double cpu = -1;   // KzCpu
     double led = -1;   // GMX
 };
+
+// The versions of the firmware files the last search of the driver folder found.
+FileVersions FileVersionsOf(const config::TGlobal& global);
 
 // One flag per unit kind and one for all of them together.
 struct KindFlags {
@@ -24,7 +31,8 @@ struct KindFlags {
 };
 
 // A unit is out of date when it answered, a file of its kind was found, and its version is not
-// the file's.
+// the file's. The driver records keep their versions in single precision, so the two are
+// compared in single precision: "V1.20" is up to date with a file of version 1.2f.
 bool IsOutOfDate(const QString& identity, double fileVersion);
 double FileVersionFor(UnitKind kind, const FileVersions& files);
 

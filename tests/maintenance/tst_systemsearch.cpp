@@ -153,6 +153,9 @@ private slots:
         QTest::newRow("missing files") << FileVersions{-1, 1.2, -1} << Versions{{"17", "0.5"}, {"1.1", "9"}}
                                        << KindFlags{} << QString();
         QTest::newRow("no file at all") << FileVersions{} << same << KindFlags{} << QString();
+        // The driver records hold their versions in single precision.
+        QTest::newRow("file versions of the driver records") << FileVersions{1.09f, 1.2f, 1.03f} << same << KindFlags{}
+                                                            << QString();
     }
     void outOfDateKindsAreTold()
     {
