@@ -167,6 +167,8 @@ private slots:
                                         << "line 1: byte 0x20 at column 5 is not a hexadecimal digit";
         QTest::newRow("byte count disagrees") << Lines({good, good, "S1050000ABFF"}) << false
                                               << "line 3: the byte count 5 disagrees with the 4 bytes that follow";
+        QTest::newRow("bytes after the count's end") << Lines({good + "00"}) << true
+                                                     << "line 1: the byte count 4 disagrees with the 5 bytes that follow";
         QTest::newRow("unknown type S4") << Lines({"S4030000FC"}) << false << "line 1: unknown record type \"4\"";
         QTest::newRow("type missing") << Lines({good, "S"}) << true << "line 2: the record type is missing";
         QTest::newRow("count missing") << Lines({"S1"}) << false << "line 1: the byte count is missing";
