@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("word"), QStringLiteral("A service word."), QStringLiteral("[word]"));
     parser.process(app);
 
-    const config::TGlobal global(config::DataFolder::resolve(parser.value(dataDir), QCoreApplication::applicationDirPath()));
+    config::TGlobal global(config::DataFolder::resolve(parser.value(dataDir), QCoreApplication::applicationDirPath()));
     QDir().mkpath(global.DataFolder);
     device::EventLoopClock clock;
     device::TNComm32 serial;

@@ -18,6 +18,7 @@
 #include "tglmod.h"
 #include "tglobal.h"
 #include "tsa.h"
+#include "updatesystempage.h"
 
 #include <QAction>
 #include <QApplication>

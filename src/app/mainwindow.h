@@ -46,7 +46,7 @@ class StatusProgress;
 
 // What the window works with; made once in main (or a test).
 struct MainWindowDeps {
-    const config::TGlobal& global;
+    config::TGlobal& global;
     device::Clock& clock;
     device::TSA& sa;
     device::TGLMOD& glmod;

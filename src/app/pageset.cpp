@@ -2,13 +2,18 @@
 
 #include "imagepage.h"
 #include "lineconfpage.h"
+#include "firmwarefiles.h"
 #include "memorypage.h"
 #include "placeholderpage.h"
 #include "programpaths.h"
 #include "programspage.h"
 #include "systemlayout.h"
 #include "textpageview.h"
+#include "systemcheckpage.h"
+#include "tglobal.h"
 #include "tgrafici.h"
+#include "updatesystempage.h"
+#include "versioncheck.h"
 
 namespace lumetra::app {
 
@@ -33,9 +38,12 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
     auto* memoryPage = new programs::MemoryPage(c.layout, c.state, c.guard, c.prompter, c.grafici, *programPaths, parent);
     // Steps are shown and programs run at the brightness of the text page's slider.
     programsPage->brightness = memoryPage->brightness = [text = text] { return text->brightness(); };
-    systemUpdate = placeholder("TSCheck", QStringLiteral("Update System"),
-                               QStringLiteral("The supervised update of every unit of the installation."),
-                               PlaceholderPage::Shown::OnRequest);
+    systemUpdate = new maintenance::UpdateSystemPage(c.guard, c.prompter, parent);
+    // The versions of the firmware files are looked for at each check: files may have come since.
+    systemUpdate->firmwareVersions = [&global = c.global] {
+        maintenance::FindFirmwareFiles(global);
+        return maintenance::FileVersionsOf(global);
+    };
     all = {
         lineConf,
         placeholder("TSCP540", QStringLiteral("DO540 conf."),
@@ -47,8 +55,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         programsPage,
         memoryPage,
         systemUpdate,
-        placeholder("TSIdentifica", QStringLiteral("System check"),
-                    QStringLiteral("Identification of every unit and firmware updates."), PlaceholderPage::Shown::FactoryMode),
+        new maintenance::SystemCheckPage(c.guard, c.prompter, parent),
         placeholder("TSOska", QStringLiteral("Oska"), QStringLiteral("The production test sequence."),
                     PlaceholderPage::Shown::FactoryMode),
     };

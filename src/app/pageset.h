@@ -26,6 +26,10 @@ namespace lumetra::text {
 class TextPageView;
 }
 
+namespace lumetra::maintenance {
+class UpdateSystemPage;
+}
+
 namespace lumetra::widgets {
 class PlaceholderPage;
 class WindowPage;
@@ -40,7 +44,7 @@ struct PageContext {
     device::OperationGuard& guard;
     device::Clock& clock;
     config::Prompter& prompter;
-    const config::TGlobal& global;
+    config::TGlobal& global;
     graphics::TGrafici& grafici;
     const graphics::LedFont& font; // the LED widgets' characters
 };
@@ -53,7 +57,7 @@ struct PageSet {
     QList<widgets::WindowPage*> all;
     config::LineConfPage* lineConf = nullptr;
     text::TextPageView* text = nullptr;
-    widgets::PlaceholderPage* systemUpdate = nullptr; // shown once an upgrade is started
+    maintenance::UpdateSystemPage* systemUpdate = nullptr; // shown once an upgrade is started
 };
 
 } // namespace lumetra::app

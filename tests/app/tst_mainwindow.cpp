@@ -8,6 +8,7 @@
 #include "textpageview.h"
 #include "timageeditor.h"
 #include "visfile.h"
+#include "updatesystempage.h"
 #include "windowbench.h"
 
 #include <QAction>

@@ -32,7 +32,7 @@ private slots:
         SignProcess sign({QStringLiteral("--lan"), QStringLiteral("0"), QStringLiteral("--show")});
         QVERIFY(sign.started());
         QTemporaryDir dir;
-        const config::TGlobal global(dir.path());
+        config::TGlobal global(dir.path());
         QFile ini(global.SettingsFile);
         QVERIFY(ini.open(QIODevice::WriteOnly));
         const QStringList endpoint = sign.lan().split(QLatin1Char(':'));

@@ -1,0 +1,111 @@
+#include "systemcheckpage.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lumetra::maintenance {
+
+SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, config::Prompter& prompter, QWidget* parent)
+    : WindowPage(parent), identification_(guard, prompter, this), identify_(new QPushButton(QStringLiteral("Identify"), this)),
+      grid_(new QTableWidget(this)), status_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("TSIdentifica"));
+    identify_->setObjectName(QStringLiteral("GBIdentifica"));
+    identify_->setToolTip(QStringLiteral("Ask every power box, display and LED module for its firmware"));
+    connect(identify_, &QPushButton::clicked, this, &SystemCheckPage::IdentificaExecute);
+    status_->setObjectName(QStringLiteral("LStato"));
+
+    grid_->setObjectName(QStringLiteral("SGId"));
+    grid_->setColumnCount(IdentificationGrid::ColumnCount);
+    grid_->horizontalHeader()->hide(); // the grid's first row is its header
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->setColumnWidth(IdentificationGrid::ColAddress, 70);
+    grid_->setColumnWidth(IdentificationGrid::ColDisplay, 260);
+    grid_->setColumnWidth(IdentificationGrid::ColLed, 260);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* boxes = new QGroupBox(QStringLiteral("PowerBox"), this);
+    auto* form = new QFormLayout(boxes);
+    for (int k = 0; k < MaxPower; ++k) {
+        power_[k] = new QLabel(boxes);
+        power_[k]->setObjectName(QStringLiteral("GLPower%1").arg(k + 1));
+        power_[k]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(QStringLiteral("%1").arg(k + 1), power_[k]);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(identify_);
+    top->addWidget(status_, 1);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(boxes);
+    column->addWidget(grid_, 1);
+    refresh();
+}
+
+QString SystemCheckPage::PowerLabel(int box) const
+{
+    return box >= 1 && box <= MaxPower ? power_[box - 1]->text() : QString();
+}
+
+void SystemCheckPage::IdentificaExecute()
+{
+    identification_.IdentificaExecute();
+}
+
+void SystemCheckPage::showPage()
+{
+    emit showRequested();
+}
+
+void SystemCheckPage::setStatus(const QString& text)
+{
+    status_->setText(text);
+}
+
+void SystemCheckPage::refresh()
+{
+    const IdentificationResult& result = identification_.result();
+    for (int k = 0; k < MaxPower; ++k)
+        if (power_[k]->text() != result.powerLabels[k])
+            power_[k]->setText(result.powerLabels[k]);
+    const IdentificationGrid& model = result.grid;
+    if (grid_->rowCount() != model.rowCount())
+        grid_->setRowCount(model.rowCount());
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < IdentificationGrid::ColumnCount; ++column) {
+            const IdentificationGrid::Cell cell = model.cell(column, row);
+            QTableWidgetItem* item = grid_->item(row, column);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                grid_->setItem(row, column, item);
+            }
+            if (item->text() != cell.text)
+                item->setText(cell.text);
+            const Qt::Alignment alignment = cell.alignment | Qt::AlignVCenter;
+            if (item->textAlignment() != int(alignment))
+                item->setTextAlignment(alignment);
+            if (row == 0) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+        }
+    }
+}
+
+void SystemCheckPage::applyDeviceState(const widgets::PageState& state)
+{
+    identify_->setEnabled(!state.busy);
+}
+
+} // namespace lumetra::maintenance

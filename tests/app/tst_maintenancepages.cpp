@@ -1,0 +1,78 @@
+// The pages "System check" and "Update System" used as a technician would, against the simulated
+// installation on virtual time: the full identification filling the grid and the power box labels,
+// and the simple identification's report and its verdict on the firmware files.
+
+#include "systemcheckpage.h"
+#include "tglobal.h"
+#include "updatesystempage.h"
+#include "windowbench.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace lumetra;
+using namespace lumetra::maintenance;
+using namespace lumetra::testing;
+
+class TestMaintenancePages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void systemCheckShowsEveryUnit()
+    {
+        WindowBench b;
+        b.peer.units.powerBoxes = 2;
+        b.peer.units.missing = {QStringLiteral("2.3")};
+        b.open({QStringLiteral("kvrn")}); // factory mode, where the page shows
+        auto* page = b.find<SystemCheckPage>(QStringLiteral("TSIdentifica"));
+        QVERIFY(b.window->isPageShown(page));
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBIdentifica")), Qt::LeftButton);
+        QCOMPARE(page->PowerLabel(1), b.peer.units.powerIdentity(17));
+        QCOMPARE(page->PowerLabel(2), b.peer.units.powerIdentity(18));
+        QCOMPARE(page->PowerLabel(3), QString());
+        QTableWidget* grid = page->Grid();
+        const auto text = [grid](int row, int column) { return grid->item(row, column)->text(); };
+        QCOMPARE(text(0, 0), QStringLiteral("Address"));
+        QCOMPARE(text(1, 1), b.peer.units.displayIdentity(1));
+        QCOMPARE(text(3, 1), QStringLiteral("2."));
+        QCOMPARE(text(3, 2), b.peer.units.ledIdentity(1, 2));
+        // Display 2 follows display 1's six modules; its third module is not fitted.
+        QCOMPARE(text(8, 0), QStringLiteral("2"));
+        QCOMPARE(text(11, 2), QString());
+        // Two power boxes feed displays 1..8: the six that are not fitted show "----".
+        QCOMPARE(text(15, 0), QStringLiteral("3"));
+        QCOMPARE(text(15, 1), QStringLiteral("----"));
+        QCOMPARE(grid->rowCount(), 11 + 2 * 6);
+        QCOMPARE(b.find<QLabel>(QStringLiteral("LStato"))->text(), QString());
+    }
+
+    // The report gives the lowest firmware of each kind and how many answered; a kind whose file
+    // is newer than its units is named.
+    void simpleIdentificationJudgesTheFiles()
+    {
+        WindowBench b;
+        b.open();
+        auto* page = b.find<UpdateSystemPage>(QStringLiteral("TSCheck"));
+        QVERIFY(!b.window->isPageShown(page));
+        page->reveal();
+        QVERIFY(b.window->isPageShown(page));
+        QVERIFY(QDir().mkpath(b.global.Percorsi.DriverFolder));
+        QFile newer(QDir(b.global.Percorsi.DriverFolder).filePath(QStringLiteral("KzCpu V9.50.s1x")));
+        QVERIFY(newer.open(QIODevice::WriteOnly));
+        newer.close();
+        b.prompter.expectMessage(QStringLiteral("Some units have not been updated : Display, "));
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBIdentificaFacile")), Qt::LeftButton);
+        const QStringList report = page->Report().split(QLatin1Char('\n'));
+        QCOMPARE(report.size(), 3);
+        QCOMPARE(report[0], b.peer.units.powerIdentity(17) + QStringLiteral(" (1)"));
+        QVERIFY2(report[1].endsWith(QStringLiteral(" (2)")), qPrintable(report[1]));
+        QVERIFY2(report[2].endsWith(QStringLiteral(" (12)")), qPrintable(report[2]));
+    }
+};
+
+QTEST_MAIN(TestMaintenancePages)
+#include "tst_maintenancepages.moc"
