@@ -1,0 +1,112 @@
+// The power boxes' and display CPUs' firmware written through their boot loaders, against the
+// simulated installation on virtual time.
+
+#include "boardupdate.h"
+#include "operationguard.h"
+#include "serialbench.h"
+
+#include <QTest>
+
+using namespace lumetra;
+using namespace lumetra::maintenance;
+using namespace lumetra::testing;
+
+namespace {
+
+const QString Firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
+
+// The link open, as the caller's operation holds it during an update.
+struct Bench : SerialBench {
+    device::DisplayOperation op{guard, {-1, 2000, 1}};
+};
+
+// The boot loader's log lines of one kind ("wake", "erase", "check").
+int Count(const QStringList& log, const QString& start)
+{
+    int count = 0;
+    for (const QString& line : log)
+        count += line.startsWith(start) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TstBoardUpdate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void displaysTakeTheirFirmware()
+    {
+        Bench b;
+        BoardUpdate update(b.sa, b.clock);
+        QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzCpu V1.20.s1x"), false), qPrintable(update.error()));
+        QCOMPARE(b.sa.ErrorCode, 0);
+        const QStringList log = b.peer.state.bootLog;
+        QCOMPARE(Count(log, QStringLiteral("wake 0")), BoardUpdate::WakeSends);
+        QCOMPARE(Count(log, QStringLiteral("erase 0 sector")), BoardUpdate::LastSector - BoardUpdate::FirstSector + 1);
+        // What was written sums to what the check says.
+        QVERIFY2(log.contains(QStringLiteral("check 0: ok")), qPrintable(log.join('\n')));
+    }
+
+    // An image no longer than 0x3000 bytes sends no write; the check then reports 0 bytes, sum 0.
+    void aShortImageWritesNothing()
+    {
+        Bench b;
+        BoardUpdate update(b.sa, b.clock);
+        QByteArray image(0x2000, '\xFF');
+        image.replace(0x100, 5, "KzCpu");
+        QVERIFY(update.UpdateImage(image, false));
+        for (const Written& write : b.serial.writes)
+            QVERIFY(!write.bytes.contains("#W"));
+        QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 0: ok")));
+        bool checkOfNothing = false;
+        for (const Written& write : b.serial.writes)
+            checkOfNothing = checkOfNothing || write.bytes.contains("#?");
+        QVERIFY(checkOfNothing);
+    }
+
+    // The wrong kind of file, or one that cannot be converted, sends nothing: error 40.
+    void theWrongFileSendsNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("power");
+        QTest::newRow("a display's file for the power boxes") << QStringLiteral("KzCpu V1.20.s1x") << true;
+        QTest::newRow("a power box's file for the displays") << QStringLiteral("KzPower V1.10.s1x") << false;
+        QTest::newRow("no file") << QStringLiteral("missing.s1x") << false;
+    }
+    void theWrongFileSendsNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, power);
+        Bench b;
+        BoardUpdate update(b.sa, b.clock);
+        const auto before = b.serial.writes.size();
+        QVERIFY(!update.FirmwareUpdateBoard(Firmware + QLatin1Char('/') + file, power));
+        QCOMPARE(b.sa.ErrorCode, BoardUpdate::WrongFile);
+        QCOMPARE(b.serial.writes.size(), before);
+    }
+
+    // The power boxes are written at 115200 baud, and the line's speed is restored afterwards; a
+    // stop asked for ends the update with error 41 before anything is erased.
+    void powerBoxesAtTheBootLoadersSpeed()
+    {
+        Bench b;
+        QVERIFY(b.op.opened());
+        b.serial.setBaud(9600);
+        BoardUpdate update(b.sa, b.clock);
+        QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true), qPrintable(update.error()));
+        QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 32: ok")));
+        QCOMPARE(b.serial.baud(), quint32(9600));
+
+        Bench stopped;
+        stopped.sa.AbortRequested = true;
+        BoardUpdate halted(stopped.sa, stopped.clock);
+        QVERIFY(!halted.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true));
+        QCOMPARE(stopped.sa.ErrorCode, BoardUpdate::NotDone);
+        QCOMPARE(Count(stopped.peer.state.bootLog, QStringLiteral("erase")), 0);
+        QCOMPARE(stopped.serial.baud(), quint32(9600));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBoardUpdate)
+#include "tst_boardupdate.moc"
