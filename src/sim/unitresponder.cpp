@@ -105,13 +105,15 @@ std::optional<QByteArray> UnitResponder::answerIdentify(int address, const QByte
             return dataReply(address, units_.displayIdentity(address).toLatin1());
         return std::nullopt;
     }
-    // "X", module, then the request for the LED module behind the display.
-    if (!units_.isDisplay(address) || payload.size() < 3)
+    // "X", module, then the request for the LED module behind the display. Display address 0 with
+    // module '0' reaches the boot loaders of every LED module behind every display at once.
+    const bool everyDisplay = address == 0;
+    if ((!units_.isDisplay(address) && !everyDisplay) || payload.size() < 3)
         return std::nullopt;
     const int module = static_cast<quint8>(payload[1]) & 0x7F;
     const QByteArray inner = payload.mid(3);
     if (payload[2] == '\x08') {
-        state_.bootLog.append(QStringLiteral("led wake behind %1").arg(address));
+        state_.bootLog.append(everyDisplay ? QStringLiteral("led wake behind all") : QStringLiteral("led wake behind %1").arg(address));
         return Ack;
     }
     if (inner == "I") {
@@ -119,7 +121,20 @@ std::optional<QByteArray> UnitResponder::answerIdentify(int address, const QByte
             return std::nullopt;
         return dataReply(address, units_.ledIdentity(address, module).toLatin1());
     }
-    return answerBootLoader(address * 16 + module, inner);
+    if (!everyDisplay)
+        return answerBootLoader(LedBootUnit(address, module), inner);
+    std::optional<QByteArray> answer;
+    for (int display = 1; units_.isDisplay(display); ++display)
+        for (int m = 1; m <= units_.ledsPerDisplay; ++m)
+            if (units_.isLedModule(display, m) && (module == '0' || module == m))
+                answer = answerBootLoader(LedBootUnit(display, m), inner);
+    return answer;
+}
+
+int UnitResponder::LedBootUnit(int display, int module)
+{
+    // Apart from the power boxes' and displays' own addresses.
+    return 0x1000 + display * 16 + module;
 }
 
 QByteArray UnitResponder::answerBootLoader(int unit, const QByteArray& request)

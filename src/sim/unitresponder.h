@@ -31,6 +31,8 @@ private:
     std::optional<QByteArray> answerPowerBox(int address, const QByteArray& payload, bool& changed);
     std::optional<QByteArray> answerIdentify(int address, const QByteArray& payload);
     QByteArray answerBootLoader(int unit, const QByteArray& request);
+    // The boot loader an LED module's requests reach.
+    static int LedBootUnit(int display, int module);
     QByteArray dataReply(int address, const QByteArray& data) const;
     QByteArray status() const;
 

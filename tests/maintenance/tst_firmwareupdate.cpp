@@ -1,7 +1,7 @@
-// The power boxes' and display CPUs' firmware written through their boot loaders, against the
-// simulated installation on virtual time.
+// Firmware written through the units' boot loaders (power boxes, display CPUs, LED modules),
+// against the simulated installation on virtual time.
 
-#include "boardupdate.h"
+#include "firmwareupdate.h"
 #include "operationguard.h"
 #include "serialbench.h"
 
@@ -31,19 +31,19 @@ int Count(const QStringList& log, const QString& start)
 
 } // namespace
 
-class TstBoardUpdate : public QObject {
+class TstFirmwareUpdate : public QObject {
     Q_OBJECT
 
 private slots:
     void displaysTakeTheirFirmware()
     {
         Bench b;
-        BoardUpdate update(b.sa, b.clock);
+        FirmwareUpdate update(b.sa, b.clock);
         QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzCpu V1.20.s1x"), false), qPrintable(update.error()));
         QCOMPARE(b.sa.ErrorCode, 0);
         const QStringList log = b.peer.state.bootLog;
-        QCOMPARE(Count(log, QStringLiteral("wake 0")), BoardUpdate::WakeSends);
-        QCOMPARE(Count(log, QStringLiteral("erase 0 sector")), BoardUpdate::LastSector - BoardUpdate::FirstSector + 1);
+        QCOMPARE(Count(log, QStringLiteral("wake 0")), FirmwareUpdate::WakeSends);
+        QCOMPARE(Count(log, QStringLiteral("erase 0 sector")), FirmwareUpdate::LastSector - FirmwareUpdate::FirstSector + 1);
         // What was written sums to what the check says.
         QVERIFY2(log.contains(QStringLiteral("check 0: ok")), qPrintable(log.join('\n')));
     }
@@ -52,10 +52,10 @@ private slots:
     void aShortImageWritesNothing()
     {
         Bench b;
-        BoardUpdate update(b.sa, b.clock);
+        FirmwareUpdate update(b.sa, b.clock);
         QByteArray image(0x2000, '\xFF');
         image.replace(0x100, 5, "KzCpu");
-        QVERIFY(update.UpdateImage(image, false));
+        QVERIFY(update.UpdateBoardImage(image, false));
         for (const Written& write : b.serial.writes)
             QVERIFY(!write.bytes.contains("#W"));
         QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 0: ok")));
@@ -63,6 +63,26 @@ private slots:
         for (const Written& write : b.serial.writes)
             checkOfNothing = checkOfNothing || write.bytes.contains("#?");
         QVERIFY(checkOfNothing);
+    }
+
+    // The LED modules are woken through their displays when asked, erased at once, and written
+    // from 0xC200 through every display to all modules.
+    void ledModulesTakeTheirFirmware()
+    {
+        Bench b;
+        FirmwareUpdate update(b.sa, b.clock);
+        QVERIFY2(update.FirmwareUpdateLed(Firmware + QStringLiteral("/GMX210 V2.07.s19"), true), qPrintable(update.error()));
+        QCOMPARE(b.sa.ErrorCode, 0);
+        const QStringList log = b.peer.state.bootLog;
+        QCOMPARE(Count(log, QStringLiteral("led wake")), FirmwareUpdate::LedWakeSends);
+        // Every module of both displays took what was written.
+        QCOMPARE(Count(log, QStringLiteral("check")), 2 * 6);
+        QVERIFY2(!log.join('\n').contains(QStringLiteral("wrong")), qPrintable(log.join('\n')));
+        // Without the wake request the modules are only erased and written.
+        Bench again;
+        FirmwareUpdate quiet(again.sa, again.clock);
+        QVERIFY(quiet.FirmwareUpdateLed(Firmware + QStringLiteral("/GMX210 V2.07.s19"), false));
+        QCOMPARE(Count(again.peer.state.bootLog, QStringLiteral("led wake")), 0);
     }
 
     // The wrong kind of file, or one that cannot be converted, sends nothing: error 40.
@@ -79,10 +99,10 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, power);
         Bench b;
-        BoardUpdate update(b.sa, b.clock);
+        FirmwareUpdate update(b.sa, b.clock);
         const auto before = b.serial.writes.size();
         QVERIFY(!update.FirmwareUpdateBoard(Firmware + QLatin1Char('/') + file, power));
-        QCOMPARE(b.sa.ErrorCode, BoardUpdate::WrongFile);
+        QCOMPARE(b.sa.ErrorCode, FirmwareUpdate::WrongFile);
         QCOMPARE(b.serial.writes.size(), before);
     }
 
@@ -93,20 +113,20 @@ private slots:
         Bench b;
         QVERIFY(b.op.opened());
         b.serial.setBaud(9600);
-        BoardUpdate update(b.sa, b.clock);
+        FirmwareUpdate update(b.sa, b.clock);
         QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true), qPrintable(update.error()));
         QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 32: ok")));
         QCOMPARE(b.serial.baud(), quint32(9600));
 
         Bench stopped;
         stopped.sa.AbortRequested = true;
-        BoardUpdate halted(stopped.sa, stopped.clock);
+        FirmwareUpdate halted(stopped.sa, stopped.clock);
         QVERIFY(!halted.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true));
-        QCOMPARE(stopped.sa.ErrorCode, BoardUpdate::NotDone);
+        QCOMPARE(stopped.sa.ErrorCode, FirmwareUpdate::NotDone);
         QCOMPARE(Count(stopped.peer.state.bootLog, QStringLiteral("erase")), 0);
         QCOMPARE(stopped.serial.baud(), quint32(9600));
     }
 };
 
-QTEST_GUILESS_MAIN(TstBoardUpdate)
-#include "tst_boardupdate.moc"
+QTEST_GUILESS_MAIN(TstFirmwareUpdate)
+#include "tst_firmwareupdate.moc"
