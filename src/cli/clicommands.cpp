@@ -87,13 +87,18 @@ const QList<Command>& Commands()
                         "show shows one step's page at once: a text page (.txt) cell by cell, an image page (.bmp)\n"
                         "with the step's time (default 2 s), effect (0..4), speed (1..9, default 3) and cancel flag."),
          false, RunProgram},
-        {QStringLiteral("firmware"), QStringLiteral("firmware image FILE --kind power|cpu|led --out IMAGE.bin"),
+        {QStringLiteral("firmware"),
+         QStringLiteral("firmware image FILE --kind power|cpu|led --out IMAGE.bin | firmware update FILE --kind power|cpu|led [--wake]"),
          QStringLiteral("Converts a firmware file (Motorola S-records) into the image the unit's boot loader is given,\n"
                         "as the update would: position 0 is address 0 (power boxes, display CPUs) or 0xC200 (LED\n"
                         "modules, whose image is cut to 0xC200..0xF7FF and takes S1 records only), gaps hold 0xFF.\n"
                         "Prints the image's size and addresses and whether it holds its kind's name (KzPower, KzCpu,\n"
                         "GMX210). A file with a line that is no S-record, a wrong checksum, an address outside the\n"
-                        "image or no data is refused, naming its line."),
+                        "image or no data is refused, naming its line.\n"
+                        "update writes the file into every unit of its kind through their boot loaders: every power\n"
+                        "box at once (at 115200 baud), every display CPU at once, or every LED module behind every\n"
+                        "display (--wake wakes them first). The units restart with it; identify --all shows the\n"
+                        "versions they report afterwards."),
          false, RunFirmware},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"

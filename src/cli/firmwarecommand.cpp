@@ -1,12 +1,15 @@
 // firmware image: a firmware file (Motorola S-records) converted into the image a unit's boot
-// loader is given, written to a file.
+// loader is given, written to a file; firmware update: that image written into the units.
 
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
 #include "firmwarekind.h"
+#include "firmwareupdate.h"
+#include "operationguard.h"
 #include "srecordimage.h"
 #include "srecordreader.h"
+#include "tsa.h"
 
 #include <QSaveFile>
 
@@ -49,14 +52,55 @@ int Image(CliSession& session, CliArguments& args)
     return Success;
 }
 
+// Writes a firmware file into every unit of its kind through their boot loaders, as the System
+// check page's update buttons do.
+int Update(CliSession& session, CliArguments& args)
+{
+    const QString kindName = args.takeValue(QStringLiteral("--kind"));
+    const bool wake = args.takeFlag(QStringLiteral("--wake"));
+    const QString file = args.takePositional(QStringLiteral("FILE"));
+    const std::optional<maintenance::FirmwareKind> kind = maintenance::KindNamed(kindName);
+    if (kindName.isEmpty())
+        args.fail(QStringLiteral("--kind is missing"));
+    else if (!kind)
+        args.fail(QStringLiteral("--kind takes power, cpu or led"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    // Refused before the link opens: a file that is no firmware of the kind.
+    QByteArray image;
+    QString error;
+    if (!maintenance::LoadFirmwareImage(file, *kind, image, error))
+        return session.usageFailed(error + QStringLiteral(" (Select the correct file)"));
+    if (QString problem; !session.configure(problem))
+        return session.usageFailed(problem);
+    const bool displays = *kind == maintenance::FirmwareKind::Cpu;
+    // The display CPUs answer more slowly while they write.
+    device::DisplayOperation link(session.guard(), session.operation(1, displays ? 3000 : 2000, 1));
+    if (!link.opened())
+        return session.linkFailed(link);
+    maintenance::FirmwareUpdate update(session.sa(), session.clock());
+    const bool done = *kind == maintenance::FirmwareKind::Led ? update.UpdateLedImage(image, wake)
+                                                               : update.UpdateBoardImage(image, *kind == maintenance::FirmwareKind::Power);
+    session.progress().finish();
+    if (done)
+        return Success;
+    if (session.sa().ErrorCode == maintenance::FirmwareUpdate::WrongFile)
+        return session.usageFailed(update.error() + QStringLiteral(" (Select the correct file)"));
+    return session.replyFailed(*kind == maintenance::FirmwareKind::Power ? QStringLiteral("Error updating KzPower")
+                                                                        : QStringLiteral("Error updating cpu"),
+                               session.sa().ErrorCode);
+}
+
 } // namespace
 
 int RunFirmware(CliSession& session, CliArguments& args)
 {
-    const QString action = args.takePositional(QStringLiteral("image"));
+    const QString action = args.takePositional(QStringLiteral("image or update"));
     if (action == QLatin1String("image"))
         return Image(session, args);
-    return session.usageFailed(QStringLiteral("firmware takes image"));
+    if (action == QLatin1String("update"))
+        return Update(session, args);
+    return session.usageFailed(QStringLiteral("firmware takes image or update"));
 }
 
 } // namespace lumetra::cli
