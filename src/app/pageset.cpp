@@ -55,7 +55,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         programsPage,
         memoryPage,
         systemUpdate,
-        new maintenance::SystemCheckPage(c.guard, c.prompter, parent),
+        new maintenance::SystemCheckPage(c.guard, c.clock, c.prompter, c.global, parent),
         placeholder("TSOska", QStringLiteral("Oska"), QStringLiteral("The production test sequence."),
                     PlaceholderPage::Shown::FactoryMode),
     };

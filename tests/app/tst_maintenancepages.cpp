@@ -50,6 +50,27 @@ private slots:
         QCOMPARE(b.find<QLabel>(QStringLiteral("LStato"))->text(), QString());
     }
 
+    // A display firmware chosen by the technician is written into every display, then every unit
+    // is identified again; a power box's file for the displays is refused before anything is sent.
+    void displaysUpdatedFromTheChosenFile()
+    {
+        WindowBench b;
+        b.open({QStringLiteral("kvrn")});
+        auto* page = b.find<SystemCheckPage>(QStringLiteral("TSIdentifica"));
+        const QString firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
+        b.prompter.expectOpenFile(firmware + QStringLiteral("/KzPower V1.10.s1x"));
+        b.prompter.expectMessageStartingWith(QStringLiteral("Select the correct file"));
+        QVERIFY(!page->AggiornaExecute(FirmwareKind::Cpu));
+        QVERIFY(b.peer.state.bootLog.isEmpty());
+
+        b.prompter.expectOpenFile(firmware + QStringLiteral("/KzCpu V1.20.s1x"));
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("AggiornaCpu")), Qt::LeftButton);
+        QVERIFY2(b.peer.state.bootLog.contains(QStringLiteral("check 0: ok")), qPrintable(b.peer.state.bootLog.join('\n')));
+        // The file chosen is the one offered next time.
+        QCOMPARE(b.global.Percorsi.Cpu.LastPath, firmware + QStringLiteral("/KzCpu V1.20.s1x"));
+        QCOMPARE(page->PowerLabel(1), b.peer.units.powerIdentity(17));
+    }
+
     // The report gives the lowest firmware of each kind and how many answered; a kind whose file
     // is newer than its units is named.
     void simpleIdentificationJudgesTheFiles()

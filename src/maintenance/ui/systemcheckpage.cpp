@@ -1,5 +1,14 @@
 #include "systemcheckpage.h"
 
+#include "clock.h"
+#include "firmwarefiles.h"
+#include "firmwareupdate.h"
+#include "operationguard.h"
+#include "operationstart.h"
+#include "prompter.h"
+#include "tglobal.h"
+
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,8 +20,10 @@
 
 namespace lumetra::maintenance {
 
-SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, config::Prompter& prompter, QWidget* parent)
-    : WindowPage(parent), identification_(guard, prompter, this), identify_(new QPushButton(QStringLiteral("Identify"), this)),
+SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                                 config::TGlobal& global, QWidget* parent)
+    : WindowPage(parent), guard_(guard), clock_(clock), prompter_(prompter), global_(global), identification_(guard, prompter, this),
+      identify_(new QPushButton(QStringLiteral("Identify"), this)), openDefault_(new QCheckBox(QStringLiteral("Open default drivers"), this)),
       grid_(new QTableWidget(this)), status_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSIdentifica"));
@@ -44,6 +55,24 @@ SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, config::Prompter
 
     auto* top = new QHBoxLayout;
     top->addWidget(identify_);
+    const struct {
+        const char* caption;
+        const char* name;
+        FirmwareKind kind;
+    } updates[] = {
+        {"Update Power", "AggiornaPower", FirmwareKind::Power},
+        {"Update Cpu", "AggiornaCpu", FirmwareKind::Cpu},
+        {"Update scheda", "UpdateScheda", FirmwareKind::Led},
+    };
+    for (const auto& update : updates) {
+        auto* button = new QPushButton(QString::fromLatin1(update.caption), this);
+        button->setObjectName(QString::fromLatin1(update.name));
+        connect(button, &QPushButton::clicked, this, [this, kind = update.kind] { AggiornaExecute(kind); });
+        updates_.append(button);
+        top->addWidget(button);
+    }
+    openDefault_->setObjectName(QStringLiteral("CHOpenDefault"));
+    top->addWidget(openDefault_);
     top->addWidget(status_, 1);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
@@ -60,6 +89,75 @@ QString SystemCheckPage::PowerLabel(int box) const
 void SystemCheckPage::IdentificaExecute()
 {
     identification_.IdentificaExecute();
+}
+
+namespace {
+
+struct KindTexts {
+    const char* status;  // while it is written
+    const char* failure; // when it was not
+    int timeOut;         // the link's reply time-out meanwhile, ms
+    int settleMs;        // the units' restart before they are identified again
+};
+
+KindTexts TextsOf(FirmwareKind kind)
+{
+    switch (kind) {
+    case FirmwareKind::Power: return {"Updating KzPower ...", "Error updating KzPower", 2000, 3000};
+    case FirmwareKind::Cpu: return {"Updating display ...", "Error updating cpu", 3000, 0};
+    case FirmwareKind::Led: break;
+    }
+    return {"Updating led ...", "Error updating cpu", 2000, 8000};
+}
+
+config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind)
+{
+    switch (kind) {
+    case FirmwareKind::Power: return global.Percorsi.Power;
+    case FirmwareKind::Cpu: return global.Percorsi.Cpu;
+    case FirmwareKind::Led: break;
+    }
+    return global.Percorsi.Gmx;
+}
+
+} // namespace
+
+bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
+{
+    config::TGlobal::TDriver& driver = DriverOf(global_, kind);
+    FindFirmwareFiles(global_);
+    const QString start = openDefault_->isChecked() ? driver.Path : driver.LastPath;
+    const QString file =
+        prompter_.openFileName(start, QStringLiteral("Firmware (%1)").arg(QLatin1String(FormatOf(kind).searchPattern)));
+    if (file.isEmpty())
+        return false;
+    if (file != driver.Path)
+        driver.LastPath = file;
+    emit showRequested();
+    const KindTexts texts = TextsOf(kind);
+    bool done = false;
+    {
+        device::DisplayOperation op(guard_, {1, texts.timeOut, 1});
+        if (!config::Started(op, prompter_))
+            return false;
+        status_->setText(QString::fromLatin1(texts.status));
+        FirmwareUpdate update(op.engine(), clock_);
+        done = kind == FirmwareKind::Led ? update.FirmwareUpdateLed(file, true)
+                                         : update.FirmwareUpdateBoard(file, kind == FirmwareKind::Power);
+        if (!done)
+            prompter_.message(op.engine().ErrorCode == FirmwareUpdate::WrongFile
+                                  ? QStringLiteral("Select the correct file") + QStringLiteral("\r\n") + update.error()
+                                  : QString::fromLatin1(texts.failure));
+        status_->clear();
+    }
+    if (!done)
+        return false;
+    if (texts.settleMs > 0) {
+        status_->setText(QStringLiteral("Identification ..."));
+        clock_.sleep(texts.settleMs);
+    }
+    IdentificaExecute();
+    return true;
 }
 
 void SystemCheckPage::showPage()
@@ -106,6 +204,8 @@ void SystemCheckPage::refresh()
 void SystemCheckPage::applyDeviceState(const widgets::PageState& state)
 {
     identify_->setEnabled(!state.busy);
+    for (QPushButton* button : updates_)
+        button->setEnabled(!state.busy);
 }
 
 } // namespace lumetra::maintenance

@@ -1,32 +1,37 @@
 #pragma once
 
+#include "firmwarekind.h"
 #include "identification.h"
 #include "identificationview.h"
 #include "windowpage.h"
 
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
 namespace lumetra::config {
 class Prompter;
-}
+class TGlobal;
+} // namespace lumetra::config
 
 namespace lumetra::device {
+class Clock;
 class OperationGuard;
-}
+} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 
 // The factory page "System check": the full identification of the installation, every power box
 // in its label and every display with the LED modules behind it in the grid, filled as the units
-// answer.
+// answer; and the firmware updates of each kind of unit from a file the technician chooses.
 class SystemCheckPage : public widgets::WindowPage, private IdentificationView {
     Q_OBJECT
 public:
-    SystemCheckPage(device::OperationGuard& guard, config::Prompter& prompter, QWidget* parent = nullptr);
+    SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, config::TGlobal& global,
+                    QWidget* parent = nullptr);
 
     QTableWidget* Grid() const { return grid_; }
     QString PowerLabel(int box) const;
@@ -34,6 +39,10 @@ public:
 
     // "Identify": the full identification.
     void IdentificaExecute();
+    // "Update Power", "Update Cpu", "Update scheda": a firmware file chosen (from the newest of the
+    // Driver folder with "Open default drivers", else from the last one chosen) and written into
+    // every unit of the kind; after a success the units are identified again.
+    bool AggiornaExecute(FirmwareKind kind);
 
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("System check"); }
@@ -46,8 +55,14 @@ private:
     void setStatus(const QString& text) override;
     void refresh() override;
 
+    device::OperationGuard& guard_;
+    device::Clock& clock_;
+    config::Prompter& prompter_;
+    config::TGlobal& global_;
     Identification identification_;
     QPushButton* identify_;
+    QList<QPushButton*> updates_;
+    QCheckBox* openDefault_;
     QTableWidget* grid_;
     std::array<QLabel*, MaxPower> power_{};
     QLabel* status_;
