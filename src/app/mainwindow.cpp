@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -53,7 +54,7 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     connect(configuration_, &config::ConfigurationActions::exchanged, this, &TForm1::Timer1Timer);
     configuration_->confirmNew = [this] { return confirmDroppingWork(QStringLiteral("Continue?")); };
     // The whole-system update is a page of its own, shown when an upgrade is started.
-    configuration_->exchange().startSystemUpdate = [this] { pages_->systemUpdate->reveal(); };
+    configuration_->exchange().startSystemUpdate = [this] { pages_->systemUpdate->UpdateSystem(); };
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
     resize(1280, 800);
@@ -83,6 +84,10 @@ void TForm1::hostPages()
         tabs_->addTab(frame, page->caption());
         tabs_->setTabVisible(tabs_->count() - 1, page->shown(pageState()));
         connect(page, &widgets::WindowPage::showRequested, this, [this, page] { showPage(page); });
+        connect(page, &widgets::WindowPage::captionChanged, this, [this, page, index = tabs_->count() - 1] {
+            tabs_->setTabText(index, page->caption());
+            tabs_->tabBar()->setTabTextColor(index, page->captionColor());
+        });
     }
     tabs_->setCurrentIndex(0);
     currentPage_ = 0;

@@ -38,12 +38,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
     auto* memoryPage = new programs::MemoryPage(c.layout, c.state, c.guard, c.prompter, c.grafici, *programPaths, parent);
     // Steps are shown and programs run at the brightness of the text page's slider.
     programsPage->brightness = memoryPage->brightness = [text = text] { return text->brightness(); };
-    systemUpdate = new maintenance::UpdateSystemPage(c.guard, c.prompter, parent);
-    // The versions of the firmware files are looked for at each check: files may have come since.
-    systemUpdate->firmwareVersions = [&global = c.global] {
-        maintenance::FindFirmwareFiles(global);
-        return maintenance::FileVersionsOf(global);
-    };
+    systemUpdate = new maintenance::UpdateSystemPage(c.guard, c.clock, c.prompter, c.global, parent);
     all = {
         lineConf,
         placeholder("TSCP540", QStringLiteral("DO540 conf."),

@@ -6,6 +6,7 @@
 #include "clisession.h"
 #include "firmwarekind.h"
 #include "firmwareupdate.h"
+#include "kindupdate.h"
 #include "operationguard.h"
 #include "srecordimage.h"
 #include "srecordreader.h"
@@ -73,9 +74,8 @@ int Update(CliSession& session, CliArguments& args)
         return session.usageFailed(error + QStringLiteral(" (Select the correct file)"));
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
-    const bool displays = *kind == maintenance::FirmwareKind::Cpu;
-    // The display CPUs answer more slowly while they write.
-    device::DisplayOperation link(session.guard(), session.operation(1, displays ? 3000 : 2000, 1));
+    const maintenance::KindUpdate texts = maintenance::UpdateOf(*kind);
+    device::DisplayOperation link(session.guard(), session.operation(1, texts.timeOut, 1));
     if (!link.opened())
         return session.linkFailed(link);
     maintenance::FirmwareUpdate update(session.sa(), session.clock());
@@ -86,9 +86,7 @@ int Update(CliSession& session, CliArguments& args)
         return Success;
     if (session.sa().ErrorCode == maintenance::FirmwareUpdate::WrongFile)
         return session.usageFailed(update.error() + QStringLiteral(" (Select the correct file)"));
-    return session.replyFailed(*kind == maintenance::FirmwareKind::Power ? QStringLiteral("Error updating KzPower")
-                                                                        : QStringLiteral("Error updating cpu"),
-                               session.sa().ErrorCode);
+    return session.replyFailed(QString::fromLatin1(texts.failure), session.sa().ErrorCode);
 }
 
 } // namespace

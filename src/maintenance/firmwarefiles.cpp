@@ -53,4 +53,19 @@ bool FindFirmwareFiles(config::TGlobal& global)
     return power && cpu && led;
 }
 
+config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind)
+{
+    switch (kind) {
+    case FirmwareKind::Power: return global.Percorsi.Power;
+    case FirmwareKind::Cpu: return global.Percorsi.Cpu;
+    case FirmwareKind::Led: break;
+    }
+    return global.Percorsi.Gmx;
+}
+
+const config::TGlobal::TDriver& DriverOf(const config::TGlobal& global, FirmwareKind kind)
+{
+    return DriverOf(const_cast<config::TGlobal&>(global), kind);
+}
+
 } // namespace lumetra::maintenance

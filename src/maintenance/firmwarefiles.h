@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "firmwarekind.h"
+#include "tglobal.h"
 
-namespace lumetra::config {
-class TGlobal;
-}
+#include <QString>
 
 namespace lumetra::maintenance {
 
@@ -20,5 +19,9 @@ bool FindLatestFirmware(const QString& folder, const QString& pattern, QString& 
 // version in the kind's record; a kind without a file keeps its name and path and gets version -1.
 // True only when every kind has a file with a version.
 bool FindFirmwareFiles(config::TGlobal& global);
+
+// The record of one kind's firmware file.
+config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind);
+const config::TGlobal::TDriver& DriverOf(const config::TGlobal& global, FirmwareKind kind);
 
 } // namespace lumetra::maintenance

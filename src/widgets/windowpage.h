@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -46,6 +47,8 @@ public:
 
     // The tab's caption ("Line conf.", "Text", ...).
     virtual QString caption() const = 0;
+    // The caption's colour; invalid for the tab's own.
+    virtual QColor captionColor() const { return {}; }
     // Whether the tab shows: factory pages only in factory mode, the update page once asked for.
     virtual bool shown(const PageState&) const { return true; }
     // The page's duties on each 100 ms tick of the main timer.
@@ -69,6 +72,8 @@ public:
 signals:
     // The page wants to be shown (the update page, when an upgrade starts).
     void showRequested();
+    // The caption or its colour changed.
+    void captionChanged();
 };
 
 } // namespace lumetra::widgets

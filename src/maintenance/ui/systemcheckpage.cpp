@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "firmwarefiles.h"
 #include "firmwareupdate.h"
+#include "kindupdate.h"
 #include "operationguard.h"
 #include "operationstart.h"
 #include "prompter.h"
@@ -91,37 +92,6 @@ void SystemCheckPage::IdentificaExecute()
     identification_.IdentificaExecute();
 }
 
-namespace {
-
-struct KindTexts {
-    const char* status;  // while it is written
-    const char* failure; // when it was not
-    int timeOut;         // the link's reply time-out meanwhile, ms
-    int settleMs;        // the units' restart before they are identified again
-};
-
-KindTexts TextsOf(FirmwareKind kind)
-{
-    switch (kind) {
-    case FirmwareKind::Power: return {"Updating KzPower ...", "Error updating KzPower", 2000, 3000};
-    case FirmwareKind::Cpu: return {"Updating display ...", "Error updating cpu", 3000, 0};
-    case FirmwareKind::Led: break;
-    }
-    return {"Updating led ...", "Error updating cpu", 2000, 8000};
-}
-
-config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind)
-{
-    switch (kind) {
-    case FirmwareKind::Power: return global.Percorsi.Power;
-    case FirmwareKind::Cpu: return global.Percorsi.Cpu;
-    case FirmwareKind::Led: break;
-    }
-    return global.Percorsi.Gmx;
-}
-
-} // namespace
-
 bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
 {
     config::TGlobal::TDriver& driver = DriverOf(global_, kind);
@@ -134,7 +104,7 @@ bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
     if (file != driver.Path)
         driver.LastPath = file;
     emit showRequested();
-    const KindTexts texts = TextsOf(kind);
+    const KindUpdate texts = UpdateOf(kind);
     bool done = false;
     {
         device::DisplayOperation op(guard_, {1, texts.timeOut, 1});
@@ -142,8 +112,7 @@ bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
             return false;
         status_->setText(QString::fromLatin1(texts.status));
         FirmwareUpdate update(op.engine(), clock_);
-        done = kind == FirmwareKind::Led ? update.FirmwareUpdateLed(file, true)
-                                         : update.FirmwareUpdateBoard(file, kind == FirmwareKind::Power);
+        done = RunUpdate(update, kind, file, true);
         if (!done)
             prompter_.message(op.engine().ErrorCode == FirmwareUpdate::WrongFile
                                   ? QStringLiteral("Select the correct file") + QStringLiteral("\r\n") + update.error()

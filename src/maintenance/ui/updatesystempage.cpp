@@ -1,5 +1,11 @@
 #include "updatesystempage.h"
 
+#include "clock.h"
+#include "firmwarefiles.h"
+#include "prompter.h"
+#include "tglobal.h"
+#include "waitcursor.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,28 +17,72 @@
 
 namespace lumetra::maintenance {
 
-UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, config::Prompter& prompter, QWidget* parent)
-    : WindowPage(parent), identification_(guard, prompter, this),
-      identify_(new QPushButton(QStringLiteral("Identify"), this)), report_(new QPlainTextEdit(this)), unitText_(new QLabel(this)),
-      displayText_(new QLabel(this)), unitProgress_(new QProgressBar(this)), displayProgress_(new QProgressBar(this)),
-      indicator_(new QProgressBar(this))
+namespace {
+
+QPushButton* Button(const QString& caption, const char* name, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    return button;
+}
+
+QProgressBar* Bar(const char* name, QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 100);
+    return bar;
+}
+
+QString TimeLeftText(int seconds)
+{
+    if (seconds >= 60)
+        return QStringLiteral("Time left: about %1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("Time left: about %1 s").arg(seconds);
+}
+
+} // namespace
+
+UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                                   config::TGlobal& global, QWidget* parent)
+    : WindowPage(parent), clock_(clock), prompter_(prompter), global_(global), identification_(guard, prompter, this),
+      update_(guard, clock, prompter, this),
+      identify_(Button(QStringLiteral("Identify"), "GBIdentificaFacile",
+                       QStringLiteral("Search the units and compare their firmware with the files"), this)),
+      check_(Button(QStringLiteral("Check graphic display"), "ControllaSistema",
+                    QStringLiteral("Bring every unit to the firmware of the Driver folder"), this)),
+      restore_(Button(QStringLiteral("Restore system"), "AggiornaSistema",
+                      QStringLiteral("Write the firmware of the Driver folder into every unit again"), this)),
+      stop_(Button(QStringLiteral("Stop"), "GBStopUpdate", QStringLiteral("Stop the update at its next step"), this)),
+      report_(new QPlainTextEdit(this)), unitText_(new QLabel(this)), displayText_(new QLabel(this)),
+      unitProgress_(Bar("PBUnita", this)), displayProgress_(Bar("PBUnita1", this)), indicator_(new QProgressBar(this)),
+      reportLine_(new QLabel(this)), writing_(new QLabel(this)), kindProgress_(Bar("PBKind", this)),
+      allProgress_(Bar("PBTotal", this)), timeLeft_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSCheck"));
-    identify_->setObjectName(QStringLiteral("GBIdentificaFacile"));
-    identify_->setToolTip(QStringLiteral("Search the units and compare their firmware with the files"));
     connect(identify_, &QPushButton::clicked, this, &UpdateSystemPage::IdentificaSimpleExecute);
+    connect(check_, &QPushButton::clicked, this, &UpdateSystemPage::ControllaSistemaExecute);
+    connect(restore_, &QPushButton::clicked, this, &UpdateSystemPage::UpdateTuttoExecute);
+    connect(stop_, &QPushButton::clicked, this, &UpdateSystemPage::GBStopUpdateClick);
     report_->setObjectName(QStringLiteral("MSistema"));
     report_->setReadOnly(true);
     report_->setMaximumBlockCount(3);
     report_->setFixedHeight(report_->fontMetrics().lineSpacing() * 3 + 16);
     unitText_->setObjectName(QStringLiteral("GLUnita"));
     displayText_->setObjectName(QStringLiteral("GLDisplay"));
-    unitProgress_->setObjectName(QStringLiteral("PBUnita"));
-    displayProgress_->setObjectName(QStringLiteral("PBUnita1"));
     // Runs while the search does, without a measure of its own.
     indicator_->setObjectName(QStringLiteral("CPControlla"));
     indicator_->setRange(0, 0);
     indicator_->setMaximumWidth(120);
+    reportLine_->setObjectName(QStringLiteral("GLReport"));
+    QFont bold = reportLine_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    reportLine_->setFont(bold);
+    reportLine_->setWordWrap(true);
+    writing_->setObjectName(QStringLiteral("GLWriting"));
+    timeLeft_->setObjectName(QStringLiteral("GLTimeLeft"));
 
     auto* search = new QGroupBox(QStringLiteral("System"), this);
     auto* grid = new QGridLayout(search);
@@ -41,21 +91,41 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, config::Prompt
     grid->addWidget(displayText_, 1, 0);
     grid->addWidget(displayProgress_, 1, 1);
     grid->addWidget(report_, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* writing = new QGroupBox(QStringLiteral("Update"), this);
+    auto* rows = new QGridLayout(writing);
+    rows->addWidget(reportLine_, 0, 0, 1, 2);
+    rows->addWidget(writing_, 1, 0, 1, 2);
+    rows->addWidget(new QLabel(QStringLiteral("This kind"), writing), 2, 0);
+    rows->addWidget(kindProgress_, 2, 1);
+    rows->addWidget(new QLabel(QStringLiteral("In all"), writing), 3, 0);
+    rows->addWidget(allProgress_, 3, 1);
+    rows->addWidget(timeLeft_, 4, 0, 1, 2);
+    rows->setColumnStretch(1, 1);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(identify_);
-    top->addWidget(indicator_);
+    for (QWidget* control : std::initializer_list<QWidget*>{identify_, check_, restore_, stop_, indicator_})
+        top->addWidget(control);
     top->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(search);
+    column->addWidget(writing);
     column->addStretch(1);
     setSearching(false);
+    setRunning(false);
+    setUpdateStatus({});
 }
 
 QString UpdateSystemPage::Report() const
 {
     return report_->toPlainText();
+}
+
+QString UpdateSystemPage::ReportLine() const
+{
+    return reportLine_->text();
 }
 
 void UpdateSystemPage::reveal()
@@ -66,7 +136,32 @@ void UpdateSystemPage::reveal()
 
 void UpdateSystemPage::IdentificaSimpleExecute()
 {
-    identification_.IdentificaSimpleExecute(firmwareVersions());
+    FindFirmwareFiles(global_);
+    identification_.IdentificaSimpleExecute(FileVersionsOf(global_));
+}
+
+void UpdateSystemPage::ControllaSistemaExecute()
+{
+    update_.ControllaSistemaExecute(global_);
+}
+
+void UpdateSystemPage::UpdateTuttoExecute()
+{
+    update_.UpdateTuttoExecute(global_);
+}
+
+void UpdateSystemPage::UpdateSystem()
+{
+    reveal();
+    update_.UpdateSystem(false, UpdateFiles::Of(global_), global_.SystemFile);
+}
+
+void UpdateSystemPage::GBStopUpdateClick()
+{
+    if (prompter_.question(QStringLiteral("Stop updating?")) != config::Prompter::Answer::Yes)
+        return;
+    update_.requestStop();
+    stop_->setEnabled(false);
 }
 
 void UpdateSystemPage::setUnitText(const QString& text)
@@ -100,9 +195,68 @@ void UpdateSystemPage::setSearching(bool searching)
         shown->setVisible(searching);
 }
 
+void UpdateSystemPage::refresh()
+{
+    update();
+}
+
+void UpdateSystemPage::showPage()
+{
+    reveal();
+}
+
+void UpdateSystemPage::setRunning(bool running)
+{
+    stop_->setVisible(running);
+    stop_->setEnabled(running);
+    if (!running)
+        waitCursor_.reset();
+    else if (!waitCursor_)
+        waitCursor_.emplace();
+    if (running) {
+        setCaption(QStringLiteral("Update System"), {});
+        setUpdateStatus({});
+    }
+}
+
+void UpdateSystemPage::setReportLine(const QString& line)
+{
+    reportLine_->setText(line);
+}
+
+void UpdateSystemPage::setUpdateStatus(const UpdateStatus& status)
+{
+    writing_->setText(status.writing);
+    kindProgress_->setValue(status.kindPercent);
+    allProgress_->setValue(status.allPercent);
+    const bool writing = !status.writing.isEmpty();
+    timeLeft_->setText(writing ? TimeLeftText(status.secondsLeft) : QString());
+}
+
+void UpdateSystemPage::setVerdict(UpdateVerdict verdict)
+{
+    switch (verdict) {
+    case UpdateVerdict::Ended: return;
+    case UpdateVerdict::Upgrade: setCaption(QStringLiteral("Upgrade"), QColor(0x00, 0x00, 0x80)); return;
+    case UpdateVerdict::Updated: setCaption(QStringLiteral("System Updated"), QColor(0x00, 0x80, 0x00)); return;
+    case UpdateVerdict::NotUpdated: break;
+    }
+    setCaption(QStringLiteral("! NOT UPDATED"), QColor(0xFF, 0x00, 0x00));
+}
+
+void UpdateSystemPage::setCaption(const QString& caption, const QColor& color)
+{
+    if (caption == caption_ && color == captionColor_)
+        return;
+    caption_ = caption;
+    captionColor_ = color;
+    emit captionChanged();
+}
+
 void UpdateSystemPage::applyDeviceState(const widgets::PageState& state)
 {
-    identify_->setEnabled(!state.busy);
+    for (QPushButton* button : {identify_, check_, restore_})
+        button->setEnabled(!state.busy);
 }
 
 } // namespace lumetra::maintenance

@@ -1,60 +1,101 @@
 #pragma once
 
-#include "searchview.h"
 #include "simpleidentification.h"
+#include "systemupdate.h"
+#include "updateview.h"
+#include "waitcursor.h"
 #include "windowpage.h"
 
-#include <functional>
+#include <QColor>
+
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace lumetra::config {
+class TGlobal;
+}
+
 namespace lumetra::maintenance {
 
 // The page "Update System", shown once an upgrade is asked for: the system search with its
-// progress, the three-line report of the lowest firmware of each kind, and the check of the
-// versions found against the firmware files.
-class UpdateSystemPage : public widgets::WindowPage, private SearchView {
+// progress and the three-line report of the lowest firmware of each kind; the check of the versions
+// against the firmware files; and the supervised update of the whole installation with the units
+// being written, the progress of the kind and of the attempt, the time left, a Stop button, and the
+// verdict in the page's caption.
+class UpdateSystemPage : public widgets::WindowPage, private UpdateView {
     Q_OBJECT
 public:
-    UpdateSystemPage(device::OperationGuard& guard, config::Prompter& prompter, QWidget* parent = nullptr);
-
-    // The versions of the newest firmware files, looked for at each check.
-    std::function<FileVersions()> firmwareVersions = [] { return FileVersions{}; };
+    UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, config::TGlobal& global,
+                     QWidget* parent = nullptr);
 
     QString Report() const;
+    QString ReportLine() const;
     const SimpleIdentification& identification() const { return identification_; }
+    const SystemUpdate& update() const { return update_; }
     // Shows the page from now on.
     void reveal();
 
-    // The simple identification: search, report, and the kinds out of date.
+    // "Identify": search, report, and the kinds out of date.
     void IdentificaSimpleExecute();
+    // "Check graphic display", "Restore system".
+    void ControllaSistemaExecute();
+    void UpdateTuttoExecute();
+    // The update the configuration read starts when the sign's firmware is old.
+    void UpdateSystem();
+    // "Stop": asks "Stop updating?" and lets the run end at its next check point.
+    void GBStopUpdateClick();
 
     // --- Its share of the window
-    QString caption() const override { return QStringLiteral("Update System"); }
+    QString caption() const override { return caption_; }
+    QColor captionColor() const override { return captionColor_; }
     bool shown(const widgets::PageState&) const override { return revealed_; }
     void applyDeviceState(const widgets::PageState& state) override;
 
 private:
-    // What the search shows while it runs.
+    // What the search and the update show while they run.
     void setUnitText(const QString& text) override;
     void setUnitProgress(int percent) override;
     void setDisplayText(const QString& text) override;
     void setDisplayProgress(int percent) override;
     void setReport(const QStringList& lines) override;
     void setSearching(bool searching) override;
+    void refresh() override;
+    void showPage() override;
+    void setRunning(bool running) override;
+    void setReportLine(const QString& line) override;
+    void setUpdateStatus(const UpdateStatus& status) override;
+    void setVerdict(UpdateVerdict verdict) override;
 
+    void setCaption(const QString& caption, const QColor& color);
+
+    device::Clock& clock_;
+    config::Prompter& prompter_;
+    config::TGlobal& global_;
     SimpleIdentification identification_;
+    SystemUpdate update_;
     QPushButton* identify_;
+    QPushButton* check_;
+    QPushButton* restore_;
+    QPushButton* stop_;
     QPlainTextEdit* report_;
     QLabel* unitText_;
     QLabel* displayText_;
     QProgressBar* unitProgress_;
     QProgressBar* displayProgress_;
     QProgressBar* indicator_;
+    QLabel* reportLine_;
+    QLabel* writing_;
+    QProgressBar* kindProgress_;
+    QProgressBar* allProgress_;
+    QLabel* timeLeft_;
+    QString caption_ = QStringLiteral("Update System");
+    QColor captionColor_;
     bool revealed_ = false;
+    std::optional<widgets::WaitCursor> waitCursor_;
 };
 
 } // namespace lumetra::maintenance

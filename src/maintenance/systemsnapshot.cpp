@@ -1,0 +1,73 @@
+#include "systemsnapshot.h"
+
+#include "inifile.h"
+
+#include <functional>
+
+namespace lumetra::maintenance {
+
+namespace {
+
+constexpr const char* Section = "System";
+
+// Every unit's key with its place in the image.
+void ForEachUnit(const std::function<void(const QByteArray& key, UnitKind kind, int d, int m)>& visit)
+{
+    for (int k = 0; k < MaxPower; ++k)
+        visit("KzPower_" + QByteArray::number(k), UnitKind::PowerBox, k, 0);
+    for (int d = 0; d < MaxDisplays; ++d)
+        visit("KzCpu_" + QByteArray::number(d), UnitKind::Display, d, 0);
+    for (int d = 0; d < MaxDisplays; ++d)
+        for (int m = 0; m < LedPerDisplay; ++m)
+            visit("GMX_" + QByteArray::number(d) + '_' + QByteArray::number(m), UnitKind::LedModule, d, m);
+}
+
+QString& TextOf(SystemImage& image, UnitKind kind, int d, int m)
+{
+    switch (kind) {
+    case UnitKind::PowerBox: return image.power[d];
+    case UnitKind::Display: return image.displays[d];
+    case UnitKind::LedModule: break;
+    }
+    return image.leds[d][m];
+}
+
+} // namespace
+
+bool WriteSnapshot(const QString& path, const SystemImage& image, QString* error)
+{
+    config::IniFile file;
+    SystemImage copy = image;
+    ForEachUnit([&](const QByteArray& key, UnitKind kind, int d, int m) {
+        file.setValue(Section, key.constData(), TextOf(copy, kind, d, m));
+    });
+    return file.save(path, error);
+}
+
+SystemImage ReadSnapshot(const QString& path)
+{
+    config::IniFile file;
+    file.load(path);
+    SystemImage image;
+    ForEachUnit([&](const QByteArray& key, UnitKind kind, int d, int m) {
+        TextOf(image, kind, d, m) = file.value(Section, key.constData());
+    });
+    return image;
+}
+
+KindFlags CompareSystems(const SystemImage& snapshot, const SystemImage& current)
+{
+    const auto vanished = [](const QString& before, const QString& now) { return !before.isEmpty() && now.isEmpty(); };
+    KindFlags same;
+    for (int k = 0; k < MaxPower; ++k)
+        same.power = same.power && !vanished(snapshot.power[k], current.power[k]);
+    for (int d = 0; d < MaxDisplays; ++d) {
+        same.displays = same.displays && !vanished(snapshot.displays[d], current.displays[d]);
+        for (int m = 0; m < LedPerDisplay; ++m)
+            same.leds = same.leds && !vanished(snapshot.leds[d][m], current.leds[d][m]);
+    }
+    same.all = same.power && same.displays && same.leds;
+    return same;
+}
+
+} // namespace lumetra::maintenance

@@ -1,0 +1,342 @@
+#include "systemupdate.h"
+
+#include "clock.h"
+#include "connectionsettings.h"
+#include "firmwarefiles.h"
+#include "kindupdate.h"
+#include "operationguard.h"
+#include "operationstart.h"
+#include "prompter.h"
+#include "systemsnapshot.h"
+#include "tglobal.h"
+#include "tsa.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace lumetra::maintenance {
+
+namespace {
+
+constexpr int WaitBeforeKindMs = 2000;
+constexpr int SettleBeforeSearchMs = 2000;
+
+// Keeps the calls readable where no view is given.
+UpdateView& ViewOr(UpdateView* view)
+{
+    static UpdateView none;
+    return view != nullptr ? *view : none;
+}
+
+bool Done(const KindFlags& upToDate, const KindFlags& same)
+{
+    return upToDate.all && same.all;
+}
+
+// The kind's flag of a set of four.
+bool FlagOf(const KindFlags& flags, FirmwareKind kind)
+{
+    switch (kind) {
+    case FirmwareKind::Power: return flags.power;
+    case FirmwareKind::Cpu: return flags.displays;
+    case FirmwareKind::Led: break;
+    }
+    return flags.leds;
+}
+
+// "Updating Power ...", as the report line says it.
+QString UpdatingText(FirmwareKind kind)
+{
+    switch (kind) {
+    case FirmwareKind::Power: return QStringLiteral("Updating Power ...");
+    case FirmwareKind::Cpu: return QStringLiteral("Updating Display ...");
+    case FirmwareKind::Led: break;
+    }
+    return QStringLiteral("Updating Led ...");
+}
+
+// Which units a kind's writing reaches: those that answered now or before the update.
+QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage& now)
+{
+    QStringList numbers;
+    int leds = 0;
+    if (kind == FirmwareKind::Power) {
+        for (int k = 0; k < MaxPower; ++k)
+            if (!before.power[k].isEmpty() || !now.power[k].isEmpty())
+                numbers.append(QString::number(k + 1));
+        return numbers.isEmpty() ? QStringLiteral("every power box") : QStringLiteral("power boxes %1").arg(numbers.join(QStringLiteral(", ")));
+    }
+    for (int d = 0; d < MaxDisplays; ++d) {
+        if (before.displays[d].isEmpty() && now.displays[d].isEmpty())
+            continue;
+        numbers.append(QString::number(d + 1));
+        for (int m = 0; m < LedPerDisplay; ++m)
+            leds += !before.leds[d][m].isEmpty() || !now.leds[d][m].isEmpty() ? 1 : 0;
+    }
+    if (numbers.isEmpty())
+        return kind == FirmwareKind::Cpu ? QStringLiteral("every display") : QStringLiteral("every LED module");
+    const QString displays = numbers.join(QStringLiteral(", "));
+    if (kind == FirmwareKind::Cpu)
+        return QStringLiteral("displays %1").arg(displays);
+    return QStringLiteral("%1 LED modules behind displays %2").arg(leds).arg(displays);
+}
+
+} // namespace
+
+UpdateFiles UpdateFiles::Of(const config::TGlobal& global)
+{
+    return {DriverOf(global, FirmwareKind::Power).Path, DriverOf(global, FirmwareKind::Cpu).Path,
+            DriverOf(global, FirmwareKind::Led).Path, FileVersionsOf(global)};
+}
+
+QString UpdateFiles::pathOf(FirmwareKind kind) const
+{
+    switch (kind) {
+    case FirmwareKind::Power: return power;
+    case FirmwareKind::Cpu: return cpu;
+    case FirmwareKind::Led: break;
+    }
+    return led;
+}
+
+// One run, on the link its operation opened.
+class SystemUpdate::Run {
+public:
+    Run(SystemUpdate& owner, device::TSA& sa, const UpdateFiles& files, const QString& snapshotPath)
+        : owner_(owner), sa_(sa), files_(files), snapshotPath_(snapshotPath),
+          view_(ViewOr(owner.view_)),
+          progress_(owner.clock_, [this](const UpdateStatus& status) { view_.setUpdateStatus(status); }, sa.ProgressBar)
+    {
+    }
+
+    UpdateVerdict run(bool restoreMode);
+
+private:
+    bool stopped() const { return sa_.AbortRequested; }
+    void report(const QString& line) { view_.setReportLine(line); }
+    void search() { owner_.search_.SearchSystem(sa_); }
+    const SystemImage& current() const { return owner_.search_.image(); }
+    // Opens the link again; false, with the operator told why, when it does not open.
+    bool reopen();
+    // Decides between an ordinary update and a restore; false when the run ended.
+    void detect(bool& restoreMode);
+    // Whether the operator wants the update and someone answers; false leaves no attempt.
+    bool confirm();
+    // One attempt: every kind that differs written, then the installation searched again. False
+    // when the run ended (a stop, or the link no longer opens).
+    bool attempt(int n, int attempts);
+    bool writeKind(FirmwareKind kind, const QString& prefix, bool wake);
+    void planAttempt();
+    bool needs(FirmwareKind kind) const { return !FlagOf(owner_.upToDate_, kind) || !FlagOf(owner_.sameUnits_, kind); }
+
+    SystemUpdate& owner_;
+    device::TSA& sa_;
+    const UpdateFiles& files_;
+    QString snapshotPath_;
+    UpdateView& view_;
+    UpdateProgress progress_;
+    SystemImage snapshot_;
+};
+
+bool SystemUpdate::Run::reopen()
+{
+    if (sa_.OpenLink())
+        return true;
+    owner_.prompter_.message(device::OpenFailureText(sa_.UseLan, sa_.LinkFailure()));
+    return false;
+}
+
+void SystemUpdate::Run::detect(bool& restoreMode)
+{
+    const SearchCounts found = owner_.search_.counts();
+    const bool exists = QFile::exists(snapshotPath_);
+    // Who answered before is the measure of every check below, also when a kind is missing now.
+    if (exists)
+        snapshot_ = ReadSnapshot(snapshotPath_);
+    if (found.power == 0 || found.displays == 0 || found.leds == 0) {
+        report(QStringLiteral("There was an error in previous updating."));
+        restoreMode = true;
+    } else if (exists && !CompareSystems(snapshot_, current()).all) {
+        report(QStringLiteral("There was an error in previous updating. System will be restored."));
+        restoreMode = true;
+    }
+    if (!exists) {
+        snapshot_ = current();
+        QString error;
+        if (!WriteSnapshot(snapshotPath_, snapshot_, &error))
+            owner_.prompter_.message(error);
+    }
+    if (restoreMode) {
+        owner_.upToDate_ = {false, false, false, false};
+    } else {
+        owner_.sameUnits_ = {};
+        owner_.upToDate_ = CheckFirmwareVersions(current(), files_.versions);
+    }
+}
+
+bool SystemUpdate::Run::confirm()
+{
+    // Without a power box nothing else can be reached, unless one waits in its boot loader.
+    if (owner_.search_.counts().power == 0 && !sa_.BootProbe()) {
+        owner_.prompter_.message(QStringLiteral("The display is not answering. Check connections."));
+        return false;
+    }
+    return owner_.prompter_.question(QStringLiteral("Upgrade graphic display?")) == config::Prompter::Answer::Yes;
+}
+
+void SystemUpdate::Run::planAttempt()
+{
+    QList<KindPlan> plans;
+    for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
+        if (needs(kind))
+            plans.append(PlanKind(kind, files_.pathOf(kind), sa_.Comm != nullptr && !sa_.UseLan ? sa_.Comm->baud() : sa_.Baud));
+    progress_.plan(plans);
+}
+
+bool SystemUpdate::Run::writeKind(FirmwareKind kind, const QString& prefix, bool wake)
+{
+    report(prefix + UpdatingText(kind));
+    owner_.clock_.sleep(WaitBeforeKindMs);
+    if (!reopen())
+        return false;
+    const QString file = QFileInfo(files_.pathOf(kind)).fileName();
+    progress_.startKind(kind, QStringLiteral("Writing %1 into %2").arg(file, UnitsOf(kind, snapshot_, current())));
+    device::Progress* const bar = sa_.ProgressBar;
+    sa_.ProgressBar = &progress_;
+    UpdateSilent(sa_, owner_.clock_, kind, files_.pathOf(kind), wake);
+    sa_.ProgressBar = bar;
+    progress_.finishKind();
+    sa_.CloseLink();
+    return !stopped();
+}
+
+bool SystemUpdate::Run::attempt(int n, int attempts)
+{
+    const QString prefix = QStringLiteral("Attempt %1/%2   -   ").arg(n).arg(attempts);
+    owner_.clock_.pump();
+    planAttempt();
+    for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
+        if (needs(kind) && !writeKind(kind, prefix, kind == FirmwareKind::Led && n == 1))
+            return false;
+    if (stopped())
+        return false;
+    sa_.CloseLink();
+
+    report(QStringLiteral("Checking system (1) ..."));
+    view_.refresh();
+    if (!reopen())
+        return false;
+    sa_.ReleaseAll();
+    owner_.clock_.sleep(SettleBeforeSearchMs);
+    search();
+    owner_.sameUnits_ = CompareSystems(snapshot_, current());
+    if (!owner_.sameUnits_.all) {
+        report(QStringLiteral("Checking system (2) ..."));
+        view_.refresh();
+        owner_.clock_.sleep(SettleBeforeSearchMs);
+        search();
+        owner_.sameUnits_ = CompareSystems(snapshot_, current());
+    }
+    owner_.upToDate_ = CheckFirmwareVersions(current(), files_.versions);
+    return !stopped();
+}
+
+UpdateVerdict SystemUpdate::Run::run(bool restoreMode)
+{
+    report(QStringLiteral("Identification ...  (Software has checking for components to update)"));
+    search();
+    if (stopped())
+        return UpdateVerdict::Ended;
+    detect(restoreMode);
+
+    int attempts = Attempts;
+    if (!Done(owner_.upToDate_, owner_.sameUnits_) && !confirm())
+        attempts = 0;
+    for (int n = 1; n <= attempts && !Done(owner_.upToDate_, owner_.sameUnits_); ++n)
+        if (!attempt(n, attempts))
+            return UpdateVerdict::Ended;
+
+    UpdateVerdict verdict = UpdateVerdict::NotUpdated;
+    if (attempts == 0) {
+        report(QString());
+        verdict = UpdateVerdict::Upgrade;
+    } else if (Done(owner_.upToDate_, owner_.sameUnits_)) {
+        report(QStringLiteral("The system has been updated and works correctly"));
+        verdict = UpdateVerdict::Updated;
+    } else {
+        report(QStringLiteral("! Not Updated"));
+    }
+    view_.setVerdict(verdict);
+    // Every unit that answered before answers again: nothing is left to restore.
+    if (owner_.sameUnits_.all)
+        QFile::remove(snapshotPath_);
+    return verdict;
+}
+
+SystemUpdate::SystemUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, UpdateView* view)
+    : guard_(guard), clock_(clock), prompter_(prompter), view_(view), search_(view)
+{
+}
+
+bool SystemUpdate::ControllaSistemaExecute(config::TGlobal& global)
+{
+    if (!FindFirmwareFiles(global)) {
+        prompter_.message(QStringLiteral("There are some missing files. It's not possible to upgrade graphic display."));
+        return false;
+    }
+    if (prompter_.question(QStringLiteral("Check graphic display?")) != config::Prompter::Answer::Yes)
+        return false;
+    if (view_ != nullptr)
+        view_->showPage();
+    UpdateSystem(false, UpdateFiles::Of(global), global.SystemFile);
+    return true;
+}
+
+bool SystemUpdate::UpdateTuttoExecute(config::TGlobal& global)
+{
+    // A kind without a file is still restored: its update fails for want of an image.
+    FindFirmwareFiles(global);
+    if (prompter_.question(QStringLiteral("Restore system?")) != config::Prompter::Answer::Yes)
+        return false;
+    if (view_ != nullptr)
+        view_->showPage();
+    UpdateSystem(true, UpdateFiles::Of(global), global.SystemFile);
+    return true;
+}
+
+UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& files, const QString& snapshotPath)
+{
+    UpdateView& view = ViewOr(view_);
+    device::TSA& sa = guard_.engine<device::TSA>();
+    verdict_ = UpdateVerdict::Ended;
+    upToDate_ = {};
+    sameUnits_ = {};
+    if (guard_.Busy())
+        return verdict_;
+    running_ = true;
+    view.setRunning(true);
+    view.setSearching(true);
+    guard_.setClockReading(false);
+    {
+        device::DisplayOperation op(guard_, {-1, search_.idTimeOut(), 2});
+        if (config::Started(op, prompter_)) {
+            Run run(*this, sa, files, snapshotPath);
+            verdict_ = run.run(restoreMode);
+        }
+    }
+    if (verdict_ == UpdateVerdict::Ended && sa.AbortRequested)
+        view.setReportLine(QStringLiteral("Update stopped"));
+    sa.AbortRequested = false;
+    view.setSearching(false);
+    view.setRunning(false);
+    running_ = false;
+    return verdict_;
+}
+
+void SystemUpdate::requestStop()
+{
+    if (running_)
+        guard_.engine<device::TSA>().AbortRequested = true;
+}
+
+} // namespace lumetra::maintenance

@@ -1,0 +1,162 @@
+#include "updateprogress.h"
+
+#include "clock.h"
+#include "firmwareupdate.h"
+#include "srecordimage.h"
+
+#include <cmath>
+
+namespace lumetra::maintenance {
+
+namespace {
+
+// A request's frame around its payload, and the acknowledgement that comes back, in bytes.
+constexpr int FrameBytes = 8;
+constexpr int ReplyBytes = 6;
+constexpr int WaitBeforeKindMs = 2000;
+constexpr int HoldMs = 2000;
+constexpr int ReleaseMs = 1000;
+constexpr int ChecksMs = ReleaseMs + 2000; // the release and the units' settling before they are searched
+constexpr int ErasePayload = 2 + 4;        // "#!" and the sector
+constexpr int WriteHeader = 2 + 6;         // "#W" and the address
+constexpr int LedRoute = 3;                // "X", the module, 0x02
+
+int RestartMs(FirmwareKind kind)
+{
+    switch (kind) {
+    case FirmwareKind::Power: return 0;
+    case FirmwareKind::Cpu: return ReleaseMs + 5000;
+    case FirmwareKind::Led: break;
+    }
+    return 500 + ReleaseMs + 8000;
+}
+
+} // namespace
+
+KindPlan PlanKind(FirmwareKind kind, const QString& path, quint32 baud)
+{
+    KindPlan plan{kind, 0, 0, WaitBeforeKindMs + HoldMs + RestartMs(kind)};
+    QByteArray image;
+    QString error;
+    if (!LoadFirmwareImage(path, kind, image, error))
+        return plan;
+    const bool power = kind == FirmwareKind::Power;
+    const double byteMs = 10000.0 / double(power ? FirmwareUpdate::BootLoaderBaud : qMax<quint32>(baud, 300));
+    qint64 written = 0;
+    int erases = 0;
+    int route = 0;
+    if (kind == FirmwareKind::Led) {
+        written = qMin<qint64>(image.size(), FirmwareUpdate::LedEndAddress - FirmwareUpdate::LedFirstAddress);
+        route = LedRoute;
+    } else {
+        written = qMax<qint64>(0, image.size() - qint64(FirmwareUpdate::BoardFirstAddress));
+        erases = FirmwareUpdate::LastSector - FirmwareUpdate::FirstSector + 1;
+    }
+    const qint64 writes = (written + FirmwareUpdate::BlockBytes - 1) / FirmwareUpdate::BlockBytes;
+    const double wireBytes = double(erases) * (ErasePayload + FrameBytes + ReplyBytes) +
+                             double(writes) * (route + WriteHeader + FrameBytes + ReplyBytes) + 2.0 * double(written);
+    const double pauseMs = power ? double(writes) * 100 : 0;
+    plan.steps = int(erases + writes);
+    plan.stepMs = plan.steps > 0 ? (wireBytes * byteMs + pauseMs) / plan.steps : 0;
+    return plan;
+}
+
+UpdateProgress::UpdateProgress(device::Clock& clock, Show show, device::Progress* bar)
+    : clock_(clock), show_(std::move(show)), bar_(bar)
+{
+}
+
+void UpdateProgress::plan(const QList<KindPlan>& kinds)
+{
+    kinds_ = kinds;
+    finished_ = QList<bool>(kinds.size(), false);
+    kind_ = -1;
+    status_ = {};
+    publish();
+}
+
+void UpdateProgress::startKind(FirmwareKind kind, const QString& writing)
+{
+    kind_ = -1;
+    for (int i = 0; i < kinds_.size() && kind_ < 0; ++i)
+        if (kinds_[i].kind == kind && !finished_[i])
+            kind_ = i;
+    maximum_ = 0;
+    position_ = 0;
+    kindStartMs_ = clock_.now();
+    status_.writing = writing;
+    publish();
+}
+
+void UpdateProgress::finishKind()
+{
+    if (kind_ >= 0)
+        finished_[kind_] = true;
+    kind_ = -1;
+    status_.writing.clear();
+    status_.kindPercent = 100;
+    publish();
+}
+
+void UpdateProgress::show()
+{
+    if (bar_ != nullptr)
+        bar_->show();
+}
+
+void UpdateProgress::setMaximum(int maximum)
+{
+    maximum_ = maximum;
+    if (bar_ != nullptr)
+        bar_->setMaximum(maximum);
+    publish();
+}
+
+void UpdateProgress::setPosition(int position)
+{
+    position_ = position;
+    if (bar_ != nullptr)
+        bar_->setPosition(position);
+    publish();
+}
+
+int UpdateProgress::current() const
+{
+    return kind_ >= 0 ? qMin(position_, kinds_[kind_].steps) : 0;
+}
+
+void UpdateProgress::publish()
+{
+    int allSteps = 0;
+    int doneSteps = 0;
+    double leftMs = ChecksMs;
+    for (int i = 0; i < kinds_.size(); ++i) {
+        const KindPlan& plan = kinds_[i];
+        allSteps += plan.steps;
+        if (finished_[i]) {
+            doneSteps += plan.steps;
+        } else if (i == kind_) {
+            const int done = current();
+            doneSteps += done;
+            double pace = plan.stepMs;
+            const qint64 elapsed = clock_.now() - kindStartMs_;
+            if (done >= 3)
+                pace = std::max(pace, double(elapsed) / done);
+            leftMs += (plan.steps - done) * pace + RestartMs(plan.kind);
+        } else {
+            leftMs += plan.steps * plan.stepMs + plan.fixedMs;
+        }
+    }
+    UpdateStatus next = status_;
+    const int kindSteps = kind_ >= 0 ? kinds_[kind_].steps : 0;
+    next.kindPercent = kindSteps > 0 ? current() * 100 / kindSteps : (kind_ >= 0 ? 0 : next.kindPercent);
+    next.allPercent = allSteps > 0 ? doneSteps * 100 / allSteps : 0;
+    next.secondsLeft = int(std::ceil(leftMs / 1000.0));
+    if (next == status_ && kind_ >= 0)
+        return;
+    status_ = next;
+    if (show_)
+        show_(status_);
+}
+
+} // namespace lumetra::maintenance
