@@ -88,7 +88,7 @@ const QList<Command>& Commands()
                         "with the step's time (default 2 s), effect (0..4), speed (1..9, default 3) and cancel flag."),
          false, RunProgram},
         {QStringLiteral("firmware"),
-         QStringLiteral("firmware image FILE --kind power|cpu|led --out IMAGE.bin | firmware update FILE --kind power|cpu|led [--wake]"),
+         QStringLiteral("firmware image FILE --kind power|cpu|led --out IMAGE.bin | firmware update FILE --kind power|cpu|led [--module M] [--wake]"),
          QStringLiteral("Converts a firmware file (Motorola S-records) into the image the unit's boot loader is given,\n"
                         "as the update would: position 0 is address 0 (power boxes, display CPUs) or 0xC200 (LED\n"
                         "modules, whose image is cut to 0xC200..0xF7FF and takes S1 records only), gaps hold 0xFF.\n"
@@ -97,9 +97,22 @@ const QList<Command>& Commands()
                         "image or no data is refused, naming its line.\n"
                         "update writes the file into every unit of its kind through their boot loaders: every power\n"
                         "box at once (at 115200 baud), every display CPU at once, or every LED module behind every\n"
-                        "display (--wake wakes them first). The units restart with it; identify --all shows the\n"
-                        "versions they report afterwards."),
+                        "display (--wake wakes them first; --module M writes LED module M (1..6) behind every\n"
+                        "display alone, which must acknowledge each request). The units restart with it;\n"
+                        "identify --all shows the versions they report afterwards."),
          false, RunFirmware},
+        {QStringLiteral("system"), QStringLiteral("system check | system update [--restore]"),
+         QStringLiteral("check searches every unit (power boxes, displays, LED modules), prints the lowest firmware\n"
+                        "of each kind and says which kinds differ from the newest files of the data folder's Driver\n"
+                        "folder. Exit code 4 when a kind differs or no power box answers.\n"
+                        "update brings the whole installation to those files in one supervised run: the kinds\n"
+                        "that differ are written (power boxes, displays, LED modules), the units searched again,\n"
+                        "up to three attempts. Who answered before is kept in System.ini in the data folder, so\n"
+                        "that a run interrupted by a power cut is found and completed by the next one. --restore\n"
+                        "writes every kind whatever the versions say. Ctrl+C stops at the next step. Exit code 0\n"
+                        "when every unit answers with the files' versions, 4 when not, 3 when the link failed or\n"
+                        "the run was stopped."),
+         true, RunSystem},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
                         "form, address, payload and whether its check byte is right."),

@@ -42,5 +42,6 @@ int RunImage(CliSession& session, CliArguments& args);
 int RunImageSend(CliSession& session, CliArguments& args);
 int RunProgram(CliSession& session, CliArguments& args);
 int RunFirmware(CliSession& session, CliArguments& args);
+int RunSystem(CliSession& session, CliArguments& args);
 
 } // namespace lumetra::cli

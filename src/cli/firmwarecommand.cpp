@@ -9,6 +9,7 @@
 #include "kindupdate.h"
 #include "operationguard.h"
 #include "srecordimage.h"
+#include "systemimage.h"
 #include "srecordreader.h"
 #include "tsa.h"
 
@@ -59,12 +60,20 @@ int Update(CliSession& session, CliArguments& args)
 {
     const QString kindName = args.takeValue(QStringLiteral("--kind"));
     const bool wake = args.takeFlag(QStringLiteral("--wake"));
+    const QString moduleText = args.takeValue(QStringLiteral("--module"));
     const QString file = args.takePositional(QStringLiteral("FILE"));
     const std::optional<maintenance::FirmwareKind> kind = maintenance::KindNamed(kindName);
     if (kindName.isEmpty())
         args.fail(QStringLiteral("--kind is missing"));
     else if (!kind)
         args.fail(QStringLiteral("--kind takes power, cpu or led"));
+    int module = 0;
+    if (!moduleText.isEmpty()) {
+        bool ok = false;
+        module = moduleText.toInt(&ok);
+        if (!ok || module < 1 || module > maintenance::LedPerDisplay || kind != maintenance::FirmwareKind::Led)
+            args.fail(QStringLiteral("--module takes an LED module 1..6, with --kind led"));
+    }
     if (!args.finish())
         return session.usageFailed(args.error());
     // Refused before the link opens: a file that is no firmware of the kind.
@@ -79,6 +88,8 @@ int Update(CliSession& session, CliArguments& args)
     if (!link.opened())
         return session.linkFailed(link);
     maintenance::FirmwareUpdate update(session.sa(), session.clock());
+    if (module > 0)
+        update.setModule(char('0' + module));
     const bool done = *kind == maintenance::FirmwareKind::Led ? update.UpdateLedImage(image, wake)
                                                                : update.UpdateBoardImage(image, *kind == maintenance::FirmwareKind::Power);
     session.progress().finish();

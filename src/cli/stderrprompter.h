@@ -7,15 +7,16 @@
 namespace lumetra::cli {
 
 // The tool's way of telling the user: messages on stderr. Questions are not asked: the answer is
-// No, and the question is shown as not asked.
+// No, and the question is shown as not asked; a command whose own words already gave consent (a
+// system update) answers Yes instead.
 class StderrPrompter : public config::Prompter {
 public:
-    explicit StderrPrompter(QTextStream& err) : err_(err) {}
+    explicit StderrPrompter(QTextStream& err, Answer answer = Answer::No) : err_(err), answer_(answer) {}
     void message(const QString& text) override { err_ << text << Qt::endl; }
     Answer question(const QString& text, bool) override
     {
-        err_ << text << " (not asked: no)" << Qt::endl;
-        return Answer::No;
+        err_ << text << (answer_ == Answer::Yes ? " (not asked: yes)" : " (not asked: no)") << Qt::endl;
+        return answer_;
     }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
@@ -27,6 +28,7 @@ public:
 
 private:
     QTextStream& err_;
+    Answer answer_;
 };
 
 } // namespace lumetra::cli

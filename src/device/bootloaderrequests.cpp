@@ -40,9 +40,9 @@ BootRequest LedWake()
     return {QByteArray("X0\x08UGMX210"), {}, false};
 }
 
-BootRequest LedErase()
+BootRequest LedErase(char module)
 {
-    return ForModule('0', {"#!??????", {}, false});
+    return ForModule(module, {"#!??????", {}, false});
 }
 
 } // namespace lumetra::device::BootRequests

@@ -29,8 +29,8 @@ BootRequest Check(quint32 start, quint32 count, quint16 sum);
 BootRequest ForModule(char module, const BootRequest& inner);
 // The LED modules' wake request: "X", '0', 0x08, "UGMX210".
 BootRequest LedWake();
-// The LED modules' erase-everything request: "X", '0', 0x02, "#!??????".
-BootRequest LedErase();
+// The LED modules' erase-everything request: "X", the module ('0' for all), 0x02, "#!??????".
+BootRequest LedErase(char module = '0');
 } // namespace BootRequests
 
 } // namespace lumetra::device

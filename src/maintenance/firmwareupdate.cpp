@@ -21,16 +21,10 @@ constexpr int LedFirstWritePauseMs = 500;
 constexpr int DisplaysRestartMs = 5000;
 constexpr int LedsRestartMs = 8000;
 constexpr char Ack = 0x06;
-constexpr char AllModules = '0';
 
 device::BootRequest Direct(const device::BootRequest& request)
 {
     return request;
-}
-
-device::BootRequest ToEveryModule(const device::BootRequest& request)
-{
-    return device::BootRequests::ForModule(AllModules, request);
 }
 
 } // namespace
@@ -55,8 +49,8 @@ bool FirmwareUpdate::send(const device::BootRequest& request, int timeOutMs)
     sa_.TimeOut = timeOutMs;
     sa_.FrameAddress = sa_.Address;
     const bool answered = sa_.ExchangeBootRequest(request);
-    // The broadcast addresses are answered by many units at once, or by none: nothing is awaited.
-    if (sa_.Address <= 0 || sa_.Address == PowerBoxes)
+    // The broadcasts are answered by many units at once, or by none: nothing is awaited.
+    if (!acknowledged_)
         return true;
     if (answered && sa_.Reply.startsWith(Ack))
         return true;
@@ -121,6 +115,7 @@ bool FirmwareUpdate::UpdateBoardImage(const QByteArray& image, bool power)
     startProgress(int(written / BlockBytes) + (LastSector - FirstSector));
     sa_.HoldAll();
     sa_.Address = power ? PowerBoxes : Displays;
+    acknowledged_ = false;
     sa_.Retries = 1;
     for (int i = 0; i < WakeSends; ++i)
         send(device::BootRequests::Wake(), WakeTimeOut);
@@ -175,14 +170,21 @@ bool FirmwareUpdate::UpdateLedImage(const QByteArray& image, bool wake)
     sa_.HoldAll();
     sa_.Address = Displays;
     sa_.Retries = 1;
+    // The wake reaches every module; one module alone then acknowledges each request.
+    acknowledged_ = false;
     if (wake)
         for (int i = 0; i < LedWakeSends; ++i)
             send(device::BootRequests::LedWake(), LedWakeTimeOut);
+    acknowledged_ = module_ != AllModules;
+    const char module = module_;
+    const auto toModule = [module](const device::BootRequest& request) {
+        return device::BootRequests::ForModule(module, request);
+    };
     const auto run = [&] {
-        if (stopped() || !send(device::BootRequests::LedErase(), EraseTimeOut))
+        if (stopped() || !send(device::BootRequests::LedErase(module), EraseTimeOut))
             return false;
         clock_.sleep(LedFirstWritePauseMs);
-        return writeAndCheck(image, 0, LedFirstAddress, LedEndAddress, 0, LedWriteTimeOut, ToEveryModule);
+        return writeAndCheck(image, 0, LedFirstAddress, LedEndAddress, 0, LedWriteTimeOut, toModule);
     };
     const bool done = run();
     if (done)

@@ -35,6 +35,7 @@ public:
     static constexpr quint32 LedFirstAddress = 0xC200;
     static constexpr quint32 LedEndAddress = 0xF800;
     static constexpr quint32 BootLoaderBaud = 115200;
+    static constexpr char AllModules = '0';
 
     FirmwareUpdate(device::TSA& sa, device::Clock& clock) : sa_(sa), clock_(clock) {}
 
@@ -50,12 +51,16 @@ public:
 
     QString error() const { return error_; }
 
+    // The LED module the LED update writes behind every display: '1'..'6' one module, which must
+    // acknowledge every request; AllModules (the default) every module, awaiting nothing.
+    void setModule(char module) { module_ = module; }
+
 private:
     using Route = std::function<device::BootRequest(const device::BootRequest&)>;
 
     bool wrongFile(const QString& family);
-    // Sends a request; where the address asks for it, only an acknowledgement lets the update go
-    // on. False ends the update with error 41.
+    // Sends a request; where one unit alone is addressed, only its acknowledgement lets the update
+    // go on. False ends the update with error 41.
     bool send(const device::BootRequest& request, int timeOutMs);
     bool stopped();
     // The image's bytes from `first` (image position `offset` onward) up to `end`, in blocks, then
@@ -67,6 +72,8 @@ private:
     device::TSA& sa_;
     device::Clock& clock_;
     QString error_;
+    char module_ = AllModules;
+    bool acknowledged_ = false; // whether the requests must be acknowledged
 };
 
 } // namespace lumetra::maintenance
