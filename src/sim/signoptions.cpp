@@ -317,7 +317,8 @@ QString SignUsage()
         "address that unit; the LED wake through display 0 every LED module. A unit in its boot\n"
         "loader answers no identification (a display passes nothing to its modules); a power box's\n"
         "answers \"#I\" at its address. After a good check a power box restarts at once, displays and\n"
-        "LED modules at the next release \"H0\", each running the version its image names.\n");
+        "LED modules at the next release \"H0\", each running the version its image names after the\n"
+        "family (\"KzPower V1.10\": 1.10; 0.00 when it names none).\n");
 }
 
 } // namespace lumetra::sim
