@@ -16,4 +16,21 @@ QByteArray FaultPlan::spoil(QByteArray answer) const
     return answer;
 }
 
+bool FaultPlan::silencesAfterWrites(const QString& unit, int writes)
+{
+    const auto it = options_.updateSilence.constFind(unit);
+    if (it == options_.updateSilence.cend() || writes < it.value() || silencesDone_.contains(unit))
+        return false;
+    silencesDone_.insert(unit);
+    silenced_.insert(unit);
+    return true;
+}
+
+bool FaultPlan::cutsPowerAfterWrite(UnitKind kind)
+{
+    if (options_.powerCutKind != kind || powerCutCount_ >= options_.powerCutWrites)
+        return false;
+    return ++powerCutCount_ == options_.powerCutWrites;
+}
+
 } // namespace lumetra::sim

@@ -1,8 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <QSet>
+#include "signunits.h"
 
+#include <QByteArray>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <optional>
 #include <random>
 
 namespace lumetra::sim {
@@ -20,6 +25,13 @@ struct FaultOptions {
     int trickleMs = 0;           // answers leave one byte every so many ms
     OpenAnswer openAnswer = OpenAnswer::Accept; // how the display answers a bank open
     int closeAfterFrames = 0;    // the connection is closed after this many requests
+    // Units, by name, that stop answering anything after this many writes of their next update,
+    // until they are woken again; once per process.
+    QMap<QString, int> updateSilence;
+    // The kind whose update loses the installation its power after this many writes; once per process.
+    std::optional<UnitKind> powerCutKind;
+    int powerCutWrites = 4;
+    QSet<QString> badCheck;      // units whose check always finds a mismatch
 };
 
 // Decides, request by request, what the faults do to an answer.
@@ -37,9 +49,23 @@ public:
     // Whether the connection ends after the given number of requests.
     bool closesAfter(int frames) const { return options_.closeAfterFrames > 0 && frames >= options_.closeAfterFrames; }
 
+    // A unit took the given number of writes since it was woken: whether it falls silent now.
+    bool silencesAfterWrites(const QString& unit, int writes);
+    // Whether the unit has fallen silent and answers nothing.
+    bool silenced(const QString& unit) const { return silenced_.contains(unit); }
+    // The unit was woken, or lost its power: a silent unit listens again.
+    void wake(const QString& unit) { silenced_.remove(unit); }
+    void powerUp() { silenced_.clear(); }
+    // One write request of a kind's update was taken: whether the power goes now.
+    bool cutsPowerAfterWrite(UnitKind kind);
+    bool spoilsCheck(const QString& unit) const { return options_.badCheck.contains(unit); }
+
 private:
     FaultOptions options_;
     std::mt19937 random_;
+    QSet<QString> silenced_;
+    QSet<QString> silencesDone_;
+    int powerCutCount_ = 0;
 };
 
 } // namespace lumetra::sim

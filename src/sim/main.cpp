@@ -61,6 +61,8 @@ int main(int argc, char* argv[])
         err << "lumetra-sign: " << error << Qt::endl;
         return 1;
     }
+    QObject::connect(&server, &lumetra::sim::SignServer::powerCut, &app,
+                     [&app] { app.exit(lumetra::sim::SignServer::PowerCutExit); }, Qt::QueuedConnection);
     // SIGINT and SIGTERM end the loop cleanly, so the pseudo-terminal link is removed.
     lumetra::device::QuitOnSignals(app);
     return app.exec();

@@ -82,6 +82,47 @@ bool ParseUnitName(const QString& text, QString& name)
     return true;
 }
 
+// "TEXT[:N]": the text, and N (1..100000) when given.
+bool SplitCount(const QString& text, QString& head, int& count)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    head = colon < 0 ? text : text.left(colon);
+    if (colon < 0)
+        return true;
+    bool ok = false;
+    count = text.mid(colon + 1).toInt(&ok);
+    return ok && count >= 1 && count <= 100000;
+}
+
+bool ParseUpdateSilence(const QString& text, FaultOptions& faults)
+{
+    QString unit;
+    QString name;
+    int writes = 4;
+    if (!SplitCount(text, unit, writes) || !ParseUnitName(unit, name))
+        return false;
+    faults.updateSilence.insert(name, writes);
+    return true;
+}
+
+bool ParsePowerCut(const QString& text, FaultOptions& faults)
+{
+    QString kind;
+    int writes = 4;
+    if (!SplitCount(text, kind, writes))
+        return false;
+    if (kind == QLatin1String("power"))
+        faults.powerCutKind = UnitKind::PowerBox;
+    else if (kind == QLatin1String("display"))
+        faults.powerCutKind = UnitKind::Display;
+    else if (kind == QLatin1String("led"))
+        faults.powerCutKind = UnitKind::LedModule;
+    else
+        return false;
+    faults.powerCutWrites = writes;
+    return true;
+}
+
 } // namespace
 
 bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QString& error, bool& help)
@@ -138,7 +179,7 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             }
         } else if (option == QLatin1String("--baud")) {
             ok = args.takeInt(option, 1, 1000000, options.baud, error);
-        } else if (option == QLatin1String("--state")) {
+        } else if (option == QLatin1String("--state") || option == QLatin1String("--state-dir")) {
             ok = args.takeValue(option, options.stateDir, error);
         } else if (option == QLatin1String("--log")) {
             ok = args.takeValue(option, options.logPath, error);
@@ -190,6 +231,20 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             }
         } else if (option == QLatin1String("--close-after")) {
             ok = args.takeInt(option, 1, std::numeric_limits<int>::max(), options.faults.closeAfterFrames, error);
+        } else if (option == QLatin1String("--update-silence")) {
+            if ((ok = args.takeValue(option, text, error)) && !(ok = ParseUpdateSilence(text, options.faults)))
+                error = QStringLiteral("--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000");
+        } else if (option == QLatin1String("--power-cut")) {
+            if ((ok = args.takeValue(option, text, error)) && !(ok = ParsePowerCut(text, options.faults)))
+                error = QStringLiteral("--power-cut takes power, display or led, then optionally :N with N from 1 to 100000");
+        } else if (option == QLatin1String("--bad-check")) {
+            if ((ok = args.takeValue(option, text, error))) {
+                QString name;
+                if ((ok = ParseUnitName(text, name)))
+                    options.faults.badCheck.insert(name);
+                else
+                    error = QStringLiteral("--bad-check takes a unit 17..20, 1..10 or D.M");
+            }
         } else {
             ok = false;
             error = QStringLiteral("unknown option %1").arg(option);
@@ -228,7 +283,9 @@ QString SignUsage()
         "  --humidity N          relative humidity the sensor reports (0..100, default 50)\n"
         "  --flash-error, --sensor-error   status flags reported\n"
         "  --baud N              pace every byte both ways at the wire time of N baud, 8N1\n"
-        "  --state DIR           keep banks, configuration and memory areas in DIR across restarts\n"
+        "  --state DIR           keep banks, configuration, memory areas and the units' firmware (the\n"
+        "                        versions updated to, who sits in a boot loader) in DIR across restarts\n"
+        "                        (also --state-dir DIR)\n"
         "  --log FILE            log every request and answer, decoded, with a timestamp\n"
         "  --show                print what the sign shows whenever it changes\n"
         "  --face FILE.png       keep a picture of the sign's LEDs in FILE.png, rewritten when it changes\n"
@@ -245,7 +302,23 @@ QString SignUsage()
         "  --corrupt             answers carry a wrong check byte\n"
         "  --trickle MS          answers leave one byte every MS milliseconds\n"
         "  --open-answer refuse|nothing   answer bank opens with 0x09 (refused) or 0x11 (nothing to send)\n"
-        "  --close-after N       close the connection after N requests\n");
+        "  --close-after N       close the connection after N requests\n"
+        "  --update-silence UNIT[:N]   during its next update the unit (17..20, 1..10 or D.M) answers\n"
+        "                        nothing after N writes (default 4) until it is woken again; once\n"
+        "                        per run, so a second attempt succeeds (repeatable)\n"
+        "  --power-cut power|display|led[:N]   after N writes (default 4) of that kind's update the\n"
+        "                        installation loses its power: the state is kept with those units in\n"
+        "                        their boot loader, \"power cut\" is printed and lumetra-sign exits\n"
+        "                        with code 3; starting it again with the same --state is the power\n"
+        "                        coming back\n"
+        "  --bad-check UNIT      the unit's boot loader finds every check wrong, so the unit stays in\n"
+        "                        its boot loader (repeatable)\n"
+        "Boot loaders: \"UMERIX\" to 32 wakes every power box, to 0 every display CPU, to a unit's\n"
+        "address that unit; the LED wake through display 0 every LED module. A unit in its boot\n"
+        "loader answers no identification (a display passes nothing to its modules); a power box's\n"
+        "answers \"#I\" at its address. After a good check a power box restarts at once, displays and\n"
+        "LED modules at the next release \"H0\", each running the version its image names after the\n"
+        "family (\"KzPower V1.10\": 1.10; 0.00 when it names none).\n");
 }
 
 } // namespace lumetra::sim

@@ -8,14 +8,21 @@ using device::DecodedFrame;
 using Kind = DecodedFrame::Kind;
 
 SignResponder::SignResponder(const SignUnits& units, SignState& state, FaultPlan& faults)
-    : faults_(faults), units_(units, state), banks_(state)
+    : state_(state), faults_(faults), units_(units, state, faults), banks_(state)
 {
 }
 
 std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool& changed)
 {
     switch (frame.kind) {
-    case Kind::XorFrame: return units_.answerFrame(frame.address, frame.payload, changed);
+    case Kind::XorFrame: {
+        // Implicitly shared: comparing after the request costs nothing unless it changed them.
+        const QMap<QString, QString> firmware = state_.firmware;
+        const QSet<QString> inBootLoader = state_.inBootLoader;
+        std::optional<QByteArray> reply = units_.answerFrame(frame.address, frame.payload, changed);
+        changed = changed || firmware != state_.firmware || inBootLoader != state_.inBootLoader;
+        return reply;
+    }
     case Kind::SumFrame: return units_.answerMemory(frame.address, frame.payload, changed);
     case Kind::TextLine:
         units_.takeTextLine(frame.line, frame.text, frame.blink, frame.height);
@@ -34,7 +41,7 @@ std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool&
 
 std::optional<QByteArray> SignResponder::respond(const DecodedFrame& frame)
 {
-    if (!frame.checkOk)
+    if (!frame.checkOk || !state_.powered)
         return std::nullopt;
     const int address = frame.kind == Kind::BankRequest ? FaultOptions::BankUnit : frame.address;
     if (faults_.silences(address))
@@ -43,9 +50,21 @@ std::optional<QByteArray> SignResponder::respond(const DecodedFrame& frame)
     std::optional<QByteArray> reply = answer(frame, changed);
     if (changed && onChange)
         onChange();
+    if (!state_.powered) {
+        if (onPowerCut)
+            onPowerCut();
+        return std::nullopt;
+    }
     if (!reply || faults_.drops())
         return std::nullopt;
     return faults_.spoil(*reply);
+}
+
+void SignResponder::powerUp()
+{
+    state_.powered = true;
+    units_.powerUp();
+    faults_.powerUp();
 }
 
 } // namespace lumetra::sim

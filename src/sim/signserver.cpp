@@ -25,6 +25,7 @@ SignServer::SignServer(const SignOptions& options, QTextStream& out, QObject* pa
         store_->load(state_);
     }
     responder_.onChange = [this] { changed(); };
+    responder_.onPowerCut = [this] { cutPower(); };
     uptime_.start();
     responder_.setPhaseSource([this] { return uptime_.elapsed(); });
 }
@@ -79,6 +80,18 @@ void SignServer::acceptClients()
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         log_.note(QStringLiteral("client %1:%2 connected").arg(client->peerAddress().toString()).arg(client->peerPort()));
     }
+}
+
+void SignServer::cutPower()
+{
+    log_.note(QStringLiteral("power cut"));
+    if (store_) {
+        QString error;
+        if (!store_->save(state_, &error))
+            log_.note(QStringLiteral("cannot keep the state: %1").arg(error));
+    }
+    out_ << "power cut" << Qt::endl;
+    emit powerCut();
 }
 
 void SignServer::changed()

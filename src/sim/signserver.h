@@ -33,7 +33,15 @@ public:
 
     const SignState& state() const { return state_; }
 
+    // The exit code after the installation lost its power.
+    static constexpr int PowerCutExit = 3;
+
+signals:
+    // The installation lost its power (a fault): the state is kept; the process should end.
+    void powerCut();
+
 private:
+    void cutPower();
     void acceptClients();
     void changed();
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -47,6 +48,15 @@ struct SignState {
     qint64 programStartMs = 0;   // the face's phase when the running program was started
     bool held = false;
     std::array<Bank, BankCount> banks;
+    // The firmware version each unit runs since it was updated, by unit name ("17", "3", "3.2");
+    // a unit not named here runs what the installation was started with.
+    QMap<QString, QString> firmware;
+    // The units sitting in their boot loader, by the same names: woken, and not yet restarted
+    // after a good check.
+    QSet<QString> inBootLoader;
+    // Whether the installation has power; without it no unit answers. Not kept: a restart is the
+    // power coming back.
+    bool powered = true;
 
     // What the units were asked to do that leaves nothing else behind.
     QStringList tests;

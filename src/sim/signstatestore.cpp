@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 
 namespace lumetra::sim {
 
@@ -25,6 +26,33 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error)
     if (error != nullptr)
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
     return false;
+}
+
+const QString FirmwareFile = QStringLiteral("firmware.txt");
+
+QByteArray FirmwareText(const SignState& state)
+{
+    QByteArray text;
+    for (auto it = state.firmware.cbegin(); it != state.firmware.cend(); ++it)
+        text += "version " + it.key().toLatin1() + ' ' + it.value().toLatin1() + '\n';
+    QStringList sitting(state.inBootLoader.cbegin(), state.inBootLoader.cend());
+    sitting.sort();
+    for (const QString& unit : sitting)
+        text += "boot " + unit.toLatin1() + '\n';
+    return text;
+}
+
+void ReadFirmware(const QByteArray& text, SignState& state)
+{
+    state.firmware.clear();
+    state.inBootLoader.clear();
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() == 3 && words[0] == "version")
+            state.firmware.insert(QString::fromLatin1(words[1]), QString::fromLatin1(words[2]));
+        else if (words.size() == 2 && words[0] == "boot")
+            state.inBootLoader.insert(QString::fromLatin1(words[1]));
+    }
 }
 
 QString BankFile(int index)
@@ -52,6 +80,9 @@ void SignStateStore::load(SignState& state) const
         if (found && bytes.size() >= 256)
             state.banks[i] = Bank{bytes.left(256), bytes.mid(256)};
     }
+    const QByteArray firmware = ReadFile(dir.filePath(FirmwareFile), &found);
+    if (found)
+        ReadFirmware(firmware, state);
 }
 
 bool SignStateStore::save(const SignState& state, QString* error) const
@@ -67,7 +98,7 @@ bool SignStateStore::save(const SignState& state, QString* error) const
         ok = WriteFile(dir.filePath(QStringLiteral("area-%1.bin").arg(it.key())), it.value(), error);
     for (int i = 0; ok && i < SignState::BankCount; ++i)
         ok = WriteFile(dir.filePath(BankFile(i)), state.banks[i].header + state.banks[i].data, error);
-    return ok;
+    return ok && WriteFile(dir.filePath(FirmwareFile), FirmwareText(state), error);
 }
 
 } // namespace lumetra::sim

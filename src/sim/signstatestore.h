@@ -6,8 +6,10 @@
 
 namespace lumetra::sim {
 
-// Keeps what the installation stores (banks, configuration, memory areas) in a folder, so that it
-// survives a restart: configuration.bin, area-N.bin, and bank-NN.bin (header, then data).
+// Keeps what the installation stores (banks, configuration, memory areas, the units' firmware) in a
+// folder, so that it survives a restart: configuration.bin, area-N.bin, bank-NN.bin (header, then
+// data), and firmware.txt, one line for each unit that was updated or sits in its boot loader:
+// "version UNIT VERSION" and "boot UNIT" (UNIT as "17", "3" or "3.2").
 class SignStateStore {
 public:
     explicit SignStateStore(const QString& folder) : folder_(folder) {}

@@ -7,6 +7,9 @@
 
 namespace lumetra::sim {
 
+// The three kinds of unit, each with its own firmware family.
+enum class UnitKind { PowerBox, Display, LedModule };
+
 // The units the simulated installation is made of, and the firmware each kind reports.
 struct SignUnits {
     int powerBoxes = 1;     // at addresses 17, 18, …; the first holds the clock, sensors and setup
@@ -27,6 +30,23 @@ struct SignUnits {
 
     static QString UnitName(int address) { return QString::number(address); }
     static QString UnitName(int display, int module) { return QStringLiteral("%1.%2").arg(display).arg(module); }
+    // The kind of a unit by its name: "D.M" an LED module, 17 and above a power box, else a display.
+    static UnitKind KindOf(const QString& name)
+    {
+        if (name.contains(QLatin1Char('.')))
+            return UnitKind::LedModule;
+        return name.toInt() >= FirstPowerBox ? UnitKind::PowerBox : UnitKind::Display;
+    }
+    // The firmware family a kind's images carry, and its identity texts begin with.
+    static QByteArray Family(UnitKind kind)
+    {
+        switch (kind) {
+        case UnitKind::PowerBox: return "KzPower";
+        case UnitKind::Display: return "KzCpu";
+        case UnitKind::LedModule: return "GMX210";
+        }
+        return {};
+    }
 
     bool isPowerBox(int address) const
     {
@@ -49,24 +69,40 @@ struct SignUnits {
                address == 0;
     }
 
-    QString powerIdentity(int address) const
+    // The version a unit runs: the one it was last updated to (`updated`, by unit name), else the
+    // one asked for that unit, else its kind's.
+    QString version(const QString& name, const QMap<QString, QString>& updated = {}) const
+    {
+        if (updated.contains(name))
+            return updated.value(name);
+        if (versions.contains(name))
+            return versions.value(name);
+        switch (KindOf(name)) {
+        case UnitKind::PowerBox: return powerVersion;
+        case UnitKind::Display: return displayVersion;
+        case UnitKind::LedModule: return ledVersion;
+        }
+        return {};
+    }
+
+    QString powerIdentity(int address, const QMap<QString, QString>& updated = {}) const
     {
         return QStringLiteral("KzPower V%1 PowerBox %2")
-            .arg(versions.value(UnitName(address), powerVersion))
+            .arg(version(UnitName(address), updated))
             .arg(address - FirstPowerBox + 1);
     }
-    QString displayIdentity(int address) const
+    QString displayIdentity(int address, const QMap<QString, QString>& updated = {}) const
     {
-        return QStringLiteral("KzCpu V%1 Display %2").arg(versions.value(UnitName(address), displayVersion)).arg(address);
+        return QStringLiteral("KzCpu V%1 Display %2").arg(version(UnitName(address), updated)).arg(address);
     }
     // The layout the installation starts with when nothing was sent yet: the displays in rows of up
     // to three, each showing four consecutive line numbers.
     QByteArray defaultConfiguration() const;
 
-    QString ledIdentity(int display, int module) const
+    QString ledIdentity(int display, int module, const QMap<QString, QString>& updated = {}) const
     {
         return QStringLiteral("GMX210 V%1 Led %2.%3")
-            .arg(versions.value(UnitName(display, module), ledVersion))
+            .arg(version(UnitName(display, module), updated))
             .arg(display)
             .arg(module);
     }

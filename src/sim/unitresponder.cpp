@@ -4,6 +4,8 @@
 #include "frames.h"
 #include "valuecodec.h"
 
+#include <algorithm>
+
 namespace lumetra::sim {
 
 using namespace device;
@@ -13,13 +15,10 @@ namespace {
 const QByteArray Ack(1, ACK);
 const QByteArray Unexpected(1, '\x15');
 
-// A number written in nibble digits ('0' + each hexadecimal digit).
-quint32 NibbleNumber(QByteArrayView digits)
+// The LED module a module byte names: its number with the top bit set, or '0' + its number ('0': every module).
+int ModuleNumber(int moduleByte)
 {
-    quint32 value = 0;
-    for (char c : digits)
-        value = (value << 4) | ((static_cast<quint8>(c) - '0') & 0x0F);
-    return value;
+    return (moduleByte & 0x80) != 0 ? moduleByte & 0x7F : moduleByte - '0';
 }
 
 } // namespace
@@ -42,26 +41,127 @@ std::optional<QByteArray> UnitResponder::answerFrame(int address, const QByteArr
     changed = false;
     if (!units_.answers(address) || payload.isEmpty())
         return std::nullopt;
-    if (payload == "H" || payload == "H0") {
-        state_.held = payload == "H";
-        return Ack;
-    }
+    if (payload == "UMERIX" || payload.startsWith("#"))
+        return answerBootLoaders(address, payload);
+    if (payload == "H" || payload == "H0")
+        return answerHold(address, payload);
+    if (payload.startsWith("X"))
+        return answerModules(address, payload);
+    if (!heard(address))
+        return std::nullopt;
     if (payload.startsWith("T")) {
         state_.tests.append(QString::fromLatin1(payload.left(2)) +
                             (payload.size() > 2 ? QStringLiteral(" %1").arg(static_cast<quint8>(payload[2]) & 0x7F)
                                                 : QString()));
         return Ack;
     }
-    if (payload == "I" || payload.startsWith("X"))
-        return answerIdentify(address, payload);
-    if (payload == "UMERIX" || payload.startsWith("#")) {
-        if (payload == "#I")
-            return Ack;
-        return answerBootLoader(address, payload);
-    }
+    if (payload == "I")
+        return answerIdentify(address);
     if (units_.isPowerBox(address) || address == SignUnits::AllUnits)
         return answerPowerBox(address, payload, changed);
     return Unexpected;
+}
+
+bool UnitResponder::heard(int address) const
+{
+    if (units_.isPowerBox(address) || units_.isDisplay(address))
+        return runs(SignUnits::UnitName(address));
+    // The "all units" form is answered by the first power box.
+    if (address == SignUnits::AllUnits)
+        return runs(SignUnits::UnitName(SignUnits::FirstPowerBox));
+    // The broadcasts are heard while any unit runs (or when there is none to sit in a boot loader).
+    const QStringList fitted = powerBoxes() + displays();
+    return fitted.isEmpty() || std::any_of(fitted.cbegin(), fitted.cend(), [this](const QString& unit) { return runs(unit); });
+}
+
+QStringList UnitResponder::powerBoxes() const
+{
+    QStringList names;
+    for (int address = SignUnits::FirstPowerBox; address < SignUnits::FirstPowerBox + units_.powerBoxes; ++address)
+        if (units_.isPowerBox(address))
+            names.append(SignUnits::UnitName(address));
+    return names;
+}
+
+QStringList UnitResponder::displays() const
+{
+    QStringList names;
+    for (int address = 1; address <= units_.displays; ++address)
+        if (units_.isDisplay(address))
+            names.append(SignUnits::UnitName(address));
+    return names;
+}
+
+QStringList UnitResponder::modules(int display, int moduleByte) const
+{
+    const int number = ModuleNumber(moduleByte);
+    QStringList names;
+    for (int m = 1; m <= units_.ledsPerDisplay; ++m)
+        if (units_.isLedModule(display, m) && (number == 0 || number == m))
+            names.append(SignUnits::UnitName(display, m));
+    return names;
+}
+
+std::optional<QByteArray> UnitResponder::answerHold(int address, const QByteArray& payload)
+{
+    state_.held = payload == "H";
+    if (payload == "H0") {
+        // The release restarts every display and LED module whose boot loader took a good check.
+        const bool everyUnit = !units_.isPowerBox(address) && !units_.isDisplay(address);
+        for (const QString& display : displays()) {
+            if (!everyUnit && display != SignUnits::UnitName(address))
+                continue;
+            boot_.release(display);
+            for (const QString& module : modules(display.toInt(), '0'))
+                boot_.release(module);
+        }
+    }
+    return heard(address) ? std::optional(Ack) : std::nullopt;
+}
+
+std::optional<QByteArray> UnitResponder::answerBootLoaders(int address, const QByteArray& request)
+{
+    // The boot requests reach every power box at 32, every display CPU at 0, or one unit at its address.
+    QStringList units;
+    if (address == SignUnits::HoldAddress)
+        units = powerBoxes();
+    else if (address == 0)
+        units = displays();
+    else if (units_.isPowerBox(address) || units_.isDisplay(address))
+        units = {SignUnits::UnitName(address)};
+    if (units.isEmpty())
+        return std::nullopt;
+    if (request == "UMERIX") {
+        for (const QString& unit : units)
+            boot_.wake(unit);
+        return Ack;
+    }
+    if (request == "#I") {
+        // Only a power box's boot loader says who it is, and only at its own address.
+        const QString unit = units.constFirst();
+        const bool answers = units_.isPowerBox(address) && boot_.sitting(unit) && !faults_.silenced(unit);
+        return answers ? std::optional(Ack) : std::nullopt;
+    }
+    return takeBootRequest(units, units_.isDisplay(address) || address == 0 ? UnitKind::Display : UnitKind::PowerBox, request);
+}
+
+std::optional<QByteArray> UnitResponder::takeBootRequest(const QStringList& units, UnitKind kind, const QByteArray& request)
+{
+    std::optional<QByteArray> answer;
+    for (const QString& unit : units) {
+        if (faults_.silenced(unit))
+            continue;
+        const std::optional<QByteArray> taken = boot_.take(unit, request);
+        if (taken && (!answer || *answer == Ack))
+            answer = taken;
+    }
+    // The power goes after a write of the kind's update, before anyone answers it.
+    if (answer && request.startsWith("#W") && faults_.cutsPowerAfterWrite(kind)) {
+        state_.powered = false;
+        state_.bootLog.append(QStringLiteral("power cut"));
+        return std::nullopt;
+    }
+    return answer;
 }
 
 std::optional<QByteArray> UnitResponder::answerPowerBox(int address, const QByteArray& payload, bool& changed)
@@ -96,77 +196,54 @@ std::optional<QByteArray> UnitResponder::answerPowerBox(int address, const QByte
     return Unexpected;
 }
 
-std::optional<QByteArray> UnitResponder::answerIdentify(int address, const QByteArray& payload)
+std::optional<QByteArray> UnitResponder::answerIdentify(int address)
 {
-    if (payload == "I") {
-        if (units_.isPowerBox(address))
-            return dataReply(address, units_.powerIdentity(address).toLatin1());
-        if (units_.isDisplay(address))
-            return dataReply(address, units_.displayIdentity(address).toLatin1());
+    if (units_.isPowerBox(address))
+        return dataReply(address, units_.powerIdentity(address, state_.firmware).toLatin1());
+    if (units_.isDisplay(address))
+        return dataReply(address, units_.displayIdentity(address, state_.firmware).toLatin1());
+    return std::nullopt;
+}
+
+std::optional<QByteArray> UnitResponder::answerModules(int address, const QByteArray& payload)
+{
+    // "X", module, then the request for the LED modules behind the display. Display address 0
+    // reaches the modules behind every display at once. A display in its boot loader passes
+    // nothing on.
+    QStringList routes;
+    if (address == 0)
+        routes = displays();
+    else if (units_.isDisplay(address))
+        routes = {SignUnits::UnitName(address)};
+    routes.removeIf([this](const QString& display) { return !runs(display); });
+    if (routes.isEmpty() || payload.size() < 3)
         return std::nullopt;
-    }
-    // "X", module, then the request for the LED module behind the display. Display address 0 with
-    // module '0' reaches the boot loaders of every LED module behind every display at once.
-    const bool everyDisplay = address == 0;
-    if ((!units_.isDisplay(address) && !everyDisplay) || payload.size() < 3)
-        return std::nullopt;
-    const int module = static_cast<quint8>(payload[1]) & 0x7F;
+    const int moduleByte = static_cast<quint8>(payload[1]);
     const QByteArray inner = payload.mid(3);
+    QStringList reached;
+    for (const QString& display : routes)
+        reached += modules(display.toInt(), moduleByte);
     if (payload[2] == '\x08') {
-        state_.bootLog.append(everyDisplay ? QStringLiteral("led wake behind all") : QStringLiteral("led wake behind %1").arg(address));
+        state_.bootLog.append(address == 0 ? QStringLiteral("led wake behind all") : QStringLiteral("led wake behind %1").arg(address));
+        for (const QString& module : reached)
+            boot_.wake(module);
         return Ack;
     }
     if (inner == "I") {
-        if (!units_.isLedModule(address, module))
+        const int module = ModuleNumber(moduleByte);
+        if (address == 0 || !units_.isLedModule(address, module) || !runs(SignUnits::UnitName(address, module)))
             return std::nullopt;
-        return dataReply(address, units_.ledIdentity(address, module).toLatin1());
+        return dataReply(address, units_.ledIdentity(address, module, state_.firmware).toLatin1());
     }
-    if (!everyDisplay)
-        return answerBootLoader(LedBootUnit(address, module), inner);
-    std::optional<QByteArray> answer;
-    for (int display = 1; units_.isDisplay(display); ++display)
-        for (int m = 1; m <= units_.ledsPerDisplay; ++m)
-            if (units_.isLedModule(display, m) && (module == '0' || module == m))
-                answer = answerBootLoader(LedBootUnit(display, m), inner);
-    return answer;
-}
-
-int UnitResponder::LedBootUnit(int display, int module)
-{
-    // Apart from the power boxes' and displays' own addresses.
-    return 0x1000 + display * 16 + module;
-}
-
-QByteArray UnitResponder::answerBootLoader(int unit, const QByteArray& request)
-{
-    if (request == "UMERIX") {
-        flash_[unit].clear();
-        state_.bootLog.append(QStringLiteral("wake %1").arg(unit));
-        return Ack;
-    }
-    if (request.startsWith("#!")) {
-        state_.bootLog.append(QStringLiteral("erase %1 sector %2").arg(unit).arg(QString::fromLatin1(request.mid(2))));
-        return Ack;
-    }
-    if (request.startsWith("#W") && request.size() >= 8) {
-        quint32 address = NibbleNumber(request.mid(2, 6));
-        const QByteArray pairs = request.mid(8);
-        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
-            flash_[unit][address++] = static_cast<quint8>(NibbleNumber(pairs.mid(i, 2)));
-        return Ack;
-    }
-    if (request.startsWith("#?") && request.size() >= 18) {
-        const quint32 start = NibbleNumber(request.mid(2, 6));
-        const quint32 count = NibbleNumber(request.mid(8, 6));
-        const quint32 sum = NibbleNumber(request.mid(14, 4));
-        quint16 written = 0;
-        for (quint32 a = start; a < start + count; ++a)
-            written = static_cast<quint16>(written + flash_[unit].value(a, 0xFF));
-        const bool ok = written == sum;
-        state_.bootLog.append(QStringLiteral("check %1: %2").arg(unit).arg(ok ? "ok" : "wrong"));
-        return ok ? Ack : Unexpected;
-    }
+    if (inner.startsWith("#"))
+        return takeBootRequest(reached, UnitKind::LedModule, inner);
     return Unexpected;
+}
+
+void UnitResponder::powerUp()
+{
+    state_.held = false;
+    boot_.powerUp();
 }
 
 std::optional<QByteArray> UnitResponder::answerMemory(int address, const QByteArray& payload, bool& changed)

@@ -65,7 +65,7 @@ private slots:
 
         b.prompter.expectOpenFile(firmware + QStringLiteral("/KzCpu V1.20.s1x"));
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("AggiornaCpu")), Qt::LeftButton);
-        QVERIFY2(b.peer.state.bootLog.contains(QStringLiteral("check 0: ok")), qPrintable(b.peer.state.bootLog.join('\n')));
+        QVERIFY2(b.peer.state.bootLog.contains(QStringLiteral("check 1: ok")), qPrintable(b.peer.state.bootLog.join('\n')));
         // The file chosen is the one offered next time.
         QCOMPARE(b.global.Percorsi.Cpu.LastPath, firmware + QStringLiteral("/KzCpu V1.20.s1x"));
         QCOMPARE(page->PowerLabel(1), b.peer.units.powerIdentity(17));

@@ -42,10 +42,14 @@ private slots:
         QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzCpu V1.20.s1x"), false), qPrintable(update.error()));
         QCOMPARE(b.sa.ErrorCode, 0);
         const QStringList log = b.peer.state.bootLog;
-        QCOMPARE(Count(log, QStringLiteral("wake 0")), FirmwareUpdate::WakeSends);
-        QCOMPARE(Count(log, QStringLiteral("erase 0 sector")), FirmwareUpdate::LastSector - FirmwareUpdate::FirstSector + 1);
-        // What was written sums to what the check says.
-        QVERIFY2(log.contains(QStringLiteral("check 0: ok")), qPrintable(log.join('\n')));
+        // Every display CPU hears the requests to 0.
+        for (const QString& display : {QStringLiteral("1"), QStringLiteral("2")}) {
+            QCOMPARE(Count(log, QStringLiteral("wake %1").arg(display)), FirmwareUpdate::WakeSends);
+            QCOMPARE(Count(log, QStringLiteral("erase %1 sector").arg(display)), FirmwareUpdate::LastSector - FirmwareUpdate::FirstSector + 1);
+            // What was written sums to what the check says, and the release restarts the display.
+            QVERIFY2(log.contains(QStringLiteral("check %1: ok").arg(display)), qPrintable(log.join('\n')));
+            QVERIFY2(log.contains(QStringLiteral("leave %1: 1.20").arg(display)), qPrintable(log.join('\n')));
+        }
     }
 
     // An image no longer than 0x3000 bytes sends no write; the check then reports 0 bytes, sum 0.
@@ -58,7 +62,7 @@ private slots:
         QVERIFY(update.UpdateBoardImage(image, false));
         for (const Written& write : b.serial.writes)
             QVERIFY(!write.bytes.contains("#W"));
-        QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 0: ok")));
+        QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 1: ok")));
         bool checkOfNothing = false;
         for (const Written& write : b.serial.writes)
             checkOfNothing = checkOfNothing || write.bytes.contains("#?");
@@ -115,7 +119,7 @@ private slots:
         b.serial.setBaud(9600);
         FirmwareUpdate update(b.sa, b.clock);
         QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true), qPrintable(update.error()));
-        QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 32: ok")));
+        QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 17: ok")));
         QCOMPARE(b.serial.baud(), quint32(9600));
 
         Bench stopped;

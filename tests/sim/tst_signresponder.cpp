@@ -196,8 +196,15 @@ private slots:
         QCOMPARE(ask(BootRequests::Write(0x3000, Hex("01 02 03"))), Hex("06"));
         QCOMPARE(ask(BootRequests::Check(0x3000, 3, 6)), Hex("06"));
         QCOMPARE(ask(BootRequests::Check(0x3000, 3, 7)), Hex("15"));
-        QCOMPARE(ask(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), Hex("06"));
         QVERIFY(sign.state.bootLog.contains(QStringLiteral("check 1: ok")));
+        // Display 1 sits in its boot loader and passes nothing on; display 2 reaches its module 2
+        // once the module was woken.
+        QCOMPARE(ask(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), QByteArray("none"));
+        const auto toDisplay2 = [&](const BootRequest& r) { return sign.ask(FrameA(2, r.payload, r.block)); };
+        QCOMPARE(toDisplay2(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), QByteArray("none"));
+        QCOMPARE(sign.ask(FrameB(2, BootRequests::LedWake().payload)), Hex("06"));
+        QCOMPARE(toDisplay2(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), Hex("06"));
+        QVERIFY(sign.state.bootLog.contains(QStringLiteral("wake 2.2")));
     }
 
     void textLinesAndPrograms()

@@ -25,6 +25,13 @@ struct SimulatedPeer {
         state.configuration = units.defaultConfiguration();
     }
 
+    // Faults the installation shows from now on, in place of the ones it had.
+    void setFaults(const sim::FaultOptions& faultOptions)
+    {
+        options = faultOptions;
+        faults = sim::FaultPlan(options);
+    }
+
     // Answers each frame written to the link after `delayMs`.
     Responder answering(int delayMs = 20)
     {
