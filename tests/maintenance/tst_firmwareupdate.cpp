@@ -89,6 +89,30 @@ private slots:
         QCOMPARE(Count(again.peer.state.bootLog, QStringLiteral("led wake")), 0);
     }
 
+    // One module behind every display: it alone is written, and each request must be acknowledged,
+    // so a check it fails ends the update with error 41.
+    void oneLedModuleMustAcknowledge()
+    {
+        const QString file = Firmware + QStringLiteral("/GMX210 V2.07.s19");
+        Bench b;
+        FirmwareUpdate update(b.sa, b.clock);
+        update.setModule('3');
+        QVERIFY2(update.FirmwareUpdateLed(file, true), qPrintable(update.error()));
+        const QStringList log = b.peer.state.bootLog;
+        QVERIFY(log.contains(QStringLiteral("check 1.3: ok")));
+        QVERIFY(log.contains(QStringLiteral("check 2.3: ok")));
+        QCOMPARE(Count(log, QStringLiteral("check")), 2);
+
+        Bench bad;
+        sim::FaultOptions faults;
+        faults.badCheck.insert(QStringLiteral("2.3"));
+        bad.peer.setFaults(faults);
+        FirmwareUpdate refused(bad.sa, bad.clock);
+        refused.setModule('3');
+        QVERIFY(!refused.FirmwareUpdateLed(file, true));
+        QCOMPARE(bad.sa.ErrorCode, FirmwareUpdate::NotDone);
+    }
+
     // The wrong kind of file, or one that cannot be converted, sends nothing: error 40.
     void theWrongFileSendsNothing_data()
     {

@@ -2,11 +2,13 @@
 // their checks, the verdicts, the restore of an interrupted update, and the operator's stop; against
 // the simulated installation with its boot loaders, on virtual time.
 
+#include "firmwarefiles.h"
 #include "systemsnapshot.h"
 #include "systemupdate.h"
 #include "serialbench.h"
 #include "tglobal.h"
 #include "updateprogress.h"
+#include "virtualclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +60,7 @@ struct Installation : SerialBench {
         QDir(data.path()).mkpath(QStringLiteral("Driver"));
         for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"), QStringLiteral("GMX210 V2.07.s19")})
             QFile::copy(Firmware + QLatin1Char('/') + name, global.Percorsi.DriverFolder + QLatin1Char('/') + name);
+        FindFirmwareFiles(global);
     }
 
     // The units already at the files' versions.
@@ -85,6 +88,48 @@ class TstSystemUpdate : public QObject {
     Q_OBJECT
 
 private slots:
+    // The plan of a kind comes from its file: the sector erases and the 128-byte writes, each at
+    // the line's speed (the power boxes at 115200 baud with 100 ms after each write).
+    void aKindIsPlannedFromItsFile()
+    {
+        const KindPlan cpu = PlanKind(FirmwareKind::Cpu, Firmware + QStringLiteral("/KzCpu V1.20.s1x"), 9600);
+        // 14432 bytes, of which 2144 lie from 0x3000 on: 17 writes besides 49 sector erases.
+        QCOMPARE(cpu.steps, 17 + 49);
+        const KindPlan slow = PlanKind(FirmwareKind::Cpu, Firmware + QStringLiteral("/KzCpu V1.20.s1x"), 1200);
+        QVERIFY(slow.stepMs > 7 * cpu.stepMs);
+        const KindPlan power = PlanKind(FirmwareKind::Power, Firmware + QStringLiteral("/KzPower V1.10.s1x"), 1200);
+        QVERIFY(power.stepMs > 0 && power.stepMs < cpu.stepMs);
+        QCOMPARE(PlanKind(FirmwareKind::Led, Firmware + QStringLiteral("/KzCpu V1.20.s1x"), 9600).steps, 0);
+    }
+
+    // The time left is the steps still to take at the planned pace, with the waits still to come;
+    // units slower than the line replace the plan's pace with their own.
+    void theTimeLeftFollowsThePace()
+    {
+        VirtualClock clock;
+        UpdateStatus last;
+        UpdateProgress progress(clock, [&last](const UpdateStatus& status) { last = status; });
+        progress.plan({{FirmwareKind::Cpu, 10, 100.0, 0}, {FirmwareKind::Led, 20, 50.0, 4000}});
+        progress.startKind(FirmwareKind::Cpu, QStringLiteral("Writing KzCpu"));
+        progress.setMaximum(10);
+        // 10 x 100 ms, the displays' restart 6 s, the LED modules' 20 x 50 ms and 4 s, the checks 3 s.
+        QCOMPARE(last.secondsLeft, 15);
+        for (int i = 0; i < 5; ++i) {
+            clock.advance(100);
+            progress.advance();
+        }
+        QCOMPARE(last.kindPercent, 50);
+        QCOMPARE(last.allPercent, 5 * 100 / 30);
+        QCOMPARE(last.secondsLeft, 15); // 14.5 s, rounded up
+        clock.advance(5000); // one slow step: 5.5 s measured over six steps
+        progress.advance();
+        QCOMPARE(last.secondsLeft, 4 + 6 + 1 + 4 + 3);
+        progress.finishKind();
+        QCOMPARE(last.kindPercent, 100);
+        QCOMPARE(last.allPercent, 10 * 100 / 30);
+        QCOMPARE(last.writing, QString());
+    }
+
     // The snapshot holds every unit's text under its key, and reads back as it was written.
     void theSnapshotKeepsWhoAnswered()
     {
@@ -242,6 +287,99 @@ private slots:
         QCOMPARE(b.count(QStringLiteral("check 17: ok")), 1);
         QCOMPARE(b.count(QStringLiteral("check 4: ok")), 1);
         QCOMPARE(b.count(QStringLiteral("led wake")), 8);
+    }
+
+    // A display that does not come back after its update: the second search of the check runs, and
+    // the next attempt writes the displays again, and the LED modules without waking them. Those
+    // behind that display were out of reach while it sat in its boot loader, and without the wake
+    // they keep their firmware: the verdict says so, and as every unit answers again the next run
+    // starts afresh and wakes them.
+    void aDisplayThatVanishesIsWrittenAgain()
+    {
+        Installation b;
+        sim::FaultOptions faults;
+        faults.updateSilence.insert(QStringLiteral("2"), 4);
+        b.peer.setFaults(faults);
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
+        QVERIFY(b.view.lines.contains(QStringLiteral("Checking system (2) ...")));
+        QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Display ...")));
+        QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Led ...")));
+        QVERIFY(!b.view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Power ...")));
+        // Woken on the first attempt only.
+        QCOMPARE(b.count(QStringLiteral("led wake")), 8);
+        const SystemImage& now = b.update.search().image();
+        QVERIFY(now.displays[1].startsWith(QStringLiteral("KzCpu V1.20")));
+        QVERIFY(now.leds[0][0].startsWith(QStringLiteral("GMX210 V2.07")));
+        QVERIFY(now.leds[1][0].startsWith(QStringLiteral("GMX210 V2.01")));
+        QVERIFY(!b.snapshotKept());
+
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
+        QVERIFY(b.update.search().image().leds[1][0].startsWith(QStringLiteral("GMX210 V2.07")));
+    }
+
+    // A check that keeps failing leaves the verdict "! Not Updated" after three attempts, and the
+    // snapshot for the next run.
+    void aUnitThatNeverTakesItsFirmwareIsNotUpdated()
+    {
+        Installation b;
+        sim::FaultOptions faults;
+        faults.badCheck.insert(QStringLiteral("3.4"));
+        b.peer.setFaults(faults);
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
+        QCOMPARE(b.view.lines.last(), QStringLiteral("! Not Updated"));
+        QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Led ...")));
+        QVERIFY(b.snapshotKept());
+    }
+
+    // The operator's stop during the LED modules' update ends the run at once, keeps the snapshot,
+    // and is cleared for the next run.
+    void aStopDuringTheLedUpdateKeepsTheSnapshot()
+    {
+        Installation b;
+        b.view.onStatus = [&b](const UpdateStatus& status) {
+            if (status.writing.contains(QStringLiteral("LED modules")) && status.kindPercent >= 30)
+                b.update.requestStop();
+        };
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Ended);
+        QVERIFY(b.view.verdicts.isEmpty());
+        QVERIFY(!b.view.lines.contains(QStringLiteral("Checking system (1) ...")));
+        QCOMPARE(b.view.lines.last(), QStringLiteral("Update stopped"));
+        QCOMPARE(b.count(QStringLiteral("check 1.1")), 0);
+        QVERIFY(b.snapshotKept());
+        QVERIFY(!b.sa.AbortRequested);
+        QVERIFY(!b.guard.Busy());
+    }
+
+    // A power cut in the middle of the displays' update: the run cannot finish; when the power is
+    // back the next run finds the displays missing, restores every kind and completes the update.
+    void anInterruptedUpdateIsRestoredByTheNextRun()
+    {
+        Installation b;
+        sim::FaultOptions faults;
+        faults.powerCutKind = sim::UnitKind::Display;
+        faults.powerCutWrites = 10;
+        b.peer.setFaults(faults);
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
+        QVERIFY(b.snapshotKept());
+        QVERIFY(!b.peer.state.powered);
+
+        b.peer.responder.powerUp();
+        RecordingView view;
+        SystemUpdate next(b.guard, b.clock, b.prompter, &view);
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(next.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
+        QCOMPARE(view.lines.at(1), QStringLiteral("There was an error in previous updating."));
+        QVERIFY(view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
+        const SystemImage& now = next.search().image();
+        for (int d = 0; d < 4; ++d)
+            QVERIFY2(now.displays[d].startsWith(QStringLiteral("KzCpu V1.20")), qPrintable(now.displays[d]));
+        QVERIFY(now.leds[2][3].startsWith(QStringLiteral("GMX210 V2.07")));
+        QVERIFY(!b.snapshotKept());
     }
 };
 

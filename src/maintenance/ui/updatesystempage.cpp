@@ -153,6 +153,7 @@ void UpdateSystemPage::UpdateTuttoExecute()
 void UpdateSystemPage::UpdateSystem()
 {
     reveal();
+    FindFirmwareFiles(global_);
     update_.UpdateSystem(false, UpdateFiles::Of(global_), global_.SystemFile);
 }
 
