@@ -2,6 +2,7 @@
 
 #include "configurationactions.h"
 #include "connectionsettings.h"
+#include "firmwarefiles.h"
 #include "inifile.h"
 #include "lineconfpage.h"
 #include "link.h"
@@ -55,6 +56,12 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     configuration_->confirmNew = [this] { return confirmDroppingWork(QStringLiteral("Continue?")); };
     // The whole-system update is a page of its own, shown when an upgrade is started.
     configuration_->exchange().startSystemUpdate = [this] { pages_->systemUpdate->UpdateSystem(); };
+    // Files of every kind, named with their versions, are looked for in the Driver folder; the
+    // records the upgrade question compares with are left as they are until an update starts.
+    configuration_->exchange().firmwareFilesPresent = [&global = deps_.global] {
+        config::TGlobal found = global;
+        return maintenance::FindFirmwareFiles(found);
+    };
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
     resize(1280, 800);

@@ -16,7 +16,8 @@ constexpr int ReplyBytes = 6;
 constexpr int WaitBeforeKindMs = 2000;
 constexpr int HoldMs = 2000;
 constexpr int ReleaseMs = 1000;
-constexpr int ChecksMs = ReleaseMs + 2000; // the release and the units' settling before they are searched
+constexpr int SearchMs = 10000;                      // a search of a whole installation, about
+constexpr int ChecksMs = ReleaseMs + 2000 + SearchMs; // the release, the units' settling, the search
 constexpr int ErasePayload = 2 + 4;        // "#!" and the sector
 constexpr int WriteHeader = 2 + 6;         // "#W" and the address
 constexpr int LedRoute = 3;                // "X", the module, 0x02
@@ -151,7 +152,7 @@ void UpdateProgress::publish()
     const int kindSteps = kind_ >= 0 ? kinds_[kind_].steps : 0;
     next.kindPercent = kindSteps > 0 ? current() * 100 / kindSteps : (kind_ >= 0 ? 0 : next.kindPercent);
     next.allPercent = allSteps > 0 ? doneSteps * 100 / allSteps : 0;
-    next.secondsLeft = int(std::ceil(leftMs / 1000.0));
+    next.secondsLeft = kinds_.isEmpty() ? 0 : int(std::ceil(leftMs / 1000.0));
     if (next == status_ && kind_ >= 0)
         return;
     status_ = next;

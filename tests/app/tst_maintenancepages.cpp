@@ -11,12 +11,39 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
 using namespace lumetra;
 using namespace lumetra::maintenance;
 using namespace lumetra::testing;
+
+namespace {
+
+using Answer = config::Prompter::Answer;
+
+// The test firmware in the data folder's Driver folder.
+void WithFirmwareFiles(WindowBench& b)
+{
+    const QString firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
+    QDir().mkpath(b.global.Percorsi.DriverFolder);
+    for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"), QStringLiteral("GMX210 V2.07.s19")})
+        QFile::copy(firmware + QLatin1Char('/') + name, QDir(b.global.Percorsi.DriverFolder).filePath(name));
+}
+
+// The caption and colour of the page's tab.
+std::pair<QString, QColor> TabOf(const WindowBench& b, QWidget* page)
+{
+    auto* tabs = b.find<QTabWidget>(QStringLiteral("PC"));
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(page))
+            return {tabs->tabText(i), tabs->tabBar()->tabTextColor(i)};
+    return {};
+}
+
+} // namespace
 
 class TestMaintenancePages : public QObject {
     Q_OBJECT
@@ -92,6 +119,62 @@ private slots:
         QCOMPARE(report[0], b.peer.units.powerIdentity(17) + QStringLiteral(" (1)"));
         QVERIFY2(report[1].endsWith(QStringLiteral(" (2)")), qPrintable(report[1]));
         QVERIFY2(report[2].endsWith(QStringLiteral(" (12)")), qPrintable(report[2]));
+    }
+
+    // A sign with old firmware offers the upgrade when its layout is read: the Update System page
+    // comes forward, the run writes every kind, and the tab's caption gives the verdict in green.
+    void theReadOfAnOldSignStartsTheUpdate()
+    {
+        WindowBench b;
+        WithFirmwareFiles(b);
+        b.peer.units.powerVersion = QStringLiteral("1.05");
+        b.open();
+        b.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"), Answer::Yes)
+            .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBRead")), Qt::LeftButton);
+        QCOMPARE(b.prompter.pending(), 0);
+        auto* page = b.find<UpdateSystemPage>(QStringLiteral("TSCheck"));
+        QVERIFY(b.window->isPageShown(page));
+        QCOMPARE(page->ReportLine(), QStringLiteral("The system has been updated and works correctly"));
+        const auto [text, color] = TabOf(b, page);
+        QCOMPARE(text, QStringLiteral("System Updated"));
+        QCOMPARE(color, QColor(0x00, 0x80, 0x00));
+        QVERIFY(b.find<QLabel>(QStringLiteral("GLWriting"))->text().isEmpty());
+        QVERIFY(b.find<QPushButton>(QStringLiteral("GBStopUpdate"))->isHidden());
+        QVERIFY(b.peer.state.firmware.value(QStringLiteral("17")) == QStringLiteral("1.2"));
+    }
+
+    // While the displays are written the page names them with the time left; "Stop" asks first,
+    // and the run ends at its next step with the snapshot kept for the restore.
+    void stopAsksAndEndsTheRun()
+    {
+        WindowBench b;
+        WithFirmwareFiles(b);
+        b.peer.units.displayVersion = QStringLiteral("1.10");
+        b.open();
+        auto* page = b.find<UpdateSystemPage>(QStringLiteral("TSCheck"));
+        page->reveal();
+        auto* stop = b.find<QPushButton>(QStringLiteral("GBStopUpdate"));
+        QString timeLeft;
+        b.clock.onPump = [&] {
+            const QString writing = b.find<QLabel>(QStringLiteral("GLWriting"))->text();
+            if (!writing.contains(QStringLiteral("displays 1, 2")) || !stop->isEnabled())
+                return;
+            timeLeft = b.find<QLabel>(QStringLiteral("GLTimeLeft"))->text();
+            b.prompter.expectQuestion(QStringLiteral("Stop updating?"), Answer::Yes);
+            QTest::mouseClick(stop, Qt::LeftButton);
+        };
+        b.prompter.expectQuestion(QStringLiteral("Check graphic display?"), Answer::Yes)
+            .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("ControllaSistema")), Qt::LeftButton);
+        b.clock.onPump = nullptr;
+        QCOMPARE(b.prompter.pending(), 0);
+        QVERIFY2(timeLeft.startsWith(QStringLiteral("Time left: about ")), qPrintable(timeLeft));
+        QCOMPARE(page->ReportLine(), QStringLiteral("Update stopped"));
+        QCOMPARE(TabOf(b, page).first, QStringLiteral("Update System"));
+        QVERIFY(QFile::exists(b.global.SystemFile));
+        QVERIFY(stop->isHidden());
+        QVERIFY(!b.guard.Busy());
     }
 };
 

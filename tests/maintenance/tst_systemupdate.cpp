@@ -112,18 +112,18 @@ private slots:
         progress.plan({{FirmwareKind::Cpu, 10, 100.0, 0}, {FirmwareKind::Led, 20, 50.0, 4000}});
         progress.startKind(FirmwareKind::Cpu, QStringLiteral("Writing KzCpu"));
         progress.setMaximum(10);
-        // 10 x 100 ms, the displays' restart 6 s, the LED modules' 20 x 50 ms and 4 s, the checks 3 s.
-        QCOMPARE(last.secondsLeft, 15);
+        // 10 x 100 ms, the displays' restart 6 s, the LED modules' 20 x 50 ms and 4 s, the checks 13 s.
+        QCOMPARE(last.secondsLeft, 25);
         for (int i = 0; i < 5; ++i) {
             clock.advance(100);
             progress.advance();
         }
         QCOMPARE(last.kindPercent, 50);
         QCOMPARE(last.allPercent, 5 * 100 / 30);
-        QCOMPARE(last.secondsLeft, 15); // 14.5 s, rounded up
+        QCOMPARE(last.secondsLeft, 25); // 24.5 s, rounded up
         clock.advance(5000); // one slow step: 5.5 s measured over six steps
         progress.advance();
-        QCOMPARE(last.secondsLeft, 4 + 6 + 1 + 4 + 3);
+        QCOMPARE(last.secondsLeft, 4 + 6 + 1 + 4 + 13);
         progress.finishKind();
         QCOMPARE(last.kindPercent, 100);
         QCOMPARE(last.allPercent, 10 * 100 / 30);

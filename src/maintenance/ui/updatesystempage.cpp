@@ -210,8 +210,11 @@ void UpdateSystemPage::setRunning(bool running)
 {
     stop_->setVisible(running);
     stop_->setEnabled(running);
-    if (!running)
+    if (!running) {
         waitCursor_.reset();
+        timeLeftUntil_ = -1;
+        showTimeLeft();
+    }
     else if (!waitCursor_)
         waitCursor_.emplace();
     if (running) {
@@ -230,8 +233,25 @@ void UpdateSystemPage::setUpdateStatus(const UpdateStatus& status)
     writing_->setText(status.writing);
     kindProgress_->setValue(status.kindPercent);
     allProgress_->setValue(status.allPercent);
-    const bool writing = !status.writing.isEmpty();
-    timeLeft_->setText(writing ? TimeLeftText(status.secondsLeft) : QString());
+    // Counted down on every tick between two estimates, the waits of the units included.
+    timeLeftUntil_ = status.secondsLeft > 0 ? clock_.now() + status.secondsLeft * 1000LL : -1;
+    showTimeLeft();
+}
+
+void UpdateSystemPage::showTimeLeft()
+{
+    if (timeLeftUntil_ < 0) {
+        timeLeft_->clear();
+        return;
+    }
+    const qint64 left = qMax<qint64>(0, timeLeftUntil_ - clock_.now());
+    timeLeft_->setText(TimeLeftText(int((left + 999) / 1000)));
+}
+
+void UpdateSystemPage::tick(const widgets::PageState&)
+{
+    if (update_.running())
+        showTimeLeft();
 }
 
 void UpdateSystemPage::setVerdict(UpdateVerdict verdict)

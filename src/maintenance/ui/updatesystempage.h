@@ -54,6 +54,7 @@ public:
     QColor captionColor() const override { return captionColor_; }
     bool shown(const widgets::PageState&) const override { return revealed_; }
     void applyDeviceState(const widgets::PageState& state) override;
+    void tick(const widgets::PageState& state) override;
 
 private:
     // What the search and the update show while they run.
@@ -71,6 +72,7 @@ private:
     void setVerdict(UpdateVerdict verdict) override;
 
     void setCaption(const QString& caption, const QColor& color);
+    void showTimeLeft();
 
     device::Clock& clock_;
     config::Prompter& prompter_;
@@ -95,6 +97,7 @@ private:
     QString caption_ = QStringLiteral("Update System");
     QColor captionColor_;
     bool revealed_ = false;
+    qint64 timeLeftUntil_ = -1; // when the estimate says the attempt ends; -1: none
     std::optional<widgets::WaitCursor> waitCursor_;
 };
 
