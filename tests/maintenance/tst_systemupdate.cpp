@@ -354,14 +354,25 @@ private slots:
         QVERIFY(!b.guard.Busy());
     }
 
-    // A power cut in the middle of the displays' update: the run cannot finish; when the power is
-    // back the next run finds the displays missing, restores every kind and completes the update.
+    // A power cut in the middle of a kind's update: the run cannot finish; when the power is back
+    // the next run finds that kind missing, restores every kind and completes the update. Power
+    // boxes still in their boot loader leave no unit answering: the boot probe finds them.
+    void anInterruptedUpdateIsRestoredByTheNextRun_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("power boxes") << int(sim::UnitKind::PowerBox) << QStringLiteral("There was an error in previous updating.");
+        QTest::newRow("displays") << int(sim::UnitKind::Display) << QStringLiteral("There was an error in previous updating.");
+        QTest::newRow("LED modules") << int(sim::UnitKind::LedModule) << QStringLiteral("There was an error in previous updating.");
+    }
     void anInterruptedUpdateIsRestoredByTheNextRun()
     {
+        QFETCH(int, kind);
+        QFETCH(QString, found);
         Installation b;
         sim::FaultOptions faults;
-        faults.powerCutKind = sim::UnitKind::Display;
-        faults.powerCutWrites = 10;
+        faults.powerCutKind = sim::UnitKind(kind);
+        faults.powerCutWrites = 1;
         b.peer.setFaults(faults);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
         QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
@@ -373,13 +384,36 @@ private slots:
         SystemUpdate next(b.guard, b.clock, b.prompter, &view);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
         QCOMPARE(next.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
-        QCOMPARE(view.lines.at(1), QStringLiteral("There was an error in previous updating."));
+        QCOMPARE(view.lines.at(1), found);
         QVERIFY(view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
+        QVERIFY(!view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Power ...")));
         const SystemImage& now = next.search().image();
+        QVERIFY2(now.power[1].startsWith(QStringLiteral("KzPower V1.2")), qPrintable(now.power[1]));
         for (int d = 0; d < 4; ++d)
             QVERIFY2(now.displays[d].startsWith(QStringLiteral("KzCpu V1.20")), qPrintable(now.displays[d]));
         QVERIFY(now.leds[2][3].startsWith(QStringLiteral("GMX210 V2.07")));
         QVERIFY(!b.snapshotKept());
+    }
+
+    // A snapshot naming a unit that answers no more marks an interrupted update, also when every
+    // version is the files': every kind is written again, and while the unit stays away the verdict
+    // is "! Not Updated" with the snapshot kept for the next run.
+    void aUnitMissingSinceTheSnapshotStartsARestore()
+    {
+        Installation b;
+        b.upToDate();
+        SystemImage before;
+        before.power[0] = b.peer.units.powerIdentity(17);
+        before.displays[3] = b.peer.units.displayIdentity(4);
+        QVERIFY(WriteSnapshot(b.global.SystemFile, before));
+        b.peer.units.missing = {QStringLiteral("4")};
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
+        QCOMPARE(b.view.lines.at(1), QStringLiteral("There was an error in previous updating. System will be restored."));
+        QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
+        QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Display ...")));
+        QCOMPARE(b.update.sameUnits().displays, false);
+        QCOMPARE(ReadSnapshot(b.global.SystemFile), before);
     }
 };
 
