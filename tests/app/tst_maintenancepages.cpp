@@ -7,6 +7,7 @@
 #include "updatesystempage.h"
 #include "windowbench.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -153,7 +154,6 @@ private slots:
         b.peer.units.displayVersion = QStringLiteral("1.10");
         b.open();
         auto* page = b.find<UpdateSystemPage>(QStringLiteral("TSCheck"));
-        page->reveal();
         auto* stop = b.find<QPushButton>(QStringLiteral("GBStopUpdate"));
         QString timeLeft;
         b.clock.onPump = [&] {
@@ -166,8 +166,11 @@ private slots:
         };
         b.prompter.expectQuestion(QStringLiteral("Check graphic display?"), Answer::Yes)
             .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("ControllaSistema")), Qt::LeftButton);
+        // From the menu: the hidden page comes forward.
+        QVERIFY(!b.window->isPageShown(page));
+        b.find<QAction>(QStringLiteral("ControllaSistema"))->trigger();
         b.clock.onPump = nullptr;
+        QVERIFY(b.window->isPageShown(page));
         QCOMPARE(b.prompter.pending(), 0);
         QVERIFY2(timeLeft.startsWith(QStringLiteral("Time left: about ")), qPrintable(timeLeft));
         QCOMPARE(page->ReportLine(), QStringLiteral("Update stopped"));

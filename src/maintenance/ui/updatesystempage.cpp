@@ -2,10 +2,12 @@
 
 #include "clock.h"
 #include "firmwarefiles.h"
+#include "newaction.h"
 #include "prompter.h"
 #include "tglobal.h"
 #include "waitcursor.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,7 +52,7 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
       update_(guard, clock, prompter, this),
       identify_(Button(QStringLiteral("Identify"), "GBIdentificaFacile",
                        QStringLiteral("Search the units and compare their firmware with the files"), this)),
-      check_(Button(QStringLiteral("Check graphic display"), "ControllaSistema",
+      check_(Button(QStringLiteral("Check graphic display"), "GBControllaSistema",
                     QStringLiteral("Bring every unit to the firmware of the Driver folder"), this)),
       restore_(Button(QStringLiteral("Restore system"), "AggiornaSistema",
                       QStringLiteral("Write the firmware of the Driver folder into every unit again"), this)),
@@ -65,6 +67,11 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     connect(check_, &QPushButton::clicked, this, &UpdateSystemPage::ControllaSistemaExecute);
     connect(restore_, &QPushButton::clicked, this, &UpdateSystemPage::UpdateTuttoExecute);
     connect(stop_, &QPushButton::clicked, this, &UpdateSystemPage::GBStopUpdateClick);
+    QAction* check = widgets::NewAction(this, check_->text(), "ControllaSistema");
+    connect(check, &QAction::triggered, this, &UpdateSystemPage::ControllaSistemaExecute);
+    QAction* restore = widgets::NewAction(this, restore_->text(), "UpdateTutto");
+    connect(restore, &QAction::triggered, this, &UpdateSystemPage::UpdateTuttoExecute);
+    actions_ = {check, restore};
     report_->setObjectName(QStringLiteral("MSistema"));
     report_->setReadOnly(true);
     report_->setMaximumBlockCount(3);
@@ -278,6 +285,13 @@ void UpdateSystemPage::applyDeviceState(const widgets::PageState& state)
 {
     for (QPushButton* button : {identify_, check_, restore_})
         button->setEnabled(!state.busy);
+    for (QAction* action : std::as_const(actions_))
+        action->setEnabled(!state.busy);
+}
+
+QList<widgets::PageMenu> UpdateSystemPage::menus()
+{
+    return {{QStringLiteral("System"), actions_}};
 }
 
 } // namespace lumetra::maintenance

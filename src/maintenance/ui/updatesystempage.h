@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -55,6 +56,8 @@ public:
     bool shown(const widgets::PageState&) const override { return revealed_; }
     void applyDeviceState(const widgets::PageState& state) override;
     void tick(const widgets::PageState& state) override;
+    // "System": "Check graphic display" and "Restore system", which show the page when hidden.
+    QList<widgets::PageMenu> menus() override;
 
 private:
     // What the search and the update show while they run.
@@ -94,6 +97,7 @@ private:
     QProgressBar* kindProgress_;
     QProgressBar* allProgress_;
     QLabel* timeLeft_;
+    QList<QAction*> actions_;
     QString caption_ = QStringLiteral("Update System");
     QColor captionColor_;
     bool revealed_ = false;
