@@ -83,8 +83,8 @@ int Update(CliSession& session, CliArguments& args)
         return session.usageFailed(error + QStringLiteral(" (Select the correct file)"));
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
-    const maintenance::KindUpdate texts = maintenance::UpdateOf(*kind);
-    device::DisplayOperation link(session.guard(), session.operation(1, texts.timeOut, 1));
+    const maintenance::UpdateSettings settings = maintenance::UpdateSettingsOf(*kind);
+    device::DisplayOperation link(session.guard(), session.operation(1, settings.timeOut, 1));
     if (!link.opened())
         return session.linkFailed(link);
     maintenance::FirmwareUpdate update(session.sa(), session.clock());
@@ -97,7 +97,7 @@ int Update(CliSession& session, CliArguments& args)
         return Success;
     if (session.sa().ErrorCode == maintenance::FirmwareUpdate::WrongFile)
         return session.usageFailed(update.error() + QStringLiteral(" (Select the correct file)"));
-    return session.replyFailed(QString::fromLatin1(texts.failure), session.sa().ErrorCode);
+    return session.replyFailed(QString::fromLatin1(settings.failure), session.sa().ErrorCode);
 }
 
 } // namespace

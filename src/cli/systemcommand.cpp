@@ -61,11 +61,19 @@ int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
 {
     if (!args.finish())
         return session.usageFailed(args.error());
+    // Without a file of every kind there is nothing to compare with.
+    if (!maintenance::FindFirmwareFiles(global)) {
+        QStringList missing;
+        for (const auto kind : {maintenance::FirmwareKind::Power, maintenance::FirmwareKind::Cpu, maintenance::FirmwareKind::Led})
+            if (maintenance::DriverOf(global, kind).Version == -1)
+                missing.append(QLatin1String(maintenance::FormatOf(kind).searchPattern));
+        return session.usageFailed(QStringLiteral("no firmware file %1 in %2")
+                                       .arg(missing.join(QStringLiteral(", ")), global.Percorsi.DriverFolder));
+    }
     StderrPrompter prompter(session.err());
     TerminalUpdateView view(session);
     maintenance::SimpleIdentification identification(session.guard(), prompter, &view);
     identification.setIdTimeOut(session.operation(-1, maintenance::IdTimeOut).TimeOut);
-    maintenance::FindFirmwareFiles(global);
     if (!identification.IdentificaSimpleExecute(maintenance::FileVersionsOf(global)))
         return LinkError;
     for (const QString& line : view.report())

@@ -100,6 +100,10 @@ public:
     QString Identify();
     QString IdentifyAt(int address);
     QString IdentifyModule(int address, int module);
+    // Every unit stops (holds) or resumes; the units are given HoldPauseMs or ReleasePauseMs
+    // afterwards.
+    static constexpr int HoldPauseMs = 2000;
+    static constexpr int ReleasePauseMs = 1000;
     bool HoldAll();
     bool ReleaseAll();
     bool BootProbe();

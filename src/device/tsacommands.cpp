@@ -211,13 +211,13 @@ void TSA::holdOrRelease(const QByteArray& payload, int finalPauseMs)
 
 bool TSA::HoldAll()
 {
-    holdOrRelease("H", 2000);
+    holdOrRelease("H", HoldPauseMs);
     return true;
 }
 
 bool TSA::ReleaseAll()
 {
-    holdOrRelease("H0", 1000);
+    holdOrRelease("H0", ReleasePauseMs);
     return true;
 }
 

@@ -10,16 +10,11 @@ namespace lumetra::maintenance {
 
 namespace {
 
-constexpr int WakeTimeOut = 400;
-constexpr int LedWakeTimeOut = 200;
 constexpr int EraseTimeOut = 800;
 constexpr int WriteTimeOut = 800;
 constexpr int LedWriteTimeOut = 500;
 constexpr int CheckTimeOut = 2000;
 constexpr int PowerWritePauseMs = 100;
-constexpr int LedFirstWritePauseMs = 500;
-constexpr int DisplaysRestartMs = 5000;
-constexpr int LedsRestartMs = 8000;
 constexpr char Ack = 0x06;
 
 device::BootRequest Direct(const device::BootRequest& request)

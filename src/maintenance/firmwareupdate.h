@@ -36,6 +36,13 @@ public:
     static constexpr quint32 LedEndAddress = 0xF800;
     static constexpr quint32 BootLoaderBaud = 115200;
     static constexpr char AllModules = '0';
+    // The fixed waits: the wake requests' time-outs, the pause before the LED modules' first write,
+    // and the units' restart after their update.
+    static constexpr int WakeTimeOut = 400;
+    static constexpr int LedWakeTimeOut = 200;
+    static constexpr int LedFirstWritePauseMs = 500;
+    static constexpr int DisplaysRestartMs = 5000;
+    static constexpr int LedsRestartMs = 8000;
 
     FirmwareUpdate(device::TSA& sa, device::Clock& clock) : sa_(sa), clock_(clock) {}
 

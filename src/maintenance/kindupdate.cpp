@@ -6,7 +6,7 @@
 
 namespace lumetra::maintenance {
 
-KindUpdate UpdateOf(FirmwareKind kind)
+UpdateSettings UpdateSettingsOf(FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power: return {"Updating KzPower ...", "Error updating KzPower", 2000, 3000};
@@ -26,7 +26,7 @@ bool RunUpdate(FirmwareUpdate& update, FirmwareKind kind, const QString& path, b
 bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QString& path, bool wake, QString* error)
 {
     sa.Address = 1;
-    sa.TimeOut = device::AdjustTimeOut(sa.UseLan, UpdateOf(kind).timeOut);
+    sa.TimeOut = device::AdjustTimeOut(sa.UseLan, UpdateSettingsOf(kind).timeOut);
     sa.Retries = 1;
     FirmwareUpdate update(sa, clock);
     const bool done = RunUpdate(update, kind, path, wake);

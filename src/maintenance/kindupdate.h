@@ -14,14 +14,14 @@ namespace lumetra::maintenance {
 class FirmwareUpdate;
 
 // What is fixed for writing one kind of unit from the program.
-struct KindUpdate {
+struct UpdateSettings {
     const char* status;  // while it is written: "Updating KzPower ..."
     const char* failure; // when it was not: "Error updating KzPower"
     int timeOut;         // the link's base reply time-out meanwhile, ms (before the LAN's extra)
     int settleMs;        // the units' restart before they are identified again
 };
 
-KindUpdate UpdateOf(FirmwareKind kind);
+UpdateSettings UpdateSettingsOf(FirmwareKind kind);
 
 // Writes the kind's firmware file into every unit of the kind (the LED modules woken first when
 // `wake`), on a link that is open.

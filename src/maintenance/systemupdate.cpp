@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "connectionsettings.h"
 #include "firmwarefiles.h"
+#include "firmwareupdate.h"
 #include "kindupdate.h"
 #include "operationguard.h"
 #include "operationstart.h"
@@ -18,8 +19,9 @@ namespace lumetra::maintenance {
 
 namespace {
 
-constexpr int WaitBeforeKindMs = 2000;
-constexpr int SettleBeforeSearchMs = 2000;
+// Every kind the same, or every kind out of date.
+constexpr KindFlags AllTrue{true, true, true, true};
+constexpr KindFlags AllFalse{false, false, false, false};
 
 // Keeps the calls readable where no view is given.
 UpdateView& ViewOr(UpdateView* view)
@@ -34,7 +36,7 @@ bool Done(const KindFlags& upToDate, const KindFlags& same)
 }
 
 // The kind's flag of a set of four.
-bool FlagOf(const KindFlags& flags, FirmwareKind kind)
+bool& FlagOf(KindFlags& flags, FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power: return flags.power;
@@ -118,7 +120,7 @@ private:
     const SystemImage& current() const { return owner_.search_.image(); }
     // Opens the link again; false, with the operator told why, when it does not open.
     bool reopen();
-    // Decides between an ordinary update and a restore; false when the run ended.
+    // Decides between an ordinary update and a restore, and which kinds are to be written.
     void detect(bool& restoreMode);
     // Whether the operator wants the update and someone answers; false leaves no attempt.
     bool confirm();
@@ -136,6 +138,8 @@ private:
     UpdateView& view_;
     UpdateProgress progress_;
     SystemImage snapshot_;
+    // The kinds whose firmware file could not be loaded: they cannot be up to date.
+    KindFlags loaded_ = AllTrue;
 };
 
 bool SystemUpdate::Run::reopen()
@@ -150,13 +154,17 @@ void SystemUpdate::Run::detect(bool& restoreMode)
 {
     const SearchCounts found = owner_.search_.counts();
     const bool exists = QFile::exists(snapshotPath_);
-    // Who answered before is the measure of every check below, also when a kind is missing now.
-    if (exists)
+    // Who answered before is the measure of every check below, also when a kind is missing now,
+    // and a unit missing since keeps the snapshot however the run ends.
+    owner_.sameUnits_ = AllTrue;
+    if (exists) {
         snapshot_ = ReadSnapshot(snapshotPath_);
+        owner_.sameUnits_ = CompareSystems(snapshot_, current());
+    }
     if (found.power == 0 || found.displays == 0 || found.leds == 0) {
         report(QStringLiteral("There was an error in previous updating."));
         restoreMode = true;
-    } else if (exists && !CompareSystems(snapshot_, current()).all) {
+    } else if (!owner_.sameUnits_.all) {
         report(QStringLiteral("There was an error in previous updating. System will be restored."));
         restoreMode = true;
     }
@@ -166,12 +174,7 @@ void SystemUpdate::Run::detect(bool& restoreMode)
         if (!WriteSnapshot(snapshotPath_, snapshot_, &error))
             owner_.prompter_.message(error);
     }
-    if (restoreMode) {
-        owner_.upToDate_ = {false, false, false, false};
-    } else {
-        owner_.sameUnits_ = {};
-        owner_.upToDate_ = CheckFirmwareVersions(current(), files_.versions);
-    }
+    owner_.upToDate_ = restoreMode ? AllFalse : CheckFirmwareVersions(current(), files_.versions);
 }
 
 bool SystemUpdate::Run::confirm()
@@ -203,10 +206,16 @@ bool SystemUpdate::Run::writeKind(FirmwareKind kind, const QString& prefix, bool
     progress_.startKind(kind, QStringLiteral("Writing %1 into %2").arg(file, UnitsOf(kind, snapshot_, current())));
     device::Progress* const bar = sa_.ProgressBar;
     sa_.ProgressBar = &progress_;
-    UpdateSilent(sa_, owner_.clock_, kind, files_.pathOf(kind), wake);
+    QString error;
+    const bool done = UpdateSilent(sa_, owner_.clock_, kind, files_.pathOf(kind), wake, &error);
     sa_.ProgressBar = bar;
-    progress_.finishKind();
+    progress_.finishKind(done);
     sa_.CloseLink();
+    // A kind without its file (a restore starts without one) fails its update: said once.
+    if (!done && sa_.ErrorCode == FirmwareUpdate::WrongFile && FlagOf(loaded_, kind)) {
+        FlagOf(loaded_, kind) = false;
+        owner_.prompter_.message(error);
+    }
     return !stopped();
 }
 
@@ -229,6 +238,8 @@ bool SystemUpdate::Run::attempt(int n, int attempts)
     sa_.ReleaseAll();
     owner_.clock_.sleep(SettleBeforeSearchMs);
     search();
+    if (stopped())
+        return false;
     owner_.sameUnits_ = CompareSystems(snapshot_, current());
     if (!owner_.sameUnits_.all) {
         report(QStringLiteral("Checking system (2) ..."));
@@ -238,6 +249,9 @@ bool SystemUpdate::Run::attempt(int n, int attempts)
         owner_.sameUnits_ = CompareSystems(snapshot_, current());
     }
     owner_.upToDate_ = CheckFirmwareVersions(current(), files_.versions);
+    for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
+        FlagOf(owner_.upToDate_, kind) = FlagOf(owner_.upToDate_, kind) && FlagOf(loaded_, kind);
+    owner_.upToDate_.all = owner_.upToDate_.power && owner_.upToDate_.displays && owner_.upToDate_.leds;
     return !stopped();
 }
 
@@ -309,12 +323,13 @@ UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& fi
     UpdateView& view = ViewOr(view_);
     device::TSA& sa = guard_.engine<device::TSA>();
     verdict_ = UpdateVerdict::Ended;
-    upToDate_ = {};
-    sameUnits_ = {};
+    upToDate_ = AllTrue;
+    sameUnits_ = AllTrue;
     if (guard_.Busy())
         return verdict_;
     running_ = true;
     view.setRunning(true);
+    view.setReportLine(QString());
     view.setSearching(true);
     guard_.setClockReading(false);
     {
@@ -324,8 +339,11 @@ UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& fi
             verdict_ = run.run(restoreMode);
         }
     }
-    if (verdict_ == UpdateVerdict::Ended && sa.AbortRequested)
-        view.setReportLine(QStringLiteral("Update stopped"));
+    if (verdict_ == UpdateVerdict::Ended) {
+        view.setUpdateStatus({});
+        if (sa.AbortRequested)
+            view.setReportLine(QStringLiteral("Update stopped"));
+    }
     sa.AbortRequested = false;
     view.setSearching(false);
     view.setRunning(false);

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "firmwareupdate.h"
 #include "srecordimage.h"
+#include "tsa.h"
 
 #include <cmath>
 
@@ -13,30 +14,38 @@ namespace {
 // A request's frame around its payload, and the acknowledgement that comes back, in bytes.
 constexpr int FrameBytes = 8;
 constexpr int ReplyBytes = 6;
-constexpr int WaitBeforeKindMs = 2000;
-constexpr int HoldMs = 2000;
-constexpr int ReleaseMs = 1000;
-constexpr int SearchMs = 10000;                      // a search of a whole installation, about
-constexpr int ChecksMs = ReleaseMs + 2000 + SearchMs; // the release, the units' settling, the search
-constexpr int ErasePayload = 2 + 4;        // "#!" and the sector
-constexpr int WriteHeader = 2 + 6;         // "#W" and the address
-constexpr int LedRoute = 3;                // "X", the module, 0x02
+constexpr int ErasePayload = 2 + 4; // "#!" and the sector
+constexpr int WriteHeader = 2 + 6;  // "#W" and the address
+constexpr int LedRoute = 3;         // "X", the module, 0x02
+// A search of a whole installation takes about this long.
+constexpr int SearchMs = 10000;
+constexpr int ChecksMs = device::TSA::ReleasePauseMs + SettleBeforeSearchMs + SearchMs;
+// The pace is measured once this many steps have been taken.
+constexpr int StepsMeasured = 3;
 
-int RestartMs(FirmwareKind kind)
+int BeforeMs(FirmwareKind kind)
+{
+    if (kind == FirmwareKind::Led)
+        return device::TSA::HoldPauseMs + FirmwareUpdate::LedWakeSends * FirmwareUpdate::LedWakeTimeOut +
+               FirmwareUpdate::LedFirstWritePauseMs;
+    return device::TSA::HoldPauseMs + FirmwareUpdate::WakeSends * FirmwareUpdate::WakeTimeOut;
+}
+
+int AfterMs(FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power: return 0;
-    case FirmwareKind::Cpu: return ReleaseMs + 5000;
+    case FirmwareKind::Cpu: return device::TSA::ReleasePauseMs + FirmwareUpdate::DisplaysRestartMs;
     case FirmwareKind::Led: break;
     }
-    return 500 + ReleaseMs + 8000;
+    return device::TSA::ReleasePauseMs + FirmwareUpdate::LedsRestartMs;
 }
 
 } // namespace
 
 KindPlan PlanKind(FirmwareKind kind, const QString& path, quint32 baud)
 {
-    KindPlan plan{kind, 0, 0, WaitBeforeKindMs + HoldMs + RestartMs(kind)};
+    KindPlan plan{kind, 0, 0, BeforeMs(kind), AfterMs(kind)};
     QByteArray image;
     QString error;
     if (!LoadFirmwareImage(path, kind, image, error))
@@ -85,17 +94,20 @@ void UpdateProgress::startKind(FirmwareKind kind, const QString& writing)
     maximum_ = 0;
     position_ = 0;
     kindStartMs_ = clock_.now();
+    firstStepMs_ = -1;
     status_.writing = writing;
+    status_.kindPercent = 0;
     publish();
 }
 
-void UpdateProgress::finishKind()
+void UpdateProgress::finishKind(bool completed)
 {
     if (kind_ >= 0)
         finished_[kind_] = true;
+    if (completed)
+        status_.kindPercent = 100;
     kind_ = -1;
     status_.writing.clear();
-    status_.kindPercent = 100;
     publish();
 }
 
@@ -115,6 +127,8 @@ void UpdateProgress::setMaximum(int maximum)
 
 void UpdateProgress::setPosition(int position)
 {
+    if (position > 0 && firstStepMs_ < 0)
+        firstStepMs_ = clock_.now();
     position_ = position;
     if (bar_ != nullptr)
         bar_->setPosition(position);
@@ -124,6 +138,18 @@ void UpdateProgress::setPosition(int position)
 int UpdateProgress::current() const
 {
     return kind_ >= 0 ? qMin(position_, kinds_[kind_].steps) : 0;
+}
+
+double UpdateProgress::currentKindLeftMs(const KindPlan& plan) const
+{
+    const int done = current();
+    if (done == 0)
+        return qMax<double>(0, plan.beforeMs - double(clock_.now() - kindStartMs_)) + plan.steps * plan.stepMs + plan.afterMs;
+    double pace = plan.stepMs;
+    // The first step's time holds the units' hold and wake: the pace counts from it.
+    if (done > StepsMeasured)
+        pace = std::max(pace, double(clock_.now() - firstStepMs_) / (done - 1));
+    return (plan.steps - done) * pace + plan.afterMs;
 }
 
 void UpdateProgress::publish()
@@ -137,20 +163,16 @@ void UpdateProgress::publish()
         if (finished_[i]) {
             doneSteps += plan.steps;
         } else if (i == kind_) {
-            const int done = current();
-            doneSteps += done;
-            double pace = plan.stepMs;
-            const qint64 elapsed = clock_.now() - kindStartMs_;
-            if (done >= 3)
-                pace = std::max(pace, double(elapsed) / done);
-            leftMs += (plan.steps - done) * pace + RestartMs(plan.kind);
+            doneSteps += current();
+            leftMs += currentKindLeftMs(plan);
         } else {
-            leftMs += plan.steps * plan.stepMs + plan.fixedMs;
+            leftMs += WaitBeforeKindMs + plan.beforeMs + plan.steps * plan.stepMs + plan.afterMs;
         }
     }
     UpdateStatus next = status_;
     const int kindSteps = kind_ >= 0 ? kinds_[kind_].steps : 0;
-    next.kindPercent = kindSteps > 0 ? current() * 100 / kindSteps : (kind_ >= 0 ? 0 : next.kindPercent);
+    if (kindSteps > 0)
+        next.kindPercent = current() * 100 / kindSteps;
     next.allPercent = allSteps > 0 ? doneSteps * 100 / allSteps : 0;
     next.secondsLeft = kinds_.isEmpty() ? 0 : int(std::ceil(leftMs / 1000.0));
     if (next == status_ && kind_ >= 0)

@@ -24,7 +24,7 @@ namespace {
 const QString Firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
 using Answer = config::Prompter::Answer;
 
-// What the run showed, line by line.
+// What the run showed, line by line (the report line is emptied first).
 struct RecordingView : UpdateView {
     QStringList lines;
     QList<UpdateVerdict> verdicts;
@@ -103,31 +103,40 @@ private slots:
     }
 
     // The time left is the steps still to take at the planned pace, with the waits still to come;
-    // units slower than the line replace the plan's pace with their own.
+    // units slower than the line replace the plan's pace with their own, measured from the first
+    // step so that the units' hold and wake do not count as writing.
     void theTimeLeftFollowsThePace()
     {
         VirtualClock clock;
         UpdateStatus last;
         UpdateProgress progress(clock, [&last](const UpdateStatus& status) { last = status; });
-        progress.plan({{FirmwareKind::Cpu, 10, 100.0, 0}, {FirmwareKind::Led, 20, 50.0, 4000}});
+        progress.plan({{FirmwareKind::Cpu, 10, 100.0, 4000, 6000}, {FirmwareKind::Led, 20, 50.0, 1000, 3000}});
+        // The checks take 13 s; the LED modules 2 s before them, their 1 s and 20 x 50 ms and 3 s.
+        const int later = 13 + 2 + 1 + 1 + 3;
         progress.startKind(FirmwareKind::Cpu, QStringLiteral("Writing KzCpu"));
+        QCOMPARE(last.secondsLeft, 4 + 1 + 6 + later);
+        clock.advance(4000); // the hold and the wake requests
         progress.setMaximum(10);
-        // 10 x 100 ms, the displays' restart 6 s, the LED modules' 20 x 50 ms and 4 s, the checks 13 s.
-        QCOMPARE(last.secondsLeft, 25);
-        for (int i = 0; i < 5; ++i) {
+        progress.advance();
+        QCOMPARE(last.secondsLeft, 1 + 6 + later); // 9 x 100 ms left, rounded up with the rest
+        for (int i = 0; i < 4; ++i) {
             clock.advance(100);
             progress.advance();
         }
         QCOMPARE(last.kindPercent, 50);
         QCOMPARE(last.allPercent, 5 * 100 / 30);
-        QCOMPARE(last.secondsLeft, 25); // 24.5 s, rounded up
-        clock.advance(5000); // one slow step: 5.5 s measured over six steps
+        QCOMPARE(last.secondsLeft, 1 + 6 + later);
+        clock.advance(4600); // slow units: 5 s for the last 5 steps, 1 s a step
         progress.advance();
-        QCOMPARE(last.secondsLeft, 4 + 6 + 1 + 4 + 13);
-        progress.finishKind();
-        QCOMPARE(last.kindPercent, 100);
+        QCOMPARE(last.secondsLeft, 4 + 6 + later);
+        progress.finishKind(false); // stopped where it was
+        QCOMPARE(last.kindPercent, 60);
         QCOMPARE(last.allPercent, 10 * 100 / 30);
         QCOMPARE(last.writing, QString());
+        progress.startKind(FirmwareKind::Led, QStringLiteral("Writing GMX210"));
+        progress.finishKind(true);
+        QCOMPARE(last.kindPercent, 100);
+        QCOMPARE(last.allPercent, 100);
     }
 
     // The snapshot holds every unit's text under its key, and reads back as it was written.
@@ -212,6 +221,7 @@ private slots:
         QCOMPARE(b.prompter.pending(), 0);
         QCOMPARE(b.update.verdict(), UpdateVerdict::Updated);
         const QStringList expected{
+            QString(),
             QStringLiteral("Identification ...  (Software has checking for components to update)"),
             QStringLiteral("Attempt 1/3   -   Updating Power ..."),
             QStringLiteral("Attempt 1/3   -   Updating Display ..."),
@@ -269,7 +279,7 @@ private slots:
         dark.prompter.expectMessage(QStringLiteral("The display is not answering. Check connections."));
         QCOMPARE(dark.update.UpdateSystem(false, UpdateFiles::Of(dark.global), dark.global.SystemFile), UpdateVerdict::Upgrade);
         QCOMPARE(dark.prompter.pending(), 0);
-        QCOMPARE(dark.view.lines.at(1), QStringLiteral("There was an error in previous updating."));
+        QCOMPARE(dark.view.lines.at(2), QStringLiteral("There was an error in previous updating."));
         QCOMPARE(dark.count(QStringLiteral("wake")), 0);
     }
 
@@ -360,15 +370,13 @@ private slots:
     void anInterruptedUpdateIsRestoredByTheNextRun_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("found");
-        QTest::newRow("power boxes") << int(sim::UnitKind::PowerBox) << QStringLiteral("There was an error in previous updating.");
-        QTest::newRow("displays") << int(sim::UnitKind::Display) << QStringLiteral("There was an error in previous updating.");
-        QTest::newRow("LED modules") << int(sim::UnitKind::LedModule) << QStringLiteral("There was an error in previous updating.");
+        QTest::newRow("power boxes") << int(sim::UnitKind::PowerBox);
+        QTest::newRow("displays") << int(sim::UnitKind::Display);
+        QTest::newRow("LED modules") << int(sim::UnitKind::LedModule);
     }
     void anInterruptedUpdateIsRestoredByTheNextRun()
     {
         QFETCH(int, kind);
-        QFETCH(QString, found);
         Installation b;
         sim::FaultOptions faults;
         faults.powerCutKind = sim::UnitKind(kind);
@@ -384,7 +392,8 @@ private slots:
         SystemUpdate next(b.guard, b.clock, b.prompter, &view);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
         QCOMPARE(next.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
-        QCOMPARE(view.lines.at(1), found);
+        // Every unit of the kind sits in its boot loader: none of them answers.
+        QCOMPARE(view.lines.at(2), QStringLiteral("There was an error in previous updating."));
         QVERIFY(view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
         QVERIFY(!view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Power ...")));
         const SystemImage& now = next.search().image();
@@ -409,11 +418,48 @@ private slots:
         b.peer.units.missing = {QStringLiteral("4")};
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
         QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
-        QCOMPARE(b.view.lines.at(1), QStringLiteral("There was an error in previous updating. System will be restored."));
+        QCOMPARE(b.view.lines.at(2), QStringLiteral("There was an error in previous updating. System will be restored."));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Display ...")));
         QCOMPARE(b.update.sameUnits().displays, false);
         QCOMPARE(ReadSnapshot(b.global.SystemFile), before);
+    }
+
+    // A restore the operator declines, or one that finds no power box even in its boot loader,
+    // keeps the snapshot: the next run must still find the interrupted update.
+    void aDeclinedRestoreKeepsTheSnapshot()
+    {
+        Installation b;
+        SystemImage before;
+        before.displays[3] = b.peer.units.displayIdentity(4);
+        QVERIFY(WriteSnapshot(b.global.SystemFile, before));
+        b.peer.units.missing = {QStringLiteral("4")};
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::No);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Upgrade);
+        QVERIFY(b.snapshotKept());
+
+        b.peer.units.powerBoxes = 0;
+        b.prompter.expectMessage(QStringLiteral("The display is not answering. Check connections."));
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Upgrade);
+        QVERIFY(b.snapshotKept());
+    }
+
+    // A restore without one kind's file tells which file is missing, writes the other kinds, and
+    // cannot say the system is updated.
+    void aRestoreWithoutAFileIsNotUpdated()
+    {
+        Installation b;
+        b.upToDate();
+        QVERIFY(QFile::remove(b.global.Percorsi.DriverFolder + QStringLiteral("/KzCpu V1.20.s1x")));
+        b.prompter.expectQuestion(QStringLiteral("Restore system?"), Answer::Yes)
+            .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes)
+            .expectMessageStartingWith(b.global.Percorsi.DriverFolder + QStringLiteral("/KzCpu V1.20.s1x: "));
+        QVERIFY(b.update.UpdateTuttoExecute(b.global));
+        QCOMPARE(b.update.verdict(), UpdateVerdict::NotUpdated);
+        QCOMPARE(b.view.lines.last(), QStringLiteral("! Not Updated"));
+        QVERIFY(!b.update.upToDate().displays);
+        QVERIFY(b.update.upToDate().power && b.update.upToDate().leds);
+        QCOMPARE(b.count(QStringLiteral("check 17: ok")), 1);
     }
 };
 

@@ -104,26 +104,26 @@ bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
     if (file != driver.Path)
         driver.LastPath = file;
     emit showRequested();
-    const KindUpdate texts = UpdateOf(kind);
+    const UpdateSettings settings = UpdateSettingsOf(kind);
     bool done = false;
     {
-        device::DisplayOperation op(guard_, {1, texts.timeOut, 1});
+        device::DisplayOperation op(guard_, {1, settings.timeOut, 1});
         if (!config::Started(op, prompter_))
             return false;
-        status_->setText(QString::fromLatin1(texts.status));
+        status_->setText(QString::fromLatin1(settings.status));
         FirmwareUpdate update(op.engine(), clock_);
         done = RunUpdate(update, kind, file, true);
         if (!done)
             prompter_.message(op.engine().ErrorCode == FirmwareUpdate::WrongFile
                                   ? QStringLiteral("Select the correct file") + QStringLiteral("\r\n") + update.error()
-                                  : QString::fromLatin1(texts.failure));
+                                  : QString::fromLatin1(settings.failure));
         status_->clear();
     }
     if (!done)
         return false;
-    if (texts.settleMs > 0) {
+    if (settings.settleMs > 0) {
         status_->setText(QStringLiteral("Identification ..."));
-        clock_.sleep(texts.settleMs);
+        clock_.sleep(settings.settleMs);
     }
     IdentificaExecute();
     return true;

@@ -106,7 +106,7 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     rows->addWidget(writing_, 1, 0, 1, 2);
     rows->addWidget(new QLabel(QStringLiteral("This kind"), writing), 2, 0);
     rows->addWidget(kindProgress_, 2, 1);
-    rows->addWidget(new QLabel(QStringLiteral("In all"), writing), 3, 0);
+    rows->addWidget(new QLabel(QStringLiteral("This attempt"), writing), 3, 0);
     rows->addWidget(allProgress_, 3, 1);
     rows->addWidget(timeLeft_, 4, 0, 1, 2);
     rows->setColumnStretch(1, 1);

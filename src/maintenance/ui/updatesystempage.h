@@ -36,7 +36,7 @@ public:
     QString Report() const;
     QString ReportLine() const;
     const SimpleIdentification& identification() const { return identification_; }
-    const SystemUpdate& update() const { return update_; }
+    const SystemUpdate& systemUpdate() const { return update_; }
     // Shows the page from now on.
     void reveal();
 
