@@ -40,6 +40,11 @@ public:
         }
         writing_ = status.writing;
     }
+    void setVerdictDetail(const QString& detail) override
+    {
+        if (!detail.isEmpty())
+            line_(detail);
+    }
     void setVerdict(maintenance::UpdateVerdict verdict) override
     {
         if (verdict == maintenance::UpdateVerdict::Upgrade)

@@ -55,16 +55,40 @@ SystemImage ReadSnapshot(const QString& path)
     return image;
 }
 
+namespace {
+
+bool Vanished(const QString& before, const QString& now)
+{
+    return !before.isEmpty() && now.isEmpty();
+}
+
+} // namespace
+
+QStringList VanishedUnits(const SystemImage& snapshot, const SystemImage& current)
+{
+    QStringList names;
+    for (int k = 0; k < MaxPower; ++k)
+        if (Vanished(snapshot.power[k], current.power[k]))
+            names.append(QStringLiteral("power box %1").arg(k + 1));
+    for (int d = 0; d < MaxDisplays; ++d)
+        if (Vanished(snapshot.displays[d], current.displays[d]))
+            names.append(QStringLiteral("display %1").arg(d + 1));
+    for (int d = 0; d < MaxDisplays; ++d)
+        for (int m = 0; m < LedPerDisplay; ++m)
+            if (Vanished(snapshot.leds[d][m], current.leds[d][m]))
+                names.append(QStringLiteral("LED module %1.%2").arg(d + 1).arg(m + 1));
+    return names;
+}
+
 KindFlags CompareSystems(const SystemImage& snapshot, const SystemImage& current)
 {
-    const auto vanished = [](const QString& before, const QString& now) { return !before.isEmpty() && now.isEmpty(); };
     KindFlags same;
     for (int k = 0; k < MaxPower; ++k)
-        same.power = same.power && !vanished(snapshot.power[k], current.power[k]);
+        same.power = same.power && !Vanished(snapshot.power[k], current.power[k]);
     for (int d = 0; d < MaxDisplays; ++d) {
-        same.displays = same.displays && !vanished(snapshot.displays[d], current.displays[d]);
+        same.displays = same.displays && !Vanished(snapshot.displays[d], current.displays[d]);
         for (int m = 0; m < LedPerDisplay; ++m)
-            same.leds = same.leds && !vanished(snapshot.leds[d][m], current.leds[d][m]);
+            same.leds = same.leds && !Vanished(snapshot.leds[d][m], current.leds[d][m]);
     }
     same.all = same.power && same.displays && same.leds;
     return same;

@@ -4,6 +4,7 @@
 #include "versioncheck.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lumetra::maintenance {
 
@@ -21,5 +22,9 @@ SystemImage ReadSnapshot(const QString& path);
 // Which kinds still have every unit that answered in the snapshot: a kind is not the same when one
 // of its units has a text in the snapshot and none now.
 KindFlags CompareSystems(const SystemImage& snapshot, const SystemImage& current);
+
+// The units that answered in the snapshot and answer no more: "power box 2", "display 3",
+// "LED module 2.3".
+QStringList VanishedUnits(const SystemImage& snapshot, const SystemImage& current);
 
 } // namespace lumetra::maintenance

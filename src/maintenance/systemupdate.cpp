@@ -129,6 +129,8 @@ private:
     bool attempt(int n, int attempts);
     bool writeKind(FirmwareKind kind, const QString& prefix, bool wake);
     void planAttempt();
+    // Which units stay away and which kinds are out of date.
+    QString NotUpdatedDetail() const;
     bool needs(FirmwareKind kind) const { return !FlagOf(owner_.upToDate_, kind) || !FlagOf(owner_.sameUnits_, kind); }
 
     SystemUpdate& owner_;
@@ -255,6 +257,17 @@ bool SystemUpdate::Run::attempt(int n, int attempts)
     return !stopped();
 }
 
+QString SystemUpdate::Run::NotUpdatedDetail() const
+{
+    QStringList lines;
+    const QStringList away = VanishedUnits(snapshot_, current());
+    if (!away.isEmpty())
+        lines.append(QStringLiteral("Not answering since the update: %1").arg(away.join(QStringLiteral(", "))));
+    if (!owner_.upToDate_.all)
+        lines.append(NotUpdatedMessage(owner_.upToDate_));
+    return lines.join(QLatin1Char('\n'));
+}
+
 UpdateVerdict SystemUpdate::Run::run(bool restoreMode)
 {
     report(QStringLiteral("Identification ...  (Software has checking for components to update)"));
@@ -279,6 +292,7 @@ UpdateVerdict SystemUpdate::Run::run(bool restoreMode)
         verdict = UpdateVerdict::Updated;
     } else {
         report(QStringLiteral("! Not Updated"));
+        view_.setVerdictDetail(NotUpdatedDetail());
     }
     view_.setVerdict(verdict);
     // Every unit that answered before answers again: nothing is left to restore.
@@ -330,6 +344,7 @@ UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& fi
     running_ = true;
     view.setRunning(true);
     view.setReportLine(QString());
+    view.setVerdictDetail(QString());
     view.setSearching(true);
     guard_.setClockReading(false);
     {

@@ -23,6 +23,7 @@ public:
     virtual void setReportLine(const QString&) {}       // what the run is doing, or its verdict
     virtual void setUpdateStatus(const UpdateStatus&) {} // the unit being written, progress, time left
     virtual void setVerdict(UpdateVerdict) {}           // the page's caption and its colour
+    virtual void setVerdictDetail(const QString&) {}    // what is wrong, under a "! Not Updated"
 };
 
 } // namespace lumetra::maintenance

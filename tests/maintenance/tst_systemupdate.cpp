@@ -33,6 +33,8 @@ struct RecordingView : UpdateView {
 
     void setReportLine(const QString& line) override { lines.append(line); }
     void setVerdict(UpdateVerdict verdict) override { verdicts.append(verdict); }
+    void setVerdictDetail(const QString& text) override { detail = text; }
+    QString detail;
     void setUpdateStatus(const UpdateStatus& status) override
     {
         statuses.append(status);
@@ -422,6 +424,7 @@ private slots:
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Display ...")));
         QCOMPARE(b.update.sameUnits().displays, false);
+        QCOMPARE(b.view.detail, QStringLiteral("Not answering since the update: display 4"));
         QCOMPARE(ReadSnapshot(b.global.SystemFile), before);
     }
 
@@ -459,6 +462,7 @@ private slots:
         QCOMPARE(b.view.lines.last(), QStringLiteral("! Not Updated"));
         QVERIFY(!b.update.upToDate().displays);
         QVERIFY(b.update.upToDate().power && b.update.upToDate().leds);
+        QCOMPARE(b.view.detail, QStringLiteral("Some units have not been updated : Display, "));
         QCOMPARE(b.count(QStringLiteral("check 17: ok")), 1);
     }
 };

@@ -59,7 +59,7 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
       stop_(Button(QStringLiteral("Stop"), "GBStopUpdate", QStringLiteral("Stop the update at its next step"), this)),
       report_(new QPlainTextEdit(this)), unitText_(new QLabel(this)), displayText_(new QLabel(this)),
       unitProgress_(Bar("PBUnita", this)), displayProgress_(Bar("PBUnita1", this)), indicator_(new QProgressBar(this)),
-      reportLine_(new QLabel(this)), writing_(new QLabel(this)), kindProgress_(Bar("PBKind", this)),
+      reportLine_(new QLabel(this)), detail_(new QLabel(this)), writing_(new QLabel(this)), kindProgress_(Bar("PBKind", this)),
       allProgress_(Bar("PBTotal", this)), timeLeft_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSCheck"));
@@ -88,6 +88,8 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     reportLine_->setFont(bold);
     reportLine_->setWordWrap(true);
+    detail_->setObjectName(QStringLiteral("GLDetail"));
+    detail_->setWordWrap(true);
     writing_->setObjectName(QStringLiteral("GLWriting"));
     timeLeft_->setObjectName(QStringLiteral("GLTimeLeft"));
 
@@ -103,12 +105,13 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     auto* writing = new QGroupBox(QStringLiteral("Update"), this);
     auto* rows = new QGridLayout(writing);
     rows->addWidget(reportLine_, 0, 0, 1, 2);
-    rows->addWidget(writing_, 1, 0, 1, 2);
-    rows->addWidget(new QLabel(QStringLiteral("This kind"), writing), 2, 0);
-    rows->addWidget(kindProgress_, 2, 1);
-    rows->addWidget(new QLabel(QStringLiteral("This attempt"), writing), 3, 0);
-    rows->addWidget(allProgress_, 3, 1);
-    rows->addWidget(timeLeft_, 4, 0, 1, 2);
+    rows->addWidget(detail_, 1, 0, 1, 2);
+    rows->addWidget(writing_, 2, 0, 1, 2);
+    rows->addWidget(new QLabel(QStringLiteral("This kind"), writing), 3, 0);
+    rows->addWidget(kindProgress_, 3, 1);
+    rows->addWidget(new QLabel(QStringLiteral("This attempt"), writing), 4, 0);
+    rows->addWidget(allProgress_, 4, 1);
+    rows->addWidget(timeLeft_, 5, 0, 1, 2);
     rows->setColumnStretch(1, 1);
 
     auto* top = new QHBoxLayout;
@@ -123,6 +126,7 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     setSearching(false);
     setRunning(false);
     setUpdateStatus({});
+    setVerdictDetail(QString());
 }
 
 QString UpdateSystemPage::Report() const
@@ -270,6 +274,12 @@ void UpdateSystemPage::setVerdict(UpdateVerdict verdict)
     case UpdateVerdict::NotUpdated: break;
     }
     setCaption(QStringLiteral("! NOT UPDATED"), QColor(0xFF, 0x00, 0x00));
+}
+
+void UpdateSystemPage::setVerdictDetail(const QString& detail)
+{
+    detail_->setText(detail);
+    detail_->setVisible(!detail.isEmpty());
 }
 
 void UpdateSystemPage::setCaption(const QString& caption, const QColor& color)

@@ -73,6 +73,7 @@ private:
     void setReportLine(const QString& line) override;
     void setUpdateStatus(const UpdateStatus& status) override;
     void setVerdict(UpdateVerdict verdict) override;
+    void setVerdictDetail(const QString& detail) override;
 
     void setCaption(const QString& caption, const QColor& color);
     void showTimeLeft();
@@ -93,6 +94,7 @@ private:
     QProgressBar* displayProgress_;
     QProgressBar* indicator_;
     QLabel* reportLine_;
+    QLabel* detail_;
     QLabel* writing_;
     QProgressBar* kindProgress_;
     QProgressBar* allProgress_;
