@@ -356,8 +356,11 @@ UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& fi
     }
     if (verdict_ == UpdateVerdict::Ended) {
         view.setUpdateStatus({});
-        if (sa.AbortRequested)
+        if (sa.AbortRequested) {
             view.setReportLine(QStringLiteral("Update stopped"));
+            if (QFile::exists(snapshotPath))
+                view.setVerdictDetail(QStringLiteral("The next run finds the units the update left and completes it."));
+        }
     }
     sa.AbortRequested = false;
     view.setSearching(false);

@@ -360,6 +360,7 @@ private slots:
         QVERIFY(b.view.verdicts.isEmpty());
         QVERIFY(!b.view.lines.contains(QStringLiteral("Checking system (1) ...")));
         QCOMPARE(b.view.lines.last(), QStringLiteral("Update stopped"));
+        QCOMPARE(b.view.detail, QStringLiteral("The next run finds the units the update left and completes it."));
         QCOMPARE(b.count(QStringLiteral("check 1.1")), 0);
         QVERIFY(b.snapshotKept());
         QVERIFY(!b.sa.AbortRequested);

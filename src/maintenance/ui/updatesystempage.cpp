@@ -174,6 +174,8 @@ void UpdateSystemPage::GBStopUpdateClick()
         return;
     update_.requestStop();
     stop_->setEnabled(false);
+    // The units are released and given their restart before the run ends.
+    writing_->setText(QStringLiteral("Stopping at the next step ..."));
 }
 
 void UpdateSystemPage::setUnitText(const QString& text)
@@ -251,11 +253,12 @@ void UpdateSystemPage::setUpdateStatus(const UpdateStatus& status)
 
 void UpdateSystemPage::showTimeLeft()
 {
-    if (timeLeftUntil_ < 0) {
+    const qint64 left = timeLeftUntil_ - clock_.now();
+    // An estimate run out says nothing: the label goes rather than show "0 s".
+    if (timeLeftUntil_ < 0 || left <= 0) {
         timeLeft_->clear();
         return;
     }
-    const qint64 left = qMax<qint64>(0, timeLeftUntil_ - clock_.now());
     timeLeft_->setText(TimeLeftText(int((left + 999) / 1000)));
 }
 
