@@ -2,6 +2,7 @@
 // against the simulated installation on virtual time.
 
 #include "firmwareupdate.h"
+#include "framedecoder.h"
 #include "operationguard.h"
 #include "serialbench.h"
 
@@ -50,6 +51,26 @@ private slots:
             QVERIFY2(log.contains(QStringLiteral("check %1: ok").arg(display)), qPrintable(log.join('\n')));
             QVERIFY2(log.contains(QStringLiteral("leave %1: 1.20").arg(display)), qPrintable(log.join('\n')));
         }
+    }
+
+    // The image is written in blocks of 128 bytes from 0x3000; the last block carries the rest, and
+    // its payload is the 6 address digits and 2 characters a byte.
+    void theLastWriteCarriesTheRest()
+    {
+        Bench b;
+        FirmwareUpdate update(b.sa, b.clock);
+        QVERIFY(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzCpu V1.20.s1x"), false));
+        // 14432 bytes: 2144 from 0x3000 on, 16 blocks of 128 and one of 96 at 0x3800.
+        QList<QByteArray> writes;
+        for (const Written& written : std::as_const(b.serial.writes)) {
+            const device::DecodedFrame frame = device::DecodeFrame(written.bytes);
+            if (frame.payload.startsWith("#W"))
+                writes.append(frame.payload);
+        }
+        QCOMPARE(writes.size(), 17);
+        QCOMPARE(writes.first().size(), 2 + 6 + 2 * 128);
+        QCOMPARE(writes.last().size(), 2 + 6 + 2 * 96);
+        QVERIFY(writes.last().startsWith("#W003800"));
     }
 
     // An image no longer than 0x3000 bytes sends no write; the check then reports 0 bytes, sum 0.
