@@ -1,5 +1,6 @@
 #include "pageset.h"
 
+#include "diagnosticpage.h"
 #include "imagepage.h"
 #include "lineconfpage.h"
 #include "firmwarefiles.h"
@@ -43,8 +44,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         lineConf,
         placeholder("TSCP540", QStringLiteral("DO540 conf."),
                     QStringLiteral("The cells that show the timing device's result, and the competitors' names file.")),
-        placeholder("TSTime", QStringLiteral("Diagnostic"),
-                    QStringLiteral("The sign's clock and temperature, the row, column and line tests, and the brightness levels.")),
+        new maintenance::DiagnosticPage(c.guard, c.clock, c.prompter, c.font, parent),
         text,
         new graphics::ImagePage(c.layout, c.guard, c.prompter, c.grafici, parent),
         programsPage,

@@ -1,0 +1,163 @@
+#include "diagnosticpage.h"
+
+#include "clock.h"
+#include "ledmatrixwidget.h"
+#include "newaction.h"
+#include "waitcursor.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumetra::maintenance {
+
+namespace {
+
+constexpr int DisplayCharacters = 8; // "hh:mm:ss", "dd/mm/yy"
+constexpr int DotPitch = 5;
+
+widgets::LedMatrixWidget* ClockMatrix(const graphics::LedFont& font, const char* name, QWidget* parent)
+{
+    auto* matrix = new widgets::LedMatrixWidget(font, parent);
+    matrix->setObjectName(QString::fromLatin1(name));
+    matrix->setShape(DisplayCharacters, 1);
+    matrix->setBevel(true);
+    matrix->setFixedSize(matrix->sizeForPitch(DotPitch));
+    return matrix;
+}
+
+QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+DiagnosticPage::DiagnosticPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                               const graphics::LedFont& font, QWidget* parent)
+    : WindowPage(parent), clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
+      date_(ClockMatrix(font, "MData", this)), temperature_(new QLabel(this)), update_(Button(QStringLiteral("Update"), "GBAggiornaOra", this)),
+      startReading_(Button(QStringLiteral("Reading"), "DBLetturaOra", this)),
+      stopReading_(Button(QStringLiteral("Stop reading"), "DBStopReading", this))
+{
+    setObjectName(QStringLiteral("TSTime"));
+    temperature_->setObjectName(QStringLiteral("GLTemp"));
+    QFont large = temperature_->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    large.setBold(true);
+    temperature_->setFont(large);
+    update_->setToolTip(QStringLiteral("Set the sign's clock to this computer's date and time"));
+    startReading_->setToolTip(QStringLiteral("Read the sign's clock and temperature every second"));
+    connect(update_, &QPushButton::clicked, this, [this] {
+        const widgets::WaitCursor busy;
+        signClock_.AggiornaOraExecute();
+    });
+    connect(startReading_, &QPushButton::clicked, this, [this] {
+        {
+            const widgets::WaitCursor busy;
+            signClock_.DBLetturaOraClick();
+        }
+        showReadingButtons();
+    });
+    connect(stopReading_, &QPushButton::clicked, this, [this] {
+        signClock_.DBStopReadingClick();
+        showReadingButtons();
+    });
+
+    QAction* set = widgets::NewAction(this, QStringLiteral("Update date and time"), "AggiornaOra");
+    connect(set, &QAction::triggered, update_, &QPushButton::click);
+    QAction* read = widgets::NewAction(this, QStringLiteral("Read date and time"), "LeggiOra");
+    connect(read, &QAction::triggered, this, [this] {
+        const widgets::WaitCursor busy;
+        signClock_.LeggiOraExecute();
+    });
+    actions_ = {set, read};
+
+    auto* clockBox = new QGroupBox(QStringLiteral("Date and time"), this);
+    auto* grid = new QGridLayout(clockBox);
+    grid->addWidget(new QLabel(QStringLiteral("Time"), clockBox), 0, 0);
+    grid->addWidget(time_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Date"), clockBox), 1, 0);
+    grid->addWidget(date_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Temperature"), clockBox), 2, 0);
+    grid->addWidget(temperature_, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {update_, startReading_, stopReading_})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 3, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(clockBox);
+    column->addStretch(1);
+    showReadingButtons();
+}
+
+QString DiagnosticPage::TimeShown() const
+{
+    return time_->lines().value(0);
+}
+
+QString DiagnosticPage::DateShown() const
+{
+    return date_->lines().value(0);
+}
+
+QString DiagnosticPage::TemperatureShown() const
+{
+    return temperature_->text();
+}
+
+void DiagnosticPage::tick(const widgets::PageState&)
+{
+    const qint64 now = clock_.now();
+    if (now - lastSecond_ < SignClock::TickMs)
+        return;
+    lastSecond_ = now;
+    signClock_.TmOraTimer();
+    showReadingButtons();
+}
+
+void DiagnosticPage::applyDeviceState(const widgets::PageState& state)
+{
+    for (QPushButton* button : {update_, startReading_})
+        button->setEnabled(!state.busy);
+    for (QAction* action : std::as_const(actions_))
+        action->setEnabled(!state.busy);
+}
+
+void DiagnosticPage::left()
+{
+    if (signClock_.reading()) {
+        signClock_.DBStopReadingClick();
+        showReadingButtons();
+    }
+}
+
+QList<widgets::PageMenu> DiagnosticPage::menus()
+{
+    return {{QStringLiteral("Diagnostic"), actions_}};
+}
+
+void DiagnosticPage::showClock(const ClockDisplay& display)
+{
+    time_->setLines({display.time});
+    date_->setLines({display.date});
+    temperature_->setText(display.temperature);
+}
+
+void DiagnosticPage::showReadingButtons()
+{
+    const bool reading = signClock_.reading();
+    startReading_->setVisible(!reading);
+    stopReading_->setVisible(reading);
+}
+
+} // namespace lumetra::maintenance
