@@ -18,8 +18,11 @@ const QList<Command>& Commands()
                         "or the version given (\"no file\" for a kind with neither).\n"
                         "Exit code 4 when no power box answers."),
          true, RunIdentify},
-        {QStringLiteral("clock"), QStringLiteral("clock read | clock set [--at \"YYYY-MM-DD hh:mm:ss\"]"),
-         QStringLiteral("Reads the sign's clock, or sets it to the given time (default: this computer's local time)."),
+        {QStringLiteral("clock"), QStringLiteral("clock read | clock set [--at \"YYYY-MM-DD hh:mm:ss\"] | clock watch [--count N]"),
+         QStringLiteral("Reads the sign's clock, or sets it to the given time (default: this computer's local time).\n"
+                        "watch reads the clock and the temperature every second with the link kept open, one line\n"
+                        "each (\"14:03:09 05/12/26  21 °C\", dashes for a reading that failed), N times or until\n"
+                        "Ctrl+C, which stops the reading and closes the link."),
          true, RunClock},
         {QStringLiteral("status"), QStringLiteral("status"),
          QStringLiteral("Prints the temperature and the error flags the first power box reports."), true, RunStatus},

@@ -3,6 +3,9 @@
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
+#include "interruptwatch.h"
+#include "signclock.h"
+#include "stderrprompter.h"
 
 #include <QRegularExpression>
 
@@ -72,12 +75,40 @@ int RunIdentify(CliSession& session, CliArguments& args)
     return Success;
 }
 
+// The clock and the temperature every second, with the link kept open, until N readings were
+// shown or Ctrl+C; then the reading stops and the link closes.
+int WatchClock(CliSession& session, int count)
+{
+    StderrPrompter prompter(session.err());
+    maintenance::SignClock signClock(session.guard(), session.clock(), prompter);
+    if (!signClock.DBLetturaOraClick())
+        return ReplyError; // the prompter said why
+    bool interrupted = false;
+    const InterruptWatch watch([&interrupted] { interrupted = true; });
+    // One reading a second, however long each one takes.
+    const qint64 start = session.clock().now();
+    for (int shown = 0; (count == 0 || shown < count) && !interrupted; ++shown) {
+        const qint64 due = start + qint64(shown + 1) * maintenance::SignClock::TickMs;
+        session.clock().sleep(int(qMax<qint64>(0, due - session.clock().now())));
+        if (interrupted)
+            break;
+        signClock.TmOraTimer();
+        const maintenance::ClockDisplay& d = signClock.display();
+        session.out() << d.time << ' ' << d.date << "  " << d.temperature << Qt::endl;
+    }
+    signClock.DBStopReadingClick();
+    return Success;
+}
+
 int RunClock(CliSession& session, CliArguments& args)
 {
-    const QString action = args.takePositional(QStringLiteral("read or set"));
+    const QString action = args.takePositional(QStringLiteral("read, set or watch"));
     const QString at = args.takeValue(QStringLiteral("--at"));
+    const int count = args.takeInt(QStringLiteral("--count"), 0, 0, 1000000);
     if (!args.finish())
         return session.usageFailed(args.error());
+    if (action == QLatin1String("watch"))
+        return WatchClock(session, count);
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
         DisplayOperation link(session.guard(), session.operation(17, NormalTimeOut));
@@ -90,7 +121,7 @@ int RunClock(CliSession& session, CliArguments& args)
         return Success;
     }
     if (action != QLatin1String("set"))
-        return session.usageFailed(QStringLiteral("clock takes read or set"));
+        return session.usageFailed(QStringLiteral("clock takes read, set or watch"));
     QDateTime when = QDateTime::currentDateTime();
     if (!at.isEmpty()) {
         QString wrong;
