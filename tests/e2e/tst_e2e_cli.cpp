@@ -212,6 +212,14 @@ private:
                Args(given, read)});
     }
 
+    void startClockWatch()
+    {
+        StartedCase& c = start(QStringLiteral("clockWatchReadsEverySecond"));
+        SignProcess& sign = c.sign({QStringLiteral("--pty"), QStringLiteral("--temperature"), QStringLiteral("-3")});
+        c.run({Args(sign, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"), QStringLiteral("2026-12-05 14:03:09")}),
+               Args(sign, {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("5")})});
+    }
+
     void startConfiguration(const QString& endpoint)
     {
         StartedCase& c = start(QStringLiteral("configurationSendThenReadBack"), EndpointRow(endpoint));
@@ -269,6 +277,7 @@ private slots:
     {
         // The longest first.
         startFaults();
+        startClockWatch();
         for (const QString& endpoint : Endpoints) {
             startTextAndMemory(endpoint);
             startConfiguration(endpoint);
@@ -571,6 +580,29 @@ private slots:
 
         QVERIFY2(runs[2].exitCode == 0, qPrintable(Describe(runs[2])));
         QVERIFY2(runs[3].out.startsWith(QStringLiteral("2031-07-14 10:20:3")), qPrintable(Describe(runs[3])));
+    }
+
+    // Five readings a second apart over the serial line, the clock running on from what was set.
+    void clockWatchReadsEverySecond()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 2);
+        QVERIFY2(runs[1].exitCode == 0, qPrintable(Describe(runs[1])));
+        const QStringList lines = runs[1].out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        const QDateTime set(QDate(2026, 12, 5), QTime(14, 3, 9));
+        QDateTime previous;
+        for (const QString& line : lines) {
+            QVERIFY2(line.endsWith(QStringLiteral(" 05/12/26  -3 °C")), qPrintable(line));
+            const QDateTime at(set.date(), QTime::fromString(line.left(8), QStringLiteral("hh:mm:ss")));
+            QVERIFY2(at > set && at < set.addSecs(9), qPrintable(line));
+            if (previous.isValid())
+                QVERIFY2(previous.secsTo(at) >= 1 && previous.secsTo(at) <= 2, qPrintable(runs[1].out));
+            previous = at;
+        }
     }
 
     void configurationSendThenReadBack_data() { endpoints_data(); }
