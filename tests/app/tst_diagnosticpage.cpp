@@ -5,7 +5,11 @@
 #include "diagnosticpage.h"
 #include "windowbench.h"
 
+#include "framedecoder.h"
+#include "textpageview.h"
+
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 using namespace lumetra;
@@ -56,6 +60,44 @@ private slots:
         QVERIFY(page->signClock().reading());
         b.window->showPage(b.window->pages().all.first());
         QVERIFY(!page->signClock().reading());
+    }
+
+    // The Text page's brightness slider sends the level at once, with the scroll row's height; the
+    // speed slider the speed; neither sends anything when the settings set them.
+    void theLevelAndTheSpeedGoToTheSign()
+    {
+        WindowBench b;
+        b.open();
+        auto* level = b.find<QSlider>(QStringLiteral("TBLum"));
+        auto* speed = b.find<QSlider>(QStringLiteral("TBScroll"));
+        const auto before = b.lan.writes.size();
+        b.window->pages().text->setSliders(2, 5, false);
+        QCOMPARE(b.lan.writes.size(), before);
+        level->setValue(1);
+        speed->setValue(7);
+        QList<device::DecodedFrame> lines;
+        for (const Written& written : std::as_const(b.lan.writes))
+            if (const device::DecodedFrame f = device::DecodeFrame(written.bytes); f.kind == device::DecodedFrame::Kind::TextLine)
+                lines.append(f);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].line, 96);
+        QCOMPARE(lines[0].brightness, 1);
+        QCOMPARE(lines[0].text.trimmed(), QByteArray()); // a text line is padded to its cell
+        QCOMPARE(lines[1].line, 96);
+        QCOMPARE(lines[1].text.trimmed(), QByteArray("7"));
+    }
+
+    // Without a link the operator sees the connection message and nothing else.
+    void aLevelWithoutALinkSaysOnlyWhy()
+    {
+        WindowBench b;
+        b.open();
+        b.lan.openResult = 1;
+        b.lan.close();
+        b.prompter.expectMessage(QStringLiteral("It's not possible to open connection: scripted failure"));
+        b.find<QSlider>(QStringLiteral("TBLum"))->setValue(2);
+        QCOMPARE(b.prompter.pending(), 0);
+        QCOMPARE(b.prompter.messages.size(), 1);
     }
 };
 

@@ -4,8 +4,10 @@
 #include "clock.h"
 #include "counterpanel.h"
 #include "cp1252.h"
+#include "displayclearer.h"
 #include "fielddialogs.h"
 #include "fieldformat.h"
+#include "levelsender.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "userfile.h"
@@ -13,6 +15,7 @@
 #include "pagebutton.h"
 #include "quietupdate.h"
 #include "scrollrowpanel.h"
+#include "waitcursor.h"
 #include "windowstate.h"
 
 #include <QButtonGroup>
@@ -32,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
@@ -242,6 +246,24 @@ QWidget* TextPageView::buildSendGroup()
     scrollSpeed_ = new QSlider(Qt::Horizontal, group);
     scrollSpeed_->setObjectName(QStringLiteral("TBScroll"));
     scrollSpeed_->setRange(1, 9);
+    // A level or speed goes to the sign as soon as it is chosen: once a drag ends, at once for a
+    // key or a click.
+    for (QSlider* slider : {brightness_, scrollSpeed_}) {
+        connect(slider, &QSlider::valueChanged, this, [this, slider] {
+            if (!slider->isSliderDown())
+                sendLevel(slider);
+        });
+        connect(slider, &QSlider::sliderReleased, this, [this, slider] { sendLevel(slider); });
+    }
+    QPushButton* updateLevel = PageButton(QStringLiteral("Update "), "GBUpdateLux", group);
+    updateLevel->setToolTip(QStringLiteral("Send the brightness level again"));
+    connect(updateLevel, &QPushButton::clicked, this, [this] { sendLevel(brightness_); });
+    QPushButton* clearDisplay = PageButton(QStringLiteral("Clear display"), "GBReset", group);
+    clearDisplay->setToolTip(QStringLiteral("Clear what every display shows"));
+    connect(clearDisplay, &QPushButton::clicked, this, [this] {
+        const widgets::WaitCursor busy;
+        DisplayClearer(guard_, clock_, prompter_).Clear(brightness(), page_.scroll().Height);
+    });
     sending_ = new QLabel(QStringLiteral("\u27A4 sending"), group);
     sending_->setObjectName(QStringLiteral("ISend"));
     sending_->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
@@ -268,8 +290,12 @@ QWidget* TextPageView::buildSendGroup()
     form->addRow(notEmpty);
     form->addRow(all);
     form->addRow(autoSend_);
-    form->addRow(QStringLiteral("Brightness"), brightness_);
+    auto* level = new QHBoxLayout;
+    level->addWidget(brightness_, 1);
+    level->addWidget(updateLevel);
+    form->addRow(QStringLiteral("Brightness"), level);
     form->addRow(QStringLiteral("Scroll speed"), scrollSpeed_);
+    form->addRow(clearDisplay);
     return group;
 }
 
@@ -504,9 +530,22 @@ void TextPageView::refresh(int blinkPhase)
 
 void TextPageView::setSliders(int brightness, int scrollSpeed, bool autoSend)
 {
+    // Taken from the settings: nothing is sent.
+    const QSignalBlocker quietLevel(brightness_);
+    const QSignalBlocker quietSpeed(scrollSpeed_);
     brightness_->setValue(brightness);
     scrollSpeed_->setValue(scrollSpeed);
     autoSend_->setChecked(autoSend);
+}
+
+void TextPageView::sendLevel(QSlider* slider)
+{
+    const widgets::WaitCursor busy;
+    LevelSender sender(guard_, prompter_);
+    if (slider == scrollSpeed_)
+        sender.SendScrollSpeed(scrollSpeed(), brightness(), page_.scroll().Height);
+    else
+        sender.SendLevel(brightness(), page_.scroll().Height);
 }
 
 int TextPageView::brightness() const

@@ -105,6 +105,8 @@ private:
     bool saveFile(bool askName);
     bool confirmLoss();
     void prepareSend();
+    // "TBLum", "GBUpdateLux": the level; "TBScroll": the scroll speed.
+    void sendLevel(QSlider* slider);
     QString fieldSample(const TextCell& cell) const;
 
     const config::SystemLayout& layout_;

@@ -1,0 +1,30 @@
+#include "levelsender.h"
+
+#include "operationguard.h"
+#include "operationstart.h"
+#include "tsa.h"
+
+#include <QByteArray>
+
+namespace lumetra::text {
+
+bool LevelSender::send(const char* text, int brightness, int height)
+{
+    device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
+    if (!config::Started(op, prompter_))
+        return false;
+    op.engine().SendTextLine(text, EveryUnit, false, brightness, height);
+    return true;
+}
+
+bool LevelSender::SendLevel(int brightness, int height)
+{
+    return send("", brightness, height);
+}
+
+bool LevelSender::SendScrollSpeed(int speed, int brightness, int height)
+{
+    return send(QByteArray::number(speed).constData(), brightness, height);
+}
+
+} // namespace lumetra::text
