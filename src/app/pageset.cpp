@@ -44,7 +44,7 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         lineConf,
         placeholder("TSCP540", QStringLiteral("DO540 conf."),
                     QStringLiteral("The cells that show the timing device's result, and the competitors' names file.")),
-        new maintenance::DiagnosticPage(c.guard, c.clock, c.prompter, c.font, parent),
+        new maintenance::DiagnosticPage(c.layout, c.guard, c.clock, c.prompter, c.font, parent),
         text,
         new graphics::ImagePage(c.layout, c.guard, c.prompter, c.grafici, parent),
         programsPage,

@@ -7,7 +7,10 @@
 
 #include "framedecoder.h"
 #include "textpageview.h"
+#include "tfrmlux.h"
+#include "systemlayout.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
@@ -98,6 +101,37 @@ private slots:
         b.find<QSlider>(QStringLiteral("TBLum"))->setValue(2);
         QCOMPARE(b.prompter.pending(), 0);
         QCOMPARE(b.prompter.messages.size(), 1);
+    }
+
+    // The levels' dialog: a slider taken below 5 % snaps back on the next tick and says "5 %";
+    // Ok keeps the levels in the configuration and marks it modified, Cancel changes nothing.
+    void theBrightnessLevels_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Ok") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void theBrightnessLevels()
+    {
+        QFETCH(bool, ok);
+        WindowBench b;
+        b.open();
+        auto* page = b.find<DiagnosticPage>(QStringLiteral("TSTime"));
+        b.window->layout().LayoutModified = false;
+        const std::array<int, 3> before = b.window->layout().BrightnessLevel;
+        page->runDialog = [ok](TFrmLux& dialog) {
+            dialog.show();
+            QCOMPARE(dialog.valueLabel(0)->text(), QStringLiteral("40 %"));
+            dialog.slider(0)->setValue(2);
+            dialog.slider(2)->setValue(90);
+            dialog.Timer1Timer();
+            QCOMPARE(dialog.slider(0)->value(), 5);
+            QCOMPARE(dialog.valueLabel(0)->text(), QStringLiteral("5 %"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(ok ? QStringLiteral("GBOk") : QStringLiteral("GBAnnulla")), Qt::LeftButton);
+        };
+        page->GLLuxClick();
+        QCOMPARE(b.window->layout().LayoutModified, ok);
+        QCOMPARE(b.window->layout().BrightnessLevel, ok ? (std::array<int, 3>{5, 70, 90}) : before);
     }
 };
 

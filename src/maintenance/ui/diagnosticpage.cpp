@@ -3,6 +3,8 @@
 #include "clock.h"
 #include "ledmatrixwidget.h"
 #include "newaction.h"
+#include "systemlayout.h"
+#include "tfrmlux.h"
 #include "waitcursor.h"
 
 #include <QAction>
@@ -39,9 +41,9 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
 
 } // namespace
 
-DiagnosticPage::DiagnosticPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-                               const graphics::LedFont& font, QWidget* parent)
-    : WindowPage(parent), clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
+DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
+                               config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
+    : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
       date_(ClockMatrix(font, "MData", this)), temperature_(new QLabel(this)), update_(Button(QStringLiteral("Update"), "GBAggiornaOra", this)),
       startReading_(Button(QStringLiteral("Reading"), "DBLetturaOra", this)),
       stopReading_(Button(QStringLiteral("Stop reading"), "DBStopReading", this))
@@ -94,8 +96,18 @@ DiagnosticPage::DiagnosticPage(device::OperationGuard& guard, device::Clock& clo
     grid->addLayout(buttons, 3, 0, 1, 3);
     grid->setColumnStretch(2, 1);
 
+    auto* brightnessBox = new QGroupBox(QStringLiteral("Brightness"), this);
+    auto* levels = new QLabel(QStringLiteral("<a href=\"levels\">Modify brightness value of each brightness level ...</a>"),
+                              brightnessBox);
+    levels->setObjectName(QStringLiteral("GLLux"));
+    levels->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(levels, &QLabel::linkActivated, this, &DiagnosticPage::GLLuxClick);
+    auto* levelRow = new QVBoxLayout(brightnessBox);
+    levelRow->addWidget(levels);
+
     auto* column = new QVBoxLayout(this);
     column->addWidget(clockBox);
+    column->addWidget(brightnessBox);
     column->addStretch(1);
     showReadingButtons();
 }
@@ -113,6 +125,17 @@ QString DiagnosticPage::DateShown() const
 QString DiagnosticPage::TemperatureShown() const
 {
     return temperature_->text();
+}
+
+void DiagnosticPage::GLLuxClick()
+{
+    TFrmLux dialog(this);
+    dialog.Levels = layout_.BrightnessLevel;
+    runDialog(dialog);
+    if (!dialog.Accepted)
+        return;
+    layout_.BrightnessLevel = dialog.Levels;
+    layout_.LayoutModified = true;
 }
 
 void DiagnosticPage::tick(const widgets::PageState&)

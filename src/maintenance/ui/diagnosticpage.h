@@ -3,13 +3,16 @@
 #include "signclock.h"
 #include "windowpage.h"
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QPushButton;
 
 namespace lumetra::config {
 class Prompter;
-}
+class SystemLayout;
+} // namespace lumetra::config
 
 namespace lumetra::device {
 class Clock;
@@ -27,12 +30,19 @@ class LedMatrixWidget;
 namespace lumetra::maintenance {
 
 // The page "Diagnostic": the sign's clock set from the PC's, read once, and read every second into
-// two LED-look displays with the temperature beside them.
+// two LED-look displays with the temperature beside them; and the percentages of the three
+// brightness levels, which belong to the configuration.
 class DiagnosticPage : public widgets::WindowPage, private ClockView {
     Q_OBJECT
 public:
-    DiagnosticPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, const graphics::LedFont& font,
-                   QWidget* parent = nullptr);
+    DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                   const graphics::LedFont& font, QWidget* parent = nullptr);
+
+    // "Modify brightness value of each brightness level ...": the levels edited in TFrmLux; when it
+    // is accepted, the configuration is modified.
+    void GLLuxClick();
+    // How the dialog is shown: modally (tests drive it instead).
+    std::function<void(class TFrmLux&)> runDialog;
 
     SignClock& signClock() { return signClock_; }
     QString TimeShown() const;
@@ -52,6 +62,7 @@ private:
     void showClock(const ClockDisplay& display) override;
     void showReadingButtons();
 
+    config::SystemLayout& layout_;
     device::Clock& clock_;
     SignClock signClock_;
     widgets::LedMatrixWidget* time_;
