@@ -104,6 +104,15 @@ const QList<Command>& Commands()
                         "display alone, which must acknowledge each request). The units restart with it;\n"
                         "identify --all shows the versions they report afterwards."),
          false, RunFirmware},
+        {QStringLiteral("brightness"),
+         QStringLiteral("brightness --level 1..3 [--height 1|2] | brightness --levels L1,L2,L3 --config FILE.vis"),
+         QStringLiteral("--level makes every display show at brightness level 1, 2 or 3 (the text height the\n"
+                        "displays' scrolling row uses goes with it). --levels writes the percentages of the three\n"
+                        "levels (5 to 100 each) into the configuration file, which \"config send\" sends to the sign."),
+         false, RunBrightness},
+        {QStringLiteral("clear"), QStringLiteral("clear [--brightness 1..3] [--height 1|2]"),
+         QStringLiteral("Clears what every display shows: the clear code to the text units, then to the graphic units."),
+         true, RunClear},
         {QStringLiteral("system"), QStringLiteral("system check | system update [--restore]"),
          QStringLiteral("check searches every unit (power boxes, displays, LED modules), prints the lowest firmware\n"
                         "of each kind and says which kinds differ from the newest files of the data folder's Driver\n"

@@ -43,5 +43,7 @@ int RunImageSend(CliSession& session, CliArguments& args);
 int RunProgram(CliSession& session, CliArguments& args);
 int RunFirmware(CliSession& session, CliArguments& args);
 int RunSystem(CliSession& session, CliArguments& args);
+int RunBrightness(CliSession& session, CliArguments& args);
+int RunClear(CliSession& session, CliArguments& args);
 
 } // namespace lumetra::cli

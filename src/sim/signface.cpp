@@ -218,7 +218,10 @@ qint64 SignFace::nextChangeMs(const SignState& state, qint64 phaseMs) const
 
 QImage SignFace::picture(const SignState& state, qint64 phaseMs) const
 {
-    return graphics::LedLookImage(render(state, phaseMs));
+    // The level shows at the percentage the stored configuration gives it.
+    const auto levels = device::DecodeConfiguration(state.configuration).Brightness;
+    const int percent = levels[qBound(1, state.brightnessLevel, 3) - 1];
+    return graphics::LedLookImage(render(state, phaseMs), {}, {}, qBound(5, percent, 100) / 100.0);
 }
 
 } // namespace lumetra::sim

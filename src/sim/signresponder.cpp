@@ -25,7 +25,7 @@ std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool&
     }
     case Kind::SumFrame: return units_.answerMemory(frame.address, frame.payload, changed);
     case Kind::TextLine:
-        units_.takeTextLine(frame.line, frame.text, frame.blink, frame.height);
+        units_.takeTextLine(frame.line, frame.text, frame.blink, frame.height, frame.brightness);
         changed = true;
         return std::nullopt;
     case Kind::BankRequest: {

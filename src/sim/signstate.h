@@ -44,6 +44,8 @@ struct SignState {
     QMap<int, QByteArray> memoryAreas;
     QMap<int, QByteArray> lines; // text last sent for each line number
     QMap<int, LineStyle> lineStyles;
+    int brightnessLevel = 3;     // 1..3, a percentage of the configuration each
+    int scrollSpeed = 1;         // 1..9
     int runningBank = 0;         // 0: no program runs
     qint64 programStartMs = 0;   // the face's phase when the running program was started
     bool held = false;

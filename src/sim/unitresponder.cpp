@@ -283,8 +283,17 @@ std::optional<QByteArray> UnitResponder::answerMemory(int address, const QByteAr
     return Unexpected;
 }
 
-void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, int height)
+void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, int height, int brightness)
 {
+    // To every unit: an empty text sets the brightness level, digits the scroll speed.
+    if (line == EveryUnitLine) {
+        const QByteArray value = text.trimmed();
+        if (value.isEmpty())
+            state_.brightnessLevel = qBound(1, brightness, 3);
+        else if (const int speed = value.toInt(); speed >= 1 && speed <= 9)
+            state_.scrollSpeed = speed;
+        return;
+    }
     if (text.startsWith("\xA7PRG")) {
         const int bank = text.mid(4).trimmed().toInt();
         state_.runningBank = bank == 99 ? 0 : bank;

@@ -28,8 +28,10 @@ public:
     std::optional<QByteArray> answerFrame(int address, const QByteArray& payload, bool& changed);
     // The answer to a memory transfer (form D).
     std::optional<QByteArray> answerMemory(int address, const QByteArray& payload, bool& changed);
-    // A text line: stored for its line number; never answered.
-    void takeTextLine(int line, const QByteArray& text, bool blink = false, int height = 1);
+    // A text line: stored for its line number; never answered. Line EveryUnitLine sets the
+    // brightness level (an empty text) or the scroll speed (its digits) instead.
+    static constexpr int EveryUnitLine = 96;
+    void takeTextLine(int line, const QByteArray& text, bool blink = false, int height = 1, int brightness = 3);
     // The sign's running time in milliseconds, the phase its face is drawn at; 0 when not set.
     void setPhaseSource(std::function<qint64()> phase) { phase_ = std::move(phase); }
     // The power came back: the units forget what their boot loaders were sent and are not held.

@@ -6,6 +6,7 @@
 #include "framedecoder.h"
 #include "frames.h"
 #include "signoptions.h"
+#include "signface.h"
 #include "signresponder.h"
 #include "signstatestore.h"
 #include "signview.h"
@@ -228,6 +229,26 @@ private slots:
         QCOMPARE(sign.state.lines.value(3), QByteArray("HELLO   "));
         sign.ask(TextLineFrame("1234567890", 0x90, false, 3, 1));
         QVERIFY(!sign.state.lines.contains(3));
+    }
+
+    // Line 96 reaches every unit: an empty text sets the brightness level, which dims the face to
+    // the level's percentage of the configuration; digits set the scroll speed.
+    void brightnessLevelAndScrollSpeed()
+    {
+        Installation sign;
+        SignFace face(lumetra::graphics::LedFont{});
+        sign.state.memoryAreas[0] = QByteArray(4096, '\xFF'); // a picture with every dot lit
+        const QImage bright = face.picture(sign.state, 0);
+        sign.ask(TextLineFrame("", 96, false, 1, 1));
+        QCOMPARE(sign.state.brightnessLevel, 1);
+        sign.ask(TextLineFrame("7", 96, false, 1, 1));
+        QCOMPARE(sign.state.scrollSpeed, 7);
+        QCOMPARE(sign.state.brightnessLevel, 1);
+        QVERIFY(!sign.state.lines.contains(96));
+        // Level 1 is 40 % by default: every lit dot is darker than at level 3.
+        const QImage dim = face.picture(sign.state, 0);
+        QCOMPARE(dim.size(), bright.size());
+        QVERIFY(dim != bright);
     }
 
     void faults()
