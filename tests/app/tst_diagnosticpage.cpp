@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace lumetra;
@@ -132,6 +133,34 @@ private slots:
         page->GLLuxClick();
         QCOMPARE(b.window->layout().LayoutModified, ok);
         QCOMPARE(b.window->layout().BrightnessLevel, ok ? (std::array<int, 3>{5, 70, 90}) : before);
+    }
+
+    // "Test rows" from row 15 every 100 ms: the row box follows the steps, 16 then round to 1;
+    // "Stop" ends it. A row chosen while no test runs is lit at once.
+    void theStepsShowInTheRowBox()
+    {
+        WindowBench b;
+        b.open();
+        auto* page = b.find<DiagnosticPage>(QStringLiteral("TSTime"));
+        b.window->showPage(page);
+        auto* row = b.find<QSpinBox>(QStringLiteral("CSTestRighe"));
+        row->setValue(15);
+        QCOMPARE(b.peer.state.tests.last(), QStringLiteral("T3 14"));
+        b.find<QSpinBox>(QStringLiteral("CSVel"))->setValue(100);
+        auto* stop = b.find<QPushButton>(QStringLiteral("GBStop1"));
+        QVERIFY(stop->isHidden());
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBTestRighe")), Qt::LeftButton);
+        QVERIFY(!stop->isHidden() && stop->isEnabled());
+        for (int tick = 0; tick < 6; ++tick) {
+            b.clock.advance(100);
+            b.window->Timer1Timer();
+        }
+        QCOMPARE(row->value(), 1);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QVERIFY(stop->isHidden());
+        QVERIFY(!b.guard.Busy());
+        QCOMPARE(b.peer.state.tests.mid(1), (QStringList{QStringLiteral("T3 14"), QStringLiteral("T3 14"), QStringLiteral("T3 15"),
+                                                         QStringLiteral("T3 0")}));
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace lumetra::maintenance {
@@ -46,7 +48,8 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
       date_(ClockMatrix(font, "MData", this)), temperature_(new QLabel(this)), update_(Button(QStringLiteral("Update"), "GBAggiornaOra", this)),
       startReading_(Button(QStringLiteral("Reading"), "DBLetturaOra", this)),
-      stopReading_(Button(QStringLiteral("Stop reading"), "DBStopReading", this))
+      stopReading_(Button(QStringLiteral("Stop reading"), "DBStopReading", this)), tests_(guard, prompter),
+      stepped_(guard, prompter)
 {
     setObjectName(QStringLiteral("TSTime"));
     temperature_->setObjectName(QStringLiteral("GLTemp"));
@@ -79,7 +82,17 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
         const widgets::WaitCursor busy;
         signClock_.LeggiOraExecute();
     });
-    actions_ = {set, read};
+    QAction* addresses = widgets::NewAction(this, QStringLiteral("Address visualization"), "IndirizziDisplay");
+    connect(addresses, &QAction::triggered, this, [this] {
+        const widgets::WaitCursor busy;
+        tests_.IndirizziDisplayExecute();
+    });
+    QAction* lineTest = widgets::NewAction(this, QStringLiteral("Line test"), "TestLinea");
+    connect(lineTest, &QAction::triggered, this, [this] {
+        const widgets::WaitCursor busy;
+        tests_.TestLineaExecute();
+    });
+    actions_ = {set, read, addresses, lineTest};
 
     auto* clockBox = new QGroupBox(QStringLiteral("Date and time"), this);
     auto* grid = new QGridLayout(clockBox);
@@ -107,6 +120,7 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(clockBox);
+    column->addWidget(buildTests());
     column->addWidget(brightnessBox);
     column->addStretch(1);
     showReadingButtons();
@@ -127,6 +141,85 @@ QString DiagnosticPage::TemperatureShown() const
     return temperature_->text();
 }
 
+QWidget* DiagnosticPage::buildTests()
+{
+    auto* box = new QGroupBox(QStringLiteral("Visual led test"), this);
+    const auto spin = [box](const char* name, int low, int high, int value) {
+        auto* s = new QSpinBox(box);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setRange(low, high);
+        s->setValue(value);
+        return s;
+    };
+    row_ = spin("CSTestRighe", 1, DisplayTests::Rows, stepped_.row);
+    column_ = spin("CSTestColonne", 1, DisplayTests::Columns, stepped_.column);
+    interval_ = spin("CSVel", SteppedTest::MinInterval, SteppedTest::MaxInterval, stepped_.interval);
+    interval_->setSingleStep(100);
+    QPushButton* addresses = Button(QStringLiteral("Address visualization"), "GBIndirizzi", box);
+    QPushButton* lines = Button(QStringLiteral("Line test"), "GBTestLinea", box);
+    QPushButton* rows = Button(QStringLiteral("Test rows"), "GBTestRighe", box);
+    QPushButton* columns = Button(QStringLiteral("Test columns"), "GBTestCol", box);
+    stopTest_ = Button(QStringLiteral("Stop"), "GBStop1", box);
+    testButtons_ = {addresses, lines, rows, columns};
+    connect(addresses, &QPushButton::clicked, this, [this] { actions_[2]->trigger(); });
+    connect(lines, &QPushButton::clicked, this, [this] { actions_[3]->trigger(); });
+    connect(rows, &QPushButton::clicked, this, [this] {
+        stepped_.row = row_->value();
+        stepped_.GBTestRigheClick();
+        showReadingButtons();
+        showTestState();
+    });
+    connect(columns, &QPushButton::clicked, this, [this] {
+        stepped_.column = column_->value();
+        stepped_.GBTestColClick();
+        showReadingButtons();
+        showTestState();
+    });
+    connect(stopTest_, &QPushButton::clicked, this, [this] {
+        stepped_.GBStop1Click();
+        showTestState();
+    });
+    // A row or column chosen while no test runs is lit at once; the test's own steps send nothing more.
+    connect(row_, &QSpinBox::valueChanged, this, [this](int n) {
+        stepped_.row = n;
+        if (!stepped_.running())
+            tests_.Light(DisplayTests::Line::Rows, n);
+    });
+    connect(column_, &QSpinBox::valueChanged, this, [this](int n) {
+        stepped_.column = n;
+        if (!stepped_.running())
+            tests_.Light(DisplayTests::Line::Columns, n);
+    });
+    connect(interval_, &QSpinBox::valueChanged, this, [this](int ms) { stepped_.interval = ms; });
+    stepped_.onStep = [this] {
+        const QSignalBlocker quietRow(row_);
+        const QSignalBlocker quietColumn(column_);
+        row_->setValue(stepped_.row);
+        column_->setValue(stepped_.column);
+    };
+
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(addresses, 0, 0);
+    grid->addWidget(lines, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Row"), box), 1, 0);
+    grid->addWidget(row_, 1, 1);
+    grid->addWidget(rows, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Column"), box), 2, 0);
+    grid->addWidget(column_, 2, 1);
+    grid->addWidget(columns, 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Interval (msec.)"), box), 3, 0);
+    grid->addWidget(interval_, 3, 1);
+    grid->addWidget(stopTest_, 3, 2);
+    grid->setColumnStretch(3, 1);
+    showTestState();
+    return box;
+}
+
+void DiagnosticPage::showTestState()
+{
+    stopTest_->setVisible(stepped_.running());
+}
+
 void DiagnosticPage::GLLuxClick()
 {
     TFrmLux dialog(this);
@@ -140,6 +233,9 @@ void DiagnosticPage::GLLuxClick()
 
 void DiagnosticPage::tick(const widgets::PageState&)
 {
+    // TmGraphic: the stepped test's 100 ms timer.
+    stepped_.TmGraphicTimer();
+    showTestState();
     const qint64 now = clock_.now();
     if (now - lastSecond_ < SignClock::TickMs)
         return;
@@ -152,12 +248,20 @@ void DiagnosticPage::applyDeviceState(const widgets::PageState& state)
 {
     for (QPushButton* button : {update_, startReading_})
         button->setEnabled(!state.busy);
+    for (QPushButton* button : std::as_const(testButtons_))
+        button->setEnabled(!state.busy);
+    for (QSpinBox* box : {row_, column_})
+        box->setEnabled(!state.busy || stepped_.running());
     for (QAction* action : std::as_const(actions_))
         action->setEnabled(!state.busy);
 }
 
 void DiagnosticPage::left()
 {
+    if (stepped_.running()) {
+        stepped_.GBStop1Click();
+        showTestState();
+    }
     if (signClock_.reading()) {
         signClock_.DBStopReadingClick();
         showReadingButtons();

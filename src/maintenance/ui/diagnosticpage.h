@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signclock.h"
+#include "steppedtest.h"
 #include "windowpage.h"
 
 #include <functional>
@@ -8,6 +9,7 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace lumetra::config {
 class Prompter;
@@ -30,8 +32,9 @@ class LedMatrixWidget;
 namespace lumetra::maintenance {
 
 // The page "Diagnostic": the sign's clock set from the PC's, read once, and read every second into
-// two LED-look displays with the temperature beside them; and the percentages of the three
-// brightness levels, which belong to the configuration.
+// two LED-look displays with the temperature beside them; the displays' visual tests (address,
+// line, and the stepped row and column test); and the percentages of the three brightness levels,
+// which belong to the configuration.
 class DiagnosticPage : public widgets::WindowPage, private ClockView {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ public:
     std::function<void(class TFrmLux&)> runDialog;
 
     SignClock& signClock() { return signClock_; }
+    SteppedTest& steppedTest() { return stepped_; }
     QString TimeShown() const;
     QString DateShown() const;
     QString TemperatureShown() const;
@@ -61,6 +65,8 @@ public:
 private:
     void showClock(const ClockDisplay& display) override;
     void showReadingButtons();
+    void showTestState();
+    QWidget* buildTests();
 
     config::SystemLayout& layout_;
     device::Clock& clock_;
@@ -71,6 +77,13 @@ private:
     QPushButton* update_;
     QPushButton* startReading_;
     QPushButton* stopReading_;
+    DisplayTests tests_;
+    SteppedTest stepped_;
+    QSpinBox* row_ = nullptr;
+    QSpinBox* column_ = nullptr;
+    QSpinBox* interval_ = nullptr;
+    QList<QPushButton*> testButtons_; // disabled while anything talks to the sign
+    QPushButton* stopTest_ = nullptr;
     QList<QAction*> actions_;
     qint64 lastSecond_ = 0;
 };
