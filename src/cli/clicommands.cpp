@@ -41,9 +41,13 @@ const QList<Command>& Commands()
         {QStringLiteral("hold"), QStringLiteral("hold"), QStringLiteral("Stops every unit's program."), true, RunHold},
         {QStringLiteral("release"), QStringLiteral("release"), QStringLiteral("Lets every unit run its program again."),
          true, RunRelease},
-        {QStringLiteral("test"), QStringLiteral("test KIND [VALUE] [--address N]"),
-         QStringLiteral("Starts LED test KIND (0..4; kinds 3 and 4 take a VALUE) at address N (default 17)."), true,
-         RunTest},
+        {QStringLiteral("test"),
+         QStringLiteral("test KIND [VALUE] [--address N] | test rows|columns [--from N] [--speed MS] [--steps N]"),
+         QStringLiteral("Starts LED test KIND (0..4; kinds 3 and 4 take a VALUE) at address N (default 17).\n"
+                        "rows and columns light one LED row (1..16) or column (1..96) after the other, from N\n"
+                        "(default 1) and round again, a step every MS milliseconds (100..100000, default 1000), one\n"
+                        "line per step, until N steps were shown or Ctrl+C; the link stays open meanwhile."),
+         true, RunTest},
         {QStringLiteral("setup"), QStringLiteral("setup read | setup write VALUE [--address N]"),
          QStringLiteral("Reads or writes the power box's setup byte (0..127)."), true, RunSetup},
         {QStringLiteral("memory"), QStringLiteral("memory write --area N [--address N] FILE"),

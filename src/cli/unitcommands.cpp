@@ -5,6 +5,7 @@
 #include "clisession.h"
 #include "interruptwatch.h"
 #include "signclock.h"
+#include "steppedtest.h"
 #include "stderrprompter.h"
 
 #include <QRegularExpression>
@@ -178,10 +179,51 @@ int RunRelease(CliSession& session, CliArguments& args)
     return HoldOrRelease(session, args, false);
 }
 
+// One LED row (or column) after the other, a step every `speed` ms from `from` on, until `steps`
+// steps were shown (0: until Ctrl+C); then the link closes.
+int SteppedTestRun(CliSession& session, maintenance::DisplayTests::Line line, int from, int speed, int steps)
+{
+    StderrPrompter prompter(session.err());
+    maintenance::SteppedTest test(session.guard(), prompter);
+    test.row = test.column = from;
+    test.interval = speed;
+    const bool rows = line == maintenance::DisplayTests::Line::Rows;
+    int shown = 0;
+    test.onStep = [&] {
+        ++shown;
+        session.out() << (rows ? "row " : "column ") << (rows ? test.row : test.column) << Qt::endl;
+    };
+    if (!(rows ? test.GBTestRigheClick() : test.GBTestColClick()))
+        return ReplyError; // the prompter said why
+    bool interrupted = false;
+    const InterruptWatch watch([&interrupted] { interrupted = true; });
+    while (test.running() && !interrupted && (steps == 0 || shown < steps)) {
+        session.clock().sleep(maintenance::SteppedTest::TickMs);
+        test.TmGraphicTimer();
+    }
+    const bool failed = !test.running();
+    test.GBStop1Click();
+    return failed ? ReplyError : Success;
+}
+
 int RunTest(CliSession& session, CliArguments& args)
 {
+    // The stepped test's options come first: a value after an option is no positional word.
+    const int from = args.takeInt(QStringLiteral("--from"), 1, 1, maintenance::DisplayTests::Columns);
+    const int speed = args.takeInt(QStringLiteral("--speed"), 1000, maintenance::SteppedTest::MinInterval,
+                                   maintenance::SteppedTest::MaxInterval);
+    const int steps = args.takeInt(QStringLiteral("--steps"), 0, 0, 1000000);
     const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
     const QString kindText = args.takePositional(QStringLiteral("KIND"));
+    if (kindText == QLatin1String("rows") || kindText == QLatin1String("columns")) {
+        const bool rows = kindText == QLatin1String("rows");
+        if (rows && from > maintenance::DisplayTests::Rows)
+            args.fail(QStringLiteral("--from takes a row from 1 to %1").arg(maintenance::DisplayTests::Rows));
+        if (!args.finish())
+            return session.usageFailed(args.error());
+        return SteppedTestRun(session, rows ? maintenance::DisplayTests::Line::Rows : maintenance::DisplayTests::Line::Columns,
+                              from, speed, steps);
+    }
     const QString valueText = args.takePositional(QStringLiteral("VALUE"), false);
     if (!args.finish())
         return session.usageFailed(args.error());
