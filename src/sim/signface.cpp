@@ -183,6 +183,47 @@ void SignFace::drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs
                           grafici.TextColor);
 }
 
+void SignFace::drawTest(QImage& bitmap, const TestPattern& test) const
+{
+    constexpr QRgb Lit = qRgb(0, 0, 0);
+    constexpr int ModuleWidth = 96;
+    constexpr int ModuleHeight = 16;
+    const int across = bitmap.width() / ModuleWidth;
+    const int down = bitmap.height() / ModuleHeight;
+    for (int r = 0; r < down; ++r) {
+        for (int c = 0; c < across; ++c) {
+            const int left = c * ModuleWidth;
+            const int top = r * ModuleHeight;
+            switch (test.test) {
+            case '1': {
+                // The display's number, counted along the rows.
+                const QByteArray number = QByteArray::number(r * across + c + 1);
+                for (int i = 0; i < number.size(); ++i)
+                    for (int y = 0; y < graphics::LedFont::GlyphHeight; ++y)
+                        for (int x = 0; x < graphics::LedFont::GlyphWidth; ++x)
+                            if (font_.pixel(quint8(number[i]), x, y))
+                                bitmap.setPixel(left + 2 + i * graphics::LedFont::GlyphWidth + x, top + 4 + y, Lit);
+                break;
+            }
+            case '2':
+                for (int y = 0; y < ModuleHeight; ++y)
+                    for (int x = 0; x < ModuleWidth; ++x)
+                        bitmap.setPixel(left + x, top + y, Lit);
+                break;
+            case '3':
+                for (int x = 0; x < ModuleWidth; ++x)
+                    bitmap.setPixel(left + x, top + qBound(0, test.value, ModuleHeight - 1), Lit);
+                break;
+            case '4':
+                for (int y = 0; y < ModuleHeight; ++y)
+                    bitmap.setPixel(left + qBound(0, test.value, ModuleWidth - 1), top + y, Lit);
+                break;
+            default: return;
+            }
+        }
+    }
+}
+
 QImage SignFace::render(const SignState& state, qint64 phaseMs) const
 {
     std::optional<ProgramPlayer> player;
@@ -192,6 +233,10 @@ QImage SignFace::render(const SignState& state, qint64 phaseMs) const
             return player->frame(phaseMs - state.programStartMs);
     }
     QImage bitmap = blank(state);
+    if (state.testShown.test != 0) {
+        drawTest(bitmap, state.testShown);
+        return bitmap;
+    }
     drawLines(bitmap, state, state.lines, state.lineStyles, phaseMs);
     // What the PC writes to the image memories lies over the text: the picture, then the page.
     if (const QByteArray memory = state.memoryAreas.value(ImageArea); !memory.isEmpty())

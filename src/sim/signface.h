@@ -47,6 +47,9 @@ public:
     static bool NoticeRuns(const QByteArray& text, int width);
 
 private:
+    // A test the displays show instead of their texts.
+    void drawTest(QImage& bitmap, const TestPattern& test) const;
+
     graphics::LedFont font_;
 };
 

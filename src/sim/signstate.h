@@ -27,6 +27,15 @@ struct LineStyle {
     bool operator==(const LineStyle&) const = default;
 };
 
+// A test the displays show until the next text or the clear code: '1' every display's address,
+// '2' the line test (every LED lit), '3' LED row `value` (0..15), '4' LED column `value` (0..95)
+// of every display; 0 none.
+struct TestPattern {
+    char test = 0;
+    int value = 0;
+    bool operator==(const TestPattern&) const = default;
+};
+
 // Everything the simulated installation remembers.
 struct SignState {
     static constexpr int BankCount = 17; // banks 1..16 hold programs; the 17th exists for erasing
@@ -44,6 +53,7 @@ struct SignState {
     QMap<int, QByteArray> memoryAreas;
     QMap<int, QByteArray> lines; // text last sent for each line number
     QMap<int, LineStyle> lineStyles;
+    TestPattern testShown;
     int brightnessLevel = 3;     // 1..3, a percentage of the configuration each
     int scrollSpeed = 1;         // 1..9
     int runningBank = 0;         // 0: no program runs

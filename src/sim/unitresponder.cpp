@@ -50,9 +50,12 @@ std::optional<QByteArray> UnitResponder::answerFrame(int address, const QByteArr
     if (!heard(address))
         return std::nullopt;
     if (payload.startsWith("T")) {
-        state_.tests.append(QString::fromLatin1(payload.left(2)) +
-                            (payload.size() > 2 ? QStringLiteral(" %1").arg(static_cast<quint8>(payload[2]) & 0x7F)
-                                                : QString()));
+        const int value = payload.size() > 2 ? static_cast<quint8>(payload[2]) & 0x7F : 0;
+        state_.tests.append(QString::fromLatin1(payload.left(2)) + (payload.size() > 2 ? QStringLiteral(" %1").arg(value) : QString()));
+        if (payload.size() >= 2 && payload[1] >= '1' && payload[1] <= '4') {
+            state_.testShown = {payload[1], value};
+            changed = true;
+        }
         return Ack;
     }
     if (payload == "I")
@@ -304,6 +307,8 @@ void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, i
     // The clear code, to the text units (0x90, whole) or the graphic units (0xA0, cut to a field's
     // 8 characters), blanks the texts and the pictures shown; a running program plays on. The
     // scroll row's stop, "12345678" on 0x90, is no clear.
+    // Any text ends a test the displays show.
+    state_.testShown = {};
     if ((line == 0x90 && text == "1234567890") || (line == 0xA0 && text.startsWith("12345678"))) {
         state_.lines.clear();
         state_.lineStyles.clear();

@@ -251,6 +251,25 @@ private slots:
         QVERIFY(dim != bright);
     }
 
+    // The row, column and line tests show on the face until the next text.
+    void testsShowOnTheFace()
+    {
+        Installation sign;
+        sign.state.configuration = sign.units.defaultConfiguration();
+        SignFace face(lumetra::graphics::LedFont{});
+        const auto lit = [&](int x, int y) { return face.render(sign.state, 0).pixel(x, y) == qRgb(0, 0, 0); };
+        sign.ask(FrameB(17, QByteArray("T3") + char(0x80 | 4)));
+        QVERIFY(lit(10, 4) && lit(95, 4) && lit(100, 4));
+        QVERIFY(!lit(10, 5));
+        sign.ask(FrameB(17, QByteArray("T4") + char(0x80 | 9)));
+        QVERIFY(lit(9, 0) && lit(9, 15) && lit(96 + 9, 7));
+        QVERIFY(!lit(10, 4));
+        sign.ask(FrameB(17, "T2 "));
+        QVERIFY(lit(0, 0) && lit(50, 12));
+        sign.ask(TextLineFrame("HI", 1, false, 3, 1));
+        QVERIFY(!lit(50, 12));
+    }
+
     void faults()
     {
         FaultOptions silent;
