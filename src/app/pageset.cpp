@@ -5,6 +5,7 @@
 #include "lineconfpage.h"
 #include "firmwarefiles.h"
 #include "memorypage.h"
+#include "oskapage.h"
 #include "placeholderpage.h"
 #include "programpaths.h"
 #include "programspage.h"
@@ -40,6 +41,15 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
     // Steps are shown and programs run at the brightness of the text page's slider.
     programsPage->brightness = memoryPage->brightness = [text = text] { return text->brightness(); };
     systemUpdate = new maintenance::UpdateSystemPage(c.guard, c.clock, c.prompter, c.global, parent);
+    auto* systemCheck = new maintenance::SystemCheckPage(c.guard, c.clock, c.prompter, c.global, parent);
+    auto* oska = new maintenance::OskaPage(c.guard, c.clock, c.prompter, parent);
+    oska->brightness = [text = text] { return text->brightness(); };
+    // One identification time-out for both pages that identify the units.
+    oska->idTimeOut = [systemCheck] { return systemCheck->identification().idTimeOut(); };
+    oska->setIdTimeOut = [systemCheck, update = systemUpdate](int ms) {
+        systemCheck->setIdTimeOut(ms);
+        update->setIdTimeOut(ms);
+    };
     all = {
         lineConf,
         placeholder("TSCP540", QStringLiteral("DO540 conf."),
@@ -50,9 +60,8 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         programsPage,
         memoryPage,
         systemUpdate,
-        new maintenance::SystemCheckPage(c.guard, c.clock, c.prompter, c.global, parent),
-        placeholder("TSOska", QStringLiteral("Oska"), QStringLiteral("The production test sequence."),
-                    PlaceholderPage::Shown::FactoryMode),
+        systemCheck,
+        oska,
     };
 }
 

@@ -36,6 +36,8 @@ public:
     QTableWidget* Grid() const { return grid_; }
     QString PowerLabel(int box) const;
     const Identification& identification() const { return identification_; }
+    // The identify requests' reply time-out (the service page changes it).
+    void setIdTimeOut(int ms) { identification_.setIdTimeOut(ms); }
 
     // "Identify": the full identification.
     void IdentificaExecute();

@@ -37,6 +37,12 @@ public:
     QString ReportLine() const;
     const SimpleIdentification& identification() const { return identification_; }
     const SystemUpdate& systemUpdate() const { return update_; }
+    // The identify requests' reply time-out (the service page changes it).
+    void setIdTimeOut(int ms)
+    {
+        identification_.setIdTimeOut(ms);
+        update_.setIdTimeOut(ms);
+    }
     // Shows the page from now on.
     void reveal();
 

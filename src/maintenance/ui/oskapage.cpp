@@ -1,0 +1,185 @@
+#include "oskapage.h"
+
+#include "prompter.h"
+#include "waitcursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumetra::maintenance {
+
+namespace {
+
+// A box the program ticks, not the operator.
+QCheckBox* ShownBox(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QString Outcome(bool ok)
+{
+    return ok ? QStringLiteral("Ok") : QStringLiteral("Error !");
+}
+
+} // namespace
+
+OskaPage::OskaPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, QWidget* parent)
+    : WindowPage(parent), prompter_(prompter), test_(guard, clock, prompter), setup_(guard, prompter),
+      withFan_(new QCheckBox(QStringLiteral("Esegui anche test ventola"), this)), verdict_(new QLabel(this)),
+      kind_(new QComboBox(this)), setupResult_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("TSOska"));
+    withFan_->setObjectName(QStringLiteral("CHConVentola"));
+    verdict_->setObjectName(QStringLiteral("GLTest1"));
+    QFont large = verdict_->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    verdict_->setFont(large);
+    kind_->setObjectName(QStringLiteral("CBTipo"));
+    kind_->addItems({QStringLiteral("x2"), QStringLiteral("x4")});
+    setupResult_->setObjectName(QStringLiteral("GLSetup"));
+
+    auto* testBox = new QGroupBox(QStringLiteral("2. Test"), this);
+    auto* grid = new QGridLayout(testBox);
+    const struct {
+        const char* caption;
+        const char* name;
+    } rows[] = {{"Writing date and time", "CHInviaOra"},
+                {"Power firmware", "CHFirmware"},
+                {"State (flash and temperature)", "CHTemp"},
+                {"Checking date and time", "CHOra"},
+                {"Ventola", "CHVentola"}};
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QString::fromLatin1(rows[i].name);
+        steps_[i] = {ShownBox(QString::fromLatin1(rows[i].caption), name, testBox), ShownBox(QString(), name + QLatin1Char('1'), testBox)};
+        grid->addWidget(steps_[i].step, i, 0);
+        grid->addWidget(steps_[i].result, i, 1);
+    }
+    QPushButton* start = Button(QStringLiteral("Start Test"), "GBTest", testBox);
+    connect(start, &QPushButton::clicked, this, &OskaPage::GBTestClick);
+    grid->addWidget(withFan_, 5, 0);
+    grid->addWidget(start, 6, 0);
+    grid->addWidget(verdict_, 6, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* setupBox = new QGroupBox(QStringLiteral("3. Setup"), this);
+    auto* setupRow = new QHBoxLayout(setupBox);
+    QPushButton* write = Button(QStringLiteral("Write setup"), "GBWriteSetup", setupBox);
+    QPushButton* read = Button(QStringLiteral("Read setup"), "GBReadSetup", setupBox);
+    connect(write, &QPushButton::clicked, this, &OskaPage::GBWriteSetupClick);
+    connect(read, &QPushButton::clicked, this, &OskaPage::GBReadSetupClick);
+    for (QWidget* w : std::initializer_list<QWidget*>{kind_, write, read, setupResult_})
+        setupRow->addWidget(w);
+    setupRow->addStretch(1);
+
+    QPushButton* board = Button(QStringLiteral("Identifica scheda"), "AdvGlowButton10", this);
+    connect(board, &QPushButton::clicked, this, [this] {
+        const widgets::WaitCursor busy;
+        setup_.AdvGlowButton10Click();
+    });
+    QPushButton* timeOut = Button(QStringLiteral("Modifica TimeOut Identifica"), "BModificaTimeOut", this);
+    connect(timeOut, &QPushButton::clicked, this, &OskaPage::BModificaTimeOutClick);
+    buttons_ = {start, write, read, board};
+    auto* others = new QHBoxLayout;
+    others->addWidget(board);
+    others->addWidget(timeOut);
+    others->addStretch(1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(testBox);
+    column->addWidget(setupBox);
+    column->addLayout(others);
+    column->addStretch(1);
+}
+
+QString OskaPage::Verdict() const
+{
+    return verdict_->text();
+}
+
+QString OskaPage::SetupResult() const
+{
+    return setupResult_->text();
+}
+
+void OskaPage::showStep(const StepRow& row, const ProductionStep& step)
+{
+    row.step->setChecked(step.done);
+    row.result->setChecked(step.passed);
+    row.result->setText(step.finding);
+}
+
+void OskaPage::GBTestClick()
+{
+    for (const StepRow& row : steps_)
+        showStep(row, {});
+    verdict_->clear();
+    setupResult_->clear();
+    const widgets::WaitCursor busy;
+    test_.withFan = withFan_->isChecked();
+    test_.brightness = brightness();
+    if (!test_.GBTestClick())
+        return;
+    const ProductionResult& r = test_.result();
+    const ProductionStep* results[] = {&r.date, &r.firmware, &r.state, &r.clock, &r.fan};
+    for (int i = 0; i < 5; ++i)
+        showStep(steps_[i], *results[i]);
+    verdict_->setText(Outcome(r.passed));
+}
+
+void OskaPage::GBWriteSetupClick()
+{
+    const widgets::WaitCursor busy;
+    const int displays = kind_->currentIndex() == 1 ? 4 : 2;
+    const bool same = setup_.GBWriteSetupClick(displays);
+    if (same)
+        kind_->setCurrentIndex(displays == 4 ? 1 : 0);
+    setupResult_->setText(Outcome(same));
+}
+
+void OskaPage::GBReadSetupClick()
+{
+    const widgets::WaitCursor busy;
+    if (const std::optional<int> displays = setup_.GBReadSetupClick())
+        kind_->setCurrentIndex(*displays == 4 ? 1 : 0);
+}
+
+void OskaPage::BModificaTimeOutClick()
+{
+    const std::optional<QString> typed =
+        prompter_.input(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"), QString::number(idTimeOut()));
+    if (!typed)
+        return;
+    bool ok = false;
+    const int ms = typed->trimmed().toInt(&ok);
+    if (!ok || ms <= 0) {
+        prompter_.message(QStringLiteral("\"%1\" is no time-out: type a whole number of milliseconds.").arg(*typed));
+        return;
+    }
+    setIdTimeOut(ms);
+}
+
+void OskaPage::applyDeviceState(const widgets::PageState& state)
+{
+    for (QPushButton* button : std::as_const(buttons_))
+        button->setEnabled(!state.busy);
+}
+
+} // namespace lumetra::maintenance
