@@ -42,11 +42,16 @@ const QList<Command>& Commands()
         {QStringLiteral("release"), QStringLiteral("release"), QStringLiteral("Lets every unit run its program again."),
          true, RunRelease},
         {QStringLiteral("test"),
-         QStringLiteral("test KIND [VALUE] [--address N] | test rows|columns [--from N] [--speed MS] [--steps N]"),
+         QStringLiteral("test KIND [VALUE] [--address N] | test rows|columns [--from N] [--speed MS] [--steps N] |\n"
+                        "       test production [--fan] [--brightness 1..3]"),
          QStringLiteral("Starts LED test KIND (0..4; kinds 3 and 4 take a VALUE) at address N (default 17).\n"
                         "rows and columns light one LED row (1..16) or column (1..96) after the other, from N\n"
                         "(default 1) and round again, a step every MS milliseconds (100..100000, default 1000), one\n"
-                        "line per step, until N steps were shown or Ctrl+C; the link stays open meanwhile."),
+                        "line per step, until N steps were shown or Ctrl+C; the link stays open meanwhile.\n"
+                        "production runs the power box's production test: the clock written, the firmware\n"
+                        "identified, the flash and sensor flags, the clock read 1.5 s apart, and with --fan the fan\n"
+                        "(the displays left at --brightness afterwards); a line a step, then \"Ok\" or \"Error !\"\n"
+                        "(exit code 4)."),
          true, RunTest},
         {QStringLiteral("setup"), QStringLiteral("setup read | setup write VALUE [--address N]"),
          QStringLiteral("Reads or writes the power box's setup byte (0..127)."), true, RunSetup},

@@ -4,6 +4,7 @@
 #include "cliarguments.h"
 #include "clisession.h"
 #include "interruptwatch.h"
+#include "productiontest.h"
 #include "signclock.h"
 #include "steppedtest.h"
 #include "stderrprompter.h"
@@ -206,6 +207,33 @@ int SteppedTestRun(CliSession& session, maintenance::DisplayTests::Line line, in
     return failed ? ReplyError : Success;
 }
 
+// The power box's production test: its check list a line a step, then the verdict.
+int ProductionTestRun(CliSession& session, bool withFan, int brightness)
+{
+    StderrPrompter prompter(session.err());
+    maintenance::ProductionTest test(session.guard(), session.clock(), prompter);
+    test.withFan = withFan;
+    test.brightness = brightness;
+    if (!test.GBTestClick())
+        return LinkError; // the prompter said why
+    const maintenance::ProductionResult& r = test.result();
+    const struct {
+        const char* caption;
+        const maintenance::ProductionStep& step;
+    } steps[] = {{"Writing date and time", r.date},
+                 {"Power firmware", r.firmware},
+                 {"State (flash and temperature)", r.state},
+                 {"Checking date and time", r.clock},
+                 {"Ventola", r.fan}};
+    for (const auto& [caption, step] : steps) {
+        const QString outcome = !step.done ? QStringLiteral("not run") : step.passed ? QStringLiteral("ok") : QStringLiteral("error");
+        session.out() << caption << ": " << outcome << (step.finding.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(step.finding))
+                      << Qt::endl;
+    }
+    session.out() << (r.passed ? "Ok" : "Error !") << Qt::endl;
+    return r.passed ? Success : ReplyError;
+}
+
 int RunTest(CliSession& session, CliArguments& args)
 {
     // The stepped test's options come first: a value after an option is no positional word.
@@ -213,8 +241,15 @@ int RunTest(CliSession& session, CliArguments& args)
     const int speed = args.takeInt(QStringLiteral("--speed"), 1000, maintenance::SteppedTest::MinInterval,
                                    maintenance::SteppedTest::MaxInterval);
     const int steps = args.takeInt(QStringLiteral("--steps"), 0, 0, 1000000);
+    const bool withFan = args.takeFlag(QStringLiteral("--fan"));
+    const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
     const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
     const QString kindText = args.takePositional(QStringLiteral("KIND"));
+    if (kindText == QLatin1String("production")) {
+        if (!args.finish())
+            return session.usageFailed(args.error());
+        return ProductionTestRun(session, withFan, brightness);
+    }
     if (kindText == QLatin1String("rows") || kindText == QLatin1String("columns")) {
         const bool rows = kindText == QLatin1String("rows");
         if (rows && from > maintenance::DisplayTests::Rows)

@@ -220,6 +220,15 @@ private:
                Args(sign, {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("5")})});
     }
 
+    void startProductionTest()
+    {
+        StartedCase& c = start(QStringLiteral("productionTestVerdict"));
+        SignProcess& good = c.sign({QStringLiteral("--pty")});
+        SignProcess& faulty = c.sign({QStringLiteral("--pty"), QStringLiteral("--flash-error")});
+        c.run({Args(good, {QStringLiteral("test"), QStringLiteral("production")})});
+        c.run({Args(faulty, {QStringLiteral("test"), QStringLiteral("production")})});
+    }
+
     void startConfiguration(const QString& endpoint)
     {
         StartedCase& c = start(QStringLiteral("configurationSendThenReadBack"), EndpointRow(endpoint));
@@ -278,6 +287,7 @@ private slots:
         // The longest first.
         startFaults();
         startClockWatch();
+        startProductionTest();
         for (const QString& endpoint : Endpoints) {
             startTextAndMemory(endpoint);
             startConfiguration(endpoint);
@@ -603,6 +613,22 @@ private slots:
                 QVERIFY2(previous.secsTo(at) >= 1 && previous.secsTo(at) <= 2, qPrintable(runs[1].out));
             previous = at;
         }
+    }
+
+    // A power box whose clock runs passes; one with a flash error fails, saying so.
+    void productionTestVerdict()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 2);
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QVERIFY2(runs[0].out.contains(QStringLiteral("Checking date and time: ok\n")), qPrintable(runs[0].out));
+        QVERIFY(runs[0].out.endsWith(QStringLiteral("Ventola: not run\nOk\n")));
+        QCOMPARE(runs[1].exitCode, 4);
+        QVERIFY2(runs[1].out.contains(QStringLiteral("State (flash and temperature): error (Flash error)\n")), qPrintable(runs[1].out));
+        QVERIFY(runs[1].out.endsWith(QStringLiteral("Error !\n")));
     }
 
     void configurationSendThenReadBack_data() { endpoints_data(); }

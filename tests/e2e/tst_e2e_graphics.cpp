@@ -82,6 +82,26 @@ class TstE2eGraphics : public QObject {
     Q_OBJECT
 
 private slots:
+    // The row test's steps light one LED row of every display on the face: row 5, then from 16 on
+    // round to row 1.
+    void rowTestStepsShowOnTheFace()
+    {
+        QTemporaryDir dir;
+        const QString face = dir.filePath("face.png");
+        SignProcess sign({"--pty", "--face", face});
+        QVERIFY(sign.started());
+        const QImage blank(face);
+        const CliRun five = RunCli({"--serial", sign.serial(), "test", "rows", "--from", "5", "--steps", "1", "--speed", "100"});
+        QCOMPARE(five.out, QStringLiteral("row 5\n"));
+        const QImage row5 = NextFace(face, blank);
+        for (int y = 0; y < 16; ++y)
+            QVERIFY(Lit(row5, 0, y) == (y == 4) && Lit(row5, 191, y) == (y == 4));
+        const CliRun round = RunCli({"--serial", sign.serial(), "test", "rows", "--from", "16", "--steps", "2", "--speed", "100"});
+        QCOMPARE(round.out, QStringLiteral("row 16\nrow 1\n"));
+        const QImage row1 = NextFace(face, row5);
+        QVERIFY(Lit(row1, 50, 0) && !Lit(row1, 50, 15) && !Lit(row1, 50, 4));
+    }
+
     void renderDrawsWhatThePreviewDraws()
     {
         QTemporaryDir dir;
