@@ -2,7 +2,9 @@
 
 #include "configurationactions.h"
 #include "connectionsettings.h"
+#include "configurationexchange.h"
 #include "firmwarefiles.h"
+#include "oskapage.h"
 #include "inifile.h"
 #include "lineconfpage.h"
 #include "link.h"
@@ -56,6 +58,11 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     configuration_->confirmNew = [this] { return confirmDroppingWork(QStringLiteral("Continue?")); };
     // The whole-system update is a page of its own, shown when an upgrade is started.
     configuration_->exchange().startSystemUpdate = [this] { pages_->systemUpdate->UpdateSystem(); };
+    // The service page's configuration check sends as "Send" does.
+    pages_->oska->sendConfiguration = [this] {
+        return configuration_->exchange().InviaConfigurazione() == config::ConfigurationExchange::SendResult::Sent;
+    };
+    pages_->oska->configurationRecord = [this] { return config::BuildConfigurationRecord(layout_); };
     // Files of every kind, named with their versions, are looked for in the Driver folder; the
     // records the upgrade question compares with are left as they are until an update starts.
     configuration_->exchange().firmwareFilesPresent = [&global = deps_.global] {

@@ -42,7 +42,8 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
     programsPage->brightness = memoryPage->brightness = [text = text] { return text->brightness(); };
     systemUpdate = new maintenance::UpdateSystemPage(c.guard, c.clock, c.prompter, c.global, parent);
     auto* systemCheck = new maintenance::SystemCheckPage(c.guard, c.clock, c.prompter, c.global, parent);
-    auto* oska = new maintenance::OskaPage(c.guard, c.clock, c.prompter, parent);
+    oska = new maintenance::OskaPage(c.state, c.guard, c.clock, c.prompter, parent);
+    oska->eraseAllBanks = [memoryPage] { memoryPage->CancAllBanksExecute(); };
     oska->brightness = [text = text] { return text->brightness(); };
     // One identification time-out for both pages that identify the units.
     oska->idTimeOut = [systemCheck] { return systemCheck->identification().idTimeOut(); };

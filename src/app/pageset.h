@@ -27,6 +27,7 @@ class TextPageView;
 }
 
 namespace lumetra::maintenance {
+class OskaPage;
 class UpdateSystemPage;
 }
 
@@ -58,6 +59,7 @@ struct PageSet {
     config::LineConfPage* lineConf = nullptr;
     text::TextPageView* text = nullptr;
     maintenance::UpdateSystemPage* systemUpdate = nullptr; // shown once an upgrade is started
+    maintenance::OskaPage* oska = nullptr;                 // the service page, in factory mode
 };
 
 } // namespace lumetra::app

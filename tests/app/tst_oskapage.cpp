@@ -3,6 +3,7 @@
 // identification time-out.
 
 #include "framedecoder.h"
+#include "frames.h"
 #include "oskapage.h"
 #include "systemcheckpage.h"
 #include "windowbench.h"
@@ -99,6 +100,43 @@ private slots:
         b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"), QStringLiteral("1000"));
         page->BModificaTimeOutClick();
         QCOMPARE(WaitForPowerBox18(b) - waited, 500);
+    }
+
+    // "Test All": the production test, the setup, every bank erased and the configuration sent and
+    // read back; a clock that runs makes it "Ok", a flash error "Error !".
+    void testAll_data()
+    {
+        QTest::addColumn<bool>("flashError");
+        QTest::newRow("good") << false;
+        QTest::newRow("flash error") << true;
+    }
+    void testAll()
+    {
+        QFETCH(bool, flashError);
+        WindowBench b;
+        b.peer.state.flashError = flashError;
+        // The clock seen running: each reading two seconds after the one before.
+        const Responder sign = b.peer.answering();
+        b.lan.responder = [sign, seconds = std::make_shared<int>(0)](const QByteArray& written, int index) {
+            if (device::DecodeFrame(written).payload == "OR") {
+                const QByteArray text = QByteArray::number(10 + *seconds).rightJustified(2, '0') + "0314051226";
+                *seconds += 2;
+                return QList<Delivery>{{device::DataReply(17, text), 20, 0}};
+            }
+            return sign(written, index);
+        };
+        b.open({QStringLiteral("kvrn")});
+        // The sign's own layout is the one sent back.
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBRead")), Qt::LeftButton);
+        auto* page = b.find<OskaPage>(QStringLiteral("TSOska"));
+        b.peer.state.banks[4].header.fill('A');
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBTestAll")), Qt::LeftButton);
+        QCOMPARE(page->Verdict(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));
+        QCOMPARE(page->SetupResult(), QStringLiteral("Ok"));
+        QCOMPARE(page->ConfigurationResult(), QStringLiteral("Ok"));
+        QCOMPARE(b.peer.state.banks[4].header, QByteArray(256, '\xFF'));
+        QCOMPARE(page->TestAllResult(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));
+        QCOMPARE(b.window->state().TestAllPassed, !flashError);
     }
 };
 

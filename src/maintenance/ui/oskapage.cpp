@@ -1,6 +1,8 @@
 #include "oskapage.h"
 
+#include "configurationcheck.h"
 #include "prompter.h"
+#include "windowstate.h"
 #include "waitcursor.h"
 
 #include <QCheckBox>
@@ -40,10 +42,11 @@ QString Outcome(bool ok)
 
 } // namespace
 
-OskaPage::OskaPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, QWidget* parent)
-    : WindowPage(parent), prompter_(prompter), test_(guard, clock, prompter), setup_(guard, prompter),
+OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                   QWidget* parent)
+    : WindowPage(parent), state_(state), guard_(guard), prompter_(prompter), test_(guard, clock, prompter), setup_(guard, prompter),
       withFan_(new QCheckBox(QStringLiteral("Esegui anche test ventola"), this)), verdict_(new QLabel(this)),
-      kind_(new QComboBox(this)), setupResult_(new QLabel(this))
+      kind_(new QComboBox(this)), setupResult_(new QLabel(this)), configuration_(new QLabel(this)), testAll_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSOska"));
     withFan_->setObjectName(QStringLiteral("CHConVentola"));
@@ -55,6 +58,9 @@ OskaPage::OskaPage(device::OperationGuard& guard, device::Clock& clock, config::
     kind_->setObjectName(QStringLiteral("CBTipo"));
     kind_->addItems({QStringLiteral("x2"), QStringLiteral("x4")});
     setupResult_->setObjectName(QStringLiteral("GLSetup"));
+    configuration_->setObjectName(QStringLiteral("GLConf"));
+    testAll_->setObjectName(QStringLiteral("GLTestAll"));
+    testAll_->setFont(large);
 
     auto* testBox = new QGroupBox(QStringLiteral("2. Test"), this);
     auto* grid = new QGridLayout(testBox);
@@ -89,6 +95,21 @@ OskaPage::OskaPage(device::OperationGuard& guard, device::Clock& clock, config::
         setupRow->addWidget(w);
     setupRow->addStretch(1);
 
+    auto* configurationBox = new QGroupBox(QStringLiteral("5. Configuration"), this);
+    auto* configurationRow = new QHBoxLayout(configurationBox);
+    QPushButton* sendConfiguration = Button(QStringLiteral("Send current configuration"), "GBSendCurrentConf", configurationBox);
+    connect(sendConfiguration, &QPushButton::clicked, this, &OskaPage::GBSendCurrentConfClick);
+    configurationRow->addWidget(sendConfiguration);
+    configurationRow->addWidget(configuration_);
+    configurationRow->addStretch(1);
+
+    QPushButton* testAll = Button(QStringLiteral("Test All"), "GBTestAll", this);
+    connect(testAll, &QPushButton::clicked, this, &OskaPage::GBTestAllClick);
+    auto* testAllRow = new QHBoxLayout;
+    testAllRow->addWidget(testAll);
+    testAllRow->addWidget(testAll_);
+    testAllRow->addStretch(1);
+
     QPushButton* board = Button(QStringLiteral("Identifica scheda"), "AdvGlowButton10", this);
     connect(board, &QPushButton::clicked, this, [this] {
         const widgets::WaitCursor busy;
@@ -96,15 +117,17 @@ OskaPage::OskaPage(device::OperationGuard& guard, device::Clock& clock, config::
     });
     QPushButton* timeOut = Button(QStringLiteral("Modifica TimeOut Identifica"), "BModificaTimeOut", this);
     connect(timeOut, &QPushButton::clicked, this, &OskaPage::BModificaTimeOutClick);
-    buttons_ = {start, write, read, board};
+    buttons_ = {start, write, read, board, sendConfiguration, testAll};
     auto* others = new QHBoxLayout;
     others->addWidget(board);
     others->addWidget(timeOut);
     others->addStretch(1);
 
     auto* column = new QVBoxLayout(this);
+    column->addLayout(testAllRow);
     column->addWidget(testBox);
     column->addWidget(setupBox);
+    column->addWidget(configurationBox);
     column->addLayout(others);
     column->addStretch(1);
 }
@@ -117,6 +140,50 @@ QString OskaPage::Verdict() const
 QString OskaPage::SetupResult() const
 {
     return setupResult_->text();
+}
+
+QString OskaPage::ConfigurationResult() const
+{
+    return configuration_->text();
+}
+
+QString OskaPage::TestAllResult() const
+{
+    return testAll_->text();
+}
+
+void OskaPage::say(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->repaint();
+}
+
+void OskaPage::GBSendCurrentConfClick()
+{
+    const widgets::WaitCursor busy;
+    say(configuration_, QStringLiteral("Sending configuration ..."));
+    if (!sendConfiguration()) {
+        say(configuration_, Outcome(false));
+        return;
+    }
+    say(configuration_, QStringLiteral("Reading configuration ..."));
+    say(configuration_, Outcome(ConfigurationReadsBack(guard_, prompter_, configurationRecord())));
+}
+
+void OskaPage::GBTestAllClick()
+{
+    say(testAll_, QStringLiteral("Test ..."));
+    GBTestClick();
+    state_.TestAllPassed = test_.result().passed && !verdict_->text().isEmpty();
+    say(testAll_, QStringLiteral("Writing setup ..."));
+    GBWriteSetupClick();
+    state_.TestAllPassed = state_.TestAllPassed && setupResult_->text() == Outcome(true);
+    say(testAll_, QStringLiteral("Erase ..."));
+    eraseAllBanks();
+    say(testAll_, QStringLiteral("Configuration ..."));
+    GBSendCurrentConfClick();
+    state_.TestAllPassed = state_.TestAllPassed && configuration_->text() == Outcome(true);
+    say(testAll_, Outcome(state_.TestAllPassed));
 }
 
 void OskaPage::showStep(const StepRow& row, const ProductionStep& step)

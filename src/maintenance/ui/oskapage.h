@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configurationrecord.h"
 #include "powerboxsetup.h"
 #include "productiontest.h"
 #include "windowpage.h"
@@ -12,15 +13,26 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace lumetra::config {
+class WindowState;
+}
+
 namespace lumetra::maintenance {
 
 // The factory page "Oska": a power box's production test with its check list and verdict, the
-// power box's setup written and read back, the single-board identification, and the identification
-// time-out.
+// power box's setup written and read back, the check of the sent configuration, the production
+// sequence "Test All", the single-board identification, and the identification time-out.
 class OskaPage : public widgets::WindowPage {
     Q_OBJECT
 public:
-    OskaPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, QWidget* parent = nullptr);
+    OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+             QWidget* parent = nullptr);
+
+    // The configuration sent as "Send" sends it (true when the sign took it), and its record.
+    std::function<bool()> sendConfiguration = [] { return false; };
+    std::function<device::ConfigurationRecord()> configurationRecord = [] { return device::ConfigurationRecord{}; };
+    // "Erase all banks" of the memory page, which clears TestAllPassed when it fails.
+    std::function<void()> eraseAllBanks = [] {};
 
     // The level the displays are left at after the fan test (the Text page's slider).
     std::function<int()> brightness = [] { return 3; };
@@ -31,12 +43,18 @@ public:
     void GBTestClick();
     void GBWriteSetupClick();
     void GBReadSetupClick();
+    // "Send current configuration": sent, read back and compared.
+    void GBSendCurrentConfClick();
+    // "Test All": the production test, the setup, the erasure of every bank and the configuration.
+    void GBTestAllClick();
     // "Modifica TimeOut Identifica": a whole number of milliseconds; anything else is refused and
     // the old value kept.
     void BModificaTimeOutClick();
 
     QString Verdict() const;
     QString SetupResult() const;
+    QString ConfigurationResult() const;
+    QString TestAllResult() const;
 
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("Oska"); }
@@ -50,6 +68,10 @@ private:
     };
     void showStep(const StepRow& row, const ProductionStep& step);
 
+    void say(QLabel* label, const QString& text);
+
+    config::WindowState& state_;
+    device::OperationGuard& guard_;
     config::Prompter& prompter_;
     ProductionTest test_;
     PowerBoxSetup setup_;
@@ -58,6 +80,8 @@ private:
     QLabel* verdict_;
     QComboBox* kind_;
     QLabel* setupResult_;
+    QLabel* configuration_;
+    QLabel* testAll_;
     QList<QPushButton*> buttons_;
 };
 
