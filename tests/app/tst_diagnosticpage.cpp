@@ -162,6 +162,35 @@ private slots:
         QCOMPARE(b.peer.state.tests.mid(1), (QStringList{QStringLiteral("T3 14"), QStringLiteral("T3 14"), QStringLiteral("T3 15"),
                                                          QStringLiteral("T3 0")}));
     }
+
+    // A click that comes while the reading's tick holds the link is not lost: it is done once the
+    // tick is over, and the row test then stops the reading.
+    void aClickDuringTheReadingIsKept()
+    {
+        WindowBench b;
+        b.open();
+        auto* page = b.find<DiagnosticPage>(QStringLiteral("TSTime"));
+        b.window->showPage(page);
+        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("DBLetturaOra")), Qt::LeftButton);
+        auto* rows = b.find<QPushButton>(QStringLiteral("GBTestRighe"));
+        bool clicked = false;
+        b.clock.onPump = [&] {
+            if (!clicked && b.guard.Busy()) {
+                clicked = true;
+                QTest::mouseClick(rows, Qt::LeftButton);
+            }
+        };
+        b.clock.advance(1000);
+        b.window->Timer1Timer();
+        b.clock.onPump = nullptr;
+        QVERIFY(clicked);
+        QVERIFY(!page->steppedTest().running());
+        b.clock.advance(100);
+        b.window->Timer1Timer();
+        QVERIFY(page->steppedTest().running());
+        QVERIFY(!page->signClock().reading());
+        page->steppedTest().GBStop1Click();
+    }
 };
 
 QTEST_MAIN(TestDiagnosticPage)

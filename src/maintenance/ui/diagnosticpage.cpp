@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "ledmatrixwidget.h"
 #include "newaction.h"
+#include "operationguard.h"
 #include "systemlayout.h"
 #include "tfrmlux.h"
 #include "waitcursor.h"
@@ -45,7 +46,7 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
 
 DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
                                config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
-    : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
+    : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), guard_(guard), clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
       date_(ClockMatrix(font, "MData", this)), temperature_(new QLabel(this)), update_(Button(QStringLiteral("Update"), "GBAggiornaOra", this)),
       startReading_(Button(QStringLiteral("Reading"), "DBLetturaOra", this)),
       stopReading_(Button(QStringLiteral("Stop reading"), "DBStopReading", this)), tests_(guard, prompter),
@@ -60,8 +61,10 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     update_->setToolTip(QStringLiteral("Set the sign's clock to this computer's date and time"));
     startReading_->setToolTip(QStringLiteral("Read the sign's clock and temperature every second"));
     connect(update_, &QPushButton::clicked, this, [this] {
-        const widgets::WaitCursor busy;
-        signClock_.AggiornaOraExecute();
+        act([this] {
+            const widgets::WaitCursor busy;
+            signClock_.AggiornaOraExecute();
+        });
     });
     connect(startReading_, &QPushButton::clicked, this, [this] {
         {
@@ -79,18 +82,24 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     connect(set, &QAction::triggered, update_, &QPushButton::click);
     QAction* read = widgets::NewAction(this, QStringLiteral("Read date and time"), "LeggiOra");
     connect(read, &QAction::triggered, this, [this] {
-        const widgets::WaitCursor busy;
-        signClock_.LeggiOraExecute();
+        act([this] {
+            const widgets::WaitCursor busy;
+            signClock_.LeggiOraExecute();
+        });
     });
     QAction* addresses = widgets::NewAction(this, QStringLiteral("Address visualization"), "IndirizziDisplay");
     connect(addresses, &QAction::triggered, this, [this] {
-        const widgets::WaitCursor busy;
-        tests_.IndirizziDisplayExecute();
+        act([this] {
+            const widgets::WaitCursor busy;
+            tests_.IndirizziDisplayExecute();
+        });
     });
     QAction* lineTest = widgets::NewAction(this, QStringLiteral("Line test"), "TestLinea");
     connect(lineTest, &QAction::triggered, this, [this] {
-        const widgets::WaitCursor busy;
-        tests_.TestLineaExecute();
+        act([this] {
+            const widgets::WaitCursor busy;
+            tests_.TestLineaExecute();
+        });
     });
     actions_ = {set, read, addresses, lineTest};
 
@@ -164,16 +173,20 @@ QWidget* DiagnosticPage::buildTests()
     connect(addresses, &QPushButton::clicked, this, [this] { actions_[2]->trigger(); });
     connect(lines, &QPushButton::clicked, this, [this] { actions_[3]->trigger(); });
     connect(rows, &QPushButton::clicked, this, [this] {
-        stepped_.row = row_->value();
-        stepped_.GBTestRigheClick();
-        showReadingButtons();
-        showTestState();
+        act([this] {
+            stepped_.row = row_->value();
+            stepped_.GBTestRigheClick();
+            showReadingButtons();
+            showTestState();
+        });
     });
     connect(columns, &QPushButton::clicked, this, [this] {
-        stepped_.column = column_->value();
-        stepped_.GBTestColClick();
-        showReadingButtons();
-        showTestState();
+        act([this] {
+            stepped_.column = column_->value();
+            stepped_.GBTestColClick();
+            showReadingButtons();
+            showTestState();
+        });
     });
     connect(stopTest_, &QPushButton::clicked, this, [this] {
         stepped_.GBStop1Click();
@@ -183,12 +196,12 @@ QWidget* DiagnosticPage::buildTests()
     connect(row_, &QSpinBox::valueChanged, this, [this](int n) {
         stepped_.row = n;
         if (!stepped_.running())
-            tests_.Light(DisplayTests::Line::Rows, n);
+            act([this, n] { tests_.Light(DisplayTests::Line::Rows, n); });
     });
     connect(column_, &QSpinBox::valueChanged, this, [this](int n) {
         stepped_.column = n;
         if (!stepped_.running())
-            tests_.Light(DisplayTests::Line::Columns, n);
+            act([this, n] { tests_.Light(DisplayTests::Line::Columns, n); });
     });
     connect(interval_, &QSpinBox::valueChanged, this, [this](int ms) { stepped_.interval = ms; });
     stepped_.onStep = [this] {
@@ -231,8 +244,20 @@ void DiagnosticPage::GLLuxClick()
     layout_.LayoutModified = true;
 }
 
+void DiagnosticPage::act(std::function<void()> action)
+{
+    // Clicked while the clock reading's tick holds the link: done as soon as the tick is over.
+    if (guard_.Busy() && signClock_.reading()) {
+        pending_ = std::move(action);
+        return;
+    }
+    action();
+}
+
 void DiagnosticPage::tick(const widgets::PageState&)
 {
+    if (pending_ && !guard_.Busy())
+        std::exchange(pending_, {})();
     // TmGraphic: the stepped test's 100 ms timer.
     stepped_.TmGraphicTimer();
     showTestState();

@@ -68,8 +68,14 @@ private:
     void showTestState();
     QWidget* buildTests();
 
+    // Runs an operation of the page, or, while the clock reading's tick holds the link, keeps it for
+    // the next tick of the main timer, so that a click is never lost to the reading.
+    void act(std::function<void()> action);
+
     config::SystemLayout& layout_;
+    device::OperationGuard& guard_;
     device::Clock& clock_;
+    std::function<void()> pending_;
     SignClock signClock_;
     widgets::LedMatrixWidget* time_;
     widgets::LedMatrixWidget* date_;
