@@ -172,37 +172,30 @@ QWidget* DiagnosticPage::buildTests()
     testButtons_ = {addresses, lines, rows, columns};
     connect(addresses, &QPushButton::clicked, this, [this] { actions_[2]->trigger(); });
     connect(lines, &QPushButton::clicked, this, [this] { actions_[3]->trigger(); });
-    connect(rows, &QPushButton::clicked, this, [this] {
-        act([this] {
-            stepped_.row = row_->value();
-            stepped_.GBTestRigheClick();
-            showReadingButtons();
-            showTestState();
-        });
-    });
-    connect(columns, &QPushButton::clicked, this, [this] {
-        act([this] {
-            stepped_.column = column_->value();
-            stepped_.GBTestColClick();
-            showReadingButtons();
-            showTestState();
-        });
-    });
     connect(stopTest_, &QPushButton::clicked, this, [this] {
         stepped_.GBStop1Click();
         showTestState();
     });
-    // A row or column chosen while no test runs is lit at once; the test's own steps send nothing more.
-    connect(row_, &QSpinBox::valueChanged, this, [this](int n) {
-        stepped_.row = n;
-        if (!stepped_.running())
-            act([this, n] { tests_.Light(DisplayTests::Line::Rows, n); });
-    });
-    connect(column_, &QSpinBox::valueChanged, this, [this](int n) {
-        stepped_.column = n;
-        if (!stepped_.running())
-            act([this, n] { tests_.Light(DisplayTests::Line::Columns, n); });
-    });
+    // Rows and columns alike: the box's value is the test's; chosen while no test runs, it is lit
+    // at once (the test's own steps send nothing more); the button starts the test from it.
+    const auto wire = [this](DisplayTests::Line line, QSpinBox* box, QPushButton* start) {
+        int& value = line == DisplayTests::Line::Rows ? stepped_.row : stepped_.column;
+        connect(box, &QSpinBox::valueChanged, this, [this, line, &value](int n) {
+            value = n;
+            if (!stepped_.running())
+                act([this, line, n] { tests_.Light(line, n); });
+        });
+        connect(start, &QPushButton::clicked, this, [this, line, box, &value] {
+            act([this, line, box, &value] {
+                value = box->value();
+                line == DisplayTests::Line::Rows ? stepped_.GBTestRigheClick() : stepped_.GBTestColClick();
+                showReadingButtons();
+                showTestState();
+            });
+        });
+    };
+    wire(DisplayTests::Line::Rows, row_, rows);
+    wire(DisplayTests::Line::Columns, column_, columns);
     connect(interval_, &QSpinBox::valueChanged, this, [this](int ms) { stepped_.interval = ms; });
     stepped_.onStep = [this] {
         const QSignalBlocker quietRow(row_);
