@@ -2,6 +2,7 @@
 // virtual time: the clock set and read every second into the LED-look displays, and the reading
 // stopped by its button or by leaving the page.
 
+#include "appsettings.h"
 #include "diagnosticpage.h"
 #include "windowbench.h"
 
@@ -190,6 +191,21 @@ private slots:
         QVERIFY(page->steppedTest().running());
         QVERIFY(!page->signClock().reading());
         page->steppedTest().GBStop1Click();
+    }
+
+    // The interval of the visual test comes from the settings and goes back to them.
+    void theTestIntervalIsKept()
+    {
+        WindowBench b;
+        b.open();
+        auto* page = b.find<DiagnosticPage>(QStringLiteral("TSTime"));
+        config::AppSettings settings;
+        settings.TestInterval = 700;
+        page->loadSettings(settings);
+        QCOMPARE(page->steppedTest().interval, 700);
+        b.find<QSpinBox>(QStringLiteral("CSVel"))->setValue(1200);
+        page->saveSettings(settings);
+        QCOMPARE(settings.TestInterval, 1200);
     }
 };
 

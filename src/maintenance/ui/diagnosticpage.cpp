@@ -1,5 +1,6 @@
 #include "diagnosticpage.h"
 
+#include "appsettings.h"
 #include "clock.h"
 #include "ledmatrixwidget.h"
 #include "newaction.h"
@@ -284,6 +285,16 @@ void DiagnosticPage::left()
         signClock_.DBStopReadingClick();
         showReadingButtons();
     }
+}
+
+void DiagnosticPage::loadSettings(const config::AppSettings& settings)
+{
+    interval_->setValue(settings.TestInterval);
+}
+
+void DiagnosticPage::saveSettings(config::AppSettings& settings) const
+{
+    settings.TestInterval = interval_->value();
 }
 
 QList<widgets::PageMenu> DiagnosticPage::menus()

@@ -60,6 +60,9 @@ public:
     void applyDeviceState(const widgets::PageState& state) override;
     // Leaving the page stops the reading.
     void left() override;
+    // The stepped test's interval is kept in the settings.
+    void loadSettings(const config::AppSettings& settings) override;
+    void saveSettings(config::AppSettings& settings) const override;
     QList<widgets::PageMenu> menus() override;
 
 private:
