@@ -1,0 +1,19 @@
+// Fuzz target: the names file's CSV reader, on any bytes.
+
+#include "csvreader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace lumetra::timing;
+    CsvReader reader;
+    const Sheet sheet = reader.parse(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    if (sheet.rows.size() > MaxSheetRows)
+        __builtin_trap();
+    for (const auto& row : sheet.rows)
+        for (const SheetCell& cell : row)
+            WholeNumber(cell);
+    return 0;
+}
