@@ -1,0 +1,106 @@
+#include "cronochoice.h"
+
+#include "systemlayout.h"
+
+namespace lumetra::timing {
+
+using config::SystemLayout;
+
+CronoChoice::Cell CronoChoice::CellOfTag(int tag)
+{
+    const int row = tag / CellColumns;
+    const int column = tag % CellColumns;
+    return Cell{column / 2, row / 2, (row % 2) * 2 + column % 2};
+}
+
+int CronoChoice::TagOf(const Cell& cell)
+{
+    const int row = cell.b * 2 + cell.k / 2;
+    const int column = cell.a * 2 + cell.k % 2;
+    return row * CellColumns + column;
+}
+
+int CronoChoice::Height() const
+{
+    return layout_.slot(0, 0).CronoHeight == 2 ? 2 : 1;
+}
+
+void CronoChoice::Clear()
+{
+    for (int a = 0; a < SystemLayout::MaxColumns; ++a) {
+        for (int b = 0; b < SystemLayout::MaxRows; ++b)
+            layout_.slot(a, b).CronoMark = {};
+    }
+}
+
+void CronoChoice::SetHeight(int height)
+{
+    layout_.slot(0, 0).CronoHeight = height == 2 ? 2 : 1;
+    Clear();
+}
+
+bool CronoChoice::choose(int a, int b, int height)
+{
+    if (height == 2) {
+        if (a + 1 >= layout_.ColumnCount || b + 1 >= layout_.RowCount)
+            return false;
+        Clear();
+        for (int x = a; x <= a + 1; ++x) {
+            for (int y = b; y <= b + 1; ++y)
+                layout_.slot(x, y).CronoMark = {Covered, Covered, Covered, Covered};
+        }
+    } else {
+        Clear();
+        layout_.slot(a, b).CronoMark = {Covered, Covered, Covered, Covered};
+    }
+    layout_.slot(a, b).CronoMark[0] = Chosen;
+    return true;
+}
+
+bool CronoChoice::Click(int tag)
+{
+    if (tag < 0 || tag >= CellCount)
+        return false;
+    const Cell cell = CellOfTag(tag);
+    if (layout_.slot(cell.a, cell.b).CronoMark[static_cast<size_t>(cell.k)] != Unused) {
+        Clear();
+        return true;
+    }
+    if (Height() == 2 && (cell.a + 1 >= layout_.ColumnCount || cell.b + 1 >= layout_.RowCount))
+        return false;
+    return choose(cell.a, cell.b, Height());
+}
+
+bool CronoChoice::Normalise()
+{
+    std::array<std::array<std::array<int, 4>, SystemLayout::MaxRows>, SystemLayout::MaxColumns> before{};
+    int firstA = -1;
+    int firstB = -1;
+    for (int a = 0; a < SystemLayout::MaxColumns; ++a) {
+        for (int b = 0; b < SystemLayout::MaxRows; ++b)
+            before[a][b] = layout_.slot(a, b).CronoMark;
+    }
+    for (int b = 0; b < layout_.RowCount && firstA < 0; ++b) {
+        for (int a = 0; a < layout_.ColumnCount && firstA < 0; ++a) {
+            for (int mark : layout_.slot(a, b).CronoMark) {
+                if (mark != Unused) {
+                    firstA = a;
+                    firstB = b;
+                    break;
+                }
+            }
+        }
+    }
+    Clear();
+    if (firstA >= 0 && !choose(firstA, firstB, Height()))
+        choose(firstA, firstB, 1);
+    for (int a = 0; a < SystemLayout::MaxColumns; ++a) {
+        for (int b = 0; b < SystemLayout::MaxRows; ++b) {
+            if (layout_.slot(a, b).CronoMark != before[a][b])
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace lumetra::timing

@@ -1,0 +1,61 @@
+#include "namescheck.h"
+
+#include "cp1252.h"
+#include "ledfont.h"
+
+namespace lumetra::timing {
+
+namespace {
+
+QString Quoted(char32_t c)
+{
+    const QString code = QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("\"%1\" (U+%2)").arg(QString::fromUcs4(&c, 1), code);
+}
+
+bool IsSpace(char32_t c)
+{
+    return c == U' ' || c == 0xA0;
+}
+
+} // namespace
+
+NamesCheck::NamesCheck(const Sheet& sheet, const NamesSettings& settings, const QList<NameEntry>& entries,
+                       const graphics::LedFont& font)
+{
+    for (const NameEntry& entry : entries) {
+        if (entry.sheetRow < 1)
+            continue;
+        const qsizetype row = entry.sheetRow - 1;
+        for (int column : {settings.nameColumn, settings.lastNameColumn}) {
+            if (column != NamesSettings::NoColumn)
+                checkCell(sheet.cell(row, column).text, entry.sheetRow, column, font);
+        }
+        const QString joined = NamesList::JoinedName(sheet, row, settings);
+        if (joined.size() > NamesList::RecordLength)
+            notices_.append(QStringLiteral("row %1: \"%2\" is longer than %3 characters and is cut to \"%4\"")
+                                .arg(entry.sheetRow)
+                                .arg(joined)
+                                .arg(NamesList::RecordLength)
+                                .arg(entry.text.trimmed()));
+    }
+    notices_.append(NamesList::Duplicates(entries));
+}
+
+void NamesCheck::checkCell(const QString& text, int row, int column, const graphics::LedFont& font)
+{
+    const QString where = QStringLiteral("row %1, column %2: ").arg(row).arg(NamesSettings::ColumnLetter(column));
+    for (char32_t c : text.trimmed().toUcs4()) {
+        if (IsSpace(c))
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        const QByteArray byte = device::ToCp1252(one);
+        const bool inCodePage = byte.size() == 1 && (byte[0] != '?' || c == U'?');
+        if (!inCodePage)
+            unshowable_.append(where + Quoted(c) + QStringLiteral(" is not a Windows-1252 character"));
+        else if (!font.isEmpty() && font.isBlank(static_cast<quint8>(byte[0])))
+            unshowable_.append(where + Quoted(c) + QStringLiteral(" has no glyph in the LED font"));
+    }
+}
+
+} // namespace lumetra::timing

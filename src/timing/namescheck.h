@@ -1,0 +1,35 @@
+#pragma once
+
+#include "nameslist.h"
+
+#include <QStringList>
+
+namespace lumetra::graphics {
+class LedFont;
+}
+
+namespace lumetra::timing {
+
+// What the display would not show as written, found before the names go out: a character
+// Windows-1252 lacks (it would go out as "?") or whose glyph in the LED font lights nothing, each
+// with its sheet row and column; and names cut to 16 characters or numbers met twice.
+class NamesCheck {
+public:
+    NamesCheck(const Sheet& sheet, const NamesSettings& settings, const QList<NameEntry>& entries,
+               const graphics::LedFont& font);
+
+    // "row 4, column B: "Ł" (U+0141) is not a Windows-1252 character"; "row 7, column C: "¤" has
+    // no glyph in the LED font". Empty when every character can be shown. Without a font only
+    // Windows-1252 is checked.
+    QStringList unshowable() const { return unshowable_; }
+    // Names cut to the record's length, and numbers more than one row claims.
+    QStringList notices() const { return notices_; }
+
+private:
+    void checkCell(const QString& text, int row, int column, const graphics::LedFont& font);
+
+    QStringList unshowable_;
+    QStringList notices_;
+};
+
+} // namespace lumetra::timing

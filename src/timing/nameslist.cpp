@@ -1,0 +1,114 @@
+#include "nameslist.h"
+
+#include "cp1252.h"
+
+#include <QMap>
+
+namespace lumetra::timing {
+
+QString NamesList::Align(const QString& text, NamesSettings::Alignment alignment)
+{
+    const QString cut = text.left(RecordLength);
+    const qsizetype spare = RecordLength - cut.size();
+    switch (alignment) {
+    case NamesSettings::Left:
+        return cut + QString(spare, u' ');
+    case NamesSettings::Right:
+        return QString(spare, u' ') + cut;
+    case NamesSettings::Centre:
+        break;
+    }
+    const qsizetype before = spare / 2;
+    return QString(before, u' ') + cut + QString(spare - before, u' ');
+}
+
+QString NamesList::Joined(const QString& name, const QString& lastName, bool nameFirst)
+{
+    const QString joined = nameFirst ? name.trimmed() + u' ' + lastName.trimmed()
+                                     : lastName.trimmed() + u' ' + name.trimmed();
+    return joined.trimmed();
+}
+
+QString NamesList::DisplayText(const QString& name, const QString& lastName, const NamesSettings& settings)
+{
+    return Align(Joined(name, lastName, settings.nameFirst), settings.alignment);
+}
+
+QString NamesList::JoinedName(const Sheet& sheet, qsizetype row, const NamesSettings& settings)
+{
+    return Joined(sheet.cell(row, settings.nameColumn).text, sheet.cell(row, settings.lastNameColumn).text,
+                  settings.nameFirst);
+}
+
+QList<NameEntry> NamesList::BuildNamesList(const Sheet& sheet, const NamesSettings& settings)
+{
+    QList<NameEntry> entries;
+    if (settings.nameColumn == NamesSettings::NoColumn && settings.lastNameColumn == NamesSettings::NoColumn)
+        return entries;
+    const auto entryAt = [&](qsizetype row, int number) {
+        return NameEntry{number, Align(JoinedName(sheet, row, settings), settings.alignment), static_cast<int>(row + 1)};
+    };
+    if (settings.numberColumn == NamesSettings::NoColumn) {
+        const qsizetype last = qMin<qsizetype>(settings.toRow, sheet.rows.size());
+        int number = 0;
+        for (qsizetype row = qMax(settings.fromRow, 1) - 1; row < last && number < MaxNumber; ++row)
+            entries.append(entryAt(row, ++number));
+        return entries;
+    }
+    for (qsizetype row = 0; row < sheet.rows.size(); ++row) {
+        const std::optional<long long> number = WholeNumber(sheet.cell(row, settings.numberColumn));
+        if (number && *number >= 1 && *number <= MaxNumber)
+            entries.append(entryAt(row, static_cast<int>(*number)));
+    }
+    return entries;
+}
+
+QByteArray NamesList::BuildNamesImage(const QList<NameEntry>& entries)
+{
+    QByteArray image;
+    for (const NameEntry& entry : entries) {
+        if (entry.number < 1 || entry.number > MaxNumber)
+            continue;
+        const qsizetype start = qsizetype(entry.number - 1) * RecordLength;
+        if (image.size() < start + RecordLength)
+            image.resize(start + RecordLength, ' ');
+        QByteArray record = device::ToCp1252(entry.text).left(RecordLength);
+        record.resize(RecordLength, ' ');
+        image.replace(start, RecordLength, record);
+    }
+    return image;
+}
+
+QList<NameEntry> NamesList::FromImage(const QByteArray& image)
+{
+    QList<NameEntry> entries;
+    for (qsizetype start = 0, number = 1; start < image.size() && number <= MaxNumber; start += RecordLength, ++number) {
+        QByteArray record = image.mid(start, RecordLength);
+        if (record.trimmed().isEmpty())
+            continue;
+        record.resize(RecordLength, ' ');
+        entries.append(NameEntry{static_cast<int>(number), device::FromCp1252(record), 0});
+    }
+    return entries;
+}
+
+QStringList NamesList::Duplicates(const QList<NameEntry>& entries)
+{
+    QMap<int, QList<int>> rows;
+    for (const NameEntry& entry : entries)
+        rows[entry.number].append(entry.sheetRow);
+    QStringList phrases;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (it->size() < 2)
+            continue;
+        QStringList numbers;
+        for (int row : *it)
+            numbers.append(QString::number(row));
+        phrases.append(QStringLiteral("competitor %1 is in rows %2; row %3 is kept")
+                           .arg(it.key())
+                           .arg(numbers.join(QLatin1String(", ")), numbers.last()));
+    }
+    return phrases;
+}
+
+} // namespace lumetra::timing

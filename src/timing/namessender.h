@@ -1,0 +1,68 @@
+#pragma once
+
+#include "linkbracket.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lumetra::config {
+class Prompter;
+}
+
+namespace lumetra::device {
+class OperationGuard;
+}
+
+namespace lumetra::timing {
+
+// What "Read names file" found on the graphic display.
+struct StoredNamesFile {
+    QString fileName; // as stored ("RACE.prg"); empty when the bank holds nothing
+    QString info;     // "0.39 %    -"
+    QByteArray image; // the names file read back
+};
+
+// Moves the names file between the PC and the graphic display, each press one guarded operation:
+// the image into memory area 7 (what the timing display reads names from), or as a program file
+// into the names bank of the memory-bank protocol, and back.
+class NamesSender {
+public:
+    static constexpr int Address = 17;
+    static constexpr int TimeOut = 2000; // ms, 2000 more over the LAN
+    static constexpr int Tries = 2;
+    static constexpr int NamesArea = 7;
+    // The bank the names file is stored in: the one past the 16 program banks, so that storing
+    // names never takes a program's place.
+    static constexpr int NamesBank = 17;
+
+    NamesSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+
+    void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
+
+    // Why the last press did not do its work: another operation ran, the link could not be
+    // opened, the display did not take the transfer.
+    enum class Failure { None, Busy, Link, Reply };
+    Failure failure() const { return failure_; }
+
+    // Erases memory area 7, writes the image and has it checked ("GE", "GW", "GV"). The link's
+    // failure is told through the prompter; a refused transfer is only returned.
+    bool SendNamesFile(const QByteArray& image);
+    // Stores the image as the program file `fileName` ("RACE.prg") with the spreadsheet's file
+    // time in the names bank.
+    bool LoadNamesFile(const QByteArray& image, const QString& fileName, quint32 fileTime);
+    // Reads what the names bank holds: its header, then the file itself.
+    bool ReadNamesFile(StoredNamesFile& stored, int across, int down);
+
+private:
+    template <class Operation> bool start(Operation& op);
+
+    device::OperationGuard& guard_;
+    config::Prompter& prompter_;
+    device::OperationSettings settings_{Address, TimeOut, Tries};
+    Failure failure_ = Failure::None;
+};
+
+// The program file name a spreadsheet's names file is stored under: its base name with ".prg".
+QString NamesProgramName(const QString& sheetFile);
+
+} // namespace lumetra::timing
