@@ -7,6 +7,7 @@
 #include "programplayer.h"
 #include "signview.h"
 #include "tgrafici.h"
+#include "timingboard.h"
 
 #include <optional>
 
@@ -224,13 +225,41 @@ void SignFace::drawTest(QImage& bitmap, const TestPattern& test) const
     }
 }
 
+void SignFace::drawTiming(QImage& bitmap, const SignState& state) const
+{
+    if (!state.timingShown)
+        return;
+    Drawing drawing(&state, font_);
+    const auto block = TimingBoard::MarkedBlock(drawing.layout);
+    if (!block)
+        return;
+    graphics::TGrafici& grafici = drawing.grafici;
+    const QRect area = block->pixels & bitmap.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            bitmap.setPixel(x, y, grafici.BackgroundColor.rgb());
+    const int size = block->size;
+    const int advance = graphics::LedFont::GlyphWidth * size;
+    const QByteArray rows[] = {state.timingShown->name, state.timingShown->result};
+    for (int r = 0; r < 2; ++r) {
+        const int top = area.top() + r * graphics::TGrafici::RowHeight * size;
+        const qsizetype fit = qMin<qsizetype>(rows[r].size(), area.width() / advance);
+        for (qsizetype i = 0; i < fit && top < area.bottom(); ++i)
+            grafici.DrawGlyph(bitmap, quint8(rows[r][i]), size, top, area.left() + int(i) * advance, grafici.BackgroundColor,
+                              grafici.TextColor);
+    }
+}
+
 QImage SignFace::render(const SignState& state, qint64 phaseMs) const
 {
     std::optional<ProgramPlayer> player;
     if (state.runningBank != 0) {
         player.emplace(*this, state);
-        if (player->plays())
-            return player->frame(phaseMs - state.programStartMs);
+        if (player->plays()) {
+            QImage frame = player->frame(phaseMs - state.programStartMs);
+            drawTiming(frame, state);
+            return frame;
+        }
     }
     QImage bitmap = blank(state);
     if (state.testShown.test != 0) {
@@ -243,6 +272,7 @@ QImage SignFace::render(const SignState& state, qint64 phaseMs) const
         DrawImageMemory(bitmap, memory);
     const QByteArray page = state.memoryAreas.value(StepArea);
     DrawImageMemory(bitmap, StepAreaRows(page));
+    drawTiming(bitmap, state);
     // A program that cannot be played leaves the face as it was, with a line saying why.
     if (player)
         drawNotice(bitmap, player->notice(), phaseMs);

@@ -11,7 +11,8 @@ namespace lumetra::sim {
 // stored configuration binds to them (double-height displays enlarged), the fields the sign fills
 // from its own clock and sensors, blinking lines, the scrolling rows running from right to left,
 // and the pictures written to the image memories (areas 0 and 2) on top. While a stored program
-// runs, the face is the program's (see ProgramPlayer).
+// runs, the face is the program's (see ProgramPlayer). The timing device's last result lies over
+// everything on the display marked for it.
 class SignFace {
 public:
     static constexpr int BlinkHalfMs = 500;
@@ -49,6 +50,9 @@ public:
 private:
     // A test the displays show instead of their texts.
     void drawTest(QImage& bitmap, const TestPattern& test) const;
+    // The timing result on the display (or block of 2 x 2 displays, at twice the size) marked for
+    // it: the competitor's name on the upper text row, the result on the lower.
+    void drawTiming(QImage& bitmap, const SignState& state) const;
 
     graphics::LedFont font_;
 };

@@ -318,7 +318,14 @@ QString SignUsage()
         "loader answers no identification (a display passes nothing to its modules); a power box's\n"
         "answers \"#I\" at its address. After a good check a power box restarts at once, displays and\n"
         "LED modules at the next release \"H0\", each running the version its image names after the\n"
-        "family (\"KzPower V1.10\": 1.10; 0.00 when it names none).\n");
+        "family (\"KzPower V1.10\": 1.10; 0.00 when it names none).\n"
+        "Timing device: a line of the timing device on either link (STX \"L0\" TAB competitor TAB\n"
+        "result TAB CR LF, as \"A  1\" and \"12:11:11.111\") shows the competitor's name from the names\n"
+        "file in memory area 7 (16 characters a competitor) on the upper text row of the display\n"
+        "marked for the timing device (a block of 2 x 2 displays at digit height 2) and the result on\n"
+        "the lower row, until a text or a program changes that display. It gets no answer; a printed\n"
+        "(and logged) line says what was shown, or why nothing was. The names file stays in memory\n"
+        "area 7 and bank 17 across restarts in the --state folder.\n");
 }
 
 } // namespace lumetra::sim

@@ -1,6 +1,8 @@
 #include "signresponder.h"
 
 #include "frames.h"
+#include "timingboard.h"
+#include "timingline.h"
 
 namespace lumetra::sim {
 
@@ -25,6 +27,13 @@ std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool&
     }
     case Kind::SumFrame: return units_.answerMemory(frame.address, frame.payload, changed);
     case Kind::TextLine:
+        if (const auto timing = TimingLine::Read(frame.raw)) {
+            QString note;
+            changed = TimingBoard::Take(*timing, state_, note);
+            if (onNote)
+                onNote(note);
+            return std::nullopt;
+        }
         units_.takeTextLine(frame.line, frame.text, frame.blink, frame.height, frame.brightness);
         changed = true;
         return std::nullopt;

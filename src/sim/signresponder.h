@@ -14,7 +14,8 @@ namespace lumetra::sim {
 
 // The whole installation behind one byte stream: takes each request frame and gives the answer the
 // units would send, with the faults applied. Frames with a wrong check byte are ignored, as the
-// units ignore them; without power nothing is answered.
+// units ignore them; without power nothing is answered. The timing device's lines, which share the
+// link, are shown on the display marked for them and never answered.
 class SignResponder {
 public:
     SignResponder(const SignUnits& units, SignState& state, FaultPlan& faults);
@@ -22,6 +23,9 @@ public:
     std::optional<QByteArray> respond(const device::DecodedFrame& frame);
     // Called whenever something worth keeping or showing changed.
     std::function<void()> onChange;
+    // Called with a line saying what became of something the installation was sent that leaves
+    // no answer to tell it (a timing line).
+    std::function<void(const QString&)> onNote;
     // Called when the installation has just lost its power (a fault): it answers nothing until
     // `powerUp`.
     std::function<void()> onPowerCut;

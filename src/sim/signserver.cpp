@@ -26,6 +26,10 @@ SignServer::SignServer(const SignOptions& options, QTextStream& out, QObject* pa
     }
     responder_.onChange = [this] { changed(); };
     responder_.onPowerCut = [this] { cutPower(); };
+    responder_.onNote = [this](const QString& text) {
+        log_.note(text);
+        out_ << text << Qt::endl;
+    };
     uptime_.start();
     responder_.setPhaseSource([this] { return uptime_.elapsed(); });
 }

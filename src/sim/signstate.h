@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace lumetra::sim {
 
@@ -36,11 +37,23 @@ struct TestPattern {
     bool operator==(const TestPattern&) const = default;
 };
 
+// The timing device's last result, shown on the display marked for it: the competitor's number,
+// name (from the names image in memory area 7, trimmed; empty when the image has none for the
+// number) and the result as received.
+struct TimingShown {
+    int competitor = 0;
+    QByteArray name;
+    QByteArray result;
+    bool operator==(const TimingShown&) const = default;
+};
+
 // Everything the simulated installation remembers.
 struct SignState {
     static constexpr int BankCount = 17; // banks 1..16 hold programs; the 17th exists for erasing
     static constexpr int BankCapacity = 0xFF00;
     static constexpr int MemoryAreaCount = 8; // areas 0..7: images 0 and 2, the names image 7
+    static constexpr int NamesArea = 7;
+    static constexpr int NameRecordSize = 16; // competitor n's record starts at (n - 1) x 16
 
     // The sign's clock runs this many milliseconds ahead of the PC's.
     qint64 clockOffsetMs = 0;
@@ -54,6 +67,8 @@ struct SignState {
     QMap<int, QByteArray> lines; // text last sent for each line number
     QMap<int, LineStyle> lineStyles;
     TestPattern testShown;
+    // Until a text or a program changes the display it is shown on.
+    std::optional<TimingShown> timingShown;
     int brightnessLevel = 3;     // 1..3, a percentage of the configuration each
     int scrollSpeed = 1;         // 1..9
     int runningBank = 0;         // 0: no program runs

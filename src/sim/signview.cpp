@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "fieldformat.h"
+#include "timingboard.h"
 
 namespace lumetra::sim {
 
@@ -53,6 +54,11 @@ QString RenderSign(const SignState& state)
                        .arg(CellText(state, layout.SlotLine[0][e]), CellText(state, layout.SlotLine[1][e]),
                             CellText(state, layout.SlotLine[2][e]), CellText(state, layout.SlotLine[3][e]));
     }
+    if (const auto block = TimingBoard::MarkedBlock(layout); block && state.timingShown)
+        out += QStringLiteral("timing on display %1: competitor %2 \"%3\", \"%4\"\n")
+                   .arg(block->entry + 1)
+                   .arg(state.timingShown->competitor)
+                   .arg(device::FromCp1252(state.timingShown->name), device::FromCp1252(state.timingShown->result));
     for (auto it = state.lines.cbegin(); it != state.lines.cend(); ++it) {
         if (it.key() >= 128)
             out += QStringLiteral("row %1: \"%2\"\n").arg(it.key()).arg(device::FromCp1252(it.value()));

@@ -2,6 +2,7 @@
 
 #include "clocktext.h"
 #include "frames.h"
+#include "timingboard.h"
 #include "valuecodec.h"
 
 #include <algorithm>
@@ -302,14 +303,20 @@ void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, i
         state_.runningBank = bank == 99 ? 0 : bank;
         // A program plays from its first step whenever it is started.
         state_.programStartMs = phase_ ? phase_() : 0;
+        // Starting or stopping a program changes every display: the timing result goes.
+        state_.timingShown.reset();
         return;
     }
-    // The clear code, to the text units (0x90, whole) or the graphic units (0xA0, cut to a field's
-    // 8 characters), blanks the texts and the pictures shown; a running program plays on. The
-    // scroll row's stop, "12345678" on 0x90, is no clear.
-    // Any text ends a test the displays show.
+    // Any text ends a test the displays show; the timing result stays until a text changes a
+    // display it is shown on.
     state_.testShown = {};
+    if (TimingBoard::Reaches(state_, line, height))
+        state_.timingShown.reset();
+    // The clear code, to the text units (0x90, whole) or the graphic units (0xA0, cut to a field's
+    // 8 characters), blanks the texts, the pictures and the timing result shown; a running program
+    // plays on. The scroll row's stop, "12345678" on 0x90, is no clear.
     if ((line == 0x90 && text == "1234567890") || (line == 0xA0 && text.startsWith("12345678"))) {
+        state_.timingShown.reset();
         state_.lines.clear();
         state_.lineStyles.clear();
         state_.memoryAreas.remove(0);

@@ -1,5 +1,7 @@
 #include "wirelog.h"
 
+#include "timingline.h"
+
 #include <QDateTime>
 
 namespace lumetra::sim {
@@ -25,7 +27,9 @@ void WireLog::line(const QString& direction, const QString& text)
 
 void WireLog::request(const DecodedFrame& frame)
 {
-    line(QStringLiteral("<-"), DescribeFrame(frame));
+    // The timing device's lines look like text lines to the frame decoder.
+    const auto timing = frame.kind == DecodedFrame::Kind::TextLine ? TimingLine::Read(frame.raw) : std::nullopt;
+    line(QStringLiteral("<-"), timing ? timing->describe() : DescribeFrame(frame));
 }
 
 void WireLog::answer(const QByteArray& bytes)
