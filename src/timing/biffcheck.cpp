@@ -1,7 +1,11 @@
 #include "biffcheck.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace lumetra::timing {
 
@@ -11,6 +15,10 @@ constexpr qsizetype MaxRecordData = 8224; // the record buffer FreeXL reads each
 constexpr quint32 MaxRows = 65536;
 constexpr quint32 MaxColumns = 256;
 constexpr qsizetype MaxXfs = 8192; // the formats FreeXL keeps; it reads past them for a cell using more
+constexpr qsizetype MaxFormats = 2048; // the date and time formats FreeXL keeps
+// FreeXL counts the days of a date one by one: a date past 9999-12-31 (a serial number a legacy
+// workbook never holds) would take it seconds a cell.
+constexpr double LastDate = 2958466;
 
 struct Record {
     quint16 type;
@@ -39,6 +47,41 @@ bool TextFits(QByteArrayView body, qsizetype at, qsizetype count)
         return false;
     const qsizetype start = at + 1 + ((flags & 0x08) ? 2 : 0);
     return start + count * ((flags & 0x01) ? 2 : 1) <= body.size();
+}
+
+// How FreeXL takes a number format: as a date (or a date and time) when its letters say so, which
+// makes it count the days of a date cell one by one; as a time, which it computes at once.
+enum class FormatKind { Other, Date, Time };
+
+FormatKind KindOfFormat(QStringView text)
+{
+    int y = 0, m = 0, d = 0, h = 0, s = 0;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'Y': case u'y': ++y; break;
+        case u'M': case u'm': ++m; break;
+        case u'D': case u'd': ++d; break;
+        case u'H': case u'h': ++h; break;
+        case u'S': case u's': ++s; break;
+        default: break;
+        }
+    }
+    if ((y && m && d && h) || (y && m) || (m && d))
+        return FormatKind::Date;
+    return (h && m) || (m && s) ? FormatKind::Time : FormatKind::Other;
+}
+
+// The value of an RK number: a 30-bit integer or the high half of a double, perhaps in hundredths.
+double RkValue(quint32 rk)
+{
+    double value = 0;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 0x01) ? value / 100 : value;
 }
 
 // The shared string table: the SST record and the CONTINUE records right after it. Walks its
@@ -119,7 +162,20 @@ BiffVerdict CheckBiff(QByteArrayView stream)
     }
 
     bool sharedStrings = false;
-    qsizetype xfs = 0;
+    QList<quint16> xfFormats;                 // the number format of each XF, in order
+    QHash<quint16, FormatKind> customFormats; // the first FORMAT record of each index wins, as in FreeXL
+    qsizetype formats = 0;
+    // Whether a number cell with this XF may take FreeXL long: a date past the last.
+    const auto lateDate = [&](quint16 xf, double value) {
+        if (xf >= xfFormats.size() || value < LastDate)
+            return false;
+        const quint16 format = xfFormats[xf];
+        if ((format >= 14 && format <= 17) || format == 22) // the built-in dates
+            return true;
+        if ((format >= 18 && format <= 21) || (format >= 45 && format <= 47)) // the built-in times
+            return false;
+        return customFormats.value(format, FormatKind::Other) == FormatKind::Date;
+    };
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QByteArrayView body = records[i].body;
         const qsizetype size = body.size();
@@ -140,13 +196,32 @@ BiffVerdict CheckBiff(QByteArrayView stream)
             if (biff8 ? size < 8 || !TextFits(body, 7, quint8(body[6])) : size < 7 || 7 + quint8(body[6]) > size)
                 return BiffVerdict::Damaged;
             break;
-        case 0x041E: // FORMAT
-            if (biff8 && (size < 5 || !TextFits(body, 4, U16(body, 2))))
+        case 0x041E: { // FORMAT: an index and its format text
+            if (++formats > MaxFormats)
                 return BiffVerdict::Damaged;
+            QString text;
+            if (biff8) {
+                if (size < 5 || !TextFits(body, 4, U16(body, 2)))
+                    return BiffVerdict::Damaged;
+                const bool wide = body[4] & 0x01;
+                const qsizetype start = 5 + ((body[4] & 0x08) ? 2 : 0);
+                for (qsizetype c = 0; c < U16(body, 2); ++c)
+                    text.append(QChar(wide ? U16(body, start + 2 * c) : quint8(body[start + c])));
+            } else {
+                // FreeXL takes the length from the text's first byte, and the text from there.
+                if (size < 4 || 3 + quint8(body[3]) > size)
+                    return BiffVerdict::Damaged;
+                text = QString::fromLatin1(body.sliced(3, quint8(body[3])));
+            }
+            const FormatKind kind = KindOfFormat(text);
+            if (kind != FormatKind::Other && !customFormats.contains(U16(body, 0)))
+                customFormats.insert(U16(body, 0), kind);
             break;
+        }
         case 0x00E0: // XF
-            if (++xfs > MaxXfs)
+            if (size < 4 || xfFormats.size() >= MaxXfs)
                 return BiffVerdict::Damaged;
+            xfFormats.append(U16(body, 2));
             break;
         case 0x0200: // DIMENSIONS
             if (biff8 ? size < 12 || U32(body, 4) > MaxRows || U16(body, 10) > MaxColumns
@@ -159,16 +234,32 @@ BiffVerdict CheckBiff(QByteArrayView stream)
             if (biff8 ? !TextFits(body, 8, U16(body, 6)) : 8 + U16(body, 6) > size)
                 return BiffVerdict::Damaged;
             break;
-        case 0x0203: // NUMBER
+        case 0x0203: { // NUMBER
+            if (size < 14 || U16(body, 2) >= MaxColumns)
+                return BiffVerdict::Damaged;
+            double value = 0;
+            const quint64 bits = qFromLittleEndian<quint64>(body.data() + 6);
+            std::memcpy(&value, &bits, sizeof value);
+            if (lateDate(U16(body, 4), value))
+                return BiffVerdict::Damaged;
+            break;
+        }
         case 0x027E: // RK
+            if (size < 10 || U16(body, 2) >= MaxColumns || lateDate(U16(body, 4), RkValue(U32(body, 6))))
+                return BiffVerdict::Damaged;
+            break;
         case 0x0205: // BOOLERR
         case 0x00FD: // LABELSST
-            if (size < (records[i].type == 0x0203 ? 14 : records[i].type == 0x0205 ? 8 : 10) || U16(body, 2) >= MaxColumns)
+            if (size < (records[i].type == 0x0205 ? 8 : 10) || U16(body, 2) >= MaxColumns)
                 return BiffVerdict::Damaged;
             break;
         case 0x00BD: // MULRK: six bytes a cell after the row and the first column
             if (size < 6 || U16(body, 2) + (size - 4) / 6 > MaxColumns)
                 return BiffVerdict::Damaged;
+            for (qsizetype at = 4; at + 6 < size; at += 6) { // the cells as FreeXL counts them
+                if (lateDate(U16(body, at), RkValue(U32(body, at + 2))))
+                    return BiffVerdict::Damaged;
+            }
             break;
         default:
             break;

@@ -213,6 +213,45 @@ private slots:
             QCOMPARE(sheet.cell(1, 1), T("Luca"));
     }
 
+    // FreeXL counts a date's days one by one: a date past 9999-12-31 is refused, not waited for.
+    void datesUpToTheLastDay_data()
+    {
+        QTest::addColumn<double>("last");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("9999-12-31") << 2958465.0 << true;
+        QTest::newRow("the day after") << 2958466.0 << false;
+        QTest::newRow("the largest whole number") << 2147483647.0 << false;
+    }
+    void datesUpToTheLastDay()
+    {
+        QFETCH(double, last);
+        QFETCH(bool, read);
+        Sheet written;
+        written.rows = {{N(45413, ""), N(last, ""), T("date")}};
+        QByteArray stream = BiffWriter().workbook(written, QStringLiteral("Names"));
+        // The cells' format (the sixteenth XF) made the built-in date format 14.
+        const QList<BiffRecord> records = BiffRecords(stream);
+        qsizetype xfs = 0;
+        for (const BiffRecord& record : records)
+            if (record.type == 0x00E0 && ++xfs == 16)
+                qToLittleEndian(quint16(14), stream.data() + record.at + 6);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dates.xls"));
+        QVERIFY(WriteFile(path, CompoundFile(stream)));
+        XlsReader reader;
+        Sheet sheet;
+        if (!read) {
+            QVERIFY(!reader.read(path, sheet));
+            QCOMPARE(reader.error(), path + QStringLiteral(" is not a spreadsheet or is damaged"));
+            return;
+        }
+        QVERIFY2(reader.read(path, sheet), qPrintable(reader.error()));
+        // FreeXL takes every fourth year for a leap year, so its far dates drift ("9999-11-01").
+        QCOMPARE(sheet.cell(0, 0), T("2024-05-01"));
+        QVERIFY(sheet.cell(0, 1).text.startsWith(u"9999-"));
+        QCOMPARE(sheet.cell(0, 2), T("date"));
+    }
+
     void aFolderIsNoSpreadsheet()
     {
         QTemporaryDir dir;
