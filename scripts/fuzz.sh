@@ -9,7 +9,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe fuzz_textfile fuzz_visfile
-           fuzz_configurationrecord fuzz_rendertextpage fuzz_bitmap fuzz_srecord fuzz_csv)
+           fuzz_configurationrecord fuzz_rendertextpage fuzz_bitmap fuzz_srecord fuzz_csv fuzz_xls)
 fi
 bash scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_TESTS=OFF \
@@ -18,6 +18,12 @@ cmake --build build-fuzz --target "${targets[@]}"
 for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
+  options=(-max_len=1400)
+  if [ "$target" = fuzz_xls ]; then
+    # A whole compound file is 3 KB at the least; FreeXL leaks a few bytes on some damaged
+    # workbooks, which would end the run (the CTest run of the seeds still looks for leaks).
+    options=(-max_len=8192 -detect_leaks=0)
+  fi
   echo "== $target ($seconds s)"
-  "build-fuzz/bin/$target" -max_total_time="$seconds" -max_len=1400 -print_final_stats=1 "$corpus" "fuzz/corpus/$target"
+  "build-fuzz/bin/$target" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 "$corpus" "fuzz/corpus/$target"
 done

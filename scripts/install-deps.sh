@@ -10,6 +10,8 @@ packages=(
   qt6-image-formats-plugins # pictures to import: TIFF, WebP, ICNS, TGA ...
   fonts-dejavu-core # the window's text and the LED glyphs
   srecord # test oracle: srec_cat checks the firmware S-record conversion (skipped when missing)
+  libfreexl-dev libgsf-1-dev # names lists: read legacy .xls workbooks; the OLE2 container of those written
+  python3-xlrd python3-xlwt # test oracles: read what the .xls writer wrote, write what the reader reads (skipped when missing)
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
