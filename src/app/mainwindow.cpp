@@ -4,13 +4,13 @@
 #include "connectionsettings.h"
 #include "configurationexchange.h"
 #include "firmwarefiles.h"
+#include "do540page.h"
 #include "oskapage.h"
 #include "inifile.h"
 #include "lineconfpage.h"
 #include "link.h"
 #include "newaction.h"
 #include "operationguard.h"
-#include "placeholderpage.h"
 #include "prompter.h"
 #include "quietupdate.h"
 #include "simulatedsign.h"
@@ -113,6 +113,11 @@ void TForm1::hostPages()
     connect(lineConf, &config::LineConfPage::readRequested, configuration_, &config::ConfigurationActions::LeggiConfigurazioneExecute);
     connect(lineConf, &config::LineConfPage::sendRequested, configuration_, &config::ConfigurationActions::InviaConfigurazioneExecute);
     connect(lineConf, &config::LineConfPage::tilePressed, this, [this] { blinkPhase_ = 0; });
+
+    timing::Do540Page* do540 = pages_->do540;
+    connect(do540, &timing::Do540Page::edited, this, &TForm1::layoutEdited);
+    connect(do540, &timing::Do540Page::readRequested, configuration_, &config::ConfigurationActions::LeggiConfigurazioneExecute);
+    connect(do540, &timing::Do540Page::sendRequested, configuration_, &config::ConfigurationActions::InviaConfigurazioneExecute);
 }
 
 void TForm1::buildActions()

@@ -1,12 +1,12 @@
 #include "pageset.h"
 
 #include "diagnosticpage.h"
+#include "do540page.h"
 #include "imagepage.h"
 #include "lineconfpage.h"
 #include "firmwarefiles.h"
 #include "memorypage.h"
 #include "oskapage.h"
-#include "placeholderpage.h"
 #include "programpaths.h"
 #include "programspage.h"
 #include "systemlayout.h"
@@ -19,14 +19,8 @@
 
 namespace lumetra::app {
 
-using widgets::PlaceholderPage;
-
 PageSet::PageSet(const PageContext& c, QWidget* parent)
 {
-    const auto placeholder = [parent](const char* name, const QString& caption, const QString& content,
-                                      PlaceholderPage::Shown shown = PlaceholderPage::Shown::Always) {
-        return new PlaceholderPage(QString::fromLatin1(name), caption, content, shown, parent);
-    };
     lineConf = new config::LineConfPage(c.layout, c.font, parent);
     text = new text::TextPageView(c.layout, c.state, c.guard, c.clock, c.prompter, c.font, parent);
     // Text pages are kept per sign size, beside the image pages.
@@ -51,10 +45,11 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
         systemCheck->setIdTimeOut(ms);
         update->setIdTimeOut(ms);
     };
+    do540 = new timing::Do540Page(c.layout, c.guard, c.clock, c.prompter, c.font, parent);
+    do540->brightness = [text = text] { return text->brightness(); };
     all = {
         lineConf,
-        placeholder("TSCP540", QStringLiteral("DO540 conf."),
-                    QStringLiteral("The cells that show the timing device's result, and the competitors' names file.")),
+        do540,
         new maintenance::DiagnosticPage(c.layout, c.guard, c.clock, c.prompter, c.font, parent),
         text,
         new graphics::ImagePage(c.layout, c.guard, c.prompter, c.grafici, parent),

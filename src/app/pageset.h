@@ -31,8 +31,11 @@ class OskaPage;
 class UpdateSystemPage;
 }
 
+namespace lumetra::timing {
+class Do540Page;
+}
+
 namespace lumetra::widgets {
-class PlaceholderPage;
 class WindowPage;
 } // namespace lumetra::widgets
 
@@ -60,6 +63,7 @@ struct PageSet {
     text::TextPageView* text = nullptr;
     maintenance::UpdateSystemPage* systemUpdate = nullptr; // shown once an upgrade is started
     maintenance::OskaPage* oska = nullptr;                 // the service page, in factory mode
+    timing::Do540Page* do540 = nullptr;                    // wired to the configuration exchange
 };
 
 } // namespace lumetra::app

@@ -134,6 +134,24 @@ const QList<Command>& Commands()
                         "when every unit answers with the files' versions, 4 when not, 3 when the link failed or\n"
                         "the run was stopped."),
          true, RunSystem},
+        {QStringLiteral("names"),
+         QStringLiteral("names build SHEET [OPTIONS] --out NAMES.bin | names send SHEET [OPTIONS] |\n"
+                        "       names load SHEET [OPTIONS] | names sync SHEET [OPTIONS] | names read [--out NAMES.bin] |\n"
+                        "       names save SHEET.xls --from-image NAMES.bin\n"
+                        "       OPTIONS: [--number-col A|-] [--name-col B] [--surname-col C] [--from N] [--to N]\n"
+                        "                [--surname-first] [--align left|centre|right] [--strict]"),
+         QStringLiteral("The competitors' names file the timing display takes names from: a 16-character record per\n"
+                        "competitor number (1..999), built from a spreadsheet (.xls or .csv). A row counts when its\n"
+                        "number column (default A) holds a whole number 1..999; with --number-col - the rows --from\n"
+                        "to --to are numbered 1, 2, 3 ... The name (default column B) and last name (C) are joined,\n"
+                        "last name first with --surname-first, and aligned (default centre). Characters the display\n"
+                        "cannot show (outside Windows-1252, or blank in the LED font) are listed with row and column;\n"
+                        "--strict refuses to go on then.\n"
+                        "build writes the names file; send writes it into memory area 7, where the timing display\n"
+                        "reads names; load stores it as SHEET's name with \".prg\" in the names bank (17); read shows\n"
+                        "what that bank holds; sync sends to area 7 again whenever the spreadsheet changes, checked\n"
+                        "every second, until Ctrl+C; save writes a names file as a .xls spreadsheet (number, text)."),
+         false, RunNames},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
                         "form, address, payload and whether its check byte is right."),

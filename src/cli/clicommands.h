@@ -45,5 +45,6 @@ int RunFirmware(CliSession& session, CliArguments& args);
 int RunSystem(CliSession& session, CliArguments& args);
 int RunBrightness(CliSession& session, CliArguments& args);
 int RunClear(CliSession& session, CliArguments& args);
+int RunNames(CliSession& session, CliArguments& args);
 
 } // namespace lumetra::cli

@@ -5,30 +5,33 @@
 
 namespace lumetra::timing {
 
-NamesBuild NamesBuild::FromSheet(Sheet sheet, const NamesSettings& settings, const graphics::LedFont& font)
+NamesBuild NamesBuild::ReadSheet(const QString& path)
 {
     NamesBuild build;
-    build.read = true;
-    build.sheet = std::move(sheet);
-    build.entries = NamesList::BuildNamesList(build.sheet, settings);
-    build.image = NamesList::BuildNamesImage(build.entries);
-    const NamesCheck check(build.sheet, settings, build.entries, font);
-    build.unshowable = check.unshowable();
-    build.notices = check.notices();
+    if (path.isEmpty()) {
+        build.error = QStringLiteral("No spreadsheet is chosen");
+        return build;
+    }
+    SheetFile reader;
+    build.read = reader.read(path, build.sheet);
+    build.error = reader.error();
+    build.skipped = reader.problems();
     return build;
+}
+
+void NamesBuild::rebuild(const NamesSettings& settings, const graphics::LedFont& font)
+{
+    entries = read ? NamesList::BuildNamesList(sheet, settings) : QList<NameEntry>{};
+    image = NamesList::BuildNamesImage(entries);
+    const NamesCheck check(sheet, settings, entries, font);
+    unshowable = check.unshowable();
+    notices = check.notices();
 }
 
 NamesBuild NamesBuild::FromSettings(const NamesSettings& settings, const graphics::LedFont& font)
 {
-    SheetFile reader;
-    Sheet sheet;
-    if (settings.sheetFile.isEmpty() || !reader.read(settings.sheetFile, sheet)) {
-        NamesBuild failed;
-        failed.error = settings.sheetFile.isEmpty() ? QStringLiteral("No spreadsheet is chosen") : reader.error();
-        return failed;
-    }
-    NamesBuild build = FromSheet(std::move(sheet), settings, font);
-    build.skipped = reader.problems();
+    NamesBuild build = ReadSheet(settings.sheetFile);
+    build.rebuild(settings, font);
     return build;
 }
 

@@ -12,8 +12,7 @@ class LedFont;
 
 namespace lumetra::timing {
 
-// The names file built from the spreadsheet the settings name, with everything the operator
-// should hear about it.
+// The names file built from a spreadsheet, with everything the operator should hear about it.
 struct NamesBuild {
     bool read = false;          // the spreadsheet was read
     QString error;              // why not
@@ -24,10 +23,12 @@ struct NamesBuild {
     QStringList unshowable;     // characters the display cannot show, by row and column
     QStringList notices;        // names cut, numbers met twice
 
-    // Builds from the spreadsheet of `settings`; a missing or unreadable file leaves `read` false.
+    // Reads the spreadsheet only: `read`, `error`, `skipped` and `sheet`.
+    static NamesBuild ReadSheet(const QString& path);
+    // The list, the image and the check from the sheet read, with `settings`.
+    void rebuild(const NamesSettings& settings, const graphics::LedFont& font);
+    // Both: a missing or unreadable spreadsheet leaves `read` false and no list.
     static NamesBuild FromSettings(const NamesSettings& settings, const graphics::LedFont& font);
-    // Builds from a sheet already read.
-    static NamesBuild FromSheet(Sheet sheet, const NamesSettings& settings, const graphics::LedFont& font);
 };
 
 } // namespace lumetra::timing

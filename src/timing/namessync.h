@@ -21,6 +21,8 @@ namespace lumetra::timing {
 // spreadsheet changed since it was last sent is built and sent to memory area 7 again.
 class NamesSync {
 public:
+    // The timer the step runs on.
+    static constexpr int TickMs = 1000;
     // The connection is tried this many times before the send counts as failed.
     static constexpr int OpenAttempts = 3;
 

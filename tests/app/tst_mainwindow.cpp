@@ -4,7 +4,6 @@
 #include "configurationactions.h"
 #include "lineconfpage.h"
 #include "modaldriver.h"
-#include "placeholderpage.h"
 #include "textpageview.h"
 #include "timageeditor.h"
 #include "visfile.h"
@@ -306,7 +305,7 @@ private slots:
             QCOMPARE(w.window->isPageShown(w.find<widgets::WindowPage>(QString::fromLatin1(name))), factory);
     }
 
-    void pagesInTheirOrderWithPlaceholders()
+    void pagesInTheirOrder()
     {
         WindowBench w;
         w.open();
@@ -315,9 +314,6 @@ private slots:
             captions.append(page->caption());
         QCOMPARE(captions, (QStringList{"Line conf.", "DO540 conf.", "Diagnostic", "Text", "Image", "Programs",
                                         "Memory Manag.", "Update System", "System check", "Oska"}));
-        // A page that comes later says so in one line, instead of being a blank pane.
-        auto* programs = w.find<widgets::PlaceholderPage>("TSCP540");
-        QVERIFY(programs->findChild<QLabel*>("PlaceholderText")->text().contains(QStringLiteral("later version")));
         // The image page draws on a picture of the sign's size.
         auto* surface = w.find<widgets::WindowPage>("TSImmagine")->findChild<graphics::TImageEditor*>();
         QVERIFY(surface != nullptr);

@@ -1,0 +1,273 @@
+// names: the competitors' names file built from a spreadsheet, sent to the sign, stored in its
+// names bank, read back, kept in step with the spreadsheet, and saved as a spreadsheet.
+
+#include "clicommands.h"
+#include "cliarguments.h"
+#include "clisession.h"
+#include "interruptwatch.h"
+#include "stderrprompter.h"
+
+#include "bankheader.h"
+#include "ledfont.h"
+#include "namesbuild.h"
+#include "namessender.h"
+#include "namessync.h"
+#include "operationguard.h"
+#include "userfile.h"
+#include "xlswriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace lumetra::cli {
+
+using timing::NamesBuild;
+using timing::NamesSender;
+using timing::NamesSettings;
+
+namespace {
+
+// The spreadsheet and how it is read, from the options; BadColumn fails the arguments.
+NamesSettings TakeSettings(CliArguments& args)
+{
+    NamesSettings s;
+    const auto column = [&args](const char* option, int fallback, bool noneAllowed) {
+        const QString name = QString::fromLatin1(option);
+        const QString given = args.takeValue(name);
+        if (given.isEmpty())
+            return fallback;
+        const int column = NamesSettings::ColumnOf(given);
+        if (column == NamesSettings::BadColumn || (column == NamesSettings::NoColumn && !noneAllowed))
+            args.fail(QStringLiteral("%1 takes a column letter A..Z%2").arg(name, noneAllowed ? QStringLiteral(" or -") : QString()));
+        return column;
+    };
+    s.numberColumn = column("--number-col", 0, true);
+    s.nameColumn = column("--name-col", 1, true);
+    s.lastNameColumn = column("--surname-col", 2, true);
+    s.fromRow = args.takeInt(QStringLiteral("--from"), 1, 1, NamesSettings::MaxRow);
+    s.toRow = args.takeInt(QStringLiteral("--to"), NamesSettings::MaxRow, 1, NamesSettings::MaxRow);
+    s.nameFirst = !args.takeFlag(QStringLiteral("--surname-first"));
+    const QString align = args.takeValue(QStringLiteral("--align"), QStringLiteral("centre"));
+    if (align == QLatin1String("left"))
+        s.alignment = NamesSettings::Left;
+    else if (align == QLatin1String("right"))
+        s.alignment = NamesSettings::Right;
+    else if (align == QLatin1String("centre") || align == QLatin1String("center"))
+        s.alignment = NamesSettings::Centre;
+    else
+        args.fail(QStringLiteral("--align takes left, centre or right"));
+    if (s.nameColumn == NamesSettings::NoColumn && s.lastNameColumn == NamesSettings::NoColumn)
+        args.fail(QStringLiteral("--name-col and --surname-col cannot both be -"));
+    return s;
+}
+
+// Builds the names and tells what the display would not show; UsageError when the spreadsheet
+// cannot be read, holds no competitor, or (with --strict) holds what the display cannot show.
+int Build(CliSession& session, const NamesSettings& settings, bool strict, NamesBuild& build)
+{
+    const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
+    build = NamesBuild::FromSettings(settings, font);
+    if (!build.read)
+        return session.usageFailed(build.error);
+    for (const QString& line : build.skipped)
+        session.err() << "note: " << line << Qt::endl;
+    for (const QString& line : build.notices)
+        session.err() << "note: " << line << Qt::endl;
+    for (const QString& line : build.unshowable)
+        session.err() << (strict ? "error: " : "warning: ") << line << Qt::endl;
+    if (strict && !build.unshowable.isEmpty())
+        return session.usageFailed(QStringLiteral("%1 characters the display cannot show; nothing was written or sent")
+                                       .arg(build.unshowable.size()));
+    if (build.image.isEmpty())
+        return session.usageFailed(QStringLiteral("Error loading file: %1 gives no competitor").arg(settings.sheetFile));
+    return Success;
+}
+
+// The options of every action that reads a spreadsheet, and the spreadsheet.
+struct SheetCommand {
+    NamesSettings settings;
+    bool strict = false;
+};
+
+SheetCommand TakeSheetCommand(CliArguments& args)
+{
+    SheetCommand c;
+    c.settings = TakeSettings(args);
+    c.strict = args.takeFlag(QStringLiteral("--strict"));
+    return c;
+}
+
+int Finished(CliSession& session, const NamesSender& sender)
+{
+    session.progress().finish();
+    switch (sender.failure()) {
+    case NamesSender::Failure::None: return Success;
+    case NamesSender::Failure::Busy:
+    case NamesSender::Failure::Link: return LinkError;
+    case NamesSender::Failure::Reply: break;
+    }
+    return ReplyError;
+}
+
+int BuildFile(CliSession& session, CliArguments& args)
+{
+    SheetCommand c = TakeSheetCommand(args);
+    const QString out = args.takeValue(QStringLiteral("--out"));
+    c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
+    if (out.isEmpty())
+        args.fail(QStringLiteral("--out is missing"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    NamesBuild build;
+    if (const int refused = Build(session, c.settings, c.strict, build); refused != Success)
+        return refused;
+    QSaveFile saved(out);
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(build.image) != build.image.size() || !saved.commit())
+        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));
+    session.out() << QDir::toNativeSeparators(out) << ": " << build.entries.size() << " competitors, " << build.image.size()
+                  << " bytes" << Qt::endl;
+    return Success;
+}
+
+int Send(CliSession& session, CliArguments& args, bool asProgramFile)
+{
+    SheetCommand c = TakeSheetCommand(args);
+    c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    NamesBuild build;
+    if (const int refused = Build(session, c.settings, c.strict, build); refused != Success)
+        return refused;
+    if (QString problem; !session.configure(problem))
+        return session.usageFailed(problem);
+    StderrPrompter messages(session.err());
+    NamesSender sender(session.guard(), messages);
+    sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
+    const QString name = timing::NamesProgramName(c.settings.sheetFile);
+    const bool sent = asProgramFile
+                          ? sender.LoadNamesFile(build.image, name,
+                                                 device::PackFileTime(QFileInfo(c.settings.sheetFile).lastModified()))
+                          : sender.SendNamesFile(build.image);
+    if (const int failed = Finished(session, sender); failed != Success)
+        return failed == ReplyError ? session.replyFailed(CommunicationError, asProgramFile ? session.glmod().ErrorCode : session.sa().ErrorCode)
+                                    : failed;
+    if (sent)
+        session.out() << build.entries.size() << " competitors sent "
+                      << (asProgramFile ? QStringLiteral("as %1 to bank %2").arg(name).arg(NamesSender::NamesBank)
+                                        : QStringLiteral("to memory area %1").arg(NamesSender::NamesArea))
+                      << Qt::endl;
+    return Success;
+}
+
+int Read(CliSession& session, CliArguments& args)
+{
+    const QString out = args.takeValue(QStringLiteral("--out"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    if (QString problem; !session.configure(problem))
+        return session.usageFailed(problem);
+    StderrPrompter messages(session.err());
+    NamesSender sender(session.guard(), messages);
+    sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
+    timing::StoredNamesFile stored;
+    sender.ReadNamesFile(stored, 1, 1);
+    if (const int failed = Finished(session, sender); failed != Success)
+        return failed == ReplyError ? session.replyFailed(CommunicationError, session.glmod().ErrorCode) : failed;
+    if (stored.fileName.isEmpty()) {
+        session.out() << "bank " << NamesSender::NamesBank << " holds no names file" << Qt::endl;
+        return ReplyError;
+    }
+    const QList<timing::NameEntry> entries = timing::NamesList::FromImage(stored.image);
+    session.out() << stored.fileName << "  " << stored.info << "  " << entries.size() << " competitors" << Qt::endl;
+    for (const timing::NameEntry& entry : entries)
+        session.out() << QStringLiteral("%1").arg(entry.number, 3) << " [" << entry.text << "]" << Qt::endl;
+    if (!out.isEmpty()) {
+        QSaveFile saved(out);
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(stored.image) != stored.image.size() || !saved.commit())
+            return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));
+    }
+    return Success;
+}
+
+// sync: the names sent again whenever the spreadsheet changes, checked every second, until Ctrl+C.
+int Sync(CliSession& session, CliArguments& args)
+{
+    SheetCommand c = TakeSheetCommand(args);
+    c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    if (!QFileInfo(c.settings.sheetFile).isFile())
+        return session.usageFailed(QStringLiteral("Check the file: %1 does not exist").arg(c.settings.sheetFile));
+    if (QString problem; !session.configure(problem))
+        return session.usageFailed(problem);
+    const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
+    timing::NamesSync sync(session.guard(), font);
+    sync.settings = [&c] { return c.settings; };
+    sync.statusChanged = [&session](timing::NamesSync::Status status) {
+        session.out() << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) << "  "
+                      << timing::NamesSync::StatusText(status) << Qt::endl;
+    };
+    sync.CHSincroClick(true);
+    QEventLoop loop;
+    const InterruptWatch interrupt([&loop] { loop.quit(); });
+    QTimer tick;
+    tick.setInterval(timing::NamesSync::TickMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&sync] { sync.Step(); });
+    tick.start();
+    sync.Step();
+    loop.exec();
+    return sync.status() == timing::NamesSync::Status::Sent ? Success : ReplyError;
+}
+
+// save: a names image written as a spreadsheet, a competitor a row: number, text.
+int Save(CliSession& session, CliArguments& args)
+{
+    const QString imagePath = args.takeValue(QStringLiteral("--from-image"));
+    QString out = args.takePositional(QStringLiteral("SHEET.xls"));
+    if (imagePath.isEmpty())
+        args.fail(QStringLiteral("--from-image is missing"));
+    if (!args.finish())
+        return session.usageFailed(args.error());
+    if (!out.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return session.usageFailed(QStringLiteral("%1: the names are saved as a .xls spreadsheet").arg(out));
+    QByteArray image;
+    QString error;
+    if (!config::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength))
+        return session.usageFailed(error);
+    timing::Sheet sheet;
+    const QList<timing::NameEntry> entries = timing::NamesList::FromImage(image);
+    for (const timing::NameEntry& entry : entries)
+        sheet.rows.append({timing::SheetCell{QString::number(entry.number), entry.number},
+                           timing::SheetCell{entry.text.trimmed(), std::nullopt}});
+    timing::XlsWriter writer;
+    if (!writer.write(out, sheet))
+        return session.usageFailed(writer.error());
+    session.out() << QDir::toNativeSeparators(out) << ": " << entries.size() << " competitors" << Qt::endl;
+    return Success;
+}
+
+} // namespace
+
+int RunNames(CliSession& session, CliArguments& args)
+{
+    const QString action = args.takePositional(QStringLiteral("build, send, load, read, sync or save"));
+    if (action == QLatin1String("build"))
+        return BuildFile(session, args);
+    if (action == QLatin1String("send"))
+        return Send(session, args, false);
+    if (action == QLatin1String("load"))
+        return Send(session, args, true);
+    if (action == QLatin1String("read"))
+        return Read(session, args);
+    if (action == QLatin1String("sync"))
+        return Sync(session, args);
+    if (action == QLatin1String("save"))
+        return Save(session, args);
+    return session.usageFailed(QStringLiteral("names takes build, send, load, read, sync or save"));
+}
+
+} // namespace lumetra::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "nameslist.h"
+
+namespace lumetra::config {
+class Prompter;
+}
+
+namespace lumetra::device {
+class OperationGuard;
+}
+
+namespace lumetra::timing {
+
+// "Read from Xls": the spreadsheet's rows as text lines, the text of the list's first row to
+// line 1, the second to line 2, up to the last line the displays have.
+class SheetLineSender {
+public:
+    static constexpr int Address = 17;
+    static constexpr int TimeOut = 2000; // ms, 2000 more over the LAN
+    static constexpr int Tries = 2;
+    static constexpr int LastLine = 40;
+
+    SheetLineSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+
+    // Sends the entries' texts (trimmed) at `brightness` (1..3). The number of lines sent; 0 when
+    // another operation ran or the link did not open (with its message).
+    int XlsExecute(const QList<NameEntry>& entries, int brightness);
+
+private:
+    device::OperationGuard& guard_;
+    config::Prompter& prompter_;
+};
+
+} // namespace lumetra::timing

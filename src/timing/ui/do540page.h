@@ -1,0 +1,138 @@
+#pragma once
+
+#include "cronochoice.h"
+#include "namesbuild.h"
+#include "namessender.h"
+#include "namessettings.h"
+#include "namessync.h"
+#include "windowpage.h"
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace lumetra::config {
+class Prompter;
+class SystemLayout;
+} // namespace lumetra::config
+
+namespace lumetra::device {
+class Clock;
+class OperationGuard;
+} // namespace lumetra::device
+
+namespace lumetra::graphics {
+class LedFont;
+}
+
+namespace lumetra::timing {
+
+class TFrmFile;
+
+// The page "DO540 conf.": which display shows the timing device's result, in which unit and at
+// which height, and the competitors' names file: built from a spreadsheet, stored in the graphic
+// display, read back, saved as a spreadsheet, and kept in step with a spreadsheet edited during a
+// race.
+class Do540Page : public widgets::WindowPage {
+    Q_OBJECT
+public:
+    Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+              const graphics::LedFont& font, QWidget* parent = nullptr);
+    ~Do540Page() override;
+
+    // How "File setup" is shown: modally (tests drive it instead).
+    std::function<void(TFrmFile&)> runDialog;
+    // The brightness the lines of "Read from Xls" are sent at (the text page's slider).
+    std::function<int()> brightness = [] { return 3; };
+
+    // A click on a result cell (tag 0..59).
+    void CR0Click(int tag);
+    void CBMisuraChange(int index);
+    void CBHClick(int index);
+    // "Setup": "File setup", modally; its "Load" sends as "Load" does. False when cancelled.
+    bool GBSetupClick();
+    // "Load": the names file from the chosen spreadsheet stored in the display as a program file.
+    void GBInviaFileClick();
+    // "Read names file": what the display holds.
+    void GBLeggiFileClick();
+    // "Save": the names list written as a spreadsheet.
+    void GBSalvaFileClick();
+    // "File syncronization".
+    void CHSincroClick(bool on);
+    // "Read from Xls": the spreadsheet's rows to the text lines.
+    void XlsExecute();
+
+    const NamesSettings& namesSettings() const { return settings_; }
+    const NamesBuild& names() const { return names_; }
+    NamesSync& sync() { return sync_; }
+    QPushButton* cell(int tag) const { return cells_[static_cast<size_t>(tag)]; }
+
+    // --- Its share of the window
+    QString caption() const override { return QStringLiteral("DO540 conf."); }
+    // The marks brought into shape, the height choices, the warning, and the one-second step of the
+    // names file's synchronisation.
+    void tick(const widgets::PageState& state) override;
+    void applyDeviceState(const widgets::PageState& state) override;
+    void layoutChanged(widgets::LayoutChange change) override;
+    void loadSettings(const config::AppSettings& settings) override;
+    void saveSettings(config::AppSettings& settings) const override;
+    QList<widgets::PageMenu> menus() override;
+
+signals:
+    // The marks, the unit or the height changed: the layout was edited.
+    void edited();
+    void readRequested();
+    void sendRequested();
+
+private:
+    enum class SetupResult { Cancelled, Saved, Loaded };
+    SetupResult showSetup();
+    // The names file of the chosen spreadsheet stored in the display, then read back.
+    void loadNames();
+    QWidget* buildCells();
+    QWidget* buildNames();
+    void showCells();
+    void showHeightChoices();
+    void showSync(NamesSync::Status status);
+    void showNames();
+    // Builds the names from the spreadsheet; false, with the message, when there is nothing to send
+    // or the operator declines to send names the display cannot show.
+    bool namesToSend();
+
+    config::SystemLayout& layout_;
+    device::OperationGuard& guard_;
+    device::Clock& clock_;
+    config::Prompter& prompter_;
+    const graphics::LedFont& font_;
+    CronoChoice choice_;
+    NamesSettings settings_;
+    QString saveFile_;
+    NamesBuild names_;
+    NamesSender sender_;
+    NamesSync sync_;
+    qint64 lastSecond_ = 0;
+
+    std::array<QPushButton*, CronoChoice::CellCount> cells_{};
+    QComboBox* unit_;
+    QComboBox* height_;
+    QLabel* warning_;
+    QPushButton* read1_;
+    QPushButton* send1_;
+    QPushButton* setup_;
+    QPushButton* load_;
+    QPushButton* readNames_;
+    QPushButton* save_;
+    QCheckBox* syncBox_;
+    QLabel* syncLabel_;
+    QLabel* readLabel_;
+    QLabel* info1_;
+    QLabel* namesLabel_;
+    QList<QAction*> actions_;
+};
+
+} // namespace lumetra::timing

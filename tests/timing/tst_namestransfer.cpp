@@ -1,0 +1,230 @@
+// The names file on the sign: into memory area 7, into the names bank and back, and kept in step
+// with a spreadsheet on the one-second timer; against the simulated installation on virtual time.
+
+#include "framedecoder.h"
+#include "ledfont.h"
+#include "namesbuild.h"
+#include "namessender.h"
+#include "namessync.h"
+#include "serialbench.h"
+#include "sheetlinesender.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumetra;
+using namespace lumetra::timing;
+using namespace lumetra::testing;
+
+namespace {
+
+QByteArray Record(const char* text)
+{
+    QByteArray record(text);
+    record.resize(NamesList::RecordLength, ' ');
+    return record;
+}
+
+sim::FaultOptions Silent(int address)
+{
+    sim::FaultOptions faults;
+    faults.silentAddresses = {address};
+    return faults;
+}
+
+struct Bench : SerialBench {
+    QTemporaryDir dir;
+    graphics::LedFont font;
+    NamesSettings settings;
+    NamesSync sync{guard, font};
+    QList<NamesSync::Status> statuses;
+
+    Bench()
+    {
+        settings.sheetFile = dir.filePath(QStringLiteral("race.csv"));
+        settings.alignment = NamesSettings::Left;
+        sync.settings = [this] { return settings; };
+        sync.statusChanged = [this](NamesSync::Status status) { statuses.append(status); };
+    }
+
+    // Writes the spreadsheet, stamped `secondsLater` after a fixed time, as an editor saving it would.
+    void writeSheet(const QByteArray& csv, int secondsLater = 0)
+    {
+        QFile file(settings.sheetFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        file.flush(); // before the stamp: closing writes nothing more
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 0)).addSecs(secondsLater), QFileDevice::FileModificationTime));
+    }
+
+    QByteArray area7() const { return peer.state.memoryAreas.value(NamesSender::NamesArea); }
+
+    // How many times memory area 7 was erased: one for every send.
+    int sends() const
+    {
+        int erased = 0;
+        for (const Written& written : serial.writes)
+            erased += device::DecodeFrame(written.bytes).payload.startsWith("GE") ? 1 : 0;
+        return erased;
+    }
+};
+
+} // namespace
+
+class TstNamesTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void imageReachesMemoryAreaSeven()
+    {
+        Bench b;
+        const QByteArray image = Record("Anna Rossi") + Record("") + Record("Luca Bianchi");
+        NamesSender sender(b.guard, b.prompter);
+        QVERIFY(sender.SendNamesFile(image));
+        QCOMPARE(b.area7(), image);
+        QVERIFY(!b.serial.isOpen());
+    }
+
+    void aSilentDisplayIsAReplyFailure()
+    {
+        Bench b;
+        b.peer.setFaults(Silent(17));
+        NamesSender sender(b.guard, b.prompter);
+        QVERIFY(!sender.SendNamesFile(Record("x")));
+        QCOMPARE(sender.failure(), NamesSender::Failure::Reply);
+        QVERIFY(b.prompter.messages.isEmpty());
+    }
+
+    void loadStoresAProgramFileThatReadsBack()
+    {
+        Bench b;
+        const QByteArray image = Record("Anna") + Record("Ugo");
+        NamesSender sender(b.guard, b.prompter);
+        QVERIFY(sender.LoadNamesFile(image, NamesProgramName(QStringLiteral("/races/Final 10k.xls")), 0x5A8D4800));
+        StoredNamesFile stored;
+        QVERIFY(sender.ReadNamesFile(stored, 2, 2));
+        QCOMPARE(stored.fileName, QStringLiteral("Final 10k.prg"));
+        QCOMPARE(stored.image, image);
+        QVERIFY(stored.info.endsWith(QStringLiteral("%    -")));
+        // The program banks are left alone.
+        for (int bank = 0; bank < 16; ++bank)
+            QVERIFY(b.peer.state.banks[bank].data.isEmpty());
+    }
+
+    void anEmptyNamesBankReadsAsNoFile()
+    {
+        Bench b;
+        NamesSender sender(b.guard, b.prompter);
+        StoredNamesFile stored;
+        QVERIFY(sender.ReadNamesFile(stored, 2, 2));
+        QVERIFY(stored.fileName.isEmpty());
+    }
+
+    void syncSendsOnlyWhatChanged()
+    {
+        Bench b;
+        b.writeSheet("1,Anna,Rossi\n");
+        b.sync.Step(); // off: nothing
+        QCOMPARE(b.sends(), 0);
+        b.sync.CHSincroClick(true);
+        b.sync.Step();
+        QCOMPARE(b.area7(), Record("Anna Rossi"));
+        QCOMPARE(b.statuses, (QList<NamesSync::Status>{NamesSync::Status::Sending, NamesSync::Status::Sent}));
+        b.sync.Step(); // unchanged: nothing goes out
+        QCOMPARE(b.sends(), 1);
+        b.writeSheet("1,Anna,Rossi\n3,Ugo,Neri\n", 1);
+        b.sync.Step();
+        QCOMPARE(b.sends(), 2);
+        QCOMPARE(b.area7(), Record("Anna Rossi") + Record("") + Record("Ugo Neri"));
+    }
+
+    void togglingTheCheckBoxSendsAgainAtTheNextTick()
+    {
+        Bench b;
+        b.writeSheet("1,Anna,Rossi\n");
+        b.sync.CHSincroClick(true);
+        b.sync.Step();
+        b.sync.CHSincroClick(false);
+        QCOMPARE(b.sync.NamesFileAge(), -1);
+        b.sync.Step();
+        QCOMPARE(b.sends(), 1);
+        b.sync.CHSincroClick(true);
+        b.sync.Step();
+        QCOMPARE(b.sends(), 2);
+    }
+
+    void syncWaitsWhileAnotherOperationRuns()
+    {
+        Bench b;
+        b.writeSheet("1,Anna,Rossi\n");
+        b.sync.CHSincroClick(true);
+        {
+            device::DisplayOperation other(b.guard, {17, 2000, 2});
+            b.sync.Step();
+            QCOMPARE(b.sends(), 0);
+            QVERIFY(b.statuses.isEmpty());
+        }
+        b.sync.Step();
+        QCOMPARE(b.sends(), 1);
+    }
+
+    void aFailedSendIsTriedAgainAtTheNextTick()
+    {
+        Bench b;
+        b.writeSheet("1,Anna,Rossi\n");
+        b.sync.CHSincroClick(true);
+        b.peer.setFaults(Silent(17));
+        b.sync.Step();
+        QCOMPARE(b.sync.status(), NamesSync::Status::Failed);
+        QCOMPARE(NamesSync::StatusText(b.sync.status()), QStringLiteral("Communication error"));
+        b.peer.setFaults({});
+        b.sync.Step();
+        QCOMPARE(b.sync.status(), NamesSync::Status::Sent);
+        QCOMPARE(b.area7(), Record("Anna Rossi"));
+        // No message box: the state is the page's label.
+        QVERIFY(b.prompter.messages.isEmpty());
+    }
+
+    void aMissingOrEmptySpreadsheetSendsNothing()
+    {
+        Bench b;
+        b.sync.CHSincroClick(true);
+        b.sync.Step(); // no file yet
+        QVERIFY(b.statuses.isEmpty());
+        b.writeSheet("not a number,Anna\n");
+        b.sync.Step();
+        QCOMPARE(b.sync.status(), NamesSync::Status::Unreadable);
+        QCOMPARE(b.sends(), 0);
+    }
+
+    // "Read from Xls": the list's texts to lines 1, 2, 3 ... as they come, at most 40.
+    void sheetRowsGoToTextLines()
+    {
+        Bench b;
+        QList<NameEntry> entries{{7, "      Anna      ", 1}, {3, "                ", 2}, {9, "Ugo", 3}};
+        QCOMPARE(SheetLineSender(b.guard, b.prompter).XlsExecute(entries, 2), 3);
+        QCOMPARE(b.peer.state.lines.value(1).trimmed(), QByteArray("Anna"));
+        QVERIFY(b.peer.state.lines.contains(2)); // an empty name empties its line
+        QCOMPARE(b.peer.state.lines.value(2).trimmed(), QByteArray());
+        QCOMPARE(b.peer.state.lines.value(3).trimmed(), QByteArray("Ugo"));
+        for (int n = 4; n <= 45; ++n)
+            entries.append({n, "x", n});
+        QCOMPARE(SheetLineSender(b.guard, b.prompter).XlsExecute(entries, 2), SheetLineSender::LastLine);
+        QVERIFY(!b.peer.state.lines.contains(41));
+    }
+
+    void buildFromSettingsReportsAnUnreadableFile()
+    {
+        NamesSettings s;
+        s.sheetFile = QStringLiteral("/nonexistent/race.csv");
+        const NamesBuild build = NamesBuild::FromSettings(s, graphics::LedFont());
+        QVERIFY(!build.read);
+        QVERIFY(build.error.contains(QStringLiteral("race.csv")));
+        QVERIFY(build.image.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNamesTransfer)
+#include "tst_namestransfer.moc"
