@@ -7,7 +7,6 @@
 #include "interruptwatch.h"
 #include "stderrprompter.h"
 
-#include "bankheader.h"
 #include "ledfont.h"
 #include "namesbuild.h"
 #include "namessender.h"
@@ -65,6 +64,15 @@ NamesSettings TakeSettings(CliArguments& args)
     return s;
 }
 
+// Tells what the reader skipped, the names cut or met twice, and what the display cannot show.
+void TellBuild(CliSession& session, const NamesBuild& build, bool strict)
+{
+    for (const QString& line : build.skipped + build.notices)
+        session.err() << "note: " << line << Qt::endl;
+    for (const QString& line : build.unshowable)
+        session.err() << (strict ? "error: " : "warning: ") << line << Qt::endl;
+}
+
 // Builds the names and tells what the display would not show; UsageError when the spreadsheet
 // cannot be read, holds no competitor, or (with --strict) holds what the display cannot show.
 int Build(CliSession& session, const NamesSettings& settings, bool strict, NamesBuild& build)
@@ -73,12 +81,7 @@ int Build(CliSession& session, const NamesSettings& settings, bool strict, Names
     build = NamesBuild::FromSettings(settings, font);
     if (!build.read)
         return session.usageFailed(build.error);
-    for (const QString& line : build.skipped)
-        session.err() << "note: " << line << Qt::endl;
-    for (const QString& line : build.notices)
-        session.err() << "note: " << line << Qt::endl;
-    for (const QString& line : build.unshowable)
-        session.err() << (strict ? "error: " : "warning: ") << line << Qt::endl;
+    TellBuild(session, build, strict);
     if (strict && !build.unshowable.isEmpty())
         return session.usageFailed(QStringLiteral("%1 characters the display cannot show; nothing was written or sent")
                                        .arg(build.unshowable.size()));
@@ -147,17 +150,13 @@ int Send(CliSession& session, CliArguments& args, bool asProgramFile)
     StderrPrompter messages(session.err());
     NamesSender sender(session.guard(), messages);
     sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
-    const QString name = timing::NamesProgramName(c.settings.sheetFile);
-    const bool sent = asProgramFile
-                          ? sender.LoadNamesFile(build.image, name,
-                                                 device::PackFileTime(QFileInfo(c.settings.sheetFile).lastModified()))
-                          : sender.SendNamesFile(build.image);
+    const bool sent = asProgramFile ? sender.LoadNamesFile(build.image, c.settings.sheetFile) : sender.SendNamesFile(build.image);
     if (const int failed = Finished(session, sender); failed != Success)
         return failed == ReplyError ? session.replyFailed(CommunicationError, asProgramFile ? session.glmod().ErrorCode : session.sa().ErrorCode)
                                     : failed;
     if (sent)
         session.out() << build.entries.size() << " competitors sent "
-                      << (asProgramFile ? QStringLiteral("as %1 to bank %2").arg(name).arg(NamesSender::NamesBank)
+                      << (asProgramFile ? QStringLiteral("as %1 to bank %2").arg(timing::NamesProgramName(c.settings.sheetFile)).arg(NamesSender::NamesBank)
                                         : QStringLiteral("to memory area %1").arg(NamesSender::NamesArea))
                       << Qt::endl;
     return Success;
@@ -174,7 +173,7 @@ int Read(CliSession& session, CliArguments& args)
     NamesSender sender(session.guard(), messages);
     sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
     timing::StoredNamesFile stored;
-    sender.ReadNamesFile(stored, 1, 1);
+    sender.ReadNamesFile(stored);
     if (const int failed = Finished(session, sender); failed != Success)
         return failed == ReplyError ? session.replyFailed(CommunicationError, session.glmod().ErrorCode) : failed;
     if (stored.fileName.isEmpty()) {
@@ -205,8 +204,15 @@ int Sync(CliSession& session, CliArguments& args)
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
     const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
-    timing::NamesSync sync(session.guard(), font);
+    timing::NamesSync sync(session.guard(), session.clock(), font);
+    sync.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
+    sync.strict = c.strict;
     sync.settings = [&c] { return c.settings; };
+    sync.built = [&session, strict = c.strict](const NamesBuild& build) {
+        if (!build.read)
+            session.err() << build.error << Qt::endl;
+        TellBuild(session, build, strict);
+    };
     sync.statusChanged = [&session](timing::NamesSync::Status status) {
         session.out() << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) << "  "
                       << timing::NamesSync::StatusText(status) << Qt::endl;
@@ -238,13 +244,9 @@ int Save(CliSession& session, CliArguments& args)
     QString error;
     if (!config::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength))
         return session.usageFailed(error);
-    timing::Sheet sheet;
     const QList<timing::NameEntry> entries = timing::NamesList::FromImage(image);
-    for (const timing::NameEntry& entry : entries)
-        sheet.rows.append({timing::SheetCell{QString::number(entry.number), entry.number},
-                           timing::SheetCell{entry.text.trimmed(), std::nullopt}});
     timing::XlsWriter writer;
-    if (!writer.write(out, sheet))
+    if (!writer.write(out, timing::NamesList::ToSheet(entries)))
         return session.usageFailed(writer.error());
     session.out() << QDir::toNativeSeparators(out) << ": " << entries.size() << " competitors" << Qt::endl;
     return Success;

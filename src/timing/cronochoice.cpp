@@ -80,14 +80,13 @@ bool CronoChoice::Normalise()
         for (int b = 0; b < SystemLayout::MaxRows; ++b)
             before[a][b] = layout_.slot(a, b).CronoMark;
     }
+    // Cell 0 says which displays are marked, as the sign keeps it; the other cells may still hold
+    // an earlier choice's marks after a read.
     for (int b = 0; b < layout_.RowCount && firstA < 0; ++b) {
         for (int a = 0; a < layout_.ColumnCount && firstA < 0; ++a) {
-            for (int mark : layout_.slot(a, b).CronoMark) {
-                if (mark != Unused) {
-                    firstA = a;
-                    firstB = b;
-                    break;
-                }
+            if (layout_.slot(a, b).CronoMark[0] != Unused) {
+                firstA = a;
+                firstB = b;
             }
         }
     }

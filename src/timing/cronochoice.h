@@ -39,10 +39,11 @@ public:
     int Height() const;
     void Clear();
 
-    // Brings the marks into the shape a click gives, as a file or the sign leave them only on
-    // cell 0 of each marked display (all four of a block): the first marked display within the
-    // layout, row by row, is chosen again at the current height (height 1 when its block no longer
-    // fits); marks outside the layout go. True when a mark changed.
+    // Brings the marks into the shape a click gives. A file keeps one value for all four cells of
+    // a display, the sign only whether cell 0 is marked (every display of a block is), and a read
+    // leaves cells 1..3 as they were: the first display within the layout, row by row, whose cell
+    // 0 is marked is chosen again at the current height (height 1 when its block no longer fits);
+    // every other mark goes. True when a mark changed.
     bool Normalise();
 
 private:

@@ -33,13 +33,20 @@ NamesCheck::NamesCheck(const Sheet& sheet, const NamesSettings& settings, const 
         }
         const QString joined = NamesList::JoinedName(sheet, row, settings);
         if (joined.size() > NamesList::RecordLength)
+            // One pass of arg: a name holding "%3" stays as it is.
             notices_.append(QStringLiteral("row %1: \"%2\" is longer than %3 characters and is cut to \"%4\"")
-                                .arg(entry.sheetRow)
-                                .arg(joined)
-                                .arg(NamesList::RecordLength)
-                                .arg(entry.text.trimmed()));
+                                .arg(QString::number(entry.sheetRow), joined, QString::number(NamesList::RecordLength),
+                                     entry.text.trimmed()));
     }
     notices_.append(NamesList::Duplicates(entries));
+}
+
+QStringList FirstLines(const QStringList& lines, int shown)
+{
+    QStringList first = lines.mid(0, shown);
+    if (lines.size() > shown)
+        first.append(QStringLiteral("... and %1 more").arg(lines.size() - shown));
+    return first;
 }
 
 void NamesCheck::checkCell(const QString& text, int row, int column, const graphics::LedFont& font)

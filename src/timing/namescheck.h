@@ -32,4 +32,7 @@ private:
     QStringList notices_;
 };
 
+// The first `shown` lines, and how many more there are ("... and 7 more").
+QStringList FirstLines(const QStringList& lines, int shown);
+
 } // namespace lumetra::timing

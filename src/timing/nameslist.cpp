@@ -92,6 +92,14 @@ QList<NameEntry> NamesList::FromImage(const QByteArray& image)
     return entries;
 }
 
+Sheet NamesList::ToSheet(const QList<NameEntry>& entries)
+{
+    Sheet sheet;
+    for (const NameEntry& entry : entries)
+        sheet.rows.append({SheetCell{QString::number(entry.number), entry.number}, SheetCell{entry.text.trimmed(), std::nullopt}});
+    return sheet;
+}
+
 QStringList NamesList::Duplicates(const QList<NameEntry>& entries)
 {
     QMap<int, QList<int>> rows;

@@ -43,6 +43,8 @@ public:
     static QByteArray BuildNamesImage(const QList<NameEntry>& entries);
     // The competitors an image holds: every record that is not all spaces.
     static QList<NameEntry> FromImage(const QByteArray& image);
+    // The list as a sheet, a competitor a row: the number, and the text without its alignment.
+    static Sheet ToSheet(const QList<NameEntry>& entries);
 
     // The numbers that more than one entry claims, one phrase each ("competitor 5 is in rows 3 and
     // 9; row 9 is kept").

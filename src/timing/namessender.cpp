@@ -36,21 +36,25 @@ bool NamesSender::SendNamesFile(const QByteArray& image)
     return true;
 }
 
-bool NamesSender::LoadNamesFile(const QByteArray& image, const QString& fileName, quint32 fileTime)
+bool NamesSender::LoadNamesFile(const QByteArray& image, const QString& sheetFile)
 {
     device::BankOperation op(guard_, settings_);
     if (!start(op))
         return false;
     device::TGLMOD& glmod = op.engine();
     glmod.Bank = NamesBank;
-    if (!glmod.SendFile(image, device::ToCp1252(fileName), fileTime)) {
+    // The names serve every display size: the header says 1 x 1.
+    glmod.ModulesAcross = 1;
+    glmod.ModulesDown = 1;
+    const quint32 fileTime = device::PackFileTime(QFileInfo(sheetFile).lastModified());
+    if (!glmod.SendFile(image, device::ToCp1252(NamesProgramName(sheetFile)), fileTime)) {
         failure_ = Failure::Reply;
         return false;
     }
     return true;
 }
 
-bool NamesSender::ReadNamesFile(StoredNamesFile& stored, int across, int down)
+bool NamesSender::ReadNamesFile(StoredNamesFile& stored)
 {
     stored = {};
     device::BankOperation op(guard_, settings_);
@@ -58,8 +62,6 @@ bool NamesSender::ReadNamesFile(StoredNamesFile& stored, int across, int down)
         return false;
     device::TGLMOD& glmod = op.engine();
     glmod.Bank = NamesBank;
-    glmod.ModulesAcross = across;
-    glmod.ModulesDown = down;
     if (!glmod.RequestHeader(NamesBank - 1)) {
         failure_ = Failure::Reply;
         return false;

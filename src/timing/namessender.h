@@ -47,11 +47,11 @@ public:
     // Erases memory area 7, writes the image and has it checked ("GE", "GW", "GV"). The link's
     // failure is told through the prompter; a refused transfer is only returned.
     bool SendNamesFile(const QByteArray& image);
-    // Stores the image as the program file `fileName` ("RACE.prg") with the spreadsheet's file
-    // time in the names bank.
-    bool LoadNamesFile(const QByteArray& image, const QString& fileName, quint32 fileTime);
+    // Stores the image in the names bank as a program file named after the spreadsheet
+    // ("race.xls" as "race.prg"), carrying the spreadsheet's modification time.
+    bool LoadNamesFile(const QByteArray& image, const QString& sheetFile);
     // Reads what the names bank holds: its header, then the file itself.
-    bool ReadNamesFile(StoredNamesFile& stored, int across, int down);
+    bool ReadNamesFile(StoredNamesFile& stored);
 
 private:
     template <class Operation> bool start(Operation& op);

@@ -1,14 +1,34 @@
 #include "namessync.h"
 
+#include "clock.h"
 #include "namesbuild.h"
 #include "namessender.h"
 #include "operationguard.h"
-#include "tsa.h"
+#include "prompter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 namespace lumetra::timing {
+
+namespace {
+
+// The synchronisation tells its state in its status, never in a message box.
+class QuietPrompter : public config::Prompter {
+public:
+    void message(const QString&) override {}
+    Answer question(const QString&, bool) override { return Answer::No; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&) override { return {}; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+} // namespace
+
+NamesSync::NamesSync(device::OperationGuard& guard, device::Clock& clock, const graphics::LedFont& font)
+    : guard_(guard), clock_(clock), font_(font), operation_{NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries}
+{
+}
 
 QString NamesSync::StatusText(Status status)
 {
@@ -23,6 +43,8 @@ QString NamesSync::StatusText(Status status)
         return QStringLiteral("Communication error");
     case Status::Unreadable:
         return QStringLiteral("Error loading file");
+    case Status::Refused:
+        return QStringLiteral("Not sent: names hold characters the display cannot show");
     }
     return {};
 }
@@ -39,6 +61,7 @@ void NamesSync::CHSincroClick(bool on)
 {
     enabled_ = on;
     age_ = -1;
+    retryAt_ = 0;
     if (!on)
         show(Status::Idle);
 }
@@ -52,7 +75,7 @@ void NamesSync::show(Status status)
 
 void NamesSync::Step()
 {
-    if (!enabled_ || guard_.Busy() || !settings)
+    if (!enabled_ || guard_.Busy() || !settings || clock_.now() < retryAt_)
         return;
     const NamesSettings current = settings();
     const qint64 age = FileAge(current.sheetFile);
@@ -61,13 +84,22 @@ void NamesSync::Step()
         return;
     show(Status::Sending);
     const NamesBuild build = NamesBuild::FromSettings(current, font_);
-    if (!build.read || build.image.isEmpty()) {
-        // Read again only once the file changes: it may be half written now.
+    if (built)
+        built(build);
+    // What cannot be sent as it is waits for the next change of the file.
+    if (!build.read || build.image.isEmpty() || (strict && !build.unshowable.isEmpty())) {
         age_ = age;
-        show(Status::Unreadable);
+        show(build.read && !build.image.isEmpty() ? Status::Refused : Status::Unreadable);
         return;
     }
-    if (!send(build.image)) {
+    const bool sent = send(build.image);
+    if (!enabled_) {
+        // Turned off while it was sending.
+        show(Status::Idle);
+        return;
+    }
+    if (!sent) {
+        retryAt_ = clock_.now() + RetryMs;
         show(Status::Failed);
         return;
     }
@@ -77,13 +109,14 @@ void NamesSync::Step()
 
 bool NamesSync::send(const QByteArray& image)
 {
+    QuietPrompter quiet;
+    NamesSender sender(guard_, quiet);
+    sender.setSettings(operation_);
     for (int attempt = 1; attempt <= OpenAttempts; ++attempt) {
-        device::DisplayOperation op(guard_, {NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries});
-        if (op.refused())
+        if (sender.SendNamesFile(image))
+            return true;
+        if (sender.failure() != NamesSender::Failure::Link)
             return false;
-        if (!op.opened())
-            continue;
-        return op.engine().SendMemoryStream(image, NamesSender::NamesArea);
     }
     return false;
 }

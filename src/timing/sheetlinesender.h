@@ -13,7 +13,7 @@ class OperationGuard;
 namespace lumetra::timing {
 
 // "Read from Xls": the spreadsheet's rows as text lines, the text of the list's first row to
-// line 1, the second to line 2, up to the last line the displays have.
+// line 1, the second to line 2, up to line 40, the highest line number a cell can show.
 class SheetLineSender {
 public:
     static constexpr int Address = 17;

@@ -277,6 +277,11 @@ private slots:
         QFile after(saved);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
+        after.close();
+        b.prompter.expectSaveFile(saved).expectQuestion(QStringLiteral("Save in the existing file?"), config::Prompter::Answer::Yes);
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
+        QVERIFY(SheetFile().read(saved, sheet));
+        QCOMPARE(sheet.cell(0, 1).text, QStringLiteral("Other Name"));
     }
 
     void syncResendsAnEditedSpreadsheetOnTheOneSecondTimer()
@@ -303,23 +308,91 @@ private slots:
         QCOMPARE(b.peer.state.memoryAreas.value(7), Record("Anna Rossi") + Record("Ugo Neri"));
     }
 
+    // The settings file keeps the combos' item indices; the number column's list starts with "-".
     void settingsAreKept()
     {
         Bench b;
         b.writeSheet("1,Anna,Rossi\n");
         b.setUp("GBOk", [](TFrmFile& dialog) {
             dialog.findChild<QComboBox*>(QStringLiteral("CBNumero"))->setCurrentIndex(0);
+            dialog.findChild<QComboBox*>(QStringLiteral("CBNome"))->setCurrentIndex(3);
             dialog.findChild<QComboBox*>(QStringLiteral("CBCognome"))->setCurrentIndex(0);
+            dialog.findChild<QSpinBox*>(QStringLiteral("CSFrom"))->setValue(2);
             dialog.findChild<QSpinBox*>(QStringLiteral("CSTo"))->setValue(40);
+            dialog.findChild<QCheckBox*>(QStringLiteral("CHPrima"))->setChecked(false);
+            dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(2);
         });
         b.page->GBSetupClick();
         config::AppSettings settings;
         b.page->saveSettings(settings);
         QCOMPARE(settings.NamesFile, b.sheet);
         QCOMPARE(settings.ColNumber, 0);
+        QCOMPARE(settings.ColName, 3);
         QCOMPARE(settings.ColLastName, 0);
+        QCOMPARE(settings.FromLine, 2);
         QCOMPARE(settings.ToLine, 40);
-        QCOMPARE(NamesSettings::FromApp(settings), b.page->namesSettings());
+        QCOMPARE(settings.NumberBefore, false);
+        QCOMPARE(settings.Alignment, 2);
+        // And back into the dialog.
+        settings.ColNumber = 2;
+        b.page->loadSettings(settings);
+        b.page->runDialog = [](TFrmFile& dialog) {
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBNumero"))->currentText(), QStringLiteral("B"));
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBNome"))->currentText(), QStringLiteral("D"));
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->currentText(), QStringLiteral("Align text to right"));
+            QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("CHPrima"))->isChecked());
+        };
+        b.page->GBSetupClick();
+    }
+
+    void leavingThePageEndsTheSynchronisation()
+    {
+        Bench b;
+        b.writeSheet("1,Anna,Rossi\n");
+        b.setUp("GBOk");
+        b.page->GBSetupClick();
+        b.toggleSync();
+        QVERIFY(b.page->sync().enabled());
+        b.window->showPage(b.window->pages().all.first());
+        QVERIFY(!b.page->sync().enabled());
+        b.second();
+        QVERIFY(!b.peer.state.memoryAreas.contains(7));
+        QVERIFY(!b.on<QCheckBox>(QStringLiteral("CHSincro"))->isChecked());
+    }
+
+    void readingWhatTheSignHolds()
+    {
+        Bench b;
+        b.writeSheet("1,Anna,Rossi\n");
+        b.setUp("GBOk");
+        b.page->GBSetupClick();
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBLeggiFile")), Qt::LeftButton);
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLRead"))->text(), QStringLiteral("no names file"));
+        b.setUp("GBLoad");
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBInviaFile")), Qt::LeftButton);
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(), QStringLiteral("1 competitors, the same as the spreadsheet"));
+        b.writeSheet("1,Anna,Rossi\n2,Ugo,Neri\n", 3);
+        b.setUp("GBOk");
+        b.page->GBSetupClick();
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBLeggiFile")), Qt::LeftButton);
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(), QStringLiteral("1 competitors, not the same as the spreadsheet now"));
+        // The banks do not answer.
+        b.peer.setFaults([] { sim::FaultOptions f; f.silentAddresses = {sim::FaultOptions::BankUnit}; return f; }());
+        b.prompter.expectMessage(QStringLiteral("Communication error"));
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBLeggiFile")), Qt::LeftButton);
+    }
+
+    void readFromXlsWantsAnExistingSpreadsheet()
+    {
+        Bench b;
+        b.sheet = b.dir.filePath(QStringLiteral("gone.csv"));
+        b.setUp("GBOk");
+        b.page->GBSetupClick();
+        b.prompter.expectMessage(QStringLiteral("Check the file"));
+        b.page->XlsExecute();
+        b.writeSheet("1,Anna,Rossi\n");
+        b.page->XlsExecute();
+        QCOMPARE(b.peer.state.lines.value(1).trimmed(), QByteArray("Anna Ros"));
     }
 };
 

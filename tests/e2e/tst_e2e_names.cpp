@@ -61,6 +61,16 @@ private slots:
                                         QStringLiteral("-"), QStringLiteral("--align"), QStringLiteral("left")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(ReadBytes(area7), ReadBytes(built));
+        // Stored in the names bank as the spreadsheet's program file, and read back.
+        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("load"), xls, QStringLiteral("--surname-col"),
+                                        QStringLiteral("-"), QStringLiteral("--align"), QStringLiteral("left")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString readBack = dir.filePath(QStringLiteral("read.bin"));
+        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("read"), QStringLiteral("--out"), readBack});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.startsWith(QStringLiteral("race.prg")), qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("  4 [Jos\u00e9 M\u00fcller     ]")));
+        QCOMPARE(ReadBytes(readBack), ReadBytes(built));
 
         // During the race: every edit of the spreadsheet reaches the sign again.
         QProcess sync;

@@ -131,6 +131,9 @@ private slots:
         QTest::newRow("a block that no longer fits: height 1 there") << 2 << QStringList{"2,1:1000"} << QStringList{"2,1:1222"};
         QTest::newRow("marks outside the layout go") << 1 << QStringList{"2,4:1222"} << QStringList{};
         QTest::newRow("already normal") << 1 << QStringList{"0,1:1222"} << QStringList{"0,1:1222"};
+        // A read sets cell 0 only: the earlier choice's other cells do not bring it back.
+        QTest::newRow("a read that chose another display") << 1 << QStringList{"0,0:0222", "1,1:1000"} << QStringList{"1,1:1222"};
+        QTest::newRow("a read that chose none") << 1 << QStringList{"0,0:0222"} << QStringList{};
     }
     void normaliseRebuildsWhatAFileOrTheSignLeaves()
     {

@@ -136,11 +136,14 @@ private slots:
     void imageHoldsRecordsAtTheirNumbers()
     {
         // Competitors 3 and 5 only: records 1, 2 and 4 are spaces.
-        const Sheet sheet{{{Number(5), Text("Luca")}, {Number(3), Text("Anna")}, {Number(4), Text("")}}};
+        const Sheet sheet{{{Number(5), Text("Luca")}, {Number(3), Text("Anna")}}};
         NamesSettings s = Columns(0, 1, NamesSettings::NoColumn);
         s.alignment = NamesSettings::Left;
-        const QByteArray image = NamesList::BuildNamesImage(NamesList::BuildNamesList(sheet, s));
-        QCOMPARE(image, Record("") + Record("") + Record("Anna") + Record("") + Record("Luca"));
+        QCOMPARE(NamesList::BuildNamesImage(NamesList::BuildNamesList(sheet, s)),
+                 Record("") + Record("") + Record("Anna") + Record("") + Record("Luca"));
+        // A competitor without a name still has his record, of spaces.
+        const Sheet unnamed{{{Number(1), Text("Anna")}, {Number(3), Text("")}}};
+        QCOMPARE(NamesList::BuildNamesImage(NamesList::BuildNamesList(unnamed, s)), Record("Anna") + Record("") + Record(""));
     }
 
     void aNumberMetTwiceKeepsTheLaterRowAndIsTold()

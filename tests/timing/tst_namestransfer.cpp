@@ -38,7 +38,7 @@ struct Bench : SerialBench {
     QTemporaryDir dir;
     graphics::LedFont font;
     NamesSettings settings;
-    NamesSync sync{guard, font};
+    NamesSync sync{guard, clock, font};
     QList<NamesSync::Status> statuses;
 
     Bench()
@@ -102,9 +102,9 @@ private slots:
         Bench b;
         const QByteArray image = Record("Anna") + Record("Ugo");
         NamesSender sender(b.guard, b.prompter);
-        QVERIFY(sender.LoadNamesFile(image, NamesProgramName(QStringLiteral("/races/Final 10k.xls")), 0x5A8D4800));
+        QVERIFY(sender.LoadNamesFile(image, QStringLiteral("/races/Final 10k.xls")));
         StoredNamesFile stored;
-        QVERIFY(sender.ReadNamesFile(stored, 2, 2));
+        QVERIFY(sender.ReadNamesFile(stored));
         QCOMPARE(stored.fileName, QStringLiteral("Final 10k.prg"));
         QCOMPARE(stored.image, image);
         QVERIFY(stored.info.endsWith(QStringLiteral("%    -")));
@@ -118,7 +118,7 @@ private slots:
         Bench b;
         NamesSender sender(b.guard, b.prompter);
         StoredNamesFile stored;
-        QVERIFY(sender.ReadNamesFile(stored, 2, 2));
+        QVERIFY(sender.ReadNamesFile(stored));
         QVERIFY(stored.fileName.isEmpty());
     }
 
@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(b.sends(), 1);
     }
 
-    void aFailedSendIsTriedAgainAtTheNextTick()
+    // Not on every tick: a dead link would keep the program busy.
+    void aFailedSendIsTriedAgainLater()
     {
         Bench b;
         b.writeSheet("1,Anna,Rossi\n");
@@ -179,12 +180,36 @@ private slots:
         b.sync.Step();
         QCOMPARE(b.sync.status(), NamesSync::Status::Failed);
         QCOMPARE(NamesSync::StatusText(b.sync.status()), QStringLiteral("Communication error"));
+        const int tried = b.sends();
         b.peer.setFaults({});
+        b.clock.advance(NamesSync::TickMs);
+        b.sync.Step();
+        QCOMPARE(b.sends(), tried);
+        b.clock.advance(NamesSync::RetryMs);
         b.sync.Step();
         QCOMPARE(b.sync.status(), NamesSync::Status::Sent);
         QCOMPARE(b.area7(), Record("Anna Rossi"));
         // No message box: the state is the page's label.
         QVERIFY(b.prompter.messages.isEmpty());
+    }
+
+    void strictSyncSendsNoNamesTheDisplayCannotShow()
+    {
+        Bench b;
+        b.writeSheet("1,\xC5\x81ukasz,Nowak\n");
+        b.sync.strict = true;
+        QStringList told;
+        b.sync.built = [&told](const NamesBuild& build) { told = build.unshowable; };
+        b.sync.CHSincroClick(true);
+        b.sync.Step();
+        QCOMPARE(b.sync.status(), NamesSync::Status::Refused);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(b.sends(), 0);
+        // Without strict they go, "?" in place.
+        b.sync.strict = false;
+        b.sync.CHSincroClick(true);
+        b.sync.Step();
+        QCOMPARE(b.area7(), Record("?ukasz Nowak"));
     }
 
     void aMissingOrEmptySpreadsheetSendsNothing()

@@ -1,8 +1,8 @@
 #include "do540page.h"
 
 #include "appsettings.h"
-#include "bankheader.h"
 #include "clock.h"
+#include "namescheck.h"
 #include "newaction.h"
 #include "operationguard.h"
 #include "prompter.h"
@@ -30,6 +30,8 @@ const QString NoDisplayWarning =
     QStringLiteral("! No display selected for DO540 property (Click a display if you want select a display)");
 const QString CommunicationError = QStringLiteral("Communication error");
 const QString XlsFilter = QStringLiteral("File xls (*.xls)");
+// The characters a question lists at most; the rest are counted.
+constexpr int ShownLines = 10;
 
 // The look of a result cell: unused, the display that shows the result, or covered by it.
 const QString UnusedStyle = QStringLiteral("QPushButton { background: #1c1c1c; color: #707070; border: 1px solid #3a3a3a; }");
@@ -55,12 +57,13 @@ QLabel* Label(const char* name, QWidget* parent)
 Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
                      config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
     : WindowPage(parent), layout_(layout), guard_(guard), clock_(clock), prompter_(prompter), font_(font), choice_(layout),
-      sender_(guard, prompter), sync_(guard, font)
+      sender_(guard, prompter), sync_(guard, clock, font)
 {
     setObjectName(QStringLiteral("TSCP540"));
     runDialog = [](TFrmFile& dialog) { dialog.exec(); };
     sync_.settings = [this] { return settings_; };
     sync_.statusChanged = [this](NamesSync::Status status) { showSync(status); };
+    sync_.built = [this](const NamesBuild& build) { syncUnshowable_ = build.unshowable.size(); };
 
     auto* hint = new QLabel(QStringLiteral("Set the serial output of the DO540 to \"RS232 / TAGHeuer HL960 / 990 - RS232\"."), this);
     hint->setWordWrap(true);
@@ -171,6 +174,7 @@ QWidget* Do540Page::buildNames()
     syncLabel_ = Label("GLSinc", box);
     readLabel_ = Label("GLRead", box);
     info1_ = Label("GLInfo1", box);
+    storedLabel_ = Label("GLStored", box);
     namesLabel_ = Label("GLNames", box);
     namesLabel_->setWordWrap(true);
     connect(setup_, &QPushButton::clicked, this, &Do540Page::GBSetupClick);
@@ -188,6 +192,7 @@ QWidget* Do540Page::buildNames()
     stored->addWidget(new QLabel(QStringLiteral("In the display:"), box), 0, 0);
     stored->addWidget(readLabel_, 0, 1);
     stored->addWidget(info1_, 1, 1);
+    stored->addWidget(storedLabel_, 2, 1);
     stored->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(namesLabel_);
@@ -296,10 +301,8 @@ bool Do540Page::namesToSend()
     }
     if (names_.unshowable.isEmpty())
         return true;
-    QStringList shown = names_.unshowable.mid(0, 10);
-    if (names_.unshowable.size() > 10)
-        shown.append(QStringLiteral("... and %1 more").arg(names_.unshowable.size() - 10));
-    return prompter_.question(QStringLiteral("The display cannot show these characters:\r\n") + shown.join(QStringLiteral("\r\n")) +
+    return prompter_.question(QStringLiteral("The display cannot show these characters:\r\n") +
+                              FirstLines(names_.unshowable, ShownLines).join(QStringLiteral("\r\n")) +
                               QStringLiteral("\r\nSend the names anyway?")) == config::Prompter::Answer::Yes;
 }
 
@@ -314,8 +317,7 @@ void Do540Page::loadNames()
 {
     if (guard_.Busy() || !namesToSend())
         return;
-    const quint32 age = device::PackFileTime(QFileInfo(settings_.sheetFile).lastModified());
-    if (!sender_.LoadNamesFile(names_.image, NamesProgramName(settings_.sheetFile), age)) {
+    if (!sender_.LoadNamesFile(names_.image, settings_.sheetFile)) {
         if (sender_.failure() == NamesSender::Failure::Reply)
             prompter_.message(CommunicationError);
         return;
@@ -326,21 +328,24 @@ void Do540Page::loadNames()
 void Do540Page::GBLeggiFileClick()
 {
     StoredNamesFile stored;
-    if (!sender_.ReadNamesFile(stored, layout_.ColumnCount, layout_.RowCount)) {
+    if (!sender_.ReadNamesFile(stored)) {
         if (sender_.failure() == NamesSender::Failure::Reply)
             prompter_.message(CommunicationError);
         return;
     }
+    readLabel_->setText(stored.fileName.isEmpty() ? QStringLiteral("no names file") : stored.fileName);
+    info1_->setText(stored.info);
     if (stored.fileName.isEmpty()) {
-        readLabel_->setText(QStringLiteral("no names file"));
-        info1_->clear();
+        storedLabel_->clear();
         return;
     }
-    readLabel_->setText(stored.fileName);
-    const qsizetype competitors = NamesList::FromImage(stored.image).size();
-    info1_->setText(stored.info + QStringLiteral("  %1 competitors").arg(competitors));
-    info1_->setToolTip(stored.image == names_.image ? QStringLiteral("The same as the names list")
-                                                    : QStringLiteral("Not the same as the names list"));
+    const QString competitors = QStringLiteral("%1 competitors").arg(NamesList::FromImage(stored.image).size());
+    if (stored.fileName != NamesProgramName(settings_.sheetFile))
+        storedLabel_->setText(competitors + QStringLiteral(", not from the chosen spreadsheet"));
+    else if (stored.image != names_.image)
+        storedLabel_->setText(competitors + QStringLiteral(", not the same as the spreadsheet now"));
+    else
+        storedLabel_->setText(competitors + QStringLiteral(", the same as the spreadsheet"));
 }
 
 void Do540Page::GBSalvaFileClick()
@@ -354,11 +359,8 @@ void Do540Page::GBSalvaFileClick()
     const bool exists = QFileInfo::exists(path);
     if (exists && prompter_.question(QStringLiteral("Save in the existing file?")) != config::Prompter::Answer::Yes)
         return;
-    Sheet sheet;
-    for (const NameEntry& entry : names_.entries)
-        sheet.rows.append({SheetCell{QString::number(entry.number), entry.number}, SheetCell{entry.text.trimmed(), std::nullopt}});
     XlsWriter writer;
-    if (!writer.write(path, sheet)) {
+    if (!writer.write(path, NamesList::ToSheet(names_.entries))) {
         prompter_.message(exists ? QStringLiteral("It's not possible to write in the exisiting file") : writer.error());
         return;
     }
@@ -386,7 +388,10 @@ void Do540Page::XlsExecute()
 
 void Do540Page::showSync(NamesSync::Status status)
 {
-    syncLabel_->setText(NamesSync::StatusText(status));
+    QString text = NamesSync::StatusText(status);
+    if (status == NamesSync::Status::Sent && syncUnshowable_ > 0)
+        text += QStringLiteral(" (%1 characters the display cannot show)").arg(syncUnshowable_);
+    syncLabel_->setText(text);
     // Navy when sent, red when it failed.
     const bool failed = status == NamesSync::Status::Failed || status == NamesSync::Status::Unreadable;
     syncLabel_->setStyleSheet(failed ? QStringLiteral("color: #ff0000") : QStringLiteral("color: #000080"));
@@ -400,9 +405,9 @@ void Do540Page::showNames()
     }
     const QString file = QFileInfo(settings_.sheetFile).fileName();
     if (!names_.read)
-        namesLabel_->setText(file + QStringLiteral(": ") + names_.error);
+        namesLabel_->setText(names_.error);
     else
-        namesLabel_->setText(QStringLiteral("%1: %2 competitors").arg(file).arg(names_.entries.size()) +
+        namesLabel_->setText(file + QStringLiteral(": %1 competitors").arg(names_.entries.size()) +
                              (names_.unshowable.isEmpty() ? QString()
                                                            : names_.unshowable.size() == 1
                                                                ? QStringLiteral(", 1 character the display cannot show")
@@ -439,6 +444,13 @@ void Do540Page::applyDeviceState(const widgets::PageState& state)
         cell->setEnabled(!state.busy);
     unit_->setEnabled(!state.busy);
     height_->setEnabled(!state.busy);
+}
+
+void Do540Page::left()
+{
+    // The synchronisation belongs to this page: another page shown ends it.
+    if (sync_.enabled())
+        CHSincroClick(false);
 }
 
 void Do540Page::layoutChanged(widgets::LayoutChange)

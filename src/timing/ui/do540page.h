@@ -79,6 +79,8 @@ public:
     void tick(const widgets::PageState& state) override;
     void applyDeviceState(const widgets::PageState& state) override;
     void layoutChanged(widgets::LayoutChange change) override;
+    // Leaving the page ends the synchronisation.
+    void left() override;
     void loadSettings(const config::AppSettings& settings) override;
     void saveSettings(config::AppSettings& settings) const override;
     QList<widgets::PageMenu> menus() override;
@@ -116,6 +118,7 @@ private:
     NamesSender sender_;
     NamesSync sync_;
     qint64 lastSecond_ = 0;
+    qsizetype syncUnshowable_ = 0; // in the names the synchronisation sent last
 
     std::array<QPushButton*, CronoChoice::CellCount> cells_{};
     QComboBox* unit_;
@@ -131,6 +134,7 @@ private:
     QLabel* syncLabel_;
     QLabel* readLabel_;
     QLabel* info1_;
+    QLabel* storedLabel_;
     QLabel* namesLabel_;
     QList<QAction*> actions_;
 };

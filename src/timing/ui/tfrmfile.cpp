@@ -1,5 +1,6 @@
 #include "tfrmfile.h"
 
+#include "namescheck.h"
 #include "prompter.h"
 
 #include <QCheckBox>
@@ -44,10 +45,7 @@ QSpinBox* Rows(QWidget* parent)
 
 QString Listed(const QStringList& lines)
 {
-    QStringList shown = lines.mid(0, ShownWarnings);
-    if (lines.size() > ShownWarnings)
-        shown.append(QStringLiteral("... and %1 more").arg(lines.size() - ShownWarnings));
-    return shown.join(u'\n');
+    return FirstLines(lines, ShownWarnings).join(u'\n');
 }
 
 } // namespace
@@ -261,11 +259,6 @@ void TFrmFile::GBAnnullaClick()
     reject();
 }
 
-void TFrmFile::reject()
-{
-    setSettings(kept_);
-    QDialog::reject();
-}
 
 void TFrmFile::GBLoadClick()
 {

@@ -46,7 +46,7 @@ public:
 
     // "Save" (Enter): keeps the settings and closes.
     void GBOkClick();
-    // "Cancel" (Escape): back to the kept settings, and closes.
+    // "Cancel" (Escape): closes; the settings kept by the last "Save" or "Load" stand.
     void GBAnnullaClick();
     // "Load": the spreadsheet becomes the names file to send; "Select file to send" when it does
     // not exist.
@@ -56,8 +56,6 @@ public:
 
     // Chooses the spreadsheet through the open dialog.
     void browse();
-
-    void reject() override;
 
 private:
     void showBuild();
