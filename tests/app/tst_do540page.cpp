@@ -2,6 +2,7 @@
 // simulated installation on virtual time: the result display chosen by clicks, the names file built
 // from a spreadsheet, stored, read back, saved, and kept in step during a race.
 
+#include "namesrecord.h"
 #include "do540page.h"
 #include "tfrmfile.h"
 #include "windowbench.h"
@@ -24,13 +25,6 @@ using namespace lumetra::timing;
 using namespace lumetra::testing;
 
 namespace {
-
-QByteArray Record(const char* text)
-{
-    QByteArray record(text);
-    record.resize(NamesList::RecordLength, ' ');
-    return record;
-}
 
 const QString NoDisplayWarning =
     QStringLiteral("! No display selected for DO540 property (Click a display if you want select a display)");

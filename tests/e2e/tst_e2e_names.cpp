@@ -2,6 +2,7 @@
 // saved as a workbook and read back, written into memory area 7 byte for byte, and sent again
 // within two seconds of the spreadsheet being edited while "names sync" runs.
 
+#include "namesrecord.h"
 #include "signprocess.h"
 
 #include <QDateTime>
@@ -20,13 +21,6 @@ QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Record(const char* text)
-{
-    QByteArray record(text);
-    record.resize(16, ' ');
-    return record;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The names list from a sheet, its 16-byte records, and what the display could not show.
 
+#include "namesrecord.h"
 #include "ledfont.h"
 #include "namescheck.h"
 #include "nameslist.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace lumetra::timing;
+using namespace lumetra::testing;
 using lumetra::graphics::LedFont;
 
 namespace {
@@ -28,13 +30,6 @@ NamesSettings Columns(int number, int name, int lastName)
     s.nameColumn = name;
     s.lastNameColumn = lastName;
     return s;
-}
-
-QByteArray Record(const char* text)
-{
-    QByteArray record(text);
-    record.resize(NamesList::RecordLength, ' ');
-    return record;
 }
 
 // A font whose every glyph lights one pixel, but for those named.

@@ -1,6 +1,7 @@
 // The names file on the sign: into memory area 7, into the names bank and back, and kept in step
 // with a spreadsheet on the one-second timer; against the simulated installation on virtual time.
 
+#include "namesrecord.h"
 #include "framedecoder.h"
 #include "ledfont.h"
 #include "namesbuild.h"
@@ -19,13 +20,6 @@ using namespace lumetra::timing;
 using namespace lumetra::testing;
 
 namespace {
-
-QByteArray Record(const char* text)
-{
-    QByteArray record(text);
-    record.resize(NamesList::RecordLength, ' ');
-    return record;
-}
 
 sim::FaultOptions Silent(int address)
 {

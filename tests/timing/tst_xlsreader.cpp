@@ -21,15 +21,6 @@ using namespace lumetra::testing;
 
 namespace {
 
-SheetCell T(const QString& text)
-{
-    return {text, std::nullopt};
-}
-
-SheetCell N(double number, const QString& text)
-{
-    return {text, number};
-}
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {

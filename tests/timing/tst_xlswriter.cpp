@@ -24,15 +24,6 @@ using namespace lumetra::testing;
 
 namespace {
 
-SheetCell T(const QString& text)
-{
-    return {text, std::nullopt};
-}
-
-SheetCell N(double number, const QString& text)
-{
-    return {text, number};
-}
 
 // Four hundred competitors with names of 40 characters, every other one beyond Latin-1, so that
 // the shared strings cross records inside one-byte and two-byte strings alike.

@@ -4,6 +4,8 @@
 // read: Debian python3-xlrd and python3-xlwt, run by /usr/bin/python3) and a walk over the
 // records of a workbook stream.
 
+#include "sheet.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -12,6 +14,17 @@
 #include <QtEndian>
 
 namespace lumetra::testing {
+
+// A text cell, and a number cell with the text a reader gives for it.
+inline timing::SheetCell T(const QString& text)
+{
+    return {text, std::nullopt};
+}
+
+inline timing::SheetCell N(double number, const QString& text)
+{
+    return {text, number};
+}
 
 // Why the Python oracle cannot run (empty when it can): no /usr/bin/python3, or no xlrd and xlwt.
 inline QString PythonOracleMissing()
