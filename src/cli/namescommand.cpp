@@ -9,6 +9,7 @@
 
 #include "ledfont.h"
 #include "namesbuild.h"
+#include "namescheck.h"
 #include "namessender.h"
 #include "namessync.h"
 #include "operationguard.h"
@@ -83,8 +84,7 @@ int Build(CliSession& session, const NamesSettings& settings, bool strict, Names
         return session.usageFailed(build.error);
     TellBuild(session, build, strict);
     if (strict && !build.unshowable.isEmpty())
-        return session.usageFailed(QStringLiteral("%1 characters the display cannot show; nothing was written or sent")
-                                       .arg(build.unshowable.size()));
+        return session.usageFailed(timing::UnshowableCount(build.unshowable.size()) + QStringLiteral("; nothing was written or sent"));
     if (build.image.isEmpty())
         return session.usageFailed(QStringLiteral("Error loading file: %1 gives no competitor").arg(settings.sheetFile));
     return Success;

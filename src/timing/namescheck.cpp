@@ -41,6 +41,12 @@ NamesCheck::NamesCheck(const Sheet& sheet, const NamesSettings& settings, const 
     notices_.append(NamesList::Duplicates(entries));
 }
 
+QString UnshowableCount(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 character the display cannot show")
+                      : QStringLiteral("%1 characters the display cannot show").arg(count);
+}
+
 QStringList FirstLines(const QStringList& lines, int shown)
 {
     QStringList first = lines.mid(0, shown);

@@ -32,6 +32,9 @@ private:
     QStringList notices_;
 };
 
+// "1 character the display cannot show", "3 characters the display cannot show".
+QString UnshowableCount(qsizetype count);
+
 // The first `shown` lines, and how many more there are ("... and 7 more").
 QStringList FirstLines(const QStringList& lines, int shown);
 

@@ -390,7 +390,7 @@ void Do540Page::showSync(NamesSync::Status status)
 {
     QString text = NamesSync::StatusText(status);
     if (status == NamesSync::Status::Sent && syncUnshowable_ > 0)
-        text += QStringLiteral(" (%1 characters the display cannot show)").arg(syncUnshowable_);
+        text += QStringLiteral(" (") + UnshowableCount(syncUnshowable_) + u')';
     syncLabel_->setText(text);
     // Navy when sent, red when it failed.
     const bool failed = status == NamesSync::Status::Failed || status == NamesSync::Status::Unreadable;
@@ -408,10 +408,7 @@ void Do540Page::showNames()
         namesLabel_->setText(names_.error);
     else
         namesLabel_->setText(file + QStringLiteral(": %1 competitors").arg(names_.entries.size()) +
-                             (names_.unshowable.isEmpty() ? QString()
-                                                           : names_.unshowable.size() == 1
-                                                               ? QStringLiteral(", 1 character the display cannot show")
-                                                               : QStringLiteral(", %1 characters the display cannot show").arg(names_.unshowable.size())));
+                             (names_.unshowable.isEmpty() ? QString() : QStringLiteral(", ") + UnshowableCount(names_.unshowable.size())));
 }
 
 void Do540Page::tick(const widgets::PageState& state)
