@@ -7,6 +7,7 @@
 #include "tfrmfile.h"
 #include "windowbench.h"
 
+#include "configurationrecord.h"
 #include "namessender.h"
 #include "sheetfile.h"
 #include "systemlayout.h"
@@ -106,6 +107,27 @@ private slots:
         QVERIFY(!b.window->layout().HasCronoDisplay());
         b.window->Timer1Timer();
         QCOMPARE(b.warning(), NoDisplayWarning);
+    }
+
+    // "Send" and "Read" on this page are the configuration's: the choice goes to the sign and
+    // comes back in the shape a click gives.
+    void theChoiceTravelsWithTheConfiguration()
+    {
+        Bench b;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                b.window->layout().slot(c, r).CellLine = {1 + 4 * (r * 2 + c), 2 + 4 * (r * 2 + c), 3 + 4 * (r * 2 + c), 4 + 4 * (r * 2 + c)};
+        QTest::mouseClick(b.cell(1, 1, 2), Qt::LeftButton);
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSend1")), Qt::LeftButton);
+        const device::ConfigurationRecord sent = device::DecodeConfiguration(b.peer.state.configuration);
+        QCOMPARE((std::array<bool, 4>{sent.SlotCrono[0], sent.SlotCrono[1], sent.SlotCrono[2], sent.SlotCrono[3]}),
+                 (std::array<bool, 4>{false, false, false, true}));
+        QTest::mouseClick(b.cell(1, 1, 0), Qt::LeftButton);
+        QVERIFY(!b.window->layout().HasCronoDisplay());
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBRead1")), Qt::LeftButton);
+        b.window->Timer1Timer();
+        QCOMPARE(b.window->layout().slot(1, 1).CronoMark, (std::array<int, 4>{1, 2, 2, 2}));
+        QCOMPARE(b.cell(1, 1, 0)->text(), QStringLiteral(" Crono"));
     }
 
     void heightTwoTakesABlockThatFits()
