@@ -73,7 +73,7 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
     TGLMOD& glmod = session.glmod();
     QByteArray data;
     QString error;
-    if (!config::ReadUserFile(path, data, error))
+    if (!files::ReadUserFile(path, data, error))
         return session.usageFailed(error);
     if (data.size() > glmod.BankCapacity)
         return session.usageFailed(QStringLiteral("%1 has %2 bytes; a memory bank holds at most %3")

@@ -25,7 +25,7 @@ int RunDecode(CliSession& session, CliArguments& args)
         if (!input.open(stdin, QIODevice::ReadOnly))
             return session.usageFailed(QStringLiteral("cannot read the standard input: %1").arg(input.errorString()));
         stream = input.readAll();
-    } else if (QString error; !config::ReadUserFile(path, stream, error)) {
+    } else if (QString error; !files::ReadUserFile(path, stream, error)) {
         return session.usageFailed(error);
     }
     if (hex) {

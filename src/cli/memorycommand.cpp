@@ -26,7 +26,7 @@ int RunMemory(CliSession& session, CliArguments& args)
     // Offsets and sizes travel in three bytes: a memory area holds at most 16 MiB.
     QByteArray stream;
     QString error;
-    if (!config::ReadUserFile(path, stream, error, 0xFFFFFF))
+    if (!files::ReadUserFile(path, stream, error, 0xFFFFFF))
         return session.usageFailed(error);
 
     device::TSA& sa = session.sa();

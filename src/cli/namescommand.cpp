@@ -242,7 +242,7 @@ int Save(CliSession& session, CliArguments& args)
         return session.usageFailed(QStringLiteral("%1: the names are saved as a .xls spreadsheet").arg(out));
     QByteArray image;
     QString error;
-    if (!config::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength))
+    if (!files::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength))
         return session.usageFailed(error);
     const QList<timing::NameEntry> entries = timing::NamesList::FromImage(image);
     timing::XlsWriter writer;

@@ -68,7 +68,7 @@ int RunRender(CliSession& session, CliArguments& args)
 
     QByteArray page;
     QString error;
-    if (!config::ReadUserFile(pagePath, page, error))
+    if (!files::ReadUserFile(pagePath, page, error))
         return session.usageFailed(error);
     if (text::TextPage probe; !probe.loadFileData(page))
         return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));

@@ -23,7 +23,7 @@ int SendPage(CliSession& session, const QString& pagePath, const QString& config
 {
     QByteArray bytes;
     QString error;
-    if (!config::ReadUserFile(pagePath, bytes, error))
+    if (!files::ReadUserFile(pagePath, bytes, error))
         return session.usageFailed(error);
     text::TextPage page;
     bool replaced = false;

@@ -36,7 +36,7 @@ bool IniFile::load(const QString& path, QString* error)
     }
     QByteArray bytes;
     QString why;
-    if (!ReadUserFile(path, bytes, why)) {
+    if (!files::ReadUserFile(path, bytes, why)) {
         if (error != nullptr)
             *error = why;
         return false;

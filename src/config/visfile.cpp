@@ -115,7 +115,7 @@ bool VisFile::load(const QString& path, SystemLayout& layout, QString* error, QS
 {
     QByteArray bytes;
     QString why;
-    if (!ReadUserFile(path, bytes, why)) {
+    if (!files::ReadUserFile(path, bytes, why)) {
         if (error != nullptr)
             *error = why;
         return false;

@@ -159,7 +159,7 @@ bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
 bool ReadPictureFile(const QString& path, QImage& image, QString& error)
 {
     QByteArray data;
-    if (!config::ReadUserFile(path, data, error, PictureFileLimit))
+    if (!files::ReadUserFile(path, data, error, PictureFileLimit))
         return false;
     if (!ReadPicture(data, image, error)) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);

@@ -36,7 +36,7 @@ bool LedFont::load(const QString& path, QString* error)
 {
     QByteArray bytes;
     QString problem;
-    if (!config::ReadUserFile(path, bytes, problem, FileSize)) {
+    if (!files::ReadUserFile(path, bytes, problem, FileSize)) {
         if (error)
             *error = problem;
         return false;

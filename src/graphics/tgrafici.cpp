@@ -154,7 +154,7 @@ void TGrafici::RenderTextPage(QImage& bitmap, const QString& path)
         return;
     QByteArray page;
     QString error;
-    if (!config::ReadUserFile(path, page, error))
+    if (!files::ReadUserFile(path, page, error))
         return;
     RenderTextPageData(bitmap, page);
 }

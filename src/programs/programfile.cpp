@@ -94,7 +94,7 @@ ProgramStep ProgramFile::ParseStepLine(const QString& line)
 bool ProgramFile::Read(const QString& path, QStringList& lines, QString& error)
 {
     QByteArray data;
-    if (!config::ReadUserFile(path, data, error))
+    if (!files::ReadUserFile(path, data, error))
         return false;
     lines.clear();
     for (QByteArray line : data.split('\n')) {

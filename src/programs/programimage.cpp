@@ -133,7 +133,7 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
     QByteArray payload;
     if (isText) {
         QByteArray page;
-        if (!config::ReadUserFile(path, page, error))
+        if (!files::ReadUserFile(path, page, error))
             return false;
         payload = BuildTextPayload(page);
     } else {

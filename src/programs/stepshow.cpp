@@ -63,7 +63,7 @@ bool StepShow::showText(const QString& path)
     }
     QByteArray data;
     QString error;
-    if (!config::ReadUserFile(path, data, error)) {
+    if (!files::ReadUserFile(path, data, error)) {
         prompter_.message(error);
         return false;
     }

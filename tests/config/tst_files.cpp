@@ -93,7 +93,7 @@ private slots:
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
         else if (kind == QLatin1String("large"))
-            WriteAll(path, QByteArray("[Display]\r\nX=1\r\nY=1\r\n").leftJustified(UserFileLimit + 1, ';'));
+            WriteAll(path, QByteArray("[Display]\r\nX=1\r\nY=1\r\n").leftJustified(lumetra::files::UserFileLimit + 1, ';'));
         SystemLayout layout;
         layout.SetColumnCount(3);
         QString error;

@@ -585,7 +585,7 @@ bool TextPageView::loadFile(const QString& path)
     QByteArray bytes;
     QString error;
     bool replaced = false;
-    if (!config::ReadUserFile(path, bytes, error) || !page_.loadFileData(bytes, &replaced)) {
+    if (!files::ReadUserFile(path, bytes, error) || !page_.loadFileData(bytes, &replaced)) {
         prompter_.message(error.isEmpty() ? QStringLiteral("%1 is not a text page").arg(path) : error);
         return false;
     }
