@@ -7,11 +7,16 @@
 
 #include "userfile.h"
 
-#include <QFile>
-
 #include <cctype>
 
 namespace lumetra::cli {
+
+namespace {
+
+// A capture of a day at 9600 baud fits many times over.
+constexpr qint64 CaptureLimit = 64 * 1024 * 1024;
+
+} // namespace
 
 int RunDecode(CliSession& session, CliArguments& args)
 {
@@ -20,14 +25,9 @@ int RunDecode(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     QByteArray stream;
-    if (path.isEmpty() || path == QLatin1String("-")) {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly))
-            return session.usageFailed(QStringLiteral("cannot read the standard input: %1").arg(input.errorString()));
-        stream = input.readAll();
-    } else if (QString error; !files::ReadUserFile(path, stream, error)) {
+    if (QString error; !files::ReadUserFileOrStandardInput(path.isEmpty() ? QStringLiteral("-") : path, stream, error,
+                                                           CaptureLimit))
         return session.usageFailed(error);
-    }
     if (hex) {
         QByteArray digits = stream;
         digits.replace("0x", "").replace("0X", "");

@@ -3,6 +3,7 @@
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
+#include "standardoutput.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -40,15 +41,10 @@ const Command* FindCommand(const QString& name)
     return nullptr;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Runs the command the arguments name.
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-
-    CliArguments args(app.arguments().mid(1));
+    CliArguments args(arguments);
     if (args.takeFlag(QStringLiteral("--version"))) {
         out << "lumetra-cli " << LUMETRA_VERSION << Qt::endl;
         return Success;
@@ -81,4 +77,21 @@ int main(int argc, char* argv[])
     if (command->needsLink && !session.configure(error))
         return session.usageFailed(error);
     return command->run(session, args);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int code = Run(app.arguments().mid(1), out, err);
+    // What could not be printed was not done: a full disk or a closed pipe is a failure.
+    out.flush();
+    if (QString error; !lumetra::files::FlushStandardOutput(error) || out.status() != QTextStream::Ok) {
+        err << "lumetra-cli: " << (error.isEmpty() ? QStringLiteral("standard output cannot be written") : error) << Qt::endl;
+        return code == Success ? UsageError : code;
+    }
+    return code;
 }

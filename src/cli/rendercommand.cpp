@@ -11,8 +11,8 @@
 #include "userfile.h"
 #include "visfile.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 
 namespace lumetra::cli {
 
@@ -34,14 +34,13 @@ private:
     QDateTime at_;
 };
 
-bool SavePng(const QImage& picture, const QString& path, QString& error)
+// The picture of the LEDs as PNG bytes.
+QByteArray PngData(const QImage& picture)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
 } // namespace
@@ -70,6 +69,9 @@ int RunRender(CliSession& session, CliArguments& args)
     QString error;
     if (!files::ReadUserFile(pagePath, page, error))
         return session.usageFailed(error);
+    // Said before the page is drawn: a large page takes a while.
+    if (outPath != QLatin1String("-") && !files::CheckWritableTarget(outPath, error))
+        return session.usageFailed(error);
     if (text::TextPage probe; !probe.loadFileData(page))
         return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));
     config::SystemLayout layout;
@@ -91,11 +93,14 @@ int RunRender(CliSession& session, CliArguments& args)
 
     const QRgb background = grafici.BackgroundColor.rgb();
     const auto lit = [background](QRgb colour) { return colour != background; };
-    const bool saved = png ? SavePng(graphics::LedLookImage(bitmap, {}, lit), outPath, error)
-                           : graphics::SaveBitmapFile(graphics::ToMonoBitmap(bitmap, lit), outPath, error);
-    if (!saved)
+    const QByteArray data = png ? PngData(graphics::LedLookImage(bitmap, {}, lit))
+                                : graphics::BitmapFileData(graphics::ToMonoBitmap(bitmap, lit));
+    if (data.isEmpty())
+        return session.usageFailed(QStringLiteral("Cannot write %1: the picture cannot be encoded").arg(outPath));
+    if (!files::WriteUserFileOrStandardOutput(outPath, data, error))
         return session.usageFailed(error);
-    session.out() << QDir::toNativeSeparators(outPath) << ": " << bitmap.width() << " x " << bitmap.height() << Qt::endl;
+    if (outPath != QLatin1String("-"))
+        session.out() << QDir::toNativeSeparators(outPath) << ": " << bitmap.width() << " x " << bitmap.height() << Qt::endl;
     return Success;
 }
 

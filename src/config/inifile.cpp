@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <string>
 
@@ -109,12 +108,11 @@ QByteArray IniFile::toData() const
 
 bool IniFile::save(const QString& path, QString* error) const
 {
-    const QByteArray bytes = toData();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString why;
+    if (files::WriteUserFile(path, toData(), why))
         return true;
     if (error != nullptr)
-        *error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        *error = why;
     return false;
 }
 

@@ -109,14 +109,17 @@ bool CheckWritableTarget(const QString& path, QString& error)
         // A dangling link would be followed into a file made wherever it points.
         if (info.isSymLink())
             return Fail(error, QStringLiteral("%1 is a link to nothing").arg(path));
-        if (!info.absoluteDir().exists())
-            return Fail(error, QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(path, info.absolutePath()));
-        return true;
-    }
-    if (info.isDir())
+    } else if (info.isDir()) {
         return Fail(error, QStringLiteral("%1 is a folder").arg(path));
-    if (!info.isFile())
+    } else if (!info.isFile()) {
         return Fail(error, QStringLiteral("%1 is not a regular file (a device, FIFO or socket is never replaced)").arg(path));
+    }
+    // The new contents go into a file beside the target first, so its folder must take one.
+    const QFileInfo folder(QFileInfo(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath()).absolutePath());
+    if (!folder.isDir())
+        return Fail(error, QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(path, folder.filePath()));
+    if (!folder.isWritable())
+        return Fail(error, QStringLiteral("Cannot write %1: the folder %2 cannot be written").arg(path, folder.filePath()));
     return true;
 }
 
@@ -142,21 +145,21 @@ bool WriteUserFileOrStandardOutput(const QString& path, const QByteArray& bytes,
     return path == QLatin1String("-") ? WriteStandardOutput(bytes, error) : WriteUserFile(path, bytes, error);
 }
 
-bool OpenLogFile(const QString& path, QFile& file, QString& error)
+std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error)
 {
     // A log is only ever added to, so a FIFO or a terminal (a character device) may take it; a
     // disk (a block device) or a folder never.
     struct stat target {};
     if (::stat(QFile::encodeName(path).constData(), &target) == 0) {
         if (S_ISDIR(target.st_mode))
-            return Fail(error, QStringLiteral("%1 is a folder").arg(path));
+            return Fail(error, QStringLiteral("%1 is a folder").arg(path)), nullptr;
         if (!S_ISREG(target.st_mode) && !S_ISFIFO(target.st_mode) && !S_ISCHR(target.st_mode))
-            return Fail(error, QStringLiteral("%1 is not a regular file, a FIFO or a terminal").arg(path));
+            return Fail(error, QStringLiteral("%1 is not a regular file, a FIFO or a terminal").arg(path)), nullptr;
     }
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return Fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return true;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return Fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file->errorString())), nullptr;
+    return file;
 }
 
 } // namespace lumetra::files

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-class QFile;
+#include <memory>
+
+class QIODevice;
 
 // The one way in and out for files a user names: on the command line, in a dialog, in a settings
 // file. Only regular files are read, never more than a limit set per kind; a file is written by
@@ -44,7 +46,7 @@ bool WriteUserFile(const QString& path, const QByteArray& bytes, QString& error)
 bool WriteUserFileOrStandardOutput(const QString& path, const QByteArray& bytes, QString& error);
 
 // Opens PATH for appending, as a log: a regular file (created when missing), a FIFO or a
-// terminal; a folder or any other device is refused. False with the reason.
-bool OpenLogFile(const QString& path, QFile& file, QString& error);
+// terminal; a folder or any other device is refused. Null with the reason.
+std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error);
 
 } // namespace lumetra::files

@@ -1,9 +1,10 @@
 #include "faceview.h"
 
 #include "facewindow.h"
+#include "userfile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -76,8 +77,10 @@ void FaceView::writeFile()
         fileBehind_ = false;
         return;
     }
-    QSaveFile file(facePath_);
-    if (file.open(QIODevice::WriteOnly) && shown_.save(&file, "PNG") && file.commit())
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (QString unused; shown_.save(&buffer, "PNG") && files::WriteUserFile(facePath_, png, unused))
         fileBehind_ = false;
 }
 

@@ -39,7 +39,7 @@ SignServer::~SignServer() = default;
 bool SignServer::start(QString& error)
 {
     if (!options_.logPath.isEmpty() && !log_.isOpen()) {
-        error = QStringLiteral("cannot write the log %1: %2").arg(options_.logPath, log_.errorString());
+        error = log_.errorString();
         return false;
     }
     // The face is there before the endpoints are announced.

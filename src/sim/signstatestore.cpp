@@ -1,30 +1,32 @@
 #include "signstatestore.h"
 
+#include "userfile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace lumetra::sim {
 
 namespace {
 
+// A state file: found when it is there and readable (a memory area holds at most 16 MB).
 QByteArray ReadFile(const QString& path, bool* found = nullptr)
 {
-    QFile file(path);
-    const bool ok = file.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    QString unused;
+    const bool ok = files::ReadUserFile(path, bytes, unused, 16 * 1024 * 1024);
     if (found != nullptr)
         *found = ok;
-    return ok ? file.readAll() : QByteArray();
+    return ok ? bytes : QByteArray();
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString why;
+    if (files::WriteUserFile(path, bytes, why))
         return true;
     if (error != nullptr)
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        *error = why;
     return false;
 }
 

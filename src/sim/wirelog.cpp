@@ -1,6 +1,7 @@
 #include "wirelog.h"
 
 #include "timingline.h"
+#include "userfile.h"
 
 #include <QDateTime>
 
@@ -10,19 +11,16 @@ using namespace device;
 
 WireLog::WireLog(const QString& path)
 {
-    if (!path.isEmpty()) {
-        file_.setFileName(path);
-        file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
-    }
+    if (!path.isEmpty())
+        file_ = files::OpenLogFile(path, error_);
 }
 
 void WireLog::line(const QString& direction, const QString& text)
 {
-    if (!file_.isOpen())
+    if (file_ == nullptr)
         return;
     const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-    file_.write(QStringLiteral("%1 %2 %3\n").arg(stamp, direction, text).toUtf8());
-    file_.flush();
+    file_->write(QStringLiteral("%1 %2 %3\n").arg(stamp, direction, text).toUtf8());
 }
 
 void WireLog::request(const DecodedFrame& frame)

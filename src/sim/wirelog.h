@@ -2,8 +2,10 @@
 
 #include "framedecoder.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QString>
+
+#include <memory>
 
 namespace lumetra::sim {
 
@@ -12,8 +14,9 @@ class WireLog {
 public:
     // An empty path logs nothing.
     explicit WireLog(const QString& path);
-    bool isOpen() const { return file_.isOpen(); }
-    QString errorString() const { return file_.errorString(); }
+    bool isOpen() const { return file_ != nullptr; }
+    // Why the log could not be opened.
+    QString errorString() const { return error_; }
 
     void request(const device::DecodedFrame& frame);
     void answer(const QByteArray& bytes);
@@ -21,7 +24,8 @@ public:
 
 private:
     void line(const QString& direction, const QString& text);
-    QFile file_;
+    std::unique_ptr<QIODevice> file_;
+    QString error_;
 };
 
 } // namespace lumetra::sim

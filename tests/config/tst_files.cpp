@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("another section") << QByteArray("[Communication]\r\nType=1\r\n") << "file" << "%1 is not a configuration file";
         QTest::newRow("missing") << QByteArray() << "none" << "%1 does not exist";
         QTest::newRow("a FIFO") << QByteArray() << "fifo" << "%1 is not a regular file";
-        QTest::newRow("a folder") << QByteArray() << "folder" << "%1 is not a regular file";
+        QTest::newRow("a folder") << QByteArray() << "folder" << "%1 is a folder";
         QTest::newRow("too large") << QByteArray() << "large" << "%1 is too large (4194305 bytes; at most 4194304)";
     }
     void filesThatAreNotConfigurationsAreRefused()

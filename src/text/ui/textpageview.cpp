@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -34,7 +33,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
@@ -626,10 +624,8 @@ bool TextPageView::saveFile(bool askName)
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".txt");
     }
-    QSaveFile file(path);
-    const QByteArray data = page_.toFileData(layout_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        prompter_.message(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    if (QString error; !files::WriteUserFile(path, page_.toFileData(layout_), error)) {
+        prompter_.message(error);
         return false;
     }
     currentFile_ = path;

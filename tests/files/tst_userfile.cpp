@@ -1,0 +1,221 @@
+// The reader and writer of files a user names.
+
+#include "standardoutput.h"
+#include "userfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace lumetra::files;
+
+namespace {
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Makes what the row names at `path`: "file" (with `content`), "empty", "fifo", "folder",
+// "zero-link" (a link to /dev/zero, only ever read), "dangling-link", "none". False when this
+// machine cannot make it.
+bool Make(const QString& kind, const QString& path, const QByteArray& content = "data")
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("file"))
+        return QFile(path).open(QIODevice::WriteOnly) && (WriteAll(path, content), true);
+    if (kind == QLatin1String("empty"))
+        return QFile(path).open(QIODevice::WriteOnly);
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(name.constData(), 0600) == 0;
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path);
+    if (kind == QLatin1String("zero-link"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == QLatin1String("dangling-link"))
+        return QFile::link(path + QStringLiteral(".nowhere"), path);
+    return kind == QLatin1String("none");
+}
+
+} // namespace
+
+class TestUserFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readingRefusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("emptyRefused");
+        QTest::addColumn<QString>("message"); // empty: read
+        QTest::newRow("a file") << "file" << 100 << true << "";
+        QTest::newRow("missing") << "none" << 100 << false << "%1 does not exist";
+        QTest::newRow("a folder") << "folder" << 100 << false << "%1 is a folder";
+        QTest::newRow("a FIFO never waited for") << "fifo" << 100 << false << "%1 is not a regular file";
+        QTest::newRow("a link to /dev/zero") << "zero-link" << 100 << false << "%1 is not a regular file";
+        QTest::newRow("a link to nothing") << "dangling-link" << 100 << false << "%1 does not exist";
+        QTest::newRow("empty where allowed") << "empty" << 100 << false << "";
+        QTest::newRow("empty where refused") << "empty" << 100 << true << "%1 is empty";
+        QTest::newRow("one byte over") << "file" << 3 << false << "%1 is too large (4 bytes; at most 3)";
+        QTest::newRow("exactly the limit") << "file" << 4 << true << "";
+    }
+    void readingRefusesWhatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, limit);
+        QFETCH(bool, emptyRefused);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("input"));
+        QVERIFY(Make(kind, path));
+        QByteArray bytes("old");
+        QString error;
+        const bool read = ReadUserFile(path, bytes, error, limit, emptyRefused ? Empty::Refused : Empty::Allowed);
+        QCOMPARE(error, message.isEmpty() ? QString() : message.arg(path));
+        QCOMPARE(read, message.isEmpty());
+        if (read)
+            QCOMPARE(bytes, kind == QLatin1String("empty") ? QByteArray() : QByteArray("data"));
+    }
+
+    void writingReplacesOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message"); // empty: written
+        QTest::newRow("a new file") << "none" << "";
+        QTest::newRow("a file") << "file" << "";
+        QTest::newRow("a FIFO") << "fifo" << "%1 is not a regular file (a device, FIFO or socket is never replaced)";
+        QTest::newRow("a folder") << "folder" << "%1 is a folder";
+        QTest::newRow("a link to /dev/zero") << "zero-link"
+                                             << "%1 is not a regular file (a device, FIFO or socket is never replaced)";
+        QTest::newRow("a link to nothing") << "dangling-link" << "%1 is a link to nothing";
+    }
+    void writingReplacesOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("output"));
+        QVERIFY(Make(kind, path));
+        QString error;
+        QCOMPARE(WriteUserFile(path, "new contents", error), message.isEmpty());
+        QCOMPARE(error, message.isEmpty() ? QString() : message.arg(path));
+        const QFileInfo after(path);
+        if (message.isEmpty())
+            QCOMPARE(ReadAll(path), QByteArray("new contents"));
+        else if (kind == QLatin1String("fifo"))
+            QVERIFY(!after.isFile() && after.exists()); // still the FIFO, not a file put in its place
+        else if (kind == QLatin1String("zero-link"))
+            QVERIFY(after.isSymLink() && after.symLinkTarget() == QLatin1String("/dev/zero"));
+    }
+
+    void aDeviceNodeIsNeverReplaced()
+    {
+        // Only root may make a device node; it is made inside the test's own folder.
+        if (::geteuid() != 0)
+            QSKIP("making a device node needs root");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("null"));
+        QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        QString error;
+        QVERIFY(!WriteUserFile(path, "x", error));
+        QCOMPARE(error, QStringLiteral("%1 is not a regular file (a device, FIFO or socket is never replaced)").arg(path));
+        struct stat after {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        QVERIFY(S_ISCHR(after.st_mode));
+        QByteArray bytes;
+        QVERIFY(!ReadUserFile(path, bytes, error));
+        QCOMPARE(error, QStringLiteral("%1 is not a regular file").arg(path));
+    }
+
+    void aFailedWriteLeavesTheOldContents()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/page.bmp");
+        WriteAll(path, "old contents");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        QString error;
+        const bool written = WriteUserFile(path, "new contents", error);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QVERIFY(!written);
+        QCOMPARE(error, QStringLiteral("Cannot write %1: the folder %2 cannot be written").arg(path, folder));
+        QCOMPARE(ReadAll(path), QByteArray("old contents"));
+    }
+
+    void aMissingFolderIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nowhere/out.bin"));
+        QString error;
+        QVERIFY(!WriteUserFile(path, "x", error));
+        QCOMPARE(error, QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(path, dir.filePath(QStringLiteral("nowhere"))));
+    }
+
+    void standardInputIsReadWithTheLimit()
+    {
+        // Standard input is put on a file of the test's own for the time of the reads.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stdin"));
+        WriteAll(path, QByteArray(10, 'x'));
+        const int saved = ::dup(STDIN_FILENO);
+        const auto readWith = [&](qint64 limit, QByteArray& bytes, QString& error) {
+            QFile input(path);
+            input.open(QIODevice::ReadOnly);
+            ::dup2(input.handle(), STDIN_FILENO);
+            return ReadUserFileOrStandardInput(QStringLiteral("-"), bytes, error, limit);
+        };
+        QByteArray bytes;
+        QString error;
+        const bool whole = readWith(10, bytes, error);
+        const bool over = readWith(9, bytes, error);
+        ::dup2(saved, STDIN_FILENO);
+        ::close(saved);
+        QVERIFY(whole);
+        QVERIFY(!over);
+        QCOMPARE(error, QStringLiteral("standard input is too large (at most 9 bytes)"));
+    }
+
+    void aClosedStandardOutputIsAFailure()
+    {
+        // Standard output is put on a pipe whose reader has gone, as when `| head` has ended.
+        int pipeEnds[2];
+        QCOMPARE(::pipe(pipeEnds), 0);
+        ::close(pipeEnds[0]);
+        const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        QString error;
+        const bool written = WriteStandardOutput(QByteArray(100, 'x'), error);
+        std::clearerr(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        ::close(pipeEnds[1]);
+        std::signal(SIGPIPE, oldHandler);
+        QVERIFY(!written);
+        QCOMPARE(error, QStringLiteral("standard output: Broken pipe"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserFile)
+#include "tst_userfile.moc"
