@@ -33,7 +33,7 @@ const QString EraseFailed = QStringLiteral("Error during cancellation");
 
 int BankFailed(CliSession& session, const QString& message)
 {
-    return session.replyFailed(message, session.glmod().ErrorCode);
+    return session.replyFailed(message, session.glmod());
 }
 
 int List(CliSession& session, int across, int down)
@@ -96,8 +96,12 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
     if (sent && glmod.StoredWithoutAcknowledgement)
         session.err() << "note: the sign did not acknowledge the end of the file, but the bank's header holds it: it is stored"
                       << Qt::endl;
-    if (sent && glmod.NothingStored)
-        session.err() << "note: the sign answered that it had nothing to store (0x11): no block was written" << Qt::endl;
+    // "Nothing to store" is the sign declining the file: the bank does not hold what was asked.
+    if (sent && glmod.NothingStored) {
+        session.err() << "The sign answered that it had nothing to store (0x11): " << path << " was not stored"
+                      << Qt::endl;
+        return ReplyError;
+    }
     return sent ? Success : BankFailed(session, CommunicationError);
 }
 
@@ -132,7 +136,7 @@ int Erased(CliSession& session, const BankEraser& eraser)
     for (int bank : eraser.failedBanks())
         banks.append(QString::number(bank));
     session.err() << "not erased: bank " << banks.join(QStringLiteral(", ")) << Qt::endl;
-    return session.replyFailed(EraseFailed, session.glmod().ErrorCode);
+    return session.replyFailed(EraseFailed, session.glmod());
 }
 
 // The eraser's messages, but its "Error during cancellation": the tool says it itself, with the

@@ -70,6 +70,19 @@ int CliArguments::takeInt(const QString& name, int fallback, int low, int high)
     return value;
 }
 
+int CliArguments::takeInt(const QString& name, int fallback, const device::NumberSet& allowed)
+{
+    if (!has(name))
+        return fallback;
+    bool ok = false;
+    const int value = takeValue(name).toInt(&ok);
+    if (!ok || !allowed.contains(value)) {
+        fail(QStringLiteral("%1 takes %2").arg(name, allowed.describe()));
+        return fallback;
+    }
+    return value;
+}
+
 QString CliArguments::takePositional(const QString& what, bool required)
 {
     for (qsizetype i = 0; i < words_.size(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numberset.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,9 @@ public:
     QString takeValue(const QString& name, const QString& fallback = {});
     // The option's whole-number value within [low, high], or `fallback` when absent.
     int takeInt(const QString& name, int fallback, int low, int high);
+    // The option's value when it is one of `allowed`, or `fallback` when absent; anything else is
+    // an error that lists what the option takes.
+    int takeInt(const QString& name, int fallback, const device::NumberSet& allowed);
     bool has(const QString& name) const;
     // The next positional word; empty (and an error, when required) when there is none.
     QString takePositional(const QString& what, bool required = true);

@@ -8,8 +8,8 @@ const QList<Command>& Commands()
         {QStringLiteral("identify"),
          QStringLiteral("identify [--address N] [--module M] |\n"
                         "       identify --all [--latest-power V] [--latest-cpu V] [--latest-led V]"),
-         QStringLiteral("Prints the identity text (firmware and version) of the unit at address N (default 17:\n"
-                        "the first power box; 1..10 are displays), or of LED module M behind display N.\n"
+         QStringLiteral("Prints the identity text (firmware and version) of the unit at address N (1..10 a\n"
+                        "display, 17..20 a power box; default 17, the first), or of LED module M behind display N.\n"
                         "--all identifies the whole installation with every unit held: the power boxes from 17\n"
                         "up to the first that does not answer, the displays they feed (4 per power box, 10 at\n"
                         "most) and the six LED modules behind each display that answers; one line per unit\n"
@@ -21,11 +21,14 @@ const QList<Command>& Commands()
         {QStringLiteral("clock"), QStringLiteral("clock read | clock set [--at \"YYYY-MM-DD hh:mm:ss\"] | clock watch [--count N]"),
          QStringLiteral("Reads the sign's clock, or sets it to the given time (default: this computer's local time).\n"
                         "watch reads the clock and the temperature every second with the link kept open, one line\n"
-                        "each (\"14:03:09 05/12/26  21 °C\", dashes for a reading that failed), N times or until\n"
-                        "Ctrl+C, which stops the reading and closes the link."),
+                        "each (\"14:03:09 05/12/26  21 °C\", dashes for a reading that failed), N times (1 or more)\n"
+                        "or, without --count, until Ctrl+C, which stops the reading and closes the link.\n"
+                        "Exit code 3 when the link cannot be opened, 4 when the first reading gets no answer."),
          true, RunClock},
-        {QStringLiteral("status"), QStringLiteral("status"),
-         QStringLiteral("Prints the temperature and the error flags the first power box reports."), true, RunStatus},
+        {QStringLiteral("status"), QStringLiteral("status [--address N]"),
+         QStringLiteral("Prints the temperature and the error flags the power box at address N reports (17..20,\n"
+                        "default 17, the first)."),
+         true, RunStatus},
         {QStringLiteral("config"), QStringLiteral("config read [--hex | --out FILE.vis] | config send --hex BLOCK | config send FILE.vis"),
          QStringLiteral("Reads the layout stored in the sign (columns, rows, each display's height and four line\n"
                         "numbers, timing marks, brightness), with --hex its 272-byte block, or with --out into a\n"
@@ -35,8 +38,11 @@ const QList<Command>& Commands()
         {QStringLiteral("text"), QStringLiteral("text --line N [--blink] [--brightness 1..3] [--height 1|2] TEXT |\n"
                        "       text --page FILE.txt --config FILE.vis [--not-empty] [--brightness 1..3]"),
          QStringLiteral("Sends one text line: every display cell bound to line N shows TEXT (UTF-8 here,\n"
-                        "Windows-1252 on the wire; \"§\" is the field and attribute mark); or sends a whole text page,\n"
-                        "every cell to the line the configuration file binds it to (all cells, or the not empty ones)."),
+                        "Windows-1252 on the wire; \"§\" is the field and attribute mark). N is a display cell's line\n"
+                        "(1..40), 96 (every unit's brightness level and scroll speed), a scrolling row (128..137),\n"
+                        "144 (the text units' clear and scroll stop) or 160 (the graphic units' clear).\n"
+                        "--page sends a whole text page instead, every cell to the line the configuration file\n"
+                        "binds it to (all cells, or the not empty ones)."),
          true, RunText},
         {QStringLiteral("hold"), QStringLiteral("hold"), QStringLiteral("Stops every unit's program."), true, RunHold},
         {QStringLiteral("release"), QStringLiteral("release"), QStringLiteral("Lets every unit run its program again."),
@@ -44,17 +50,20 @@ const QList<Command>& Commands()
         {QStringLiteral("test"),
          QStringLiteral("test KIND [VALUE] [--address N] | test rows|columns [--from N] [--speed MS] [--steps N] |\n"
                         "       test production [--fan] [--brightness 1..3]"),
-         QStringLiteral("Starts LED test KIND (0..4; kinds 3 and 4 take a VALUE) at address N (default 17).\n"
+         QStringLiteral("Starts LED test KIND (0..4; kinds 3 and 4 take a VALUE) at address N (1..10 a display,\n"
+                        "17..20 a power box; default 17).\n"
                         "rows and columns light one LED row (1..16) or column (1..96) after the other, from N\n"
                         "(default 1) and round again, a step every MS milliseconds (100..100000, default 1000), one\n"
-                        "line per step, until N steps were shown or Ctrl+C; the link stays open meanwhile.\n"
+                        "line per step, until N steps (1 or more) were shown or, without --steps, until Ctrl+C; the\n"
+                        "link stays open meanwhile (exit code 3 when it cannot be opened).\n"
                         "production runs the power box's production test: the clock written, the firmware\n"
                         "identified, the flash and sensor flags, the clock read 1.5 s apart, and with --fan the fan\n"
                         "(the displays left at --brightness afterwards); a line a step, then \"Ok\" or \"Error !\"\n"
                         "(exit code 4)."),
          true, RunTest},
         {QStringLiteral("setup"), QStringLiteral("setup read | setup write VALUE [--address N]"),
-         QStringLiteral("Reads or writes the power box's setup byte (0..127)."), true, RunSetup},
+         QStringLiteral("Reads or writes the setup byte (0..127) of the power box at address N (17..20, default 17)."),
+         true, RunSetup},
         {QStringLiteral("memory"), QStringLiteral("memory write --area N [--address N] FILE"),
          QStringLiteral("Writes FILE into memory area N (0 images, 2 program steps, 7 the names file) of the unit at\n"
                         "the address (default: every unit)."),

@@ -2,6 +2,7 @@
 
 #include "communicationsettings.h"
 #include "datafolder.h"
+#include "errorsentences.h"
 #include "inifile.h"
 #include "serialportmap.h"
 #include "systemlayout.h"
@@ -62,17 +63,31 @@ device::OperationSettings CliSession::operation(int address, int timeOut, int re
     return {address, options_.timeout >= 0 ? options_.timeout : timeOut, options_.retries >= 0 ? options_.retries : retries};
 }
 
-int CliSession::replyFailed(const QString& message, int errorCode)
+int CliSession::replyFailed(const QString& message, const device::TSA& engine)
+{
+    return reportReply(message, device::ErrorCodeText(engine));
+}
+
+int CliSession::replyFailed(const QString& message, const device::TGLMOD& engine)
+{
+    return reportReply(message, device::ErrorCodeText(engine));
+}
+
+int CliSession::reportReply(const QString& message, const QString& errorCodeText)
 {
     progress_.finish();
-    err_ << message << " (error " << errorCode << ")" << Qt::endl;
+    err_ << message << " (" << errorCodeText << ")" << Qt::endl;
     return ReplyError;
 }
 
 int CliSession::requestFailed()
 {
-    const int code = sa_.ErrorCode;
-    return replyFailed(code == device::TSA::NoReply ? NotAnswering : CommunicationError, code);
+    return replyFailed(sa_.ErrorCode == device::TSA::NoReply ? NotAnswering : CommunicationError, sa_);
+}
+
+int CliSession::startFailed() const
+{
+    return sa_.ErrorCode == device::TSA::CannotOpen ? LinkError : ReplyError;
 }
 
 int CliSession::usageFailed(const QString& message)

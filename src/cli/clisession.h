@@ -61,16 +61,24 @@ public:
         err_ << link.failureText() << Qt::endl;
         return LinkError;
     }
-    // Reports a request that got no answer or a wrong one; returns ReplyError.
-    int replyFailed(const QString& message, int errorCode);
+    // Reports a request that got no answer or a wrong one, with the engine's error code and what
+    // it means ("Communication error (error 43: the graphic display did not accept ...)"); returns
+    // ReplyError.
+    int replyFailed(const QString& message, const device::TSA& engine);
+    int replyFailed(const QString& message, const device::TGLMOD& engine);
     // Reports the display engine's last failure with the system's message for it; returns ReplyError.
     int requestFailed();
+    // The exit code of an operation that did not start and has said why itself: LinkError when
+    // the link did not open, ReplyError when the sign did not answer as it should.
+    int startFailed() const;
     int usageFailed(const QString& message);
     // Reads a ".vis" file for a command that sends it: a file that is not a configuration file, or
     // that has values missing or out of range, is refused (UsageError) before anything is sent.
     int loadConfiguration(const QString& path, config::SystemLayout& layout);
 
 private:
+    int reportReply(const QString& message, const QString& errorCodeText);
+
     GlobalOptions options_;
     QTextStream& out_;
     QTextStream& err_;

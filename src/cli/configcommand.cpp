@@ -92,7 +92,7 @@ int RunConfig(CliSession& session, CliArguments& args)
         // mentioned: the upgrade it would offer needs a person at the window.
         const QString identity = sa.Identify();
         if (identity.isEmpty())
-            return session.replyFailed(NotAnswering, sa.ErrorCode);
+            return session.replyFailed(NotAnswering, sa);
         const config::TGlobal global(QString{});
         if (const double version = device::ParseVersion(identity);
             version > 0 && static_cast<float>(version) < global.Percorsi.Power.Version)

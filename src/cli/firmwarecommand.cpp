@@ -97,7 +97,7 @@ int Update(CliSession& session, CliArguments& args)
         return Success;
     if (session.sa().ErrorCode == maintenance::FirmwareUpdate::WrongFile)
         return session.usageFailed(update.error() + QStringLiteral(" (Select the correct file)"));
-    return session.replyFailed(QString::fromLatin1(settings.failure), session.sa().ErrorCode);
+    return session.replyFailed(QString::fromLatin1(settings.failure), session.sa());
 }
 
 } // namespace

@@ -152,8 +152,9 @@ int Send(CliSession& session, CliArguments& args, bool asProgramFile)
     sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
     const bool sent = asProgramFile ? sender.LoadNamesFile(build.image, c.settings.sheetFile) : sender.SendNamesFile(build.image);
     if (const int failed = Finished(session, sender); failed != Success)
-        return failed == ReplyError ? session.replyFailed(CommunicationError, asProgramFile ? session.glmod().ErrorCode : session.sa().ErrorCode)
-                                    : failed;
+        return failed != ReplyError ? failed
+               : asProgramFile      ? session.replyFailed(CommunicationError, session.glmod())
+                                    : session.replyFailed(CommunicationError, session.sa());
     if (sent)
         session.out() << build.entries.size() << " competitors sent "
                       << (asProgramFile ? QStringLiteral("as %1 to bank %2").arg(timing::NamesProgramName(c.settings.sheetFile)).arg(NamesSender::NamesBank)
@@ -175,7 +176,7 @@ int Read(CliSession& session, CliArguments& args)
     timing::StoredNamesFile stored;
     sender.ReadNamesFile(stored);
     if (const int failed = Finished(session, sender); failed != Success)
-        return failed == ReplyError ? session.replyFailed(CommunicationError, session.glmod().ErrorCode) : failed;
+        return failed == ReplyError ? session.replyFailed(CommunicationError, session.glmod()) : failed;
     if (stored.fileName.isEmpty()) {
         session.out() << "bank " << NamesSender::NamesBank << " holds no names file" << Qt::endl;
         return ReplyError;

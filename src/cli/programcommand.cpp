@@ -91,7 +91,7 @@ int Send(CliSession& session, CliArguments& args)
     case ProgramSender::Failure::Link: return LinkError;
     case ProgramSender::Failure::Reply: break;
     }
-    return session.replyFailed(CommunicationError, session.glmod().ErrorCode);
+    return session.replyFailed(CommunicationError, session.glmod());
 }
 
 // Builds a program into the image a bank holds and writes it to a file, as the sign would store it.

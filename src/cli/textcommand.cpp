@@ -4,6 +4,7 @@
 #include "cliarguments.h"
 #include "clisession.h"
 #include "cp1252.h"
+#include "numberset.h"
 #include "stderrprompter.h"
 #include "systemlayout.h"
 #include "textsender.h"
@@ -56,7 +57,7 @@ int RunText(CliSession& session, CliArguments& args)
             return session.usageFailed(args.error());
         return SendPage(session, pagePath, configPath, notEmpty, brightness);
     }
-    const int line = args.takeInt(QStringLiteral("--line"), -1, 0, 255);
+    const int line = args.takeInt(QStringLiteral("--line"), -1, device::TextLineNumbers());
     const bool blink = args.takeFlag(QStringLiteral("--blink"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
     const int height = args.takeInt(QStringLiteral("--height"), 1, 1, 2);

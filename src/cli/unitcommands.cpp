@@ -4,6 +4,7 @@
 #include "cliarguments.h"
 #include "clisession.h"
 #include "interruptwatch.h"
+#include "numberset.h"
 #include "productiontest.h"
 #include "signclock.h"
 #include "steppedtest.h"
@@ -52,6 +53,10 @@ QDateTime ParseClockTime(const QString& text, QString& wrong)
 }
 constexpr int IdentifyTimeOut = 350;
 constexpr int SetTimeOut = 3000;
+// The readings of "clock watch" and the steps of "test rows|columns": without --count or --steps
+// they go on until Ctrl+C; a count given is at least 1.
+constexpr int UntilInterrupted = 0;
+constexpr int MaxRepeats = 1000000;
 
 } // namespace
 
@@ -59,7 +64,7 @@ int RunIdentify(CliSession& session, CliArguments& args)
 {
     if (args.takeFlag(QStringLiteral("--all")))
         return RunIdentifyAll(session, args);
-    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::UnitAddresses());
     const int module = args.takeInt(QStringLiteral("--module"), 0, 0, 6);
     if (!args.finish())
         return session.usageFailed(args.error());
@@ -77,19 +82,19 @@ int RunIdentify(CliSession& session, CliArguments& args)
     return Success;
 }
 
-// The clock and the temperature every second, with the link kept open, until N readings were
-// shown or Ctrl+C; then the reading stops and the link closes.
+// The clock and the temperature every second, with the link kept open, until `count` readings
+// were shown (UntilInterrupted: until Ctrl+C); then the reading stops and the link closes.
 int WatchClock(CliSession& session, int count)
 {
     StderrPrompter prompter(session.err());
     maintenance::SignClock signClock(session.guard(), session.clock(), prompter);
     if (!signClock.DBLetturaOraClick())
-        return ReplyError; // the prompter said why
+        return session.startFailed(); // the prompter said why
     bool interrupted = false;
     const InterruptWatch watch([&interrupted] { interrupted = true; });
     // One reading a second, however long each one takes.
     const qint64 start = session.clock().now();
-    for (int shown = 0; (count == 0 || shown < count) && !interrupted; ++shown) {
+    for (int shown = 0; (count == UntilInterrupted || shown < count) && !interrupted; ++shown) {
         const qint64 due = start + qint64(shown + 1) * maintenance::SignClock::TickMs;
         session.clock().sleep(int(qMax<qint64>(0, due - session.clock().now())));
         if (interrupted)
@@ -106,7 +111,7 @@ int RunClock(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("read, set or watch"));
     const QString at = args.takeValue(QStringLiteral("--at"));
-    const int count = args.takeInt(QStringLiteral("--count"), 0, 0, 1000000);
+    const int count = args.takeInt(QStringLiteral("--count"), UntilInterrupted, 1, MaxRepeats);
     if (!args.finish())
         return session.usageFailed(args.error());
     if (action == QLatin1String("watch"))
@@ -139,7 +144,7 @@ int RunClock(CliSession& session, CliArguments& args)
 
 int RunStatus(CliSession& session, CliArguments& args)
 {
-    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::PowerBoxAddresses());
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
@@ -181,7 +186,7 @@ int RunRelease(CliSession& session, CliArguments& args)
 }
 
 // One LED row (or column) after the other, a step every `speed` ms from `from` on, until `steps`
-// steps were shown (0: until Ctrl+C); then the link closes.
+// steps were shown (UntilInterrupted: until Ctrl+C); then the link closes.
 int SteppedTestRun(CliSession& session, maintenance::DisplayTests::Line line, int from, int speed, int steps)
 {
     StderrPrompter prompter(session.err());
@@ -195,10 +200,10 @@ int SteppedTestRun(CliSession& session, maintenance::DisplayTests::Line line, in
         session.out() << (rows ? "row " : "column ") << (rows ? test.row : test.column) << Qt::endl;
     };
     if (!(rows ? test.GBTestRigheClick() : test.GBTestColClick()))
-        return ReplyError; // the prompter said why
+        return session.startFailed(); // the prompter said why
     bool interrupted = false;
     const InterruptWatch watch([&interrupted] { interrupted = true; });
-    while (test.running() && !interrupted && (steps == 0 || shown < steps)) {
+    while (test.running() && !interrupted && (steps == UntilInterrupted || shown < steps)) {
         session.clock().sleep(maintenance::SteppedTest::TickMs);
         test.TmGraphicTimer();
     }
@@ -240,10 +245,10 @@ int RunTest(CliSession& session, CliArguments& args)
     const int from = args.takeInt(QStringLiteral("--from"), 1, 1, maintenance::DisplayTests::Columns);
     const int speed = args.takeInt(QStringLiteral("--speed"), 1000, maintenance::SteppedTest::MinInterval,
                                    maintenance::SteppedTest::MaxInterval);
-    const int steps = args.takeInt(QStringLiteral("--steps"), 0, 0, 1000000);
+    const int steps = args.takeInt(QStringLiteral("--steps"), UntilInterrupted, 1, MaxRepeats);
     const bool withFan = args.takeFlag(QStringLiteral("--fan"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
-    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::UnitAddresses());
     const QString kindText = args.takePositional(QStringLiteral("KIND"));
     if (kindText == QLatin1String("production")) {
         if (!args.finish())
@@ -280,7 +285,7 @@ int RunTest(CliSession& session, CliArguments& args)
 
 int RunSetup(CliSession& session, CliArguments& args)
 {
-    const int address = args.takeInt(QStringLiteral("--address"), 17, -1, 127);
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::PowerBoxAddresses());
     const QString action = args.takePositional(QStringLiteral("read or write"));
     const QString valueText = action == QLatin1String("write") ? args.takePositional(QStringLiteral("VALUE")) : QString();
     if (!args.finish())

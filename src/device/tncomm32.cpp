@@ -1,5 +1,6 @@
 #include "tncomm32.h"
 
+#include "portlock.h"
 #include "serialportlist.h"
 #include "serialportmap.h"
 
@@ -42,12 +43,20 @@ QSerialPort::StopBits ToStopBits(quint8 code)
     }
 }
 
-QString OpenFailureReason(const QString& device, QSerialPort::SerialPortError error)
+// A busy device, naming who holds it when its lock file says.
+QString InUseReason(const QString& device, const QString& holder)
+{
+    return QStringLiteral("%1 cannot be opened: it is in use by %2.").arg(device, holder);
+}
+
+QString OpenFailureReason(const QString& device, QSerialPort::SerialPortError error, const QString& holder)
 {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
         return QStringLiteral("%1 does not exist: check the port number or plug the adapter in.").arg(device);
     case QSerialPort::PermissionError:
+        if (!holder.isEmpty())
+            return InUseReason(device, holder);
         return QStringLiteral("%1 cannot be opened: it is in use by another program, or this user may not "
                               "use serial ports (add the user to the 'dialout' group and log in again).")
             .arg(device);
@@ -88,14 +97,16 @@ int TNComm32::Open()
     // The device itself, whatever name led to it: a second name for the same device (a symbolic
     // link, a by-id path) must meet the same lock.
     const QString target = QFileInfo(device).canonicalFilePath();
-    port_.setPortName(target.isEmpty() ? device : target);
+    const QString path = target.isEmpty() ? device : target;
+    port_.setPortName(path);
     if (!port_.open(QIODevice::ReadWrite))
-        return failOpen(CannotOpen, OpenFailureReason(device, port_.error()));
+        return failOpen(CannotOpen, OpenFailureReason(device, port_.error(), PortLock::holder(path, lockFolders_)));
     // An advisory lock on the open device, held while it is open, for programs that reach it by
     // a name the lock file does not know.
     if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
-        port_.close();
-        return failOpen(CannotOpen, QStringLiteral("%1 cannot be opened: it is in use by another program.").arg(device));
+        port_.close(); // first, so that the lock file found is not the one the open just made
+        const QString holder = PortLock::holder(path, lockFolders_);
+        return failOpen(CannotOpen, InUseReason(device, holder.isEmpty() ? QStringLiteral("another program") : holder));
     }
     portNumber_ = SerialPortMap::portNumber(DeviceName);
 

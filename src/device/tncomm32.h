@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link.h"
+#include "portlock.h"
 
 #include <QSerialPort>
 
@@ -66,6 +67,8 @@ public:
 
     // Where the setters' failure messages go (a message box in the window); ignored when unset.
     void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+    // Where the lock files of busy ports are looked for, to name who holds one (PortLock).
+    void setLockFolders(const QStringList& folders) { lockFolders_ = folders; }
 
     // Link
     int open() override { return Open(); }
@@ -97,6 +100,7 @@ private:
     int lastQueueCount_ = 0;
     QString failureReason_;
     MessageSink messageSink_;
+    QStringList lockFolders_ = PortLock::systemFolders();
 };
 
 } // namespace lumetra::device

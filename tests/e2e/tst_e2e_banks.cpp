@@ -71,7 +71,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("open");
-        QTest::newRow("full bank") << 65280 << 0 << "nothing to store (0x11)" << ", 65280 bytes, \"BIG.PRG\"";
+        // Sent whole: the display's "nothing to store" then declines it (exit code 4), as the fault asks.
+        QTest::newRow("full bank") << 65280 << 4 << "nothing to store (0x11)" << ", 65280 bytes, \"BIG.PRG\"";
         // Refused before anything is sent.
         QTest::newRow("one byte more") << 65281 << 2 << "65281 bytes; a memory bank holds at most 65280" << QString();
     }
@@ -82,7 +83,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, open);
         QTemporaryDir dir;
-        // The display answers the open with "nothing to send", so that a file it accepts moves no block.
+        // The display answers the open with "nothing to send", so that a file the tool sends moves no block.
         const QString log = dir.filePath(QStringLiteral("wire.log"));
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("nothing"), QStringLiteral("--log"), log});
         QVERIFY(sign.started());

@@ -119,18 +119,50 @@ QList<FaultCase> FaultCases()
     const QStringList clockRead{QStringLiteral("clock"), QStringLiteral("read")};
     return {
         {QStringLiteral("silent unit"), {QStringLiteral("--silent"), QStringLiteral("17")}, clockRead, 4,
-         QStringLiteral("not answering, please check the connection. (error 10)")},
+         QStringLiteral("not answering, please check the connection. (error 10: no unit answered in time")},
         {QStringLiteral("every answer lost"), {QStringLiteral("--drop"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7")},
-         {QStringLiteral("status")}, 4, QStringLiteral("(error 10)")},
-        {QStringLiteral("corrupted check"), {QStringLiteral("--corrupt")}, clockRead, 4, QStringLiteral("Communication error (error 30)")},
+         {QStringLiteral("status")}, 4, QStringLiteral("(error 10: no unit answered in time")},
+        {QStringLiteral("corrupted check"), {QStringLiteral("--corrupt")}, clockRead, 4,
+         QStringLiteral("Communication error (error 30: an answer came, but not the one the request expects")},
         {QStringLiteral("trickled answer"), {QStringLiteral("--trickle"), QStringLiteral("1000")}, clockRead, 4,
-         QStringLiteral("Communication error (error 30)")},
+         QStringLiteral("Communication error (error 30: an answer came")},
         {QStringLiteral("connection closed"), {QStringLiteral("--close-after"), QStringLiteral("2")},
          {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"), QStringLiteral("2"), QStringLiteral("DATA")}, 4,
-         QStringLiteral("(error 10)")},
+         QStringLiteral("(error 10: no unit answered in time")},
         {QStringLiteral("silent banks"), {QStringLiteral("--silent"), QStringLiteral("bank")},
          {QStringLiteral("bank"), QStringLiteral("erase"), QStringLiteral("--bank"), QStringLiteral("2")}, 4,
-         QStringLiteral("Error during cancellation (error 43)")},
+         QStringLiteral("Error during cancellation (error 43: the graphic display did not accept the new file")},
+        // The reading and the stepped test that do not start because the sign is silent: no
+        // answer, not a link that cannot be opened.
+        {QStringLiteral("silent clock watch"), {QStringLiteral("--silent"), QStringLiteral("17")},
+         {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1")}, 4,
+         QStringLiteral("Communication error")},
+        {QStringLiteral("silent stepped test"), {QStringLiteral("--silent"), QStringLiteral("17")},
+         {QStringLiteral("test"), QStringLiteral("rows"), QStringLiteral("--steps"), QStringLiteral("1")}, 4,
+         QStringLiteral("Communication error")},
+    };
+}
+
+struct LinkFailureCase {
+    QString name;
+    QStringList command; // MISSING stands for a serial device that is not there
+    QString message;
+};
+
+QList<LinkFailureCase> LinkFailureCases()
+{
+    const QStringList missing{QStringLiteral("--serial"), QStringLiteral("MISSING")};
+    const QString noPort = QStringLiteral("Check serial port: MISSING does not exist");
+    return {
+        {QStringLiteral("status over the serial line"), missing + QStringList{QStringLiteral("status")}, noPort},
+        {QStringLiteral("status over the LAN"), {QStringLiteral("--lan"), QStringLiteral("127.0.0.1:1"), QStringLiteral("status")},
+         QStringLiteral("It's not possible to open connection")},
+        {QStringLiteral("clock watch"), missing + QStringList{QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1")},
+         noPort},
+        {QStringLiteral("test rows"), missing + QStringList{QStringLiteral("test"), QStringLiteral("rows"), QStringLiteral("--steps"), QStringLiteral("1")},
+         noPort},
+        {QStringLiteral("test columns"),
+         missing + QStringList{QStringLiteral("test"), QStringLiteral("columns"), QStringLiteral("--steps"), QStringLiteral("1")}, noPort},
     };
 }
 
@@ -264,9 +296,12 @@ private:
 
     void startLinksThatCannotBeOpened()
     {
-        StartedCase& c = start(QStringLiteral("linkThatCannotBeOpened"));
-        c.run({{QStringLiteral("--serial"), QStringLiteral("/dev/lumetra-missing"), QStringLiteral("status")}});
-        c.run({{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:1"), QStringLiteral("status")}});
+        for (const LinkFailureCase& failure : LinkFailureCases()) {
+            StartedCase& c = start(QStringLiteral("linkThatCannotBeOpened"), failure.name);
+            QStringList command = failure.command;
+            command.replaceInStrings(QStringLiteral("MISSING"), c.dir.filePath(QStringLiteral("missing-port")));
+            c.run({command});
+        }
     }
 
     void startConnectionFromTheSettingsFile()
@@ -374,7 +409,9 @@ private slots:
         const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"), QStringLiteral("200"),
                                    QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("config"), QStringLiteral("read")});
         QCOMPARE(run.exitCode, 4);
-        QCOMPARE(run.err, QStringLiteral("The display is not answering, please check the connection. (error 10)\n"));
+        QCOMPARE(run.err, QStringLiteral("The display is not answering, please check the connection. (error 10: no unit "
+                                         "answered in time: check that the sign is switched on, the cable or the network, "
+                                         "and the unit's address)\n"));
     }
 
     void textPageReachesEveryCell()
@@ -408,12 +445,15 @@ private slots:
         SignProcess refusing({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("refuse")});
         const CliRun refused = RunCli(Args(refusing, {QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"), QStringLiteral("2"), path}));
         QCOMPARE(refused.exitCode, 4);
-        QVERIFY2(refused.err.contains(QStringLiteral("(error 43)")), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QStringLiteral("(error 43: the graphic display did not accept the new file")), qPrintable(refused.err));
 
-        // "Nothing to send": the display already has what it needs, so the write succeeds without a block.
+        // "Nothing to store": the sign declines the file, so no block is sent and the bank does not
+        // hold it; the write is no success.
         SignProcess content({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("nothing"), QStringLiteral("--log"),
                              dir.filePath(QStringLiteral("wire.log"))});
-        QCOMPARE(RunCli(Args(content, {QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"), QStringLiteral("2"), path})).exitCode, 0);
+        const CliRun declined = RunCli(Args(content, {QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"), QStringLiteral("2"), path}));
+        QCOMPARE(declined.exitCode, 4);
+        QCOMPARE(declined.err, QStringLiteral("The sign answered that it had nothing to store (0x11): %1 was not stored\n").arg(path));
         QFile log(dir.filePath(QStringLiteral("wire.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString wire = QString::fromUtf8(log.readAll());
@@ -454,6 +494,24 @@ private slots:
                                   << "--at 2024-13-01 10:00:00: the month 13 is not within 1..12";
         QTest::newRow("hour 25") << QStringList{"clock", "set", "--at", "2024-01-01 25:00:00"}
                                  << "--at 2024-01-01 25:00:00: the hour 25 is not within 0..23";
+        QTest::newRow("an address no unit has") << QStringList{"identify", "--address", "99"}
+                                                << "--address takes 1..10 (a display) or 17..20 (a power box)";
+        QTest::newRow("every unit asked for one identity") << QStringList{"identify", "--address", "-1"}
+                                                           << "--address takes 1..10 (a display) or 17..20 (a power box)";
+        QTest::newRow("a test at an address no unit has") << QStringList{"test", "1", "--address", "32"}
+                                                          << "--address takes 1..10 (a display) or 17..20 (a power box)";
+        QTest::newRow("the status of a display") << QStringList{"status", "--address", "3"} << "--address takes 17..20 (a power box)";
+        QTest::newRow("the setup of a display") << QStringList{"setup", "read", "--address", "3"}
+                                                << "--address takes 17..20 (a power box)";
+        const QString lines = "--line takes 1..40 (a display cell's line), 96 (every unit's brightness level and scroll "
+                              "speed), 128..137 (a scrolling row), 144 (the text units' clear and scroll stop) or 160 "
+                              "(the graphic units' clear)";
+        QTest::newRow("line 0") << QStringList{"text", "--line", "0", "HELLO"} << lines;
+        QTest::newRow("a line past the cells' lines") << QStringList{"text", "--line", "41", "HELLO"} << lines;
+        QTest::newRow("a line past the scrolling rows") << QStringList{"text", "--line", "200", "HELLO"} << lines;
+        QTest::newRow("no reading") << QStringList{"clock", "watch", "--count", "0"} << "--count takes a whole number from 1 to 1000000";
+        QTest::newRow("no row") << QStringList{"test", "rows", "--steps", "0"} << "--steps takes a whole number from 1 to 1000000";
+        QTest::newRow("no column") << QStringList{"test", "columns", "--steps", "0"} << "--steps takes a whole number from 1 to 1000000";
         QTest::newRow("a bank read into a folder that is not there")
             << QStringList{"bank", "read", "--bank", "2", "--out", "/nonexistent/x.bin"}
             << "--out /nonexistent/x.bin: the folder /nonexistent cannot be written";
@@ -569,7 +627,8 @@ private slots:
             QVERIFY2(runs[i].exitCode == 0 && runs[i].out.startsWith(cases[i].starts), qPrintable(Describe(runs[i])));
         const CliRun& absent = runs.back();
         QVERIFY2(absent.exitCode == 4, qPrintable(Describe(absent)));
-        QVERIFY2(absent.err.contains(QStringLiteral("The display is not answering, please check the connection. (error 10)")),
+        QVERIFY2(absent.err.contains(QStringLiteral("The display is not answering, please check the connection. (error 10: no unit "
+                                                    "answered in time")),
                  qPrintable(Describe(absent)));
     }
 
@@ -711,18 +770,22 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(Describe(run)));
     }
 
+    // Whatever the command, a link that cannot be opened ends it with exit code 3 and the reason.
+    void linkThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("message");
+        for (const LinkFailureCase& failure : LinkFailureCases())
+            QTest::newRow(qPrintable(failure.name)) << failure.message;
+    }
     void linkThatCannotBeOpened()
     {
+        QFETCH(QString, message);
         const auto c = take();
         QVERIFY2(c, "not started by initTestCase()");
-        const QList<CliRun> runs = c->results();
-        QCOMPARE(runs.size(), 2);
-        const CliRun& serial = runs[0];
-        QCOMPARE(serial.exitCode, 3);
-        QVERIFY(serial.err.startsWith(QStringLiteral("Check serial port: /dev/lumetra-missing does not exist")));
-        const CliRun& lan = runs[1];
-        QCOMPARE(lan.exitCode, 3);
-        QVERIFY(lan.err.startsWith(QStringLiteral("It's not possible to open connection")));
+        const CliRun run = c->results().value(0);
+        QVERIFY2(run.exitCode == 3, qPrintable(Describe(run)));
+        QVERIFY2(run.err.startsWith(message.replace(QStringLiteral("MISSING"), c->dir.filePath(QStringLiteral("missing-port")))),
+                 qPrintable(Describe(run)));
     }
 
     void connectionFromTheSettingsFile()
