@@ -84,13 +84,12 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
+    lumetra::files::StandardOutput out;
     QTextStream err(stderr);
-    const int code = Run(app.arguments().mid(1), out, err);
+    const int code = Run(app.arguments().mid(1), out.text(), err);
     // What could not be printed was not done: a full disk or a closed pipe is a failure.
-    out.flush();
-    if (QString error; !lumetra::files::FlushStandardOutput(error) || out.status() != QTextStream::Ok) {
-        err << "lumetra-cli: " << (error.isEmpty() ? QStringLiteral("standard output cannot be written") : error) << Qt::endl;
+    if (QString error; !out.finish(error)) {
+        err << "lumetra-cli: " << error << Qt::endl;
         return code == Success ? UsageError : code;
     }
     return code;

@@ -1,35 +1,40 @@
 #include "standardoutput.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace lumetra::files {
 
-namespace {
-
-bool Failed(QString& error, int number)
-{
-    error = QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(number != 0 ? number : EIO)));
-    return false;
-}
-
-} // namespace
-
 bool WriteStandardOutput(const QByteArray& bytes, QString& error)
 {
-    errno = 0;
-    if (std::fwrite(bytes.constData(), 1, bytes.size(), stdout) != static_cast<size_t>(bytes.size()))
-        return Failed(error, errno);
-    return FlushStandardOutput(error);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.constData() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            error = QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(written < 0 ? errno : EIO)));
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
-bool FlushStandardOutput(QString& error)
+StandardOutput::StandardOutput()
 {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        return Failed(error, errno);
-    return true;
+    file_.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    stream_.setDevice(&file_);
+}
+
+bool StandardOutput::finish(QString& error)
+{
+    stream_.flush();
+    if (file_.error() == QFileDevice::NoError && stream_.status() == QTextStream::Ok)
+        return true;
+    error = QStringLiteral("standard output: %1").arg(file_.errorString());
+    return false;
 }
 
 } // namespace lumetra::files
