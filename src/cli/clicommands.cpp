@@ -9,7 +9,8 @@ const QList<Command>& Commands()
          QStringLiteral("identify [--address N] [--module M] |\n"
                         "       identify --all [--latest-power V] [--latest-cpu V] [--latest-led V]"),
          QStringLiteral("Prints the identity text (firmware and version) of the unit at address N (1..10 a\n"
-                        "display, 17..20 a power box; default 17, the first), or of LED module M behind display N.\n"
+                        "display, 17..20 a power box; default 17, the first), or of LED module M (1..6) behind\n"
+                        "display N.\n"
                         "--all identifies the whole installation with every unit held: the power boxes from 17\n"
                         "up to the first that does not answer, the displays they feed (4 per power box, 10 at\n"
                         "most) and the six LED modules behind each display that answers; one line per unit\n"
@@ -50,8 +51,9 @@ const QList<Command>& Commands()
         {QStringLiteral("test"),
          QStringLiteral("test KIND [VALUE] [--address N] | test rows|columns [--from N] [--speed MS] [--steps N] |\n"
                         "       test production [--fan] [--brightness 1..3]"),
-         QStringLiteral("Starts LED test KIND (0..4; kinds 3 and 4 take a VALUE) at address N (1..10 a display,\n"
-                        "17..20 a power box; default 17).\n"
+         QStringLiteral("Starts LED test KIND (0..4) at address N (1..10 a display, 17..20 a power box; default\n"
+                        "17); kinds 3 and 4 light one LED row or column and take its index as VALUE (row 1 is 0;\n"
+                        "0..15 for rows, 0..95 for columns), the others take none.\n"
                         "rows and columns light one LED row (1..16) or column (1..96) after the other, from N\n"
                         "(default 1) and round again, a step every MS milliseconds (100..100000, default 1000), one\n"
                         "line per step, until N steps (1 or more) were shown or, without --steps, until Ctrl+C; the\n"

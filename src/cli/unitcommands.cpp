@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace lumetra::cli {
 
 using device::DisplayOperation;
@@ -58,6 +60,21 @@ constexpr int SetTimeOut = 3000;
 constexpr int UntilInterrupted = 0;
 constexpr int MaxRepeats = 1000000;
 
+// What the value of a test kind that carries one is: the index of an LED row or column.
+struct TestValue {
+    int top;
+    const char* what;
+};
+
+std::optional<TestValue> TestValueOf(int kind)
+{
+    if (kind == 3)
+        return TestValue{maintenance::DisplayTests::Rows - 1, "row"};
+    if (kind == 4)
+        return TestValue{maintenance::DisplayTests::Columns - 1, "column"};
+    return std::nullopt;
+}
+
 } // namespace
 
 int RunIdentify(CliSession& session, CliArguments& args)
@@ -66,6 +83,10 @@ int RunIdentify(CliSession& session, CliArguments& args)
         return RunIdentifyAll(session, args);
     const int address = args.takeInt(QStringLiteral("--address"), 17, device::UnitAddresses());
     const int module = args.takeInt(QStringLiteral("--module"), 0, 0, 6);
+    // LED modules sit behind the displays only.
+    if (module > 0 && !device::DisplayAddresses().contains(address))
+        args.fail(QStringLiteral("--module needs --address %1: LED modules sit behind the displays")
+                      .arg(device::DisplayAddresses().describe()));
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
@@ -268,14 +289,20 @@ int RunTest(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     bool kindOk = false;
-    bool valueOk = true;
     const int kind = kindText.toInt(&kindOk);
+    if (!kindOk || kind < 0 || kind > 4)
+        return session.usageFailed(QStringLiteral("test takes KIND 0..4, rows, columns or production"));
+    // Kinds 3 and 4 carry the index of the LED row or column they light; the others carry none.
+    const std::optional<TestValue> carried = TestValueOf(kind);
+    if (!carried && !valueText.isEmpty())
+        return session.usageFailed(QStringLiteral("test %1 takes no VALUE").arg(kind));
+    bool valueOk = true;
     const int value = valueText.isEmpty() ? 0 : valueText.toInt(&valueOk);
-    if (!kindOk || kind < 0 || kind > 4 || !valueOk || value < 0 || value > 127)
-        return session.usageFailed(QStringLiteral("test takes KIND 0..4 and VALUE 0..127"));
-    // Kinds 3 and 4 carry their value; the others carry none.
-    if (kind >= 3 && valueText.isEmpty())
-        return session.usageFailed(QStringLiteral("test %1 takes its VALUE (0..127)").arg(kind));
+    if (carried && (valueText.isEmpty() || !valueOk || value < 0 || value > carried->top))
+        return session.usageFailed(QStringLiteral("test %1 takes its VALUE 0..%2 (the LED %3 less one)")
+                                       .arg(kind)
+                                       .arg(carried->top)
+                                       .arg(QString::fromLatin1(carried->what)));
     TSA& sa = session.sa();
     DisplayOperation link(session.guard(), session.operation(address, NormalTimeOut));
     if (!link.opened())

@@ -27,16 +27,28 @@ QString NumberSet::describe() const
     return parts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
+namespace {
+
+const NumberSet::Range Displays{1, 10, QStringLiteral("a display")};
+const NumberSet::Range PowerBoxes{17, 20, QStringLiteral("a power box")};
+
+} // namespace
+
 NumberSet UnitAddresses(bool everyUnit)
 {
     if (everyUnit)
-        return {{1, 10, QStringLiteral("a display")}, {17, 20, QStringLiteral("a power box")}, {-1, -1, QStringLiteral("every unit")}};
-    return {{1, 10, QStringLiteral("a display")}, {17, 20, QStringLiteral("a power box")}};
+        return {Displays, PowerBoxes, {-1, -1, QStringLiteral("every unit")}};
+    return {Displays, PowerBoxes};
+}
+
+NumberSet DisplayAddresses()
+{
+    return {Displays};
 }
 
 NumberSet PowerBoxAddresses()
 {
-    return {{17, 20, QStringLiteral("a power box")}};
+    return {PowerBoxes};
 }
 
 NumberSet TextLineNumbers()

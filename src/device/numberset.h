@@ -30,7 +30,8 @@ private:
 // The addresses a request to one unit can go to: the displays and the power boxes; with
 // `everyUnit` also -1, which every unit takes at once.
 NumberSet UnitAddresses(bool everyUnit = false);
-// The addresses of the power boxes alone.
+// The addresses of the displays alone, and of the power boxes alone.
+NumberSet DisplayAddresses();
 NumberSet PowerBoxAddresses();
 
 // The line numbers a text line has a meaning for: the lines the display cells are bound to, the

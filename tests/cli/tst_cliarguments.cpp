@@ -5,6 +5,7 @@
 #include <QtTest>
 
 using lumetra::cli::CliArguments;
+using lumetra::device::DisplayAddresses;
 using lumetra::device::NumberSet;
 using lumetra::device::PowerBoxAddresses;
 using lumetra::device::TextLineNumbers;
@@ -104,6 +105,7 @@ private slots:
     {
         QCOMPARE(UnitAddresses().describe(), QStringLiteral("1..10 (a display) or 17..20 (a power box)"));
         QCOMPARE(UnitAddresses(true).describe(), QStringLiteral("1..10 (a display), 17..20 (a power box) or -1 (every unit)"));
+        QCOMPARE(DisplayAddresses().describe(), QStringLiteral("1..10 (a display)"));
         QCOMPARE(PowerBoxAddresses().describe(), QStringLiteral("17..20 (a power box)"));
         QCOMPARE(TextLineNumbers().describe(),
                  QStringLiteral("1..40 (a display cell's line), 96 (every unit's brightness level and scroll speed), "

@@ -484,7 +484,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("test 3 without its value") << QStringList{"test", "3"} << "test 3 takes its VALUE (0..127)";
+        QTest::newRow("test 3 without its value") << QStringList{"test", "3"} << "test 3 takes its VALUE 0..15 (the LED row less one)";
+        QTest::newRow("a row the displays have not") << QStringList{"test", "3", "16"}
+                                                     << "test 3 takes its VALUE 0..15 (the LED row less one)";
+        QTest::newRow("a column the displays have not") << QStringList{"test", "4", "96"}
+                                                        << "test 4 takes its VALUE 0..95 (the LED column less one)";
+        QTest::newRow("a value where the test takes none") << QStringList{"test", "1", "5"} << "test 1 takes no VALUE";
+        QTest::newRow("a kind that is none") << QStringList{"test", "5"} << "test takes KIND 0..4, rows, columns or production";
+        QTest::newRow("an LED module behind a power box") << QStringList{"identify", "--address", "17", "--module", "2"}
+                                                          << "--module needs --address 1..10 (a display): LED modules sit behind the displays";
         QTest::newRow("an area that is none") << QStringList{"memory", "write", "--area", "9", "/etc/hostname"}
                                               << "--area takes a whole number from 0 to 7";
         QTest::newRow("no tries") << QStringList{"--retries", "0", "clock", "read"} << "--retries takes a whole number from 1 to 100";
