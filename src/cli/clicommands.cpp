@@ -77,7 +77,8 @@ const QList<Command>& Commands()
          QStringLiteral("Lists the graphic display's 16 memory banks (bank, name, size %, date, whether built for\n"
                         "A x D modules), writes a file into a bank, reads one back, or erases one, the 16 program\n"
                         "banks or all 17 banks (stopping after two failures, naming the banks that failed).\n"
-                        "run starts the program of bank N (1..16) at the brightness (default 3); stop stops it."),
+                        "run starts the program of bank N (1..16) at the brightness (default 3); stop stops it.\n"
+                        "A write the sign declines (it answers that it has nothing to store) ends with exit code 4."),
          true, RunBank},
         {QStringLiteral("render"),
          QStringLiteral("render PAGE.txt --config FILE.vis --out FILE.bmp|FILE.png [--png] [--at \"YYYY-MM-DD hh:mm:ss\"]"),
