@@ -19,8 +19,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace lumetra::cli {
@@ -74,6 +72,17 @@ void TellBuild(CliSession& session, const NamesBuild& build, bool strict)
         session.err() << (strict ? "error: " : "warning: ") << line << Qt::endl;
 }
 
+// Why a spreadsheet that was read gives no names file.
+QString NoNames(const NamesSettings& settings)
+{
+    const QString where = settings.numberColumn == NamesSettings::NoColumn
+                              ? QStringLiteral("in rows %1 to %2").arg(settings.fromRow).arg(settings.toRow)
+                              : QStringLiteral("with a number from 1 to %1 in column %2")
+                                    .arg(timing::NamesList::MaxNumber)
+                                    .arg(NamesSettings::ColumnLetter(settings.numberColumn));
+    return QStringLiteral("Error loading file: %1 holds no names %2").arg(settings.sheetFile, where);
+}
+
 // Builds the names and tells what the display would not show; UsageError when the spreadsheet
 // cannot be read, holds no competitor, or (with --strict) holds what the display cannot show.
 int Build(CliSession& session, const NamesSettings& settings, bool strict, NamesBuild& build)
@@ -86,7 +95,7 @@ int Build(CliSession& session, const NamesSettings& settings, bool strict, Names
     if (strict && !build.unshowable.isEmpty())
         return session.usageFailed(timing::UnshowableCount(build.unshowable.size()) + QStringLiteral("; nothing was written or sent"));
     if (build.image.isEmpty())
-        return session.usageFailed(QStringLiteral("Error loading file: %1 gives no competitor").arg(settings.sheetFile));
+        return session.usageFailed(NoNames(settings));
     return Success;
 }
 
@@ -125,14 +134,18 @@ int BuildFile(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
+    // Said before the spreadsheet is read: a FIFO or a device is never written.
+    if (QString error; out != QLatin1String("-") && !files::CheckWritableTarget(out, error))
+        return session.usageFailed(error);
     NamesBuild build;
     if (const int refused = Build(session, c.settings, c.strict, build); refused != Success)
         return refused;
-    QSaveFile saved(out);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(build.image) != build.image.size() || !saved.commit())
-        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));
-    session.out() << QDir::toNativeSeparators(out) << ": " << build.entries.size() << " competitors, " << build.image.size()
-                  << " bytes" << Qt::endl;
+    // "-" prints the image itself.
+    if (QString error; !files::WriteUserFileOrStandardOutput(out, build.image, error))
+        return session.usageFailed(error);
+    if (out != QLatin1String("-"))
+        session.out() << QDir::toNativeSeparators(out) << ": " << build.entries.size() << " competitors, " << build.image.size()
+                      << " bytes" << Qt::endl;
     return Success;
 }
 
@@ -147,6 +160,8 @@ int Send(CliSession& session, CliArguments& args, bool asProgramFile)
         return refused;
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
+    if (const QString note = timing::NamesProgramNameNote(c.settings.sheetFile); asProgramFile && !note.isEmpty())
+        session.err() << "note: " << note << Qt::endl;
     StderrPrompter messages(session.err());
     NamesSender sender(session.guard(), messages);
     sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
@@ -168,6 +183,10 @@ int Read(CliSession& session, CliArguments& args)
     const QString out = args.takeValue(QStringLiteral("--out"));
     if (!args.finish())
         return session.usageFailed(args.error());
+    const bool imageToOutput = out == QLatin1String("-");
+    // Said before the sign is asked: a FIFO or a device is never written.
+    if (QString error; !out.isEmpty() && !imageToOutput && !files::CheckWritableTarget(out, error))
+        return session.usageFailed(error);
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
     StderrPrompter messages(session.err());
@@ -182,14 +201,13 @@ int Read(CliSession& session, CliArguments& args)
         return ReplyError;
     }
     const QList<timing::NameEntry> entries = timing::NamesList::FromImage(stored.image);
-    session.out() << stored.fileName << "  " << stored.info << "  " << entries.size() << " competitors" << Qt::endl;
+    // With "--out -" standard output carries the image alone, and the list goes to standard error.
+    QTextStream& listing = imageToOutput ? session.err() : session.out();
+    listing << stored.fileName << "  " << stored.info << "  " << entries.size() << " competitors" << Qt::endl;
     for (const timing::NameEntry& entry : entries)
-        session.out() << QStringLiteral("%1").arg(entry.number, 3) << " [" << entry.text << "]" << Qt::endl;
-    if (!out.isEmpty()) {
-        QSaveFile saved(out);
-        if (!saved.open(QIODevice::WriteOnly) || saved.write(stored.image) != stored.image.size() || !saved.commit())
-            return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));
-    }
+        listing << QStringLiteral("%1").arg(entry.number, 3) << " [" << entry.text << "]" << Qt::endl;
+    if (QString error; !out.isEmpty() && !files::WriteUserFileOrStandardOutput(out, stored.image, error))
+        return session.usageFailed(error);
     return Success;
 }
 
@@ -200,11 +218,15 @@ int Sync(CliSession& session, CliArguments& args)
     c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
     if (!args.finish())
         return session.usageFailed(args.error());
-    if (!QFileInfo(c.settings.sheetFile).isFile())
-        return session.usageFailed(QStringLiteral("Check the file: %1 does not exist").arg(c.settings.sheetFile));
+    const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
+    // A spreadsheet that cannot be read or holds no competitor at the start is a mistake in the
+    // command, told at once; later, while timing staff save it, such a moment only waits.
+    if (const NamesBuild first = NamesBuild::FromSettings(c.settings, font); !first.read)
+        return session.usageFailed(first.error);
+    else if (first.image.isEmpty())
+        return session.usageFailed(NoNames(c.settings));
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
-    const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
     timing::NamesSync sync(session.guard(), session.clock(), font);
     sync.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
     sync.strict = c.strict;
@@ -243,8 +265,13 @@ int Save(CliSession& session, CliArguments& args)
         return session.usageFailed(QStringLiteral("%1: the names are saved as a .xls spreadsheet").arg(out));
     QByteArray image;
     QString error;
-    if (!files::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength))
+    if (!files::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength,
+                             files::Empty::Refused))
         return session.usageFailed(error);
+    if (!timing::NamesList::IsImage(image))
+        return session.usageFailed(QStringLiteral("%1 is not a names file: it holds records of %2 characters of text")
+                                       .arg(imagePath)
+                                       .arg(timing::NamesList::RecordLength));
     const QList<timing::NameEntry> entries = timing::NamesList::FromImage(image);
     timing::XlsWriter writer;
     if (!writer.write(out, timing::NamesList::ToSheet(entries)))

@@ -1,8 +1,8 @@
 #include "csvreader.h"
 
 #include "cp1252.h"
+#include "userfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace lumetra::timing {
@@ -42,16 +42,22 @@ bool CsvReader::read(const QString& path, Sheet& sheet)
     error_.clear();
     problems_.clear();
     sheet = {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (!files::ReadUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
+        return false;
+    return parse(bytes, path, sheet);
+}
+
+bool CsvReader::parse(QByteArrayView bytes, const QString& name, Sheet& sheet)
+{
+    error_.clear();
+    problems_.clear();
+    sheet = {};
+    if (bytes.contains('\0')) {
+        error_ = QStringLiteral("%1 is not a text file of names separated by commas or semicolons").arg(name);
         return false;
     }
-    if (file.size() > MaxFileBytes) {
-        error_ = QStringLiteral("%1: %2 bytes, more than a list of names can be (%3 bytes)").arg(path).arg(file.size()).arg(MaxFileBytes);
-        return false;
-    }
-    sheet = parse(file.readAll());
+    sheet = parse(bytes);
     return true;
 }
 

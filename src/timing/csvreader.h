@@ -14,12 +14,15 @@ namespace lumetra::timing {
 // text is UTF-8 when it is valid UTF-8, Windows-1252 otherwise; a byte order mark is dropped.
 class CsvReader {
 public:
-    // The largest file read at all, and the longest record kept.
-    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+    // The longest record kept.
     static constexpr qsizetype MaxRecordBytes = 1024 * 1024;
 
-    // Reads the file; false, with the reason in `error`, when it cannot be read or is too large.
+    // Reads the file through the user-file layer (a regular file of 1 to MaxSheetFileBytes bytes);
+    // false, with a one-line reason naming the file in `error`, when it cannot be read.
     bool read(const QString& path, Sheet& sheet);
+    // Parses a file's bytes already read; `name` names it in the reason. False for bytes that are
+    // no text (a NUL byte: another kind of file, or text in UTF-16, which is not read).
+    bool parse(QByteArrayView bytes, const QString& name, Sheet& sheet);
     // Parses text already read.
     Sheet parse(QByteArrayView bytes);
 

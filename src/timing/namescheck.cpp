@@ -1,5 +1,6 @@
 #include "namescheck.h"
 
+#include "charmap.h"
 #include "cp1252.h"
 #include "ledfont.h"
 
@@ -16,6 +17,24 @@ QString Quoted(char32_t c)
 bool IsSpace(char32_t c)
 {
     return c == U' ' || c == 0xA0;
+}
+
+// What a control character is called when it is removed from a name.
+QString ControlName(char32_t c)
+{
+    const QString code = QStringLiteral("(U+%1)").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    switch (c) {
+    case U'\t':
+        return QStringLiteral("a tab ") + code;
+    case U'\n':
+    case U'\r':
+    case U'\v':
+    case U'\f':
+    case 0x85:
+        return QStringLiteral("a line break ") + code;
+    default:
+        return QStringLiteral("a control character ") + code;
+    }
 }
 
 } // namespace
@@ -57,16 +76,22 @@ QStringList FirstLines(const QStringList& lines, int shown)
 
 void NamesCheck::checkCell(const QString& text, int row, int column, const graphics::LedFont& font)
 {
+    // The display draws a character code through the same map as every page it shows.
+    static const graphics::CharMap charMap = graphics::BuildCharMap();
     const QString where = QStringLiteral("row %1, column %2: ").arg(row).arg(NamesSettings::ColumnLetter(column));
-    for (char32_t c : text.trimmed().toUcs4()) {
+    // Checked as the names go out: composed, so that a decomposed "é" is the "é" it stands for.
+    for (char32_t c : text.normalized(QString::NormalizationForm_C).trimmed().toUcs4()) {
         if (IsSpace(c))
             continue;
-        const QString one = QString::fromUcs4(&c, 1);
-        const QByteArray byte = device::ToCp1252(one);
+        if (NamesList::IsControl(c)) {
+            notices_.append(where + ControlName(c) + QStringLiteral(" is removed"));
+            continue;
+        }
+        const QByteArray byte = device::ToCp1252(QString::fromUcs4(&c, 1));
         const bool inCodePage = byte.size() == 1 && (byte[0] != '?' || c == U'?');
         if (!inCodePage)
             unshowable_.append(where + Quoted(c) + QStringLiteral(" is not a Windows-1252 character"));
-        else if (!font.isEmpty() && font.isBlank(static_cast<quint8>(byte[0])))
+        else if (!font.isEmpty() && font.isBlank(charMap[static_cast<quint8>(byte[0])]))
             unshowable_.append(where + Quoted(c) + QStringLiteral(" has no glyph in the LED font"));
     }
 }

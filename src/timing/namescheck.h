@@ -11,8 +11,10 @@ class LedFont;
 namespace lumetra::timing {
 
 // What the display would not show as written, found before the names go out: a character
-// Windows-1252 lacks (it would go out as "?") or whose glyph in the LED font lights nothing, each
-// with its sheet row and column; and names cut to 16 characters or numbers met twice.
+// Windows-1252 lacks (it would go out as "?") or that the display draws blank (its code passes
+// through the display's character map, as on every page, to a glyph that lights nothing), each
+// with its sheet row and column; and control characters removed, names cut to 16 characters or
+// numbers met twice.
 class NamesCheck {
 public:
     NamesCheck(const Sheet& sheet, const NamesSettings& settings, const QList<NameEntry>& entries,
@@ -22,7 +24,8 @@ public:
     // no glyph in the LED font". Empty when every character can be shown. Without a font only
     // Windows-1252 is checked.
     QStringList unshowable() const { return unshowable_; }
-    // Names cut to the record's length, and numbers more than one row claims.
+    // Control characters removed ("row 2, column B: a line break (U+000A) is removed"), names cut
+    // to the record's length, and numbers more than one row claims.
     QStringList notices() const { return notices_; }
 
 private:

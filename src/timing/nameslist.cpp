@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace lumetra::timing {
 
 QString NamesList::Align(const QString& text, NamesSettings::Alignment alignment)
@@ -22,11 +24,35 @@ QString NamesList::Align(const QString& text, NamesSettings::Alignment alignment
     return QString(before, u' ') + cut + QString(spare - before, u' ');
 }
 
+bool NamesList::IsControl(char32_t c)
+{
+    return QChar::category(c) == QChar::Other_Control;
+}
+
+QString NamesList::Cleaned(const QString& name)
+{
+    const QString composed = name.normalized(QString::NormalizationForm_C);
+    QString cleaned;
+    cleaned.reserve(composed.size());
+    bool spaceDue = false; // a run of control characters holding a line break or tab
+    for (const char32_t c : composed.toUcs4()) {
+        if (IsControl(c)) {
+            spaceDue = spaceDue || QChar::isSpace(c);
+            continue;
+        }
+        if (spaceDue && !cleaned.isEmpty() && !cleaned.endsWith(u' ') && c != U' ')
+            cleaned.append(u' ');
+        spaceDue = false;
+        cleaned.append(QString::fromUcs4(&c, 1));
+    }
+    return cleaned;
+}
+
 QString NamesList::Joined(const QString& name, const QString& lastName, bool nameFirst)
 {
-    const QString joined = nameFirst ? name.trimmed() + u' ' + lastName.trimmed()
-                                     : lastName.trimmed() + u' ' + name.trimmed();
-    return joined.trimmed();
+    const QString first = Cleaned(nameFirst ? name : lastName).trimmed();
+    const QString second = Cleaned(nameFirst ? lastName : name).trimmed();
+    return (first + u' ' + second).trimmed();
 }
 
 QString NamesList::DisplayText(const QString& name, const QString& lastName, const NamesSettings& settings)
@@ -77,6 +103,13 @@ QByteArray NamesList::BuildNamesImage(const QList<NameEntry>& entries)
         image.replace(start, RecordLength, record);
     }
     return image;
+}
+
+bool NamesList::IsImage(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % RecordLength != 0)
+        return false;
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x20 || c == 0x7F; });
 }
 
 QList<NameEntry> NamesList::FromImage(const QByteArray& image)

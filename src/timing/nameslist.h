@@ -4,6 +4,7 @@
 #include "sheet.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,11 +37,19 @@ public:
     static QString DisplayText(const QString& name, const QString& lastName, const NamesSettings& settings);
     // The two names of a sheet row in the chosen order, trimmed, before cutting and aligning.
     static QString JoinedName(const Sheet& sheet, qsizetype row, const NamesSettings& settings);
+    // A name as the display gets it: composed (NFC), so that an "e" followed by a combining accent
+    // is the one character "é"; control characters removed, a line break or tab between words
+    // (a quoted CSV field, Alt+Enter in a cell) standing as one space.
+    static QString Cleaned(const QString& name);
+    // True for a control character, which a name never carries to the display.
+    static bool IsControl(char32_t c);
     static QString Align(const QString& text, NamesSettings::Alignment alignment);
 
     // The image of the list: records up to the highest number, spaces where no competitor is; a
     // number met twice keeps its later row. Characters go out in Windows-1252.
     static QByteArray BuildNamesImage(const QList<NameEntry>& entries);
+    // True when `bytes` can be a names image: whole records of text, no control character.
+    static bool IsImage(QByteArrayView bytes);
     // The competitors an image holds: every record that is not all spaces.
     static QList<NameEntry> FromImage(const QByteArray& image);
     // The list as a sheet, a competitor a row: the number, and the text without its alignment.

@@ -9,12 +9,90 @@
 #include "tsa.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 
 namespace lumetra::timing {
 
+namespace {
+
+constexpr auto ProgramSuffix = ".prg";
+// The longest name a bank's header holds.
+constexpr qsizetype BankNameLength = 126;
+
+// What a bank's name holds in place of a character it cannot: the letter without its accent, a
+// letter of its own by its usual Latin spelling, else "_"; never a character of 0x80 or above.
+QString StandIn(char32_t c)
+{
+    static const QHash<char32_t, QString> Letters{
+        {U'Ł', "L"},  {U'ł', "l"},  {U'Ø', "O"},  {U'ø', "o"},  {U'Đ', "D"},  {U'đ', "d"},  {U'Ð', "D"},
+        {U'ð', "d"},  {U'Æ', "AE"}, {U'æ', "ae"}, {U'Œ', "OE"}, {U'œ', "oe"}, {U'ß', "ss"}, {U'Þ', "Th"},
+        {U'þ', "th"}, {U'ı', "i"},  {U'Ħ', "H"},  {U'ħ', "h"},  {U'Ŧ', "T"},  {U'ŧ', "t"},
+    };
+    if (const auto it = Letters.constFind(c); it != Letters.constEnd())
+        return *it;
+    const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
+    const char16_t base = decomposed.isEmpty() ? 0 : decomposed.front().unicode();
+    if (decomposed.size() > 1 && base > 0x20 && base < 0x7F)
+        return QString(QChar(base));
+    return QStringLiteral("_");
+}
+
+struct ProgramName {
+    QString name;
+    bool replaced = false;   // a character the bank cannot hold
+    bool firstHigh = false;  // a first character of 0x80 or above, which reads as an erased bank
+    bool cut = false;
+};
+
+ProgramName ProgramNameOf(const QString& sheetFile)
+{
+    ProgramName made;
+    const QString base = QFileInfo(sheetFile).completeBaseName().normalized(QString::NormalizationForm_C);
+    QString fit;
+    for (const char32_t c : base.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        const QByteArray byte = device::ToCp1252(one);
+        const bool holds = QChar::category(c) != QChar::Other_Control && device::FromCp1252(byte) == one;
+        const bool high = holds && fit.isEmpty() && quint8(byte[0]) >= 0x80;
+        if (holds && !high) {
+            fit += one;
+            continue;
+        }
+        made.replaced = made.replaced || !holds;
+        made.firstHigh = made.firstHigh || high;
+        fit += StandIn(c);
+    }
+    const qsizetype room = BankNameLength - qsizetype(qstrlen(ProgramSuffix));
+    if (fit.size() > room) {
+        fit.truncate(room);
+        made.cut = true;
+    }
+    made.name = fit + QLatin1String(ProgramSuffix);
+    return made;
+}
+
+} // namespace
+
 QString NamesProgramName(const QString& sheetFile)
 {
-    return QFileInfo(sheetFile).completeBaseName() + QStringLiteral(".prg");
+    return ProgramNameOf(sheetFile).name;
+}
+
+QString NamesProgramNameNote(const QString& sheetFile)
+{
+    const ProgramName made = ProgramNameOf(sheetFile);
+    QStringList why;
+    if (made.replaced)
+        why.append(QStringLiteral("a bank's name holds Windows-1252 characters only"));
+    if (made.firstHigh)
+        why.append(QStringLiteral("a bank's name starting with a character above 127 reads as an erased bank"));
+    if (made.cut)
+        why.append(QStringLiteral("a bank's name holds at most %1 characters").arg(BankNameLength));
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("\"%1\" is stored in bank %2 as \"%3\": %4")
+        .arg(QFileInfo(sheetFile).fileName(), QString::number(NamesSender::NamesBank), made.name, why.join(QStringLiteral("; ")));
 }
 
 template <class Operation>

@@ -62,7 +62,13 @@ private:
     Failure failure_ = Failure::None;
 };
 
-// The program file name a spreadsheet's names file is stored under: its base name with ".prg".
+// The program file name a spreadsheet's names file is stored under: its base name with ".prg",
+// made fit for a bank's name (device::BankNameProblem): a character the bank cannot hold becomes
+// the letter without its accent ("Étape 3.xls" as "Etape 3.prg") or "_", and a name past the
+// bank's 126 characters is cut. "race.xls" is stored as "race.prg".
 QString NamesProgramName(const QString& sheetFile);
+// Why the name NamesProgramName gives is not the spreadsheet's own, or empty when it is:
+// ""Łódź.csv" is stored in bank 17 as "Lodz.prg": a bank's name holds Windows-1252 characters only".
+QString NamesProgramNameNote(const QString& sheetFile);
 
 } // namespace lumetra::timing

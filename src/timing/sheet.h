@@ -26,6 +26,10 @@ struct Sheet {
 // The most rows a sheet is read with: what a legacy workbook holds.
 inline constexpr qsizetype MaxSheetRows = 65536;
 
+// The largest spreadsheet file read at all. A race's list of a thousand competitors is tens of
+// kilobytes as .csv or .xls; a workbook with a few sheets of other data stays far below this.
+inline constexpr qint64 MaxSheetFileBytes = 16 * 1024 * 1024;
+
 // The whole number a cell holds, stored as a number or written as text ("12", "12.0", " 7 "); none
 // for a fraction, a word or an empty cell.
 std::optional<long long> WholeNumber(const SheetCell& cell);

@@ -1,38 +1,36 @@
 #include "sheetfile.h"
 
 #include "csvreader.h"
+#include "userfile.h"
 #include "xlsreader.h"
 
 #include <QFileInfo>
 
 namespace lumetra::timing {
 
-namespace {
-
-template <typename Reader>
-bool Read(Reader& reader, const QString& path, Sheet& sheet, QString& error, QStringList& problems)
-{
-    const bool read = reader.read(path, sheet);
-    error = reader.error();
-    problems = reader.problems();
-    return read;
-}
-
-} // namespace
-
 bool SheetFile::read(const QString& path, Sheet& sheet)
 {
     error_.clear();
     problems_.clear();
     sheet = {};
+    // What stands at the path is told first: a missing file is missing whatever its extension.
+    QByteArray bytes;
+    if (!files::ReadUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
+        return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"xls") {
         XlsReader reader;
-        return Read(reader, path, sheet, error_, problems_);
+        const bool read = reader.parse(bytes, path, sheet);
+        error_ = reader.error();
+        problems_ = reader.problems();
+        return read;
     }
     if (suffix == u"csv" || suffix == u"txt") {
         CsvReader reader;
-        return Read(reader, path, sheet, error_, problems_);
+        const bool read = reader.parse(bytes, path, sheet);
+        error_ = reader.error();
+        problems_ = reader.problems();
+        return read;
     }
     error_ = QStringLiteral("%1: only .xls and .csv spreadsheets are read").arg(path);
     return false;

@@ -2,12 +2,12 @@
 
 #include "biffcheck.h"
 #include "compoundfile.h"
+#include "userfile.h"
 
 #include <freexl.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -60,27 +60,12 @@ struct CloseWorkbook {
 
 } // namespace
 
-std::optional<QByteArray> XlsReader::checkedStream(const QString& path)
+std::optional<QByteArray> XlsReader::checkedStream(const QByteArray& bytes, const QString& path)
 {
-    if (QFileInfo(path).isDir()) {
-        error_ = QStringLiteral("%1 is a folder, not a spreadsheet").arg(path);
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    if (file.size() == 0) {
+    if (bytes.isEmpty()) {
         error_ = QStringLiteral("%1 is empty").arg(path);
         return std::nullopt;
     }
-    if (file.size() > MaxFileBytes) {
-        error_ = QStringLiteral("%1: %2 bytes, more than a list of names can be (%3 bytes)").arg(path).arg(file.size()).arg(MaxFileBytes);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
     if (bytes.startsWith("PK\x03\x04")) { // the newer workbooks are ZIP archives
         error_ = QStringLiteral("%1 is a newer workbook (.xlsx or .ods), not a legacy .xls; save it as .xls or .csv").arg(path);
         return std::nullopt;
@@ -117,10 +102,20 @@ std::optional<QByteArray> XlsReader::checkedStream(const QString& path)
 
 bool XlsReader::read(const QString& path, Sheet& sheet)
 {
+    sheet = {};
+    problems_.clear();
+    QByteArray bytes;
+    if (!files::ReadUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
+        return false;
+    return parse(bytes, path, sheet);
+}
+
+bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet)
+{
     error_.clear();
     problems_.clear();
     sheet = {};
-    const std::optional<QByteArray> stream = checkedStream(path);
+    const std::optional<QByteArray> stream = checkedStream(bytes, path);
     if (!stream)
         return false;
 

@@ -16,19 +16,22 @@ namespace lumetra::timing {
 // cell reads empty, as FreeXL keeps no formula results. The sheet's rows end with the last one that
 // holds something, each row with its last cell that holds something.
 //
-// FreeXL trusts the lengths written in the file, so it never sees the file given: libgsf takes the
-// workbook stream out of its compound file, CheckBiff passes the stream or says why not, and FreeXL
-// reads it from a compound file of ours in a temporary file.
+// FreeXL trusts the lengths written in the file, so it never sees the file given: the file is read
+// whole through the user-file layer, libgsf takes the workbook stream out of its compound file,
+// CheckBiff passes the stream or says why not, and FreeXL reads it from a compound file of ours in
+// a temporary file.
 class XlsReader {
 public:
-    // The largest file read at all; the columns of a legacy worksheet.
-    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+    // The columns of a legacy worksheet.
     static constexpr qsizetype MaxColumns = 256;
 
-    // Reads the file; false, with a one-line reason naming the file in `error`, when it is missing,
-    // empty, too large, not a legacy workbook, damaged, protected by a password, without a
-    // worksheet, or holding a text FreeXL cannot read.
+    // Reads the file: a regular file of 1 to MaxSheetFileBytes bytes. False, with a one-line
+    // reason naming the file in `error`, when it is missing, a folder, no regular file, empty, too
+    // large, not a legacy workbook, damaged, protected by a password, without a worksheet, or
+    // holding a text FreeXL cannot read.
     bool read(const QString& path, Sheet& sheet);
+    // Reads a workbook file's bytes already read; `name` names it in the reasons.
+    bool parse(const QByteArray& bytes, const QString& name, Sheet& sheet);
 
     QString error() const { return error_; }
     // What was left out: "more than 65536 rows; the rest is not read".
@@ -36,7 +39,7 @@ public:
 
 private:
     // The file's workbook stream once CheckBiff passed it; none, with the reason in `error`, else.
-    std::optional<QByteArray> checkedStream(const QString& path);
+    std::optional<QByteArray> checkedStream(const QByteArray& bytes, const QString& path);
 
     QString error_;
     QStringList problems_;

@@ -2,8 +2,7 @@
 
 #include "biffwriter.h"
 #include "compoundfile.h"
-
-#include <QSaveFile>
+#include "userfile.h"
 
 namespace lumetra::timing {
 
@@ -26,22 +25,16 @@ QByteArray XlsWriter::encode(const Sheet& sheet, const QString& sheetName)
 
 bool XlsWriter::write(const QString& path, const Sheet& sheet, const QString& sheetName)
 {
+    // Said before the workbook is built: a FIFO or a device at the path is never written.
+    if (!files::CheckWritableTarget(path, error_))
+        return false;
     const QByteArray bytes = encode(sheet, sheetName);
     if (bytes.isEmpty()) {
         error_ = QStringLiteral("%1: %2").arg(path, error_);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        // The temporary file goes with `file`; the one at `path` is left as it was.
-        error_ = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    // A file already there is replaced only by a complete new one.
+    return files::WriteUserFile(path, bytes, error_);
 }
 
 } // namespace lumetra::timing

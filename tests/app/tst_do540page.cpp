@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace lumetra;
 using namespace lumetra::timing;
 using namespace lumetra::testing;
@@ -298,6 +300,42 @@ private slots:
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
         QVERIFY(SheetFile().read(saved, sheet));
         QCOMPARE(sheet.cell(0, 1).text, QStringLiteral("Other Name"));
+    }
+
+    // A FIFO where the list is saved: neither written into (which would hold the window until a
+    // reader came) nor replaced, and the operator hears why.
+    void saveOverAFifoSaysWhy()
+    {
+        Bench b;
+        b.writeSheet("5,Anna,Rossi\n");
+        b.setUp("GBOk");
+        b.page->GBSetupClick();
+        b.window->Timer1Timer();
+        const QString fifo = b.dir.filePath(QStringLiteral("list.xls"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        b.prompter.expectSaveFile(fifo)
+            .expectQuestion(QStringLiteral("Save in the existing file?"), config::Prompter::Answer::Yes)
+            .expectMessage(QStringLiteral("It's not possible to write in the exisiting file\r\n") + fifo +
+                           QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
+        struct stat still {};
+        QVERIFY(::stat(QFile::encodeName(fifo).constData(), &still) == 0 && S_ISFIFO(still.st_mode));
+    }
+
+    // A spreadsheet whose name the names bank cannot hold: the page tells the name "Load" stores
+    // the names under, and "Read names file" finds them there instead of "no names file".
+    void aSpreadsheetNameTheBankCannotHoldIsMadeOneItCan()
+    {
+        Bench b;
+        b.sheet = b.dir.filePath(QStringLiteral("Étape 3.csv"));
+        b.writeSheet("1,Anna,Rossi\n");
+        b.setUp("GBLoad");
+        QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBInviaFile")), Qt::LeftButton);
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLRead"))->text(), QStringLiteral("Etape 3.prg"));
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(), QStringLiteral("1 competitors, the same as the spreadsheet"));
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLNames"))->text(),
+                 QStringLiteral("Étape 3.csv: 1 competitors\n\"Étape 3.csv\" is stored in bank 17 as \"Etape 3.prg\": "
+                                "a bank's name starting with a character above 127 reads as an erased bank"));
     }
 
     void syncResendsAnEditedSpreadsheetOnTheOneSecondTimer()

@@ -88,7 +88,7 @@ private slots:
         CsvReader reader;
         Sheet sheet;
         QVERIFY(!reader.read(QStringLiteral("/nonexistent/names.csv"), sheet));
-        QVERIFY(reader.error().startsWith(QStringLiteral("/nonexistent/names.csv: ")));
+        QCOMPARE(reader.error(), QStringLiteral("/nonexistent/names.csv does not exist"));
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("names.csv")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -98,6 +98,23 @@ private slots:
         QCOMPARE(reader.separator(), ';');
         QCOMPARE(sheet.cell(0, 2).text, QStringLiteral("Rossi"));
         QCOMPARE(sheet.cell(4, 4), SheetCell{});
+    }
+
+    // A NUL byte is in no text of names: another kind of file, or text saved as UTF-16 ("Unicode
+    // text"), refused with the file's name instead of read as rows of garbage.
+    void bytesThatAreNoTextAreRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("names.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xFE" "1\0,\0A\0n\0n\0a\0\n\0", 16));
+        file.close();
+        CsvReader reader;
+        Sheet sheet;
+        QVERIFY(!reader.read(path, sheet));
+        QCOMPARE(reader.error(), path + QStringLiteral(" is not a text file of names separated by commas or semicolons"));
+        QVERIFY(sheet.rows.isEmpty());
     }
 
     // Whole numbers stored as numbers or written as text; fractions and words are none.

@@ -1,6 +1,7 @@
 // The names list from a sheet, its 16-byte records, and what the display could not show.
 
 #include "namesrecord.h"
+#include "cp1252.h"
 #include "ledfont.h"
 #include "namescheck.h"
 #include "nameslist.h"
@@ -32,13 +33,25 @@ NamesSettings Columns(int number, int name, int lastName)
     return s;
 }
 
-// A font whose every glyph lights one pixel, but for those named.
-LedFont FontWithBlanks(std::initializer_list<int> blanks)
+// The sign's own font, as committed and installed.
+const LedFont& SignFont()
 {
-    QByteArray data(LedFont::FileSize, '\x01');
-    for (int glyph : blanks)
-        data.replace(glyph * LedFont::GlyphBytes, LedFont::GlyphBytes, QByteArray(LedFont::GlyphBytes, '\0'));
-    return LedFont(data);
+    static const LedFont font = [] {
+        LedFont loaded;
+        if (!loaded.load(QStringLiteral(LUMETRA_SOURCE_DATA_DIR "/Font/Internaz.tft")))
+            qFatal("the LED font is missing");
+        return loaded;
+    }();
+    return font;
+}
+
+// The characters the check lists, in their order, from lines "row R, column C: "X" (U+....) ...".
+QString ListedCharacters(const QStringList& lines)
+{
+    QString listed;
+    for (const QString& line : lines)
+        listed += line.section(u'"', 1, 1);
+    return listed;
 }
 
 } // namespace
@@ -160,16 +173,68 @@ private slots:
     void charactersTheDisplayCannotShowAreListed()
     {
         const Sheet sheet{{{Number(1), Text(QStringLiteral("Łukasz")), Text(QStringLiteral("Nowak"))},
-                           {Number(2), Text(QStringLiteral("Anna")), Text(QStringLiteral("Rossi€"))},
-                           {Number(3), Text(QStringLiteral("Zoë")), Text(QStringLiteral("Bianchi"))}}};
+                           {Number(2), Text(QStringLiteral("Søren")), Text(QStringLiteral("Ørsted"))},
+                           {Number(3), Text(QStringLiteral("Zoë")), Text(QStringLiteral("Bianchi €"))}}};
         const NamesSettings s = Columns(0, 1, 2);
         const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
-        // "€" is in Windows-1252 but this font draws nothing for it; spaces are never listed.
-        const LedFont font = FontWithBlanks({0x20, 0x80});
-        const NamesCheck check(sheet, s, entries, font);
+        // "ø" and "Ø" are Windows-1252 characters the sign draws blank ("S ren  rsted"); "ë" and
+        // "€" it draws. Spaces are never listed.
+        const NamesCheck check(sheet, s, entries, SignFont());
         QCOMPARE(check.unshowable(),
                  (QStringList{QStringLiteral("row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character"),
-                              QStringLiteral("row 2, column C: \"€\" (U+20AC) has no glyph in the LED font")}));
+                              QStringLiteral("row 2, column B: \"ø\" (U+00F8) has no glyph in the LED font"),
+                              QStringLiteral("row 2, column C: \"Ø\" (U+00D8) has no glyph in the LED font")}));
+        QCOMPARE(check.notices(), QStringList{});
+        // Without a font only Windows-1252 is checked.
+        QCOMPARE(NamesCheck(sheet, s, entries, LedFont()).unshowable().size(), 1);
+    }
+
+    // Every character of Windows-1252 goes through the display's character map, as the pages'
+    // text does: these are all it draws blank.
+    void everyWindows1252CharacterTheSignDrawsBlankIsListed()
+    {
+        Sheet sheet;
+        for (int code = 0x21; code <= 0xFF; ++code) {
+            const QString character = lumetra::device::FromCp1252(QByteArray(1, char(code)));
+            if (!NamesList::IsControl(character.front().unicode()))
+                sheet.rows.append({Number(code), Text(character)});
+        }
+        const NamesSettings s = Columns(0, 1, NamesSettings::NoColumn);
+        const NamesCheck check(sheet, s, NamesList::BuildNamesList(sheet, s), SignFont());
+        QCOMPARE(ListedCharacters(check.unshowable()),
+                 QStringLiteral("‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ¡¤§¨©®¯²³´¶¸¹¾ÀÃÆÈÊËÌÍÏÒÕ×ØÙÛÞãðõøþ"));
+        for (const QString& line : check.unshowable())
+            QVERIFY2(line.endsWith(QStringLiteral(" has no glyph in the LED font")), qPrintable(line));
+    }
+
+    // A line break of a quoted CSV field or of Alt+Enter in a cell, a tab, an escape: the display
+    // would draw a glyph for each. They are removed, a break between words standing as a space.
+    void controlCharactersAreRemovedAndTold()
+    {
+        const Sheet sheet{{{Number(1), Text(QStringLiteral("Anna\nMaria")), Text(QStringLiteral("Rossi"))},
+                           {Number(2), Text(QStringLiteral("Ugo\r\n")), Text(QStringLiteral("Ne\x1Bri\t"))},
+                           {Number(3), Text(QStringLiteral("Luca\tPio")), Text(QString())}}};
+        NamesSettings s = Columns(0, 1, 2);
+        s.alignment = NamesSettings::Left;
+        const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
+        QCOMPARE(NamesList::BuildNamesImage(entries), Record("Anna Maria Rossi") + Record("Ugo Neri") + Record("Luca Pio"));
+        const NamesCheck check(sheet, s, entries, SignFont());
+        QCOMPARE(check.unshowable(), QStringList{});
+        QCOMPARE(check.notices(), (QStringList{QStringLiteral("row 1, column B: a line break (U+000A) is removed"),
+                                               QStringLiteral("row 2, column C: a control character (U+001B) is removed"),
+                                               QStringLiteral("row 3, column B: a tab (U+0009) is removed")}));
+    }
+
+    // "José" typed with a combining accent, as some systems save it, is the "é" the display has.
+    void decomposedNamesAreComposed()
+    {
+        const Sheet sheet{{{Number(1), Text(QStringLiteral("Jose\u0301")), Text(QStringLiteral("Mu\u0308ller"))}}};
+        NamesSettings s = Columns(0, 1, 2);
+        s.alignment = NamesSettings::Left;
+        const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
+        QCOMPARE(NamesList::BuildNamesImage(entries), Record("Jos\xE9 M\xFCller"));
+        const NamesCheck check(sheet, s, entries, SignFont());
+        QCOMPARE(check.unshowable(), QStringList{});
         QCOMPARE(check.notices(), QStringList{});
     }
 
@@ -180,6 +245,11 @@ private slots:
         const NamesCheck check(sheet, s, NamesList::BuildNamesList(sheet, s), LedFont());
         QCOMPARE(check.notices(),
                  QStringList{"row 1: \"Maximiliano Bonaventura\" is longer than 16 characters and is cut to \"Maximiliano Bona\""});
+        // A 200-character name is cut and told the same way.
+        const Sheet huge{{{Number(5), Text(QString(200, u'x')), Text(QString())}}};
+        const NamesCheck cut(huge, s, NamesList::BuildNamesList(huge, s), LedFont());
+        QCOMPARE(cut.notices(), QStringList{QStringLiteral("row 1: \"%1\" is longer than 16 characters and is cut to \"%2\"")
+                                                .arg(QString(200, u'x'), QString(16, u'x'))});
     }
 };
 

@@ -2,6 +2,7 @@
 // with a spreadsheet on the one-second timer; against the simulated installation on virtual time.
 
 #include "namesrecord.h"
+#include "bankheader.h"
 #include "framedecoder.h"
 #include "ledfont.h"
 #include "namesbuild.h"
@@ -114,6 +115,43 @@ private slots:
         StoredNamesFile stored;
         QVERIFY(sender.ReadNamesFile(stored));
         QVERIFY(stored.fileName.isEmpty());
+    }
+
+    // A spreadsheet's name the bank cannot hold is stored under one it can, with the reason; read
+    // back, the names bank holds the names under that name instead of reading as empty.
+    void theNamesAreStoredUnderANameTheBankHolds_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("why"); // empty: the spreadsheet's own name
+        QTest::newRow("its own") << "race.xls" << "race.prg" << "";
+        QTest::newRow("Windows-1252 past the first character") << QStringLiteral("Søren 10k.csv") << QStringLiteral("Søren 10k.prg") << "";
+        QTest::newRow("a first character above 127") << QStringLiteral("Étape 3.xls") << "Etape 3.prg"
+                                                     << "a bank's name starting with a character above 127 reads as an erased bank";
+        QTest::newRow("no Windows-1252") << QStringLiteral("Łódź.csv") << QStringLiteral("Lódz.prg")
+                                         << "a bank's name holds Windows-1252 characters only";
+        QTest::newRow("neither") << QStringLiteral("€ 雪.csv") << "_ _.prg"
+                                 << "a bank's name holds Windows-1252 characters only; a bank's name starting with a character above 127 reads as an erased bank";
+        QTest::newRow("200 characters") << QString(200, u'n') + QStringLiteral(".csv") << QString(122, u'n') + QStringLiteral(".prg")
+                                        << "a bank's name holds at most 126 characters";
+    }
+    void theNamesAreStoredUnderANameTheBankHolds()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, stored);
+        QFETCH(QString, why);
+        const QString path = QStringLiteral("/races/") + sheet;
+        QCOMPARE(NamesProgramName(path), stored);
+        QCOMPARE(device::BankNameProblem(stored), QString());
+        QCOMPARE(NamesProgramNameNote(path),
+                 why.isEmpty() ? QString() : QStringLiteral("\"%1\" is stored in bank 17 as \"%2\": %3").arg(sheet, stored, why));
+        Bench b;
+        NamesSender sender(b.guard, b.prompter);
+        QVERIFY(sender.LoadNamesFile(Record("Anna"), path));
+        StoredNamesFile read;
+        QVERIFY(sender.ReadNamesFile(read));
+        QCOMPARE(read.fileName, stored);
+        QCOMPARE(read.image, Record("Anna"));
     }
 
     void syncSendsOnlyWhatChanged()

@@ -5,6 +5,7 @@
 
 #include "biffwriter.h"
 #include "compoundfile.h"
+#include "csvreader.h"
 #include "sheetfile.h"
 #include "xlsfixtures.h"
 #include "xlsreader.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace lumetra::timing;
 using namespace lumetra::testing;
@@ -108,7 +111,7 @@ private slots:
         QTest::newRow("garbage") << "garbage.xls" << garbage << " is not a spreadsheet or is damaged";
         QTest::newRow("the first half of a workbook") << "half.xls" << workbook.left(workbook.size() / 2) << " is not a spreadsheet or is damaged";
         QTest::newRow("an empty file") << "empty.xls" << QByteArray("") << " is empty";
-        QTest::newRow("no such file") << "missing.xls" << QByteArray() << ": No such file or directory";
+        QTest::newRow("no such file") << "missing.xls" << QByteArray() << " does not exist";
         QTest::newRow("a newer workbook") << "names.xls" << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + garbage
                                           << " is a newer workbook (.xlsx or .ods), not a legacy .xls; save it as .xls or .csv";
         QTest::newRow("protected by a password")
@@ -251,7 +254,7 @@ private slots:
         XlsReader reader;
         Sheet sheet;
         QVERIFY(!reader.read(path, sheet));
-        QCOMPARE(reader.error(), path + QStringLiteral(" is a folder, not a spreadsheet"));
+        QCOMPARE(reader.error(), path + QStringLiteral(" is a folder"));
     }
 
     void readerByExtension_data()
@@ -266,7 +269,9 @@ private slots:
         QTest::newRow(".xlsx") << "names.xlsx" << QByteArray("PK\x03\x04", 4) << ": only .xls and .csv spreadsheets are read";
         QTest::newRow(".ods") << "names.ods" << QByteArray("PK\x03\x04", 4) << ": only .xls and .csv spreadsheets are read";
         QTest::newRow("no extension") << "names" << Workbook() << ": only .xls and .csv spreadsheets are read";
-        QTest::newRow("a missing .xls") << "missing.xls" << QByteArray() << ": No such file or directory";
+        QTest::newRow("a missing .xls") << "missing.xls" << QByteArray() << " does not exist";
+        // What stands at the path is told before any word about the extension.
+        QTest::newRow("a missing file without extension") << "nope" << QByteArray() << " does not exist";
     }
     void readerByExtension()
     {
@@ -290,6 +295,58 @@ private slots:
         QCOMPARE(sheet.cell(1, 0).number.has_value(), !bytes.startsWith("1"));
         QCOMPARE(sheet.cell(1, 0).text, QStringLiteral("2"));
         QCOMPARE(sheet.cell(1, 2), T("Bianchi"));
+    }
+
+    // Whatever stands at the path is read through the user-file layer: a FIFO or a device is
+    // refused at once instead of holding the program or filling its memory, an empty file is
+    // told, and every refusal names the file.
+    void whatStandsAtThePathIsTold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error"); // after the path
+        for (const char* name : {"names.csv", "names.xls", "names.txt", "names"}) {
+            QTest::addRow("a missing %s", name) << name << "missing" << " does not exist";
+            QTest::addRow("a folder %s", name) << name << "folder" << " is a folder";
+            QTest::addRow("a FIFO %s", name) << name << "fifo" << " is not a regular file";
+            QTest::addRow("a link to /dev/zero %s", name) << name << "zero" << " is not a regular file";
+            QTest::addRow("an empty %s", name) << name << "empty" << " is empty";
+            QTest::addRow("a too large %s", name) << name << "large"
+                                                  << QStringLiteral(" is too large (%1 bytes; at most %2)").arg(MaxSheetFileBytes + 1).arg(MaxSheetFileBytes);
+        }
+    }
+    void whatStandsAtThePathIsTold()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (kind == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (kind == u"empty")
+            QVERIFY(WriteFile(path, QByteArray()));
+        else if (kind == u"large")
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, MaxSheetFileBytes + 1));
+        Sheet sheet;
+        sheet.rows = {{T("left from before")}};
+        SheetFile file;
+        QVERIFY(!file.read(path, sheet));
+        QCOMPARE(file.error(), path + error);
+        QVERIFY(sheet.rows.isEmpty());
+        if (name.endsWith(u".xls")) {
+            XlsReader reader;
+            QVERIFY(!reader.read(path, sheet));
+            QCOMPARE(reader.error(), path + error);
+        } else if (!name.endsWith(u"names")) {
+            CsvReader reader;
+            QVERIFY(!reader.read(path, sheet));
+            QCOMPARE(reader.error(), path + error);
+        }
     }
 };
 

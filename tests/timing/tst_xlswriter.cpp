@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -272,7 +274,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &restore);
         std::signal(SIGXFSZ, previous);
         QVERIFY(!written);
-        QVERIFY2(writer.error().startsWith(path + QStringLiteral(": ")), qPrintable(writer.error()));
+        QVERIFY2(writer.error().startsWith(QStringLiteral("Cannot write %1: ").arg(path)), qPrintable(writer.error()));
         QCOMPARE(ReadFile(path), QByteArray("the old list"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("names.xls")});
 
@@ -280,8 +282,17 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.xls")));
         const QString folder = dir.filePath(QStringLiteral("folder.xls"));
         QVERIFY(!writer.write(folder, Competitors()));
-        QVERIFY2(writer.error().startsWith(folder + QStringLiteral(": ")), qPrintable(writer.error()));
+        QCOMPARE(writer.error(), folder + QStringLiteral(" is a folder"));
         QVERIFY(QFileInfo(folder).isDir());
+
+        // A FIFO stands there: it is neither written into, which would hold the program until a
+        // reader came, nor replaced.
+        const QString fifo = dir.filePath(QStringLiteral("fifo.xls"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!writer.write(fifo, Competitors()));
+        QCOMPARE(writer.error(), fifo + QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));
+        struct stat still {};
+        QVERIFY(::stat(QFile::encodeName(fifo).constData(), &still) == 0 && S_ISFIFO(still.st_mode));
 
         // A folder that cannot be written to (root writes anywhere, so only for others).
         if (geteuid() != 0) {

@@ -361,7 +361,8 @@ void Do540Page::GBSalvaFileClick()
         return;
     XlsWriter writer;
     if (!writer.write(path, NamesList::ToSheet(names_.entries))) {
-        prompter_.message(exists ? QStringLiteral("It's not possible to write in the exisiting file") : writer.error());
+        // The reason (a full disk, a FIFO standing at the path) follows the operator's words.
+        prompter_.message(exists ? QStringLiteral("It's not possible to write in the exisiting file\r\n") + writer.error() : writer.error());
         return;
     }
     saveFile_ = path;
@@ -404,11 +405,17 @@ void Do540Page::showNames()
         return;
     }
     const QString file = QFileInfo(settings_.sheetFile).fileName();
-    if (!names_.read)
+    if (!names_.read) {
         namesLabel_->setText(names_.error);
-    else
-        namesLabel_->setText(file + QStringLiteral(": %1 competitors").arg(names_.entries.size()) +
-                             (names_.unshowable.isEmpty() ? QString() : QStringLiteral(", ") + UnshowableCount(names_.unshowable.size())));
+        return;
+    }
+    QString text = file + QStringLiteral(": %1 competitors").arg(names_.entries.size());
+    if (!names_.unshowable.isEmpty())
+        text += QStringLiteral(", ") + UnshowableCount(names_.unshowable.size());
+    // The name "Load" stores the names under, when the bank cannot hold the spreadsheet's own.
+    if (const QString note = NamesProgramNameNote(settings_.sheetFile); !note.isEmpty())
+        text += u'\n' + note;
+    namesLabel_->setText(text);
 }
 
 void Do540Page::tick(const widgets::PageState& state)
