@@ -62,7 +62,6 @@ int RunBrightness(CliSession& session, CliArguments& args)
     const QString levels = args.takeValue(QStringLiteral("--levels"));
     const QString configPath = args.takeValue(QStringLiteral("--config"));
     const int level = args.takeInt(QStringLiteral("--level"), 0, 1, 3);
-    const int height = args.takeInt(QStringLiteral("--height"), 1, 1, 2);
     if (levels.isEmpty() == (level == 0))
         args.fail(QStringLiteral("brightness takes --level 1..3 or --levels L1,L2,L3 --config FILE.vis"));
     if (!args.finish())
@@ -72,7 +71,9 @@ int RunBrightness(CliSession& session, CliArguments& args)
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
     StderrPrompter prompter(session.err());
-    return text::LevelSender(session.guard(), prompter).SendLevel(level, height) ? Success : LinkError;
+    // The level line carries the level alone: no text height reaches the displays with it.
+    constexpr int AnyHeight = 1;
+    return text::LevelSender(session.guard(), prompter).SendLevel(level, AnyHeight) ? Success : LinkError;
 }
 
 int RunClear(CliSession& session, CliArguments& args)

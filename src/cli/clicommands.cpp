@@ -117,19 +117,22 @@ const QList<Command>& Commands()
                         "as the update would: position 0 is address 0 (power boxes, display CPUs) or 0xC200 (LED\n"
                         "modules, whose image is cut to 0xC200..0xF7FF and takes S1 records only), gaps hold 0xFF.\n"
                         "Prints the image's size and addresses and whether it holds its kind's name (KzPower, KzCpu,\n"
-                        "GMX210). A file with a line that is no S-record, a wrong checksum, an address outside the\n"
-                        "image or no data is refused, naming its line.\n"
-                        "update writes the file into every unit of its kind through their boot loaders: every power\n"
-                        "box at once (at 115200 baud), every display CPU at once, or every LED module behind every\n"
-                        "display (--wake wakes them first; --module M writes LED module M (1..6) behind every\n"
-                        "display alone, which must acknowledge each request). The units restart with it;\n"
-                        "identify --all shows the versions they report afterwards."),
+                        "GMX210). Records may come in any order; a file with a line that is no S-record, a wrong\n"
+                        "checksum, an address outside the image, a byte given two different values or no data is\n"
+                        "refused, naming its lines. IMAGE is never the firmware file itself.\n"
+                        "update identifies every unit, writes the file into every unit of its kind through their\n"
+                        "boot loaders: every power box at once (at 115200 baud), every display CPU at once, or every\n"
+                        "LED module behind every display (--wake wakes them first; --module M writes LED module M\n"
+                        "(1..6) behind every display alone, which must acknowledge each request), releases the units\n"
+                        "however it ends (Ctrl+C stops at the next write) and identifies every unit again. It prints\n"
+                        "the units that run the file's version; exit code 4 names each unit that did not take it\n"
+                        "(silent since the update, or another version)."),
          false, RunFirmware},
         {QStringLiteral("brightness"),
-         QStringLiteral("brightness --level 1..3 [--height 1|2] | brightness --levels L1,L2,L3 --config FILE.vis"),
-         QStringLiteral("--level makes every display show at brightness level 1, 2 or 3 (the text height the\n"
-                        "displays' scrolling row uses goes with it). --levels writes the percentages of the three\n"
-                        "levels (5 to 100 each) into the configuration file, which \"config send\" sends to the sign."),
+         QStringLiteral("brightness --level 1..3 | brightness --levels L1,L2,L3 --config FILE.vis"),
+         QStringLiteral("--level makes every display show at brightness level 1, 2 or 3. --levels writes the\n"
+                        "percentages of the three levels (5 to 100 each) into the configuration file, which\n"
+                        "\"config send\" sends to the sign."),
          false, RunBrightness},
         {QStringLiteral("clear"), QStringLiteral("clear [--brightness 1..3] [--height 1|2]"),
          QStringLiteral("Clears what every display shows: the clear code to the text units, then to the graphic units."),

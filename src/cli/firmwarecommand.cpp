@@ -6,18 +6,33 @@
 #include "clisession.h"
 #include "firmwarekind.h"
 #include "firmwareupdate.h"
-#include "kindupdate.h"
+#include "identification.h"
+#include "identificationprogress.h"
+#include "interactiveupdate.h"
+#include "interruptwatch.h"
 #include "operationguard.h"
 #include "srecordimage.h"
 #include "systemimage.h"
 #include "srecordreader.h"
+#include "stderrprompter.h"
 #include "tsa.h"
+#include "userfile.h"
 
-#include <QSaveFile>
+#include <sys/stat.h>
 
 namespace lumetra::cli {
 
 namespace {
+
+// Whether `out` names the file `in` already is (through a link, a hard link or another spelling of
+// its path): writing it would destroy what is being read.
+bool SameFile(const QString& in, const QString& out)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(in.toLocal8Bit().constData(), &a) == 0 && ::stat(out.toLocal8Bit().constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 int Image(CliSession& session, CliArguments& args)
 {
@@ -33,13 +48,12 @@ int Image(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
+    if (SameFile(file, out))
+        return session.usageFailed(QStringLiteral("--out %1 is the firmware file itself: nothing was written").arg(out));
     QByteArray image;
     QString error;
-    if (!maintenance::LoadFirmwareImage(file, *kind, image, error))
+    if (!maintenance::LoadFirmwareImage(file, *kind, image, error) || !files::WriteUserFile(out, image, error))
         return session.usageFailed(error);
-    QSaveFile saved(out);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(image) != image.size() || !saved.commit())
-        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));
     const maintenance::FirmwareFormat& format = maintenance::FormatOf(*kind);
     const auto start = format.startAddress;
     session.out() << QStringLiteral("%1: %2 bytes, addresses %3..%4; %5 \"%6\"")
@@ -55,7 +69,9 @@ int Image(CliSession& session, CliArguments& args)
 }
 
 // Writes a firmware file into every unit of its kind through their boot loaders, as the System
-// check page's update buttons do.
+// check page's update buttons do: the units identified before and after, released however the
+// writing ends (Ctrl+C stops it at the next write), and every unit that did not take the firmware
+// named.
 int Update(CliSession& session, CliArguments& args)
 {
     const QString kindName = args.takeValue(QStringLiteral("--kind"));
@@ -79,25 +95,36 @@ int Update(CliSession& session, CliArguments& args)
     // Refused before the link opens: a file that is no firmware of the kind.
     QByteArray image;
     QString error;
-    if (!maintenance::LoadFirmwareImage(file, *kind, image, error))
+    if (!maintenance::FirmwareUpdate::LoadImage(file, *kind, image, error))
         return session.usageFailed(error + QStringLiteral(" (Select the correct file)"));
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
-    const maintenance::UpdateSettings settings = maintenance::UpdateSettingsOf(*kind);
-    device::DisplayOperation link(session.guard(), session.operation(1, settings.timeOut, 1));
-    if (!link.opened())
-        return session.linkFailed(link);
-    maintenance::FirmwareUpdate update(session.sa(), session.clock());
-    if (module > 0)
-        update.setModule(char('0' + module));
-    const bool done = *kind == maintenance::FirmwareKind::Led ? update.UpdateLedImage(image, wake)
-                                                               : update.UpdateBoardImage(image, *kind == maintenance::FirmwareKind::Power);
+    StderrPrompter prompter(session.err());
+    IdentificationProgress shown;
+    maintenance::Identification identification(session.guard(), prompter, &shown);
+    identification.setIdTimeOut(session.operation(-1, maintenance::IdTimeOut).TimeOut);
+    maintenance::InteractiveUpdate update(session.guard(), session.clock(), prompter, identification);
+    update.setModule(char('0' + module));
+    const InterruptWatch interrupt([&session] {
+        session.err() << "Stopping at the next write ..." << Qt::endl;
+        session.sa().AbortRequested = true;
+    });
+    const maintenance::InteractiveUpdate::Outcome outcome = update.run(*kind, file, image, wake);
     session.progress().finish();
-    if (done)
-        return Success;
-    if (session.sa().ErrorCode == maintenance::FirmwareUpdate::WrongFile)
-        return session.usageFailed(update.error() + QStringLiteral(" (Select the correct file)"));
-    return session.replyFailed(QString::fromLatin1(settings.failure), session.sa());
+    switch (outcome) {
+    case maintenance::InteractiveUpdate::Outcome::NotStarted: return LinkError; // the prompter said why
+    case maintenance::InteractiveUpdate::Outcome::Failed: return session.replyFailed(update.error(), session.sa());
+    case maintenance::InteractiveUpdate::Outcome::Stopped:
+        session.err() << "Update stopped: the units were released, and those of the kind wait in their boot loader."
+                      << Qt::endl;
+        return ReplyError;
+    case maintenance::InteractiveUpdate::Outcome::NotTaken:
+        session.err() << update.report(*kind, file, image) << Qt::endl;
+        return ReplyError;
+    case maintenance::InteractiveUpdate::Outcome::Done: break;
+    }
+    session.out() << update.report(*kind, file, image) << Qt::endl;
+    return Success;
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// identify --all: the full identification of the installation, as a table.
+// identify --all: the full identification of the installation, as a table (with a bar on standard
+// error while it runs, when that is a terminal: over the LAN it takes more than a minute).
 
 #include "cliarguments.h"
 #include "clicommands.h"
 #include "clisession.h"
 #include "firmwarefiles.h"
 #include "identification.h"
+#include "identificationprogress.h"
 #include "identificationtable.h"
 #include "stderrprompter.h"
 #include "tglobal.h"
@@ -40,7 +42,8 @@ int RunIdentifyAll(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     StderrPrompter prompter(session.err());
-    maintenance::Identification identification(session.guard(), prompter);
+    IdentificationProgress shown;
+    maintenance::Identification identification(session.guard(), prompter, &shown);
     // --timeout replaces the identification's own reply time-out.
     identification.setIdTimeOut(session.operation(-1, maintenance::IdTimeOut).TimeOut);
     if (!identification.IdentificaExecute())

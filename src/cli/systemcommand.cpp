@@ -6,10 +6,13 @@
 #include "clisession.h"
 #include "interruptwatch.h"
 #include "firmwarefiles.h"
+#include "identificationprogress.h"
 #include "simpleidentification.h"
 #include "stderrprompter.h"
 #include "systemupdate.h"
 #include "tglobal.h"
+
+#include <memory>
 
 namespace lumetra::cli {
 
@@ -52,6 +55,23 @@ public:
     }
     void setReport(const QStringList& lines) override { report_ = lines; }
     const QStringList& report() const { return report_; }
+    // The search's bars as one bar on standard error, for the system check.
+    void showSearchProgress() { searchProgress_ = std::make_unique<IdentificationProgress>(); }
+    void setUnitProgress(int percent) override
+    {
+        if (searchProgress_)
+            searchProgress_->setUnitProgress(percent);
+    }
+    void setDisplayProgress(int percent) override
+    {
+        if (searchProgress_)
+            searchProgress_->setDisplayProgress(percent);
+    }
+    void setSearching(bool searching) override
+    {
+        if (searchProgress_)
+            searchProgress_->setSearching(searching);
+    }
 
 private:
     void line_(const QString& text) { session_.out() << text << Qt::endl; }
@@ -60,6 +80,7 @@ private:
     QString reportLine_;
     QString writing_;
     QStringList report_;
+    std::unique_ptr<IdentificationProgress> searchProgress_;
 };
 
 int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
@@ -77,6 +98,7 @@ int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
     }
     StderrPrompter prompter(session.err());
     TerminalUpdateView view(session);
+    view.showSearchProgress();
     maintenance::SimpleIdentification identification(session.guard(), prompter, &view);
     identification.setIdTimeOut(session.operation(-1, maintenance::IdTimeOut).TimeOut);
     if (!identification.IdentificaSimpleExecute(maintenance::FileVersionsOf(global)))

@@ -24,6 +24,18 @@ device::BootRequest Direct(const device::BootRequest& request)
 
 } // namespace
 
+bool FirmwareUpdate::LoadImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error)
+{
+    if (!LoadFirmwareImage(path, kind, image, error))
+        return false;
+    const char* family = FormatOf(kind).family;
+    if (FindInStream(image, family))
+        return true;
+    image.clear();
+    error = QStringLiteral("%1 is no %2 firmware (its image does not hold \"%2\")").arg(path, QLatin1String(family));
+    return false;
+}
+
 bool FirmwareUpdate::wrongFile(const QString& family)
 {
     sa_.ErrorCode = WrongFile;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bootloaderrequests.h"
+#include "firmwarekind.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +46,10 @@ public:
     static constexpr int LedsRestartMs = 8000;
 
     FirmwareUpdate(device::TSA& sa, device::Clock& clock) : sa_(sa), clock_(clock) {}
+
+    // Reads and converts `kind`'s firmware file `path` (LoadFirmwareImage) and checks that its image
+    // holds the kind's family name; false, with why in words that name the file, otherwise.
+    static bool LoadImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error);
 
     // The power boxes (`power`) or the display CPUs from a firmware file: a file that cannot be
     // converted is refused before anything is sent (error 40, `error()` names the file and line).

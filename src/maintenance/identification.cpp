@@ -56,9 +56,12 @@ void Identification::ScanUnits(device::TSA& sa)
     sa.Retries = 2;
     result_.clear();
     view.refresh();
+    view.setProgress(0);
     sa.HoldAll();
     const int powerBoxes = askPowerBoxes(sa);
     view.refresh();
+    // The power boxes are the first fifth of the scan, the displays and their modules the rest.
+    view.setProgress(20);
     sa.HoldAll();
 
     IdentificationGrid& grid = result_.grid;
@@ -78,9 +81,11 @@ void Identification::ScanUnits(device::TSA& sa)
             r += 1;
         }
         view.refresh();
+        view.setProgress(20 + 80 * d / asked);
     }
     view.refresh();
     sa.ReleaseAll();
+    view.setProgress(100);
 }
 
 int Identification::ListLedModules(device::TSA& sa, int display, int row)

@@ -12,6 +12,7 @@ public:
     virtual void showPage() {}                // bring the System check page forward
     virtual void setStatus(const QString&) {} // the status label ("Identification ...", then empty)
     virtual void refresh() {}                 // the grid or the labels changed
+    virtual void setProgress(int) {}          // how far the scan is, 0..100
 };
 
 } // namespace lumetra::maintenance

@@ -16,23 +16,15 @@ UpdateSettings UpdateSettingsOf(FirmwareKind kind)
     return {"Updating led ...", "Error updating cpu", 2000, 8000};
 }
 
-bool RunUpdate(FirmwareUpdate& update, FirmwareKind kind, const QString& path, bool wake)
-{
-    if (kind == FirmwareKind::Led)
-        return update.FirmwareUpdateLed(path, wake);
-    return update.FirmwareUpdateBoard(path, kind == FirmwareKind::Power);
-}
-
-bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QString& path, bool wake, QString* error)
+bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image, bool wake)
 {
     sa.Address = 1;
     sa.TimeOut = device::AdjustTimeOut(sa.UseLan, UpdateSettingsOf(kind).timeOut);
     sa.Retries = 1;
     FirmwareUpdate update(sa, clock);
-    const bool done = RunUpdate(update, kind, path, wake);
-    if (error != nullptr)
-        *error = update.error();
-    return done;
+    if (kind == FirmwareKind::Led)
+        return update.UpdateLedImage(image, wake);
+    return update.UpdateBoardImage(image, kind == FirmwareKind::Power);
 }
 
 } // namespace lumetra::maintenance

@@ -2,6 +2,7 @@
 
 #include "firmwarekind.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace lumetra::device {
@@ -10,8 +11,6 @@ class TSA;
 } // namespace lumetra::device
 
 namespace lumetra::maintenance {
-
-class FirmwareUpdate;
 
 // What is fixed for writing one kind of unit from the program.
 struct UpdateSettings {
@@ -23,14 +22,9 @@ struct UpdateSettings {
 
 UpdateSettings UpdateSettingsOf(FirmwareKind kind);
 
-// Writes the kind's firmware file into every unit of the kind (the LED modules woken first when
-// `wake`), on a link that is open.
-bool RunUpdate(FirmwareUpdate& update, FirmwareKind kind, const QString& path, bool wake);
-
-// The silent form the system update uses: the kind's file written with the link set to address 1,
-// the kind's time-out and one try, nothing shown but the progress bar. A path that names no file of
-// the kind fails the update. `error` receives why the file was refused.
-bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QString& path, bool wake,
-                  QString* error = nullptr);
+// The silent form the system update uses: the kind's image (FirmwareUpdate::LoadImage) written into
+// every unit of the kind with the link set to address 1, the kind's time-out and one try, nothing
+// shown but the progress bar; the LED modules woken first when `wake`.
+bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image, bool wake);
 
 } // namespace lumetra::maintenance

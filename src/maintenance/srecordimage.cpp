@@ -1,8 +1,11 @@
 #include "srecordimage.h"
 
 #include "srecordreader.h"
+#include "userfile.h"
 
-#include <QFile>
+#include <QBuffer>
+
+#include <vector>
 
 namespace lumetra::maintenance {
 
@@ -28,14 +31,45 @@ QString NoData(const SRecordReader& reader, const QString& problem)
     return QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(problem);
 }
 
-// Appends `data` at `address`, filling the gap from the next free position with 0xFF.
-void Place(QByteArray& image, quint32 start, quint32 address, const QByteArray& data)
-{
-    const qsizetype at = qsizetype(address - start);
-    if (at > image.size())
-        image.append(at - image.size(), char(0xFF));
-    image.append(data);
-}
+// The image as the records give it, in whatever order they come: each byte lands at its address,
+// gaps hold 0xFF, and the line that gave each byte is kept, so that a byte given twice with two
+// values is refused with both lines (given twice with one value, it is simply there).
+class ImageBuilder {
+public:
+    explicit ImageBuilder(quint32 start) : start_(start) {}
+
+    // Places `data` at `address` (not below the start); false with the conflicting lines.
+    bool place(quint32 address, const QByteArray& data, int line, QString& error)
+    {
+        const qsizetype at = qsizetype(address - start_);
+        const qsizetype end = at + data.size();
+        if (end > image_.size()) {
+            image_.append(end - image_.size(), char(0xFF));
+            lines_.resize(std::size_t(end), 0);
+        }
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            const std::size_t slot = std::size_t(at + i);
+            if (lines_[slot] != 0 && image_[at + i] != data[i]) {
+                error = QStringLiteral("line %1: the byte at %2 is %3, where line %4 gave it %5")
+                            .arg(line)
+                            .arg(SRecordReader::Hex(address + quint32(i), 4), SRecordReader::Hex(quint8(data[i]), 2))
+                            .arg(lines_[slot])
+                            .arg(SRecordReader::Hex(quint8(image_[at + i]), 2));
+                return false;
+            }
+            image_[at + i] = data[i];
+            lines_[slot] = line;
+        }
+        return true;
+    }
+
+    QByteArray take() { return std::move(image_); }
+
+private:
+    quint32 start_;
+    QByteArray image_;
+    std::vector<int> lines_; // the line that gave each byte; 0 where none did
+};
 
 } // namespace
 
@@ -44,6 +78,7 @@ bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, Q
     image.clear();
     error.clear();
     SRecordReader reader(text, MaxFirmwareText);
+    ImageBuilder builder(startAddress);
     SRecord record;
     for (;;) {
         const SRecordReader::Step step = reader.next(record);
@@ -53,18 +88,17 @@ bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, Q
             break;
         if (!record.isData() || record.data.isEmpty())
             continue;
-        const quint64 next = quint64(startAddress) + quint64(image.size());
-        if (record.address < next)
-            continue;
         const quint64 last = quint64(record.address) + quint64(record.data.size());
-        if (last > endAddress)
+        if (record.address < startAddress || last > endAddress)
             return Refused(image, error,
                            QStringLiteral("line %1: data at %2..%3, where this image holds %4 only")
                                .arg(reader.lineNumber())
                                .arg(SRecordReader::Hex(record.address, 4), SRecordReader::Hex(quint32(last - 1), 4),
                                     Window(startAddress, endAddress)));
-        Place(image, startAddress, record.address, record.data);
+        if (!builder.place(record.address, record.data, reader.lineNumber(), error))
+            return false;
     }
+    image = builder.take();
     if (image.isEmpty())
         return Refused(image, error, NoData(reader, QStringLiteral("the file ends without data")));
     return true;
@@ -76,8 +110,8 @@ bool SRecordToImageWindow(QIODevice& text, quint32 startAddress, quint32 endAddr
     image.clear();
     error.clear();
     SRecordReader reader(text, MaxFirmwareText);
+    ImageBuilder builder(startAddress);
     SRecord record;
-    bool ended = false;
     for (;;) {
         const SRecordReader::Step step = reader.next(record);
         if (step == SRecordReader::Step::Failed)
@@ -89,18 +123,18 @@ bool SRecordToImageWindow(QIODevice& text, quint32 startAddress, quint32 endAddr
                            QStringLiteral("line %1: an S%2 record, where this image takes S1 records only")
                                .arg(reader.lineNumber())
                                .arg(QLatin1Char(record.type)));
-        if (ended || !record.isData() || record.data.isEmpty())
+        if (!record.isData())
             continue;
-        if (record.address >= endAddress) {
-            ended = true;
+        // Only the record's bytes inside the window count, wherever the record begins or ends.
+        const quint64 first = qMax<quint64>(record.address, startAddress);
+        const quint64 last = qMin<quint64>(quint64(record.address) + quint64(record.data.size()), endAddress);
+        if (first >= last)
             continue;
-        }
-        const quint64 next = quint64(startAddress) + quint64(image.size());
-        if (record.address < startAddress || record.address < next)
-            continue;
-        const qsizetype room = qsizetype(endAddress - record.address);
-        Place(image, startAddress, record.address, record.data.left(room));
+        const QByteArray inside = record.data.mid(qsizetype(first - record.address), qsizetype(last - first));
+        if (!builder.place(quint32(first), inside, reader.lineNumber(), error))
+            return false;
     }
+    image = builder.take();
     if (image.isEmpty())
         return Refused(image, error,
                        NoData(reader, QStringLiteral("the file ends without data inside %1").arg(Window(startAddress, endAddress))));
@@ -115,15 +149,15 @@ bool FindInStream(const QByteArray& stream, const QByteArray& text)
 bool LoadFirmwareImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error)
 {
     image.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QByteArray text;
+    if (!files::ReadUserFile(path, text, error, MaxFirmwareText, files::Empty::Refused))
         return false;
-    }
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
     const FirmwareFormat& format = FormatOf(kind);
     const bool converted = format.window
-                               ? SRecordToImageWindow(file, format.startAddress, format.endAddress, image, error)
-                               : SRecordToImage(file, format.startAddress, format.endAddress, image, error);
+                               ? SRecordToImageWindow(buffer, format.startAddress, format.endAddress, image, error)
+                               : SRecordToImage(buffer, format.startAddress, format.endAddress, image, error);
     if (!converted)
         error = path + (error.startsWith(QLatin1String("line ")) ? QStringLiteral(" ") : QStringLiteral(": ")) + error;
     return converted;

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 namespace lumetra::maintenance {
 
 namespace {
@@ -36,7 +38,7 @@ bool Done(const KindFlags& upToDate, const KindFlags& same)
 }
 
 // The kind's flag of a set of four.
-bool& FlagOf(KindFlags& flags, FirmwareKind kind)
+const bool& FlagOf(const KindFlags& flags, FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power: return flags.power;
@@ -44,6 +46,11 @@ bool& FlagOf(KindFlags& flags, FirmwareKind kind)
     case FirmwareKind::Led: break;
     }
     return flags.leds;
+}
+
+bool& FlagOf(KindFlags& flags, FirmwareKind kind)
+{
+    return const_cast<bool&>(FlagOf(std::as_const(flags), kind));
 }
 
 // "Updating Power ...", as the report line says it.
@@ -129,6 +136,11 @@ private:
     bool attempt(int n, int attempts);
     bool writeKind(FirmwareKind kind, const QString& prefix, bool wake);
     void planAttempt();
+    // Loads the image of every kind that is to be written and was not loaded yet; a file that cannot
+    // be used is named with the reason once, and its kind is not written.
+    void loadImages();
+    bool writable(FirmwareKind kind) const { return needs(kind) && FlagOf(loaded_, kind); }
+    bool anyWritable() const;
     // Which units stay away and which kinds are out of date.
     QString NotUpdatedDetail() const;
     bool needs(FirmwareKind kind) const { return !FlagOf(owner_.upToDate_, kind) || !FlagOf(owner_.sameUnits_, kind); }
@@ -142,6 +154,9 @@ private:
     SystemImage snapshot_;
     // The kinds whose firmware file could not be loaded: they cannot be up to date.
     KindFlags loaded_ = AllTrue;
+    // Each kind's image, loaded when the kind is first to be written.
+    std::array<QByteArray, 3> images_;
+    std::array<bool, 3> tried_{};
 };
 
 bool SystemUpdate::Run::reopen()
@@ -189,12 +204,32 @@ bool SystemUpdate::Run::confirm()
     return owner_.prompter_.question(QStringLiteral("Upgrade graphic display?")) == config::Prompter::Answer::Yes;
 }
 
+void SystemUpdate::Run::loadImages()
+{
+    for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led}) {
+        const std::size_t k = std::size_t(kind);
+        if (!needs(kind) || tried_[k])
+            continue;
+        tried_[k] = true;
+        QString error;
+        if (!FirmwareUpdate::LoadImage(files_.pathOf(kind), kind, images_[k], error)) {
+            FlagOf(loaded_, kind) = false;
+            owner_.prompter_.message(error + QStringLiteral(": it is not written"));
+        }
+    }
+}
+
+bool SystemUpdate::Run::anyWritable() const
+{
+    return writable(FirmwareKind::Power) || writable(FirmwareKind::Cpu) || writable(FirmwareKind::Led);
+}
+
 void SystemUpdate::Run::planAttempt()
 {
     QList<KindPlan> plans;
     for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
-        if (needs(kind))
-            plans.append(PlanKind(kind, files_.pathOf(kind), sa_.Comm != nullptr && !sa_.UseLan ? sa_.Comm->baud() : sa_.Baud));
+        if (writable(kind))
+            plans.append(PlanKind(kind, images_[std::size_t(kind)], sa_.Comm != nullptr && !sa_.UseLan ? sa_.Comm->baud() : sa_.Baud));
     progress_.plan(plans);
 }
 
@@ -208,16 +243,10 @@ bool SystemUpdate::Run::writeKind(FirmwareKind kind, const QString& prefix, bool
     progress_.startKind(kind, QStringLiteral("Writing %1 into %2").arg(file, UnitsOf(kind, snapshot_, current())));
     device::Progress* const bar = sa_.ProgressBar;
     sa_.ProgressBar = &progress_;
-    QString error;
-    const bool done = UpdateSilent(sa_, owner_.clock_, kind, files_.pathOf(kind), wake, &error);
+    const bool done = UpdateSilent(sa_, owner_.clock_, kind, images_[std::size_t(kind)], wake);
     sa_.ProgressBar = bar;
     progress_.finishKind(done);
     sa_.CloseLink();
-    // A kind without its file (a restore starts without one) fails its update: said once.
-    if (!done && sa_.ErrorCode == FirmwareUpdate::WrongFile && FlagOf(loaded_, kind)) {
-        FlagOf(loaded_, kind) = false;
-        owner_.prompter_.message(error);
-    }
     return !stopped();
 }
 
@@ -225,9 +254,10 @@ bool SystemUpdate::Run::attempt(int n, int attempts)
 {
     const QString prefix = QStringLiteral("Attempt %1/%2   -   ").arg(n).arg(attempts);
     owner_.clock_.pump();
+    loadImages();
     planAttempt();
     for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
-        if (needs(kind) && !writeKind(kind, prefix, kind == FirmwareKind::Led && n == 1))
+        if (writable(kind) && !writeKind(kind, prefix, kind == FirmwareKind::Led && n == 1))
             return false;
     if (stopped())
         return false;
@@ -276,10 +306,13 @@ UpdateVerdict SystemUpdate::Run::run(bool restoreMode)
         return UpdateVerdict::Ended;
     detect(restoreMode);
 
+    // A file that cannot be written is refused here, once, before anything is asked or sent.
+    loadImages();
     int attempts = Attempts;
-    if (!Done(owner_.upToDate_, owner_.sameUnits_) && !confirm())
+    if (!Done(owner_.upToDate_, owner_.sameUnits_) && anyWritable() && !confirm())
         attempts = 0;
-    for (int n = 1; n <= attempts && !Done(owner_.upToDate_, owner_.sameUnits_); ++n)
+    // An attempt that could write nothing that is still wanted would only search again.
+    for (int n = 1; n <= attempts && !Done(owner_.upToDate_, owner_.sameUnits_) && anyWritable(); ++n)
         if (!attempt(n, attempts))
             return UpdateVerdict::Ended;
 

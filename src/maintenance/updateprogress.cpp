@@ -2,7 +2,6 @@
 
 #include "clock.h"
 #include "firmwareupdate.h"
-#include "srecordimage.h"
 #include "tsa.h"
 
 #include <cmath>
@@ -43,12 +42,10 @@ int AfterMs(FirmwareKind kind)
 
 } // namespace
 
-KindPlan PlanKind(FirmwareKind kind, const QString& path, quint32 baud)
+KindPlan PlanKind(FirmwareKind kind, const QByteArray& image, quint32 baud)
 {
     KindPlan plan{kind, 0, 0, BeforeMs(kind), AfterMs(kind)};
-    QByteArray image;
-    QString error;
-    if (!LoadFirmwareImage(path, kind, image, error))
+    if (image.isEmpty())
         return plan;
     const bool power = kind == FirmwareKind::Power;
     const double byteMs = 10000.0 / double(power ? FirmwareUpdate::BootLoaderBaud : qMax<quint32>(baud, 300));

@@ -3,6 +3,7 @@
 #include "firmwarekind.h"
 #include "progress.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -39,9 +40,9 @@ struct KindPlan {
     int afterMs = 0;
 };
 
-// The plan of one kind from its firmware file, written at `baud` (the power boxes' boot loaders are
-// always written at 115200). A file that cannot be converted has no steps.
-KindPlan PlanKind(FirmwareKind kind, const QString& path, quint32 baud);
+// The plan of one kind from its firmware image, written at `baud` (the power boxes' boot loaders
+// are always written at 115200). An empty image has no steps.
+KindPlan PlanKind(FirmwareKind kind, const QByteArray& image, quint32 baud);
 
 // Stands in for the progress bar while a system update writes: the firmware update advances it
 // step by step, the real bar still moves, and the page is told how far the kind and the whole

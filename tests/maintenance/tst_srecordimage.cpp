@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace lumetra::maintenance;
 using lumetra::testing::DataRecord;
 using lumetra::testing::Hex;
@@ -94,11 +96,11 @@ private slots:
         QTest::newRow("gaps hold 0xFF from address 0")
             << Lines({Header, DataRecord('1', 2, Hex("AABB")), DataRecord('1', 6, Hex("CC")), End1}) << false
             << Hex("FFFF AABB FFFF CC");
-        QTest::newRow("an S3 record below an earlier one is ignored")
+        QTest::newRow("an S3 record below an earlier one keeps its bytes")
             << Lines({DataRecord('3', 0x10, Hex("1122")), DataRecord('3', 0x08, Hex("33")), DataRecord('3', 0x12, Hex("44")), End3})
-            << false << Filled(16, Hex("112244"));
-        QTest::newRow("a record reaching back under the next free byte is skipped whole")
-            << Lines({DataRecord('1', 0, Hex("010203")), DataRecord('1', 2, Hex("AABB")), DataRecord('1', 3, Hex("04"))})
+            << false << Filled(8, Hex("33") + Filled(7, Hex("112244")));
+        QTest::newRow("a record giving earlier bytes again with the same values")
+            << Lines({DataRecord('1', 0, Hex("010203")), DataRecord('1', 2, Hex("0304")), DataRecord('1', 1, Hex("02"))})
             << false << Hex("01020304");
         QTest::newRow("S1, S2 and S3 data; S5 and an empty data record add nothing")
             << Lines({DataRecord('1', 1, Hex("01")), DataRecord('2', 0x000003, Hex("02")), DataRecord('1', 4, {}),
@@ -115,18 +117,22 @@ private slots:
         QTest::newRow("the last byte the image holds")
             << Lines({DataRecord('3', BoardEnd - 1, Hex("77"))}) << false << Filled(BoardEnd - 1, Hex("77"));
 
-        QTest::newRow("window: position 0 stands for 0xC200, records below are skipped")
-            << Lines({DataRecord('1', 0xC000, Hex("0102")), DataRecord('1', 0xC1FF, Hex("0304")), DataRecord('1', 0xC201, Hex("05"))})
-            << true << Hex("FF05");
-        QTest::newRow("window: below an earlier record is skipped")
+        QTest::newRow("window: position 0 stands for 0xC200, records below add nothing")
+            << Lines({DataRecord('1', 0xC000, Hex("0102")), DataRecord('1', 0xC202, Hex("05"))}) << true << Hex("FFFF05");
+        QTest::newRow("window: a record across the start keeps its bytes inside")
+            << Lines({DataRecord('1', 0xC1FE, Hex("01020304")), DataRecord('1', 0xC203, Hex("05"))}) << true << Hex("0304FF05");
+        QTest::newRow("window: records in any order")
             << Lines({DataRecord('1', 0xC210, Hex("0A")), DataRecord('1', 0xC200, Hex("0B")), DataRecord('1', 0xC211, Hex("0C"))})
-            << true << Filled(0x10, Hex("0A0C"));
+            << true << Hex("0B") + Filled(0x0F, Hex("0A0C"));
+        QTest::newRow("window: bytes outside it are never compared")
+            << Lines({DataRecord('1', 0xC100, Hex("0102")), DataRecord('1', 0xC101, Hex("09")), DataRecord('1', 0xC200, Hex("05"))})
+            << true << Hex("05");
         QTest::newRow("window: the bytes that reach the end are left out")
             << Lines({DataRecord('1', 0xF7FE, Hex("01020304"))}) << true << Filled(WindowEnd - WindowStart - 2, Hex("0102"));
-        QTest::newRow("window: a record at the end ends the image")
-            << Lines({DataRecord('1', 0xC200, Hex("01")), DataRecord('1', 0xF800, Hex("02")), DataRecord('1', 0xC300, Hex("03")),
+        QTest::newRow("window: a record at the end adds nothing, the records after it count")
+            << Lines({DataRecord('1', 0xC200, Hex("01")), DataRecord('1', 0xF800, Hex("02")), DataRecord('1', 0xC202, Hex("03")),
                       End1})
-            << true << Hex("01");
+            << true << Hex("01FF03");
     }
 
     void converts()
@@ -184,6 +190,12 @@ private slots:
         QTest::newRow("data past the image's end")
             << Lines({good, DataRecord('3', 0xFFFF0, QByteArray(16, 'x'))}) << false
             << "line 2: data at 0xFFFF0..0xFFFFF, where this image holds 0x0000..0xFFFFE only";
+        QTest::newRow("a byte given two values")
+            << Lines({Header, DataRecord('1', 0, Hex("010203")), DataRecord('1', 0x10, Hex("AA")), DataRecord('1', 1, Hex("0299"))})
+            << false << "line 4: the byte at 0x0002 is 0x99, where line 2 gave it 0x03";
+        QTest::newRow("window: a byte given two values")
+            << Lines({DataRecord('1', 0xC1FF, Hex("0001")), DataRecord('1', 0xC200, Hex("02"))}) << true
+            << "line 2: the byte at 0xC200 is 0x02, where line 1 gave it 0x01";
         QTest::newRow("no data record") << Lines({Header, End1, ""}) << false << "line 3: the file ends without data";
         QTest::newRow("empty") << QByteArray() << false << "the file is empty";
         QTest::newRow("window: S3 data") << Lines({DataRecord('1', 0xC200, Hex("01")), DataRecord('3', 0xC201, Hex("02"))})
@@ -249,15 +261,50 @@ private slots:
         QString error;
         QVERIFY(!LoadFirmwareImage(path, FirmwareKind::Cpu, image, error));
         QCOMPARE(error, path + QStringLiteral(" line 2: checksum 0x00 is wrong: the record's bytes need 0xFC"));
-        QVERIFY(!LoadFirmwareImage(dir.filePath(QStringLiteral("none.s19")), FirmwareKind::Led, image, error));
-        QVERIFY2(error.startsWith(dir.filePath(QStringLiteral("none.s19: "))), qPrintable(error));
+    }
 
-        // A file far larger than any firmware is refused before it is read.
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(100 * 1024 * 1024));
-        file.close();
-        QVERIFY(!LoadFirmwareImage(path, FirmwareKind::Power, image, error));
-        QCOMPARE(error, path + QStringLiteral(": 104857600 bytes, more than a firmware file holds (at most %1)").arg(MaxFirmwareText));
+    // What is no firmware file is refused at once, naming it, through the user-file reader: nothing
+    // waits on a FIFO or reads a device to its (missing) end.
+    void refusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << "none.s19" << " does not exist";
+        QTest::newRow("a folder") << "folder.s19" << " is a folder";
+        QTest::newRow("a FIFO") << "fifo.s19" << " is not a regular file";
+        QTest::newRow("a link to /dev/zero") << "zero.s19" << " is not a regular file";
+        QTest::newRow("empty") << "empty.s19" << " is empty";
+        QTest::newRow("random bytes") << "random.s19" << " line 1: ";
+        QTest::newRow("far larger than any firmware")
+            << "large.s19" << QStringLiteral(" is too large (104857600 bytes; at most %1)").arg(MaxFirmwareText);
+    }
+
+    void refusesWhatIsNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.s19")));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.s19"))).constData(), 0600) == 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.s19"))));
+        QFile empty(dir.filePath(QStringLiteral("empty.s19")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QFile random(dir.filePath(QStringLiteral("random.s19")));
+        QVERIFY(random.open(QIODevice::WriteOnly));
+        random.write(QByteArray::fromHex("8f3a00c1d27e55aa019b"));
+        random.close();
+        QFile large(dir.filePath(QStringLiteral("large.s19")));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(100 * 1024 * 1024));
+        large.close();
+
+        const QString path = dir.filePath(name);
+        QByteArray image("left over");
+        QString error;
+        QVERIFY(!LoadFirmwareImage(path, FirmwareKind::Cpu, image, error));
+        QVERIFY2(error.startsWith(path + problem), qPrintable(error));
+        QVERIFY(image.isEmpty());
     }
 
     // Endless input is read only up to the bounds: a line no longer than a record, a text no longer

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace lumetra::maintenance;
 using lumetra::testing::DataRecord;
 using lumetra::testing::SRecordLine;
@@ -50,18 +52,43 @@ QList<Segment> RandomSegments(QRandomGenerator& random, quint32 first, quint32 l
     return segments;
 }
 
+// How the records of a test file are laid out besides their random lengths.
+enum Layout {
+    Ascending = 0,
+    Shuffled = 1,   // in random order, some of them twice
+    Straddling = 2, // with one more record across the LED window's start
+};
+
 // The segments as records of random lengths between a header and an end record.
-QByteArray Records(QRandomGenerator& random, const QList<Segment>& segments, char type)
+QByteArray Records(QRandomGenerator& random, const QList<Segment>& segments, char type, int layout = Ascending)
 {
-    QByteArray text = SRecordLine('0', QByteArray("\0\0oracle", 8)) + "\r\n";
+    QByteArrayList lines;
     for (const Segment& s : segments) {
         for (qsizetype at = 0; at < s.data.size();) {
             const qsizetype n = qMin<qsizetype>(random.bounded(1, 65), s.data.size() - at);
-            text += DataRecord(type, s.address + quint32(at), s.data.mid(at, n)) + "\r\n";
+            lines.append(DataRecord(type, s.address + quint32(at), s.data.mid(at, n)));
             at += n;
         }
     }
+    if (layout & Shuffled) {
+        for (int i = 0; i < 5; ++i)
+            lines.append(lines[random.bounded(int(lines.size()))]);
+        std::shuffle(lines.begin(), lines.end(), random);
+    }
+    QByteArray text = SRecordLine('0', QByteArray("\0\0oracle", 8)) + "\r\n";
+    for (const QByteArray& line : lines)
+        text += line + "\r\n";
     return text + SRecordLine(type == '1' ? '9' : '7', type == '1' ? QByteArray(2, '\0') : QByteArray(4, '\0')) + "\r\n";
+}
+
+// A segment across the LED window's start, below any RandomSegments(random, StraddleEnd, ...) gives.
+constexpr quint32 StraddleEnd = 0xC210;
+Segment AcrossTheStart(QRandomGenerator& random)
+{
+    QByteArray data(int(StraddleEnd - 0xC1F0), '\0');
+    for (char& b : data)
+        b = char(random.bounded(256));
+    return {0xC1F0, data};
 }
 
 QByteArray Run(const QStringList& arguments)
@@ -113,10 +140,14 @@ private slots:
         QTest::addColumn<char>("type");
         QTest::addColumn<bool>("window");
         QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("layout");
         for (quint32 seed = 1; seed <= 3; ++seed) {
-            QTest::addRow("S1, seed %u", seed) << '1' << false << seed;
-            QTest::addRow("S3, seed %u", seed) << '3' << false << seed;
-            QTest::addRow("S1 window, seed %u", seed) << '1' << true << seed;
+            QTest::addRow("S1, seed %u", seed) << '1' << false << seed << int(Ascending);
+            QTest::addRow("S3, seed %u", seed) << '3' << false << seed << int(Ascending);
+            QTest::addRow("S1 window, seed %u", seed) << '1' << true << seed << int(Ascending);
+            QTest::addRow("S3 shuffled, seed %u", seed) << '3' << false << seed << int(Shuffled);
+            QTest::addRow("S1 window, across its start, seed %u", seed) << '1' << true << seed << int(Straddling);
+            QTest::addRow("S1 window, shuffled, across its start, seed %u", seed) << '1' << true << seed << int(Shuffled | Straddling);
         }
     }
 
@@ -125,12 +156,18 @@ private slots:
         QFETCH(char, type);
         QFETCH(bool, window);
         QFETCH(quint32, seed);
-        QRandomGenerator random(seed * 7919 + quint32(type) + (window ? 100 : 0));
-        const QList<Segment> segments = window ? RandomSegments(random, 0xC000, 0xFFFF, 0xC200)
-                                               : RandomSegments(random, type == '1' ? 0 : 0xF000, type == '1' ? 0xFFFF : 0x30000, 0);
+        QFETCH(int, layout);
+        QRandomGenerator random(seed * 7919 + quint32(type) + (window ? 100 : 0) + quint32(layout) * 31);
+        QList<Segment> segments;
+        if (layout & Straddling)
+            segments = QList<Segment>{AcrossTheStart(random)} + RandomSegments(random, StraddleEnd, 0xFFFF, 0);
+        else if (window)
+            segments = RandomSegments(random, 0xC000, 0xFFFF, 0xC200);
+        else
+            segments = RandomSegments(random, type == '1' ? 0 : 0xF000, type == '1' ? 0xFFFF : 0x30000, 0);
         QVERIFY(!segments.isEmpty());
         const QString path = dir.filePath(QStringLiteral("oracle.srec"));
-        QVERIFY(WriteFile(path, Records(random, segments, type)));
+        QVERIFY(WriteFile(path, Records(random, segments, type, layout)));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -142,7 +179,7 @@ private slots:
         quint32 end = 0;
         for (const Segment& s : segments) {
             const quint32 top = s.address + quint32(s.data.size());
-            if (!window || (s.address >= start && s.address < 0xF800))
+            if (!window || (top > start && s.address < 0xF800))
                 end = qMax(end, window ? qMin<quint32>(top, 0xF800) : top);
         }
         QStringList arguments{path};
@@ -190,6 +227,42 @@ private slots:
         QVERIFY2(Convert(text, false, image, error), qPrintable(error));
         QCOMPARE(image.size(), expected.size());
         QVERIFY(image == expected);
+    }
+
+    // A byte given two values is refused by srec_cat and by the converter, which names both lines;
+    // inside the LED window only, as srec_cat -crop sees it.
+    void refusesWhatSrecCatRefuses_data()
+    {
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("S3")
+            << QByteArrayList{DataRecord('3', 0x3000, QByteArray("\x01\x02\x03", 3)), DataRecord('3', 0x3001, QByteArray("\x09", 1))}
+            << false << "line 2: the byte at 0x3001 is 0x09, where line 1 gave it 0x02";
+        QTest::newRow("S1 window, across its start")
+            << QByteArrayList{DataRecord('1', 0xC1FE, QByteArray("\x01\x02\x03", 3)), DataRecord('1', 0xC200, QByteArray("\x07", 1))}
+            << true << "line 2: the byte at 0xC200 is 0x07, where line 1 gave it 0x03";
+    }
+
+    void refusesWhatSrecCatRefuses()
+    {
+        QFETCH(QByteArrayList, lines);
+        QFETCH(bool, window);
+        QFETCH(QString, error);
+        const QByteArray text = lines.join("\r\n") + "\r\n";
+        const QString path = dir.filePath(QStringLiteral("contradiction.srec"));
+        QVERIFY(WriteFile(path, text));
+        QProcess srecCat;
+        QStringList arguments{path};
+        if (window)
+            arguments << QStringLiteral("-crop") << QStringLiteral("0xC200") << QStringLiteral("0xF800");
+        srecCat.start(QStringLiteral("srec_cat"), arguments << QStringLiteral("-o") << QStringLiteral("-") << QStringLiteral("-binary"));
+        QVERIFY(srecCat.waitForFinished(10000));
+        QVERIFY(srecCat.exitCode() != 0);
+        QByteArray image;
+        QString got;
+        QVERIFY(!Convert(text, window, image, got));
+        QCOMPARE(got, error);
     }
 };
 

@@ -3,6 +3,7 @@
 // the simulated installation with its boot loaders, on virtual time.
 
 #include "firmwarefiles.h"
+#include "srecordimage.h"
 #include "systemsnapshot.h"
 #include "systemupdate.h"
 #include "serialbench.h"
@@ -90,18 +91,25 @@ class TstSystemUpdate : public QObject {
     Q_OBJECT
 
 private slots:
-    // The plan of a kind comes from its file: the sector erases and the 128-byte writes, each at
+    // The plan of a kind comes from its image: the sector erases and the 128-byte writes, each at
     // the line's speed (the power boxes at 115200 baud with 100 ms after each write).
-    void aKindIsPlannedFromItsFile()
+    void aKindIsPlannedFromItsImage()
     {
-        const KindPlan cpu = PlanKind(FirmwareKind::Cpu, Firmware + QStringLiteral("/KzCpu V1.20.s1x"), 9600);
+        const auto image = [](FirmwareKind kind, const QString& file) {
+            QByteArray bytes;
+            QString error;
+            LoadFirmwareImage(Firmware + QLatin1Char('/') + file, kind, bytes, error);
+            return bytes;
+        };
+        const QByteArray cpuImage = image(FirmwareKind::Cpu, QStringLiteral("KzCpu V1.20.s1x"));
+        const KindPlan cpu = PlanKind(FirmwareKind::Cpu, cpuImage, 9600);
         // 14432 bytes, of which 2144 lie from 0x3000 on: 17 writes besides 49 sector erases.
         QCOMPARE(cpu.steps, 17 + 49);
-        const KindPlan slow = PlanKind(FirmwareKind::Cpu, Firmware + QStringLiteral("/KzCpu V1.20.s1x"), 1200);
+        const KindPlan slow = PlanKind(FirmwareKind::Cpu, cpuImage, 1200);
         QVERIFY(slow.stepMs > 7 * cpu.stepMs);
-        const KindPlan power = PlanKind(FirmwareKind::Power, Firmware + QStringLiteral("/KzPower V1.10.s1x"), 1200);
+        const KindPlan power = PlanKind(FirmwareKind::Power, image(FirmwareKind::Power, QStringLiteral("KzPower V1.10.s1x")), 1200);
         QVERIFY(power.stepMs > 0 && power.stepMs < cpu.stepMs);
-        QCOMPARE(PlanKind(FirmwareKind::Led, Firmware + QStringLiteral("/KzCpu V1.20.s1x"), 9600).steps, 0);
+        QCOMPARE(PlanKind(FirmwareKind::Led, QByteArray(), 9600).steps, 0);
     }
 
     // The time left is the steps still to take at the planned pace, with the waits still to come;
@@ -448,23 +456,52 @@ private slots:
         QVERIFY(b.snapshotKept());
     }
 
-    // A restore without one kind's file tells which file is missing, writes the other kinds, and
-    // cannot say the system is updated.
-    void aRestoreWithoutAFileIsNotUpdated()
+    // A kind's file that cannot be used (missing, or with a faulty line) is named with the reason
+    // once, before the question and the attempts; that kind is never announced as written, the
+    // others are written once, and the run cannot say that the system is updated.
+    void aFileThatCannotBeUsedIsRefusedOnce_data()
     {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QByteArray>("contents"); // empty: the file is removed
+        QTest::addColumn<QString>("reason");
+        const QByteArray faulty("S1030000FC\r\nS1030001FF\r\n");
+        const QString checksum = QStringLiteral(" line 2: checksum 0xFF is wrong: the record's bytes need 0xFB: it is not written");
+        QTest::newRow("a restore without the file") << true << QByteArray() << " does not exist: it is not written";
+        QTest::newRow("a restore with a faulty line") << true << faulty << checksum;
+        QTest::newRow("a check with a faulty line") << false << faulty << checksum;
+    }
+
+    void aFileThatCannotBeUsedIsRefusedOnce()
+    {
+        QFETCH(bool, restore);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
         Installation b;
-        b.upToDate();
-        QVERIFY(QFile::remove(b.global.Percorsi.DriverFolder + QStringLiteral("/KzCpu V1.20.s1x")));
-        b.prompter.expectQuestion(QStringLiteral("Restore system?"), Answer::Yes)
-            .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes)
-            .expectMessageStartingWith(b.global.Percorsi.DriverFolder + QStringLiteral("/KzCpu V1.20.s1x: "));
-        QVERIFY(b.update.UpdateTuttoExecute(b.global));
+        const QString cpu = b.global.Percorsi.DriverFolder + QStringLiteral("/KzCpu V1.20.s1x");
+        if (restore)
+            b.upToDate();
+        if (contents.isEmpty()) {
+            QVERIFY(QFile::remove(cpu));
+        } else {
+            QFile file(cpu);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(contents);
+        }
+        b.prompter.expectQuestion(restore ? QStringLiteral("Restore system?") : QStringLiteral("Check graphic display?"), Answer::Yes)
+            .expectMessage(cpu + reason)
+            .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QVERIFY(restore ? b.update.UpdateTuttoExecute(b.global) : b.update.ControllaSistemaExecute(b.global));
         QCOMPARE(b.update.verdict(), UpdateVerdict::NotUpdated);
         QCOMPARE(b.view.lines.last(), QStringLiteral("! Not Updated"));
         QVERIFY(!b.update.upToDate().displays);
         QVERIFY(b.update.upToDate().power && b.update.upToDate().leds);
         QCOMPARE(b.view.detail, QStringLiteral("Some units have not been updated : Display, "));
+        // One attempt wrote the power boxes and LED modules; nothing was said to write the displays.
         QCOMPARE(b.count(QStringLiteral("check 17: ok")), 1);
+        QCOMPARE(b.peer.state.bootLog.count(QStringLiteral("wake 1")), 0);
+        for (const UpdateStatus& status : std::as_const(b.view.statuses))
+            QVERIFY2(!status.writing.contains(QStringLiteral("KzCpu")), qPrintable(status.writing));
+        QVERIFY(!b.view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Power ...")));
     }
 };
 

@@ -3,9 +3,7 @@
 #include "clock.h"
 #include "firmwarefiles.h"
 #include "firmwareupdate.h"
-#include "kindupdate.h"
-#include "operationguard.h"
-#include "operationstart.h"
+#include "interactiveupdate.h"
 #include "prompter.h"
 #include "tglobal.h"
 
@@ -104,28 +102,22 @@ bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
     if (file != driver.Path)
         driver.LastPath = file;
     emit showRequested();
-    const UpdateSettings settings = UpdateSettingsOf(kind);
-    bool done = false;
-    {
-        device::DisplayOperation op(guard_, {1, settings.timeOut, 1});
-        if (!config::Started(op, prompter_))
-            return false;
-        status_->setText(QString::fromLatin1(settings.status));
-        FirmwareUpdate update(op.engine(), clock_);
-        done = RunUpdate(update, kind, file, true);
-        if (!done)
-            prompter_.message(op.engine().ErrorCode == FirmwareUpdate::WrongFile
-                                  ? QStringLiteral("Select the correct file") + QStringLiteral("\r\n") + update.error()
-                                  : QString::fromLatin1(settings.failure));
-        status_->clear();
-    }
-    if (!done)
+    // A file that is no firmware of the kind is refused before anything is sent.
+    QByteArray image;
+    QString error;
+    if (!FirmwareUpdate::LoadImage(file, kind, image, error)) {
+        prompter_.message(QStringLiteral("Select the correct file") + QStringLiteral("\r\n") + error);
         return false;
-    if (settings.settleMs > 0) {
-        status_->setText(QStringLiteral("Identification ..."));
-        clock_.sleep(settings.settleMs);
     }
-    IdentificaExecute();
+    InteractiveUpdate update(guard_, clock_, prompter_, identification_);
+    update.setStatus([this](const QString& text) { status_->setText(text); });
+    switch (update.run(kind, file, image, true)) {
+    case InteractiveUpdate::Outcome::NotStarted: return false;
+    case InteractiveUpdate::Outcome::Failed:
+    case InteractiveUpdate::Outcome::Stopped: prompter_.message(update.error()); return false;
+    case InteractiveUpdate::Outcome::NotTaken: prompter_.message(update.report(kind, file, image)); return false;
+    case InteractiveUpdate::Outcome::Done: break;
+    }
     return true;
 }
 

@@ -43,7 +43,8 @@ public:
     void IdentificaExecute();
     // "Update Power", "Update Cpu", "Update scheda": a firmware file chosen (from the newest of the
     // Driver folder with "Open default drivers", else from the last one chosen) and written into
-    // every unit of the kind; after a success the units are identified again.
+    // every unit of the kind (InteractiveUpdate): identified before and after, released whatever
+    // happened, and a unit that did not take the firmware named in a message.
     bool AggiornaExecute(FirmwareKind kind);
 
     // --- Its share of the window
