@@ -4,11 +4,14 @@
 #include "clicommands.h"
 #include "cliarguments.h"
 #include "clisession.h"
+#include "imagefile.h"
 #include "pictureimport.h"
 #include "systemlayout.h"
+#include "userfile.h"
 #include "visfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace lumetra::cli {
 
@@ -29,9 +32,15 @@ int ImportPicture(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
+    // The page is written in the kind of picture the name's extension names: a 1-bit bitmap for
+    // ".bmp", else what Qt writes for it. Refused before any work: a kind Qt does not write, or a
+    // target that may not be replaced (a folder, a device, a FIFO).
+    const bool bitmap = QFileInfo(outPath).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
+    QString error;
+    if (!(bitmap ? files::CheckWritableTarget(outPath, error) : graphics::CheckPictureTarget(outPath, error)))
+        return session.usageFailed(error);
 
     config::SystemLayout layout;
-    QString error;
     QStringList problems;
     if (!config::VisFile::load(configPath, layout, &error, &problems))
         return session.usageFailed(error);
@@ -47,7 +56,8 @@ int ImportPicture(CliSession& session, CliArguments& args)
         return session.usageFailed(error);
     // An image page file: 1-bit, lit black, unlit white, as the composed picture already is.
     const QImage page = import.Redraw();
-    if (!graphics::SaveBitmapFile(page, outPath, error))
+    const bool written = bitmap ? graphics::SaveBitmapFile(page, outPath, error) : graphics::WritePictureFile(page, outPath, error);
+    if (!written)
         return session.usageFailed(error);
     const QSize placed = import.pictureSize();
     session.out() << QDir::toNativeSeparators(outPath) << ": " << page.width() << " x " << page.height() << ", the picture "

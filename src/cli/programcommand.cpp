@@ -12,10 +12,10 @@
 #include "stderrprompter.h"
 #include "stepshow.h"
 #include "systemlayout.h"
+#include "userfile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lumetra::cli {
 
@@ -106,6 +106,9 @@ int Build(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
+    // Refused before the build: what stands at the output may not be replaced ("-" prints the image).
+    if (QString error; out != QLatin1String("-") && !files::CheckWritableTarget(out, error))
+        return session.usageFailed(error);
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
         return refused;
@@ -114,9 +117,8 @@ int Build(CliSession& session, CliArguments& args)
     QByteArray image;
     if (const int refused = BuildImage(session, given.absolutePath(), given.fileName(), layout, image); refused != Success)
         return refused;
-    QSaveFile saved(out);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(image) != image.size() || !saved.commit())
-        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(out, saved.errorString()));
+    if (QString error; !files::WriteUserFileOrStandardOutput(out, image, error))
+        return session.usageFailed(error);
     return Success;
 }
 

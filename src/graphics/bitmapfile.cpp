@@ -1,12 +1,12 @@
 #include "bitmapfile.h"
 
+#include "picturecheck.h"
 #include "userfile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace lumetra::graphics {
@@ -120,14 +120,16 @@ bool SaveBitmapFile(const QImage& image, const QString& path, QString& error)
     const QByteArray data = BitmapFileData(image);
     if (data.isEmpty())
         return fail(QStringLiteral("the picture cannot be written as a bitmap"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return fail(file.errorString());
-    return true;
+    return files::WriteUserFile(path, data, error);
 }
 
 bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
 {
+    // A picture that is not whole is refused before a reader makes one up from what there is.
+    if (const QString cut = PictureCutShort(data); !cut.isEmpty()) {
+        error = cut;
+        return false;
+    }
     if (!PngChunksFit(data)) {
         error = QStringLiteral("the picture is damaged (a part of it is longer than the file)");
         return false;
@@ -159,7 +161,7 @@ bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
 bool ReadPictureFile(const QString& path, QImage& image, QString& error)
 {
     QByteArray data;
-    if (!files::ReadUserFile(path, data, error, PictureFileLimit))
+    if (!files::ReadUserFile(path, data, error, PictureFileLimit, files::Empty::Refused))
         return false;
     if (!ReadPicture(data, image, error)) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);

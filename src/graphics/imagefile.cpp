@@ -1,10 +1,12 @@
 #include "imagefile.h"
 
 #include "bitmapfile.h"
+#include "userfile.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace lumetra::graphics {
 
@@ -15,20 +17,52 @@ QImage ReadImageFile(const QString& fileName)
     return ReadPictureFile(fileName, image, error) ? image : QImage();
 }
 
-bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format, int quality)
+QByteArray WritableFormatOf(const QString& fileName)
 {
-    if (image.isNull())
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, format.isEmpty() ? QFileInfo(fileName).suffix().toLower().toLatin1() : format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) {
-        file.cancelWriting();
+    QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (format == "jpeg")
+        format = "jpg";
+    return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
+}
+
+bool CheckPictureTarget(const QString& fileName, QString& error, const QByteArray& format)
+{
+    if (format.isEmpty() && WritableFormatOf(fileName).isEmpty()) {
+        const QString suffix = QFileInfo(fileName).suffix();
+        error = QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(fileName),
+                         suffix.isEmpty() ? QStringLiteral("the name has no extension to tell the kind of picture (.bmp, .png, .jpg ...)")
+                                          : QStringLiteral("no picture is written as .%1 (.bmp, .png, .jpg ... are)").arg(suffix));
         return false;
     }
-    return file.commit();
+    return files::CheckWritableTarget(fileName, error);
+}
+
+bool WritePictureFile(const QImage& image, const QString& fileName, QString& error, const QByteArray& format, int quality)
+{
+    if (image.isNull()) {
+        error = QStringLiteral("Cannot write %1: the picture is empty").arg(QDir::toNativeSeparators(fileName));
+        return false;
+    }
+    // Refused before the work of encoding.
+    if (!CheckPictureTarget(fileName, error, format))
+        return false;
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format.isEmpty() ? WritableFormatOf(fileName) : format);
+    writer.setQuality(quality);
+    if (!writer.write(image)) {
+        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), writer.errorString());
+        return false;
+    }
+    return files::WriteUserFile(fileName, data, error);
+}
+
+bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format, int quality)
+{
+    QString error;
+    return WritePictureFile(image, fileName, error, format, quality);
 }
 
 } // namespace lumetra::graphics

@@ -43,6 +43,7 @@ QImage ImageSender::CentredOnDisplay(const QImage& picture, QSize display)
 bool ImageSender::ReadMonochrome(const QString& path, QImage& picture, QString& error)
 {
     // A 1-bit picture reads as a 1-bit image, whatever the order of its colour table.
+    error.clear();
     return ReadPictureFile(path, picture, error) && picture.depth() == 1;
 }
 
@@ -64,7 +65,9 @@ bool ImageSender::SendBitmapFile(const QString& path, QSize display, bool revers
     QImage picture;
     QString error;
     if (!ReadMonochrome(path, picture, error)) {
-        prompter_.message(QStringLiteral("Select a monochrome file"));
+        // A file that is no whole picture is named with what is wrong; a picture of more colours
+        // is asked for again.
+        prompter_.message(error.isEmpty() ? QStringLiteral("Select a monochrome file") : error);
         return false;
     }
     QImage bitmap = CentredOnDisplay(picture, display);

@@ -29,7 +29,8 @@ public:
     // "Send image in the box": the surface's picture, lit pixels exactly the lit colour.
     bool SendPicture(const QImage& surfacePicture);
     // A monochrome bitmap file, centred on a display of `display` pixels, with ink and paper
-    // swapped when `reverse`. Anything but a 1-bit picture is refused with "Select a monochrome file".
+    // swapped when `reverse`. A picture of more colours is refused with "Select a monochrome file",
+    // a file that is no whole picture with the reason, naming the file; nothing is sent.
     bool SendBitmapFile(const QString& path, QSize display, bool reverse);
 
     // Why the last send did not go: another operation ran, the picture would not do, the link
@@ -43,7 +44,8 @@ public:
     // difference of the sizes, rounded toward zero.
     static QImage CentredOnDisplay(const QImage& picture, QSize display);
     // Whether the file holds a 1-bit picture; `picture` is read when it does. False with a message
-    // for a file that is no picture.
+    // that names the file when it is no whole picture (missing, empty, cut short, damaged), false
+    // with `error` empty when it is a picture of more colours.
     static bool ReadMonochrome(const QString& path, QImage& picture, QString& error);
 
 private:

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lumetra::graphics {
 
@@ -284,9 +283,9 @@ QString TGrafici::NewProgramFile(config::Prompter& prompter)
     const QString path = askNewFile(QStringLiteral("Program.prg"), QStringLiteral(".prg"), prompter);
     if (path.isEmpty())
         return {};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
-        prompter.message(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!files::WriteUserFile(path, QByteArray(), error)) {
+        prompter.message(error);
         return {};
     }
     return path;

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -22,6 +21,25 @@ bool AllDigits(const QString& text)
 QString Field(const QString& line, int index)
 {
     return line.section(QLatin1Char('/'), index, index);
+}
+
+bool NamesPage(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) || trimmed.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+}
+
+// How many of the line's '/'-separated fields its file name takes: one, unless the first does
+// not name a page and a later one does ("sub/a.bmp/C5", "../a.txt/C5", "/etc/a.txt/C5"): then
+// the name is a path, its '/' taken for the fields' separator, and it runs to that field.
+int NameFields(const QStringList& fields)
+{
+    if (NamesPage(fields.value(0)))
+        return 1;
+    for (int i = 1; i < fields.size(); ++i)
+        if (NamesPage(fields[i]))
+            return i + 1;
+    return 1;
 }
 
 // The grid reader's value: the text after the first `letter` of the field, in either case, trimmed.
@@ -67,27 +85,36 @@ QList<StepRow> ProgramFile::LoadProgramGrid(QStringList& lines)
     QList<StepRow> rows;
     for (const QString& line : lines) {
         StepRow row;
-        row.File = Field(line, 0).trimmed();
-        const QString time = GridValue(Field(line, 1), u'C');
+        const QString rest = StepFields(line, row.File);
+        row.File = row.File.trimmed();
+        const QString time = GridValue(Field(rest, 0), u'C');
         row.Time = AllDigits(time) ? time : QStringLiteral("1");
-        row.Cancel = GridValue(Field(line, 2), u'E') == QLatin1String("0") ? QStringLiteral("NO") : QStringLiteral("YES");
-        const QString effect = GridValue(Field(line, 3), u'M');
+        row.Cancel = GridValue(Field(rest, 1), u'E') == QLatin1String("0") ? QStringLiteral("NO") : QStringLiteral("YES");
+        const QString effect = GridValue(Field(rest, 2), u'M');
         row.Effect = AllDigits(effect) ? effect : QStringLiteral("0");
-        const QString speed = GridValue(Field(line, 4), u'S');
+        const QString speed = GridValue(Field(rest, 3), u'S');
         row.Speed = AllDigits(speed) ? speed : QStringLiteral("3");
         rows.append(row);
     }
     return rows;
 }
 
+QString ProgramFile::StepFields(const QString& line, QString& fileName)
+{
+    const QStringList fields = line.split(QLatin1Char('/'));
+    const int taken = NameFields(fields);
+    fileName = fields.mid(0, taken).join(QLatin1Char('/'));
+    return fields.mid(taken).join(QLatin1Char('/'));
+}
+
 ProgramStep ProgramFile::ParseStepLine(const QString& line)
 {
     ProgramStep step;
-    step.FileName = Field(line, 0);
-    step.Time = NumberOr(BuildValue(Field(line, 1), u'C'), 2);
-    step.CancelPrevious = BuildValue(Field(line, 2), u'E').trimmed() == QLatin1String("1");
-    step.Effect = NumberOr(BuildValue(Field(line, 3), u'M').trimmed(), 0);
-    step.Speed = NumberOr(BuildValue(Field(line, 4), u'S').trimmed(), 3);
+    const QString rest = StepFields(line, step.FileName);
+    step.Time = NumberOr(BuildValue(Field(rest, 0), u'C'), 2);
+    step.CancelPrevious = BuildValue(Field(rest, 1), u'E').trimmed() == QLatin1String("1");
+    step.Effect = NumberOr(BuildValue(Field(rest, 2), u'M').trimmed(), 0);
+    step.Speed = NumberOr(BuildValue(Field(rest, 3), u'S').trimmed(), 3);
     return step;
 }
 
@@ -113,12 +140,7 @@ bool ProgramFile::Write(const QString& path, const QStringList& lines, QString& 
     QByteArray data;
     for (const QString& line : lines)
         data += device::ToCp1252(line) + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    return files::WriteUserFile(path, data, error);
 }
 
 QString ProgramFile::FileNameOf(const QString& folder, const QString& name)

@@ -26,6 +26,12 @@ public:
     static QList<StepRow> LoadProgramGrid(QStringList& lines);
     // A line as a program is built from it (the build reader).
     static ProgramStep ParseStepLine(const QString& line);
+    // The step's file name and the fields after it ("C5/E1/M0/S3"). The name is the text before the
+    // first '/', unless that names no page (".txt", ".bmp") and a later field does: then the name
+    // held a folder part ("sub/a.bmp", "../a.txt", "/etc/a.txt") and is given whole, so that the
+    // grid shows it and the build refuses it, instead of a step of "sub", "..", or nothing, that
+    // would be left out unseen.
+    static QString StepFields(const QString& line, QString& fileName);
 
     // The file of program `name` in `folder`: "name.prg", or the file whose extension differs in
     // case only ("name.PRG", copied from elsewhere), as listed.

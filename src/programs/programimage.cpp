@@ -166,13 +166,24 @@ bool ProgramImage::BuildProgramImage(const QString& programName, QByteArray& ima
     if (!ProgramFile::Read(path, lines, error))
         return false;
     quint32 newest = Age(path);
+    int row = 0; // the step's row in the programs page's grid, where blank lines have no row
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
+        ++row;
         ProgramStep step = ProgramFile::ParseStepLine(line);
-        if (!AppendStep(image, position, step, error))
+        if (!AppendStep(image, position, step, error)) {
+            error = QStringLiteral("Step %1 (%2): %3").arg(row).arg(step.FileName, error);
             return false;
+        }
         newest = qMax(newest, quint32(step.FileAge));
+    }
+    // A file of no step (empty, or not a program at all) would store an empty program over the
+    // bank's.
+    if (position == 0) {
+        error = QStringLiteral("%1 holds no step of a text page (.txt) or an image page (.bmp): there is nothing to build")
+                    .arg(QDir::toNativeSeparators(path));
+        return false;
     }
     age_ = newest;
     return true;

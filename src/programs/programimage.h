@@ -26,7 +26,9 @@ public:
     ProgramImage(const QString& folder, const config::SystemLayout& layout) : folder_(folder), layout_(layout) {}
 
     // Builds the image of the program file `programName` (".prg" included). False when a step's
-    // page file cannot be found or read, with `error` naming it.
+    // page file cannot be found or read, or the step names a path, with `error` giving the step's
+    // row (blank lines have none) and file: "Step 2 (sub/a.bmp): ..."; false too when the file
+    // holds no step of a page, so that no empty program is stored.
     bool BuildProgramImage(const QString& programName, QByteArray& image, QString& error);
     // Appends the record of one step; false when its page file cannot be found or read, or when the
     // step names a path instead of a file of the folder.

@@ -9,7 +9,7 @@ namespace lumetra::programs {
 QString StepPath(const QString& folder, const QString& fileName, QString& error)
 {
     if (!graphics::IsBareFileName(fileName)) {
-        error = QStringLiteral("Step %1: a step names a file of the images folder, not a path").arg(fileName);
+        error = QStringLiteral("a step names a file of the images folder, not a path");
         return QString();
     }
     return QDir(folder).filePath(fileName);

@@ -2,6 +2,7 @@
 // images folder, and pictures sent to the simulated installation's image memory; on virtual time.
 
 #include "bitmapfile.h"
+#include "brokenpictures.h"
 #include "editorpicture.h"
 #include "imagepage.h"
 #include "imagesender.h"
@@ -227,7 +228,7 @@ private slots:
         b.draw(b.blank());
         QVERIFY(QFile::remove(b.file(QStringLiteral("kept"))));
         QVERIFY(QDir().mkpath(b.file(QStringLiteral("kept"))));
-        b.prompter.expectMessageStartingWith(QStringLiteral("Cannot write"));
+        b.prompter.expectMessage(b.file(QStringLiteral("kept")) + QStringLiteral(" is a folder"));
         QVERIFY(!b.page->SalvaImmagineExecute());
         QVERIFY(b.editor()->Modified());
         QCOMPARE(b.page->unsavedWork(), QStringLiteral("Image"));
@@ -307,6 +308,37 @@ private slots:
             QCOMPARE(quint8(top.at(6)), quint8(0xFF));
             QCOMPARE(b.imageMemory().mid(5 * 24, 24), QByteArray(24, '\0'));
         }
+    }
+
+    // A file that is no whole picture is named with what is wrong; nothing is sent, and it is not
+    // remembered as the file last sent.
+    void brokenBitmapFilesAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut after 100 of 382 bytes")
+            << CutBitmap() << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+        QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
+            << LyingBitmap()
+            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void brokenBitmapFilesAreNamed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        ImageBench b;
+        const QString path = b.dir.filePath(QStringLiteral("broken.bmp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        b.prompter.expectOpenFile(path).expectMessage(reason.isEmpty() ? path + " is empty" : path + ": " + reason);
+        b.trigger("InviaFileBmp");
+        QVERIFY(b.imageMemory().isEmpty());
+        config::AppSettings settings;
+        b.page->saveSettings(settings);
+        QCOMPARE(settings.LastSentFile, QString());
     }
 
     void importedPicturesGoOnTheSurface_data()

@@ -3,6 +3,7 @@
 // on virtual time, the player driven tick by tick.
 
 #include "bitmapfile.h"
+#include "brokenpictures.h"
 #include "programimage.h"
 #include "programpaths.h"
 #include "programspage.h"
@@ -132,8 +133,13 @@ private slots:
     void missingFilesInItalics()
     {
         ProgramsBench b;
-        b.show(QStringLiteral("GONE"), "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n../a.txt/C3/E1/M0/S3\r\n");
+        b.show(QStringLiteral("GONE"), "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n");
         QCOMPARE(b.page->MissingFilesWarning(), QStringLiteral("!   some files don't exist"));
+        b.show(QStringLiteral("GONE"), "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n../a.txt/C3/E1/M0/S3\r\n");
+        // The step that names a path is named, whole: the build refuses it.
+        QCOMPARE(b.page->MissingFilesWarning(),
+                 QStringLiteral("!   step 3 (../a.txt) names a path, not a file of the images folder: the program is not built"));
+        QCOMPARE(b.files(), (QStringList{"a.txt", "gone.txt", "../a.txt"}));
         QVERIFY(!b.grid()->item(0, 0)->font().italic());
         QVERIFY(b.grid()->item(1, 0)->font().italic());
         QVERIFY(b.grid()->item(2, 0)->font().italic());
@@ -412,6 +418,38 @@ private slots:
         QFile::remove(b.folder + "BROKEN.prg");
         b.prompter.expectMessage(QStringLiteral("File program doesn't exist!"));
         b.page->GBInviaProgrammaClick();
+    }
+
+    // A step that names a path, or a file of no step, is refused with what is wrong; no image
+    // with fewer records than the grid shows is saved.
+    void programImageRefused_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a sub-folder") << QByteArray("a.txt/C3/E1/M0/S3\r\nsub/hello.txt/C3/E1/M0/S3\r\n")
+                                      << "Step 2 (sub/hello.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("the parent folder") << QByteArray("../hello.txt/C3/E1/M0/S3\r\n")
+                                           << "Step 1 (../hello.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("an absolute path") << QByteArray("a.txt/C3/E1/M0/S3\r\n\r\n/etc/passwd.txt/C3/E1/M0/S3\r\n")
+                                          << "Step 2 (/etc/passwd.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("a picture cut short") << QByteArray("cut.bmp/C3/E1/M0/S3\r\n")
+                                             << "Step 1 (cut.bmp): FOLDERcut.bmp: the file is cut short: its header claims 64 x 40 "
+                                                "pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+        QTest::newRow("no step") << QByteArray("not a program\r\n") << "FOLDERNOSTEP.prg holds no step of a text page (.txt) or an "
+                                                                         "image page (.bmp): there is nothing to build";
+    }
+    void programImageRefused()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, reason);
+        ProgramsBench b;
+        QVERIFY(QDir(b.folder).mkpath("sub"));
+        b.write("sub/hello.txt", "");
+        b.write("cut.bmp", CutBitmap());
+        b.show(QStringLiteral("NOSTEP"), program);
+        b.prompter.expectMessage(QStringLiteral("Error creating program\r\n") + QString(reason).replace("FOLDER", b.folder));
+        b.page->GBInviaProgrammaClick();
+        QVERIFY(!QFile::exists(b.folder + "NOSTEP.bin"));
     }
 };
 

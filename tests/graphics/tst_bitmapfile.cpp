@@ -1,4 +1,6 @@
 #include "bitmapfile.h"
+#include "brokenpictures.h"
+#include "picturecheck.h"
 #include "tgrafici.h"
 
 #include <QBuffer>
@@ -12,6 +14,7 @@
 #include <sys/resource.h>
 
 using namespace lumetra::graphics;
+using namespace lumetra::testing;
 
 namespace {
 
@@ -115,6 +118,14 @@ QString Run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The smallest GIF: one pixel, a two-colour table, 35 bytes.
+QByteArray TinyGif()
+{
+    return QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                      "\x02\x02\x44\x01\x00\x3b",
+                      35);
+}
+
 } // namespace
 
 class TstBitmapFile : public QObject {
@@ -199,6 +210,95 @@ private slots:
         QVERIFY(!ReadPicture(file, image, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(image.isNull());
+    }
+
+    void wholePicturesAreWhole_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a 1-bit bitmap") << MonoBitmap382() << QSize(64, 40);
+        QTest::newRow("a 24-bit bitmap") << BitmapFileData(Pattern(5, 3)) << QSize(5, 3);
+        QTest::newRow("a JPEG") << Jpeg() << QSize(300, 200);
+        QTest::newRow("a PNG") << SmallPng() << QSize(2, 2);
+        QTest::newRow("a GIF") << TinyGif() << QSize(1, 1);
+        QByteArray topDown = HandMadeBmp({"#.", ".#"}, Black, White);
+        qToLittleEndian<qint32>(-2, topDown.data() + 22);
+        QTest::newRow("a bitmap laid top to bottom") << topDown << QSize(2, 2);
+        // Bytes after the picture (a signature, a thumbnail's leftovers) are no harm.
+        QTest::newRow("a JPEG with bytes after its end") << Jpeg() + QByteArray(100, 'x') << QSize(300, 200);
+    }
+    void wholePicturesAreWhole()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        QCOMPARE(PictureCutShort(file), QString());
+        QImage image;
+        QString error;
+        QVERIFY2(ReadPicture(file, image, error), qPrintable(error));
+        QCOMPARE(image.size(), size);
+    }
+
+    // Qt's readers take each of these for a picture: the bitmap's missing rows as memory left
+    // them, the JPEG whole with its lower part grey.
+    void picturesCutShortAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a 1-bit bitmap cut after 100 of 382 bytes")
+            << CutBitmap() << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+        QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
+            << LyingBitmap()
+            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
+        QTest::newRow("a bitmap one byte short")
+            << MonoBitmap382().left(381) << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 381 bytes";
+        QTest::newRow("a bitmap cut inside its header") << MonoBitmap382().left(40)
+                                                        << "the file is cut short: it ends at byte 40, inside the bitmap's header of 54 bytes";
+        QTest::newRow("a bitmap of its file header only") << MonoBitmap382().left(14)
+                                                          << "the file is cut short: it ends at byte 14, inside the bitmap's header";
+        QByteArray farPixels = HandMadeBmp({"#.", ".#"}, Black, White);
+        qToLittleEndian<quint32>(0x7FFFFFF0, farPixels.data() + 10);
+        QTest::newRow("pixels said to lie 2 GB on")
+            << farPixels << "the file is cut short: its header claims 2 x 2 pixels of 1 bit, 2147483640 bytes in all, but the file has 70 bytes";
+        QTest::newRow("a JPEG cut to 5000 bytes") << CutJpeg() << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
+        QTest::newRow("a JPEG without its end marker")
+            << Jpeg().chopped(2) << QStringLiteral("the file is cut short: it ends at byte %1, before the end of the JPEG picture").arg(Jpeg().size() - 2);
+        QTest::newRow("a JPEG cut inside a segment")
+            << Jpeg().left(10) << "the file is cut short: it ends at byte 10, before the end of the JPEG picture";
+        const QByteArray png = SmallPng();
+        QTest::newRow("a PNG without its end")
+            << png.chopped(12) << QStringLiteral("the file is cut short: it ends at byte %1, before the end of the PNG picture (IEND)").arg(png.size() - 12);
+        QTest::newRow("a PNG cut inside a part")
+            << png.left(20) << "the file is cut short: its part of 13 bytes from byte 8 goes past its end at byte 20";
+        QTest::newRow("a GIF cut inside its picture") << TinyGif().left(30)
+                                                     << "the file is cut short: it ends at byte 30, before the end of the GIF picture";
+    }
+    void picturesCutShortAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        QCOMPARE(PictureCutShort(file), error);
+        QImage image;
+        QString refused;
+        QVERIFY(!ReadPicture(file, image, refused));
+        QCOMPARE(refused, error);
+        QVERIFY(image.isNull());
+    }
+
+    void aFileCutShortIsNamed()
+    {
+        QFile cut(dir.filePath("cut.jpg"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(CutJpeg());
+        cut.close();
+        QImage image;
+        QString error;
+        QVERIFY(!ReadPictureFile(cut.fileName(), image, error));
+        QCOMPARE(error, cut.fileName() + ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
+        QFile empty(dir.filePath("empty.png"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QVERIFY(!ReadPictureFile(empty.fileName(), image, error));
+        QCOMPARE(error, empty.fileName() + " is empty");
     }
 
     void lyingChunkLengthsAreRefusedBeforeTheyCostMemory_data()

@@ -1,4 +1,5 @@
 #include "bitmapfile.h"
+#include "brokenpictures.h"
 #include "editorpicture.h"
 #include "imagesender.h"
 #include "serialbench.h"
@@ -159,24 +160,58 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // after the file's path and ": "
         QImage colour(10, 10, QImage::Format_RGB888);
         colour.fill(Qt::black);
-        QTest::newRow("24-bit bitmap") << "colour.bmp" << BitmapFileData(colour);
-        QTest::newRow("not a picture") << "text.bmp" << QByteArray("hello");
-        QTest::newRow("truncated header") << "cut.bmp" << BitmapFileData(ToMonoBitmap(colour)).left(20);
+        QTest::newRow("24-bit bitmap") << "colour.bmp" << BitmapFileData(colour) << QString();
+        // A file that is no whole picture is named, with what is wrong with it.
+        QTest::newRow("not a picture") << "text.bmp" << QByteArray("hello") << "not a picture";
+        QTest::newRow("truncated header") << "cut.bmp" << BitmapFileData(ToMonoBitmap(colour)).left(20)
+                                          << "the file is cut short: it ends at byte 20, inside the bitmap's header of 54 bytes";
+        QTest::newRow("cut after its header")
+            << "short.bmp" << CutBitmap()
+            << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+        QTest::newRow("a header that lies")
+            << "lying.bmp" << LyingBitmap()
+            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
     }
     void picturesThatAreNotMonochromeAreRefused()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
         Bench b;
-        b.prompter.expectMessage("Select a monochrome file");
+        b.prompter.expectMessage(message.isEmpty() ? "Select a monochrome file" : file.fileName() + ": " + message);
         QVERIFY(!b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
         QVERIFY(b.serial.writes.isEmpty());
+        QCOMPARE(b.sender.failure(), ImageSender::Failure::Picture);
+    }
+
+    void anEmptyFileIsRefused()
+    {
+        QFile file(dir.filePath("empty.bmp"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Bench b;
+        b.prompter.expectMessage(file.fileName() + " is empty");
+        QVERIFY(!b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
+        QVERIFY(b.serial.writes.isEmpty());
+    }
+
+    void theWholeFileIsSent()
+    {
+        // The fixture the cut ones come from is a whole picture, sent as any other.
+        QFile file(dir.filePath("whole.bmp"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(MonoBitmap382()), 382);
+        file.close();
+        Bench b;
+        QVERIFY(b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
+        QCOMPARE(b.imageMemory().size(), 768);
     }
 
     void failuresAreNamed()

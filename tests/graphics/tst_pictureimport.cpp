@@ -1,6 +1,7 @@
 // The picture import: fitting, placing, colour reduction and the files it refuses.
 
 #include "bitmapfile.h"
+#include "brokenpictures.h"
 #include "pictureimport.h"
 
 #include <QFile>
@@ -144,6 +145,11 @@ private slots:
         QTest::newRow("truncated") << good.left(30);
         QTest::newRow("a giant header") << giant;
         QTest::newRow("not a picture") << QByteArray("hello, world");
+        // Qt's readers take these for pictures, made up of what memory held or grey.
+        QTest::newRow("a 1-bit bitmap cut after its header") << lumetra::testing::CutBitmap();
+        QTest::newRow("a header that claims 20000 x 3000") << lumetra::testing::LyingBitmap();
+        QTest::newRow("a JPEG cut to 5000 bytes") << lumetra::testing::CutJpeg();
+        QTest::newRow("empty") << QByteArray();
     }
     void badPicturesGiveAMessageAndLoadNothing()
     {

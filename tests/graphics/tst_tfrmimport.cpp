@@ -1,5 +1,6 @@
 // The dialog "Importa": opening through the prompter, the buttons, the result it hands back.
 
+#include "brokenpictures.h"
 #include "scriptedprompter.h"
 #include "tfrmimport.h"
 
@@ -134,6 +135,24 @@ private slots:
         bench.prompter.expectOpenFile(bad.fileName()).expectMessageStartingWith(QDir::toNativeSeparators(bad.fileName()));
         bench.click("SBApri");
         QVERIFY(bench.dialog.Composed().isNull());
+    }
+
+    // Qt's reader gives a JPEG cut short whole, its lower part grey: it is refused, and the
+    // picture loaded before stays.
+    void aPictureCutShortIsRefused()
+    {
+        ImportBench bench;
+        bench.open(bench.picture);
+        const QImage before = bench.dialog.Composed();
+        QFile cut(bench.dir.filePath("cut.jpg"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(lumetra::testing::CutJpeg());
+        cut.close();
+        bench.prompter.expectOpenFile(cut.fileName())
+            .expectMessage(QDir::toNativeSeparators(cut.fileName()) +
+                           ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
+        bench.click("SBApri");
+        QCOMPARE(bench.dialog.Composed(), before);
     }
 
     void thresholdAndReverseRedraw()

@@ -1,5 +1,6 @@
 #include "bankheader.h"
 #include "bitmapfile.h"
+#include "brokenpictures.h"
 #include "programimage.h"
 #include "steppath.h"
 #include "systemlayout.h"
@@ -159,41 +160,119 @@ private slots:
         QString error;
         const QString path = StepPath("/data/Images_192_16", fileName, error);
         QCOMPARE(path, bare ? "/data/Images_192_16/" + fileName : QString());
-        QCOMPARE(error, bare ? QString() : "Step " + fileName + ": a step names a file of the images folder, not a path");
+        QCOMPARE(error, bare ? QString() : "a step names a file of the images folder, not a path");
     }
 
+    // Whether the name holds '\\' or '/' (which also separates a line's fields), the step is
+    // refused with its row and name, before any file is read; none is left out unseen.
     void aStepNamingAPathIsNotRead_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("parent, Windows separator") << "..\\x.txt" << true;
-        QTest::newRow("sub-folder, Windows separator") << "sub\\a.bmp" << true;
-        // A '/' ends the name field: the step names ".." or "sub", which are no pages.
-        QTest::newRow("parent") << "../x.txt" << false;
-        QTest::newRow("absolute") << "/etc/passwd.txt" << false;
-        QTest::newRow("sub-folder") << "sub/a.bmp" << false;
+        QTest::newRow("parent, Windows separator") << "..\\x.txt";
+        QTest::newRow("sub-folder, Windows separator") << "sub\\a.bmp";
+        QTest::newRow("parent") << "../x.txt";
+        QTest::newRow("absolute") << "/etc/passwd.txt";
+        QTest::newRow("sub-folder") << "sub/a.bmp";
+        QTest::newRow("sub-folder, text page") << "sub/hello.txt";
+        QTest::newRow("two folders down") << "sub/sub/a.bmp";
+        QTest::newRow("the folder itself") << "./x.txt";
     }
     void aStepNamingAPathIsNotRead()
     {
         QFETCH(QString, fileName);
-        QFETCH(bool, refused);
         // The files are there: only the name's form keeps them out.
-        QVERIFY(QDir(dir.path()).mkpath("images/sub"));
+        QVERIFY(QDir(dir.path()).mkpath("images/sub/sub"));
         write("x.txt", "\xA7L0_0_0=SECRET\r\n");
+        write("images/x.txt", "\xA7L0_0_0=HERE\r\n");
+        write("images/sub/hello.txt", "\xA7L0_0_0=SUB\r\n");
         QVERIFY(QImage(8, 8, QImage::Format_Mono).save(dir.filePath("images/sub/a.bmp"), "BMP"));
+        QVERIFY(QImage(8, 8, QImage::Format_Mono).save(dir.filePath("images/sub/sub/a.bmp"), "BMP"));
         const QString images = dir.filePath("images");
         QFile program(images + "/p.prg");
         QVERIFY(program.open(QIODevice::WriteOnly));
-        program.write((fileName + "/C5/E1/M0/S4\r\n").toUtf8());
+        // A good step first: the refused one is the second row, after a blank line that is none.
+        program.write(("x.txt/C5/E1/M0/S4\r\n\r\n" + fileName + "/C5/E1/M0/S4\r\n").toUtf8());
         program.close();
         ProgramImage builder(images, layout);
         QByteArray image;
         QString error;
-        QCOMPARE(builder.BuildProgramImage("p.prg", image, error), !refused);
-        if (refused)
-            QCOMPARE(error, "Step " + fileName + ": a step names a file of the images folder, not a path");
-        else
-            QCOMPARE(image, QByteArray(256, '\0'));
+        QVERIFY(!builder.BuildProgramImage("p.prg", image, error));
+        QCOMPARE(error, "Step 2 (" + fileName + "): a step names a file of the images folder, not a path");
+    }
+
+    void aMissingPageIsNamedWithItsStep()
+    {
+        write("here.txt", "");
+        bool ok = true;
+        build("here.txt/C5/E1/M0/S4\r\ngone.bmp/C5/E1/M0/S4\r\n", &ok);
+        QVERIFY(!ok);
+        ProgramImage builder(dir.path(), layout);
+        QByteArray image;
+        QString error;
+        QVERIFY(!builder.BuildProgramImage("p.prg", image, error));
+        QCOMPARE(error, "Step 2 (gone.bmp): " + dir.filePath("gone.bmp") + " does not exist");
+    }
+
+    // A program of no step would store an empty program over the bank's.
+    void aProgramOfNoStepIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank lines") << QByteArray("\r\n  \r\n\r\n");
+        QTest::newRow("steps of no page") << QByteArray("photo.jpg/C5/E1/M0/S4\r\nnotes/C1\r\n");
+        QByteArray random(3000, '\0');
+        quint32 seed = 22;
+        for (char& c : random) {
+            seed = seed * 1103515245 + 12345;
+            c = char(seed >> 16);
+        }
+        QTest::newRow("3000 random bytes") << random;
+    }
+    void aProgramOfNoStepIsRefused()
+    {
+        QFETCH(QByteArray, program);
+        write("p.prg", program);
+        ProgramImage builder(dir.path(), layout);
+        QByteArray image;
+        QString error;
+        QVERIFY(!builder.BuildProgramImage("p.prg", image, error));
+        QCOMPARE(error, dir.filePath("p.prg") + " holds no step of a text page (.txt) or an image page (.bmp): there is nothing to build");
+    }
+
+    // Spec: a step of another kind of file writes nothing and is no error, beside steps that do.
+    void aStepOfAnotherKindBesidePagesIsLeftOut()
+    {
+        write("empty.txt", "");
+        const QByteArray image = build("photo.jpg/C5/E1/M0/S4\r\nempty.txt/C5/E1/M0/S4\r\n");
+        QCOMPARE(image.left(1), QByteArray("A"));
+    }
+
+    void aPictureCutShortStopsTheBuild_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut after its header")
+            << lumetra::testing::CutBitmap()
+            << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+        QTest::newRow("a header that lies")
+            << lumetra::testing::LyingBitmap()
+            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
+        QTest::newRow("a JPEG named .bmp, cut short")
+            << lumetra::testing::CutJpeg() << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void aPictureCutShortStopsTheBuild()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QString, reason);
+        write("pic.bmp", picture);
+        write("p.prg", "pic.bmp/C5/E1/M0/S4\r\n");
+        ProgramImage builder(dir.path(), layout);
+        QByteArray image;
+        QString error;
+        QVERIFY(!builder.BuildProgramImage("p.prg", image, error));
+        const QString path = dir.filePath("pic.bmp");
+        QCOMPARE(error, "Step 1 (pic.bmp): " + (reason.isEmpty() ? path + " is empty" : path + ": " + reason));
     }
 
     void theAgeIsTheNewestFile()

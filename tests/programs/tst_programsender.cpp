@@ -171,7 +171,8 @@ private slots:
         b.write("BROKEN.prg", "gone.txt/C5/E0/M0/S3\r\n");
         b.program("LAST", "\xA7L1_0_0=X\r\n");
         b.prompter.expectMessage(Missing)
-            .expectMessage(QStringLiteral("Error creating BROKEN.prg. Check files program."));
+            .expectMessage(QStringLiteral("Error creating BROKEN.prg. Check files program.\r\nStep 1 (gone.txt): %1 does not exist")
+                               .arg(b.dir.filePath("gone.txt")));
         QVERIFY(b.sender.SendPrograms({{"FIRST", "4", true}, {"NONE", "5", true}, {"BROKEN", "6", true}, {"LAST", "", true}}));
         QCOMPARE(b.sender.sentBanks(), (QList<int>{4, 4}));
         QCOMPARE(b.entry(4).Name, QStringLiteral("LAST.prg"));

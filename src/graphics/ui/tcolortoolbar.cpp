@@ -1,12 +1,12 @@
 #include "tcolortoolbar.h"
 
 #include "timageeditor.h"
+#include "userfile.h"
 
+#include <QBuffer>
 #include <QColorDialog>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -223,18 +223,22 @@ bool TColorToolbar::LoadFromStream(QIODevice& stream)
 
 bool TColorToolbar::SaveToFile(const QString& fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !SaveToStream(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray text;
+    QBuffer buffer(&text);
+    QString error;
+    return buffer.open(QIODevice::WriteOnly) && SaveToStream(buffer) && files::WriteUserFile(fileName, text, error);
 }
 
 bool TColorToolbar::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && LoadFromStream(file);
+    // A palette is a line a colour: a few kilobytes at the most.
+    constexpr qint64 PaletteFileLimit = 64 * 1024;
+    QByteArray text;
+    QString error;
+    if (!files::ReadUserFile(fileName, text, error, PaletteFileLimit))
+        return false;
+    QBuffer buffer(&text);
+    return buffer.open(QIODevice::ReadOnly) && LoadFromStream(buffer);
 }
 
 } // namespace lumetra::graphics

@@ -13,6 +13,7 @@
 #include "tfrmselect.h"
 #include "tgrafici.h"
 #include "uniquename.h"
+#include "userfile.h"
 #include "waitcursor.h"
 #include "windowstate.h"
 
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
@@ -45,6 +45,18 @@ QString WithProgramExtension(const QString& name)
     const QFileInfo file(name);
     const QString base = file.suffix().isEmpty() ? name : file.completeBaseName();
     return base + QLatin1String(ProgramFile::Extension);
+}
+
+// The warning above the steps: first a step that names a path, which the build refuses (a
+// program from another computer), else files that are missing.
+QString StepsWarning(const QList<StepRow>& rows, bool allThere)
+{
+    for (int row = 0; row < rows.size(); ++row)
+        if (!rows[row].File.isEmpty() && !graphics::IsBareFileName(rows[row].File))
+            return QStringLiteral("!   step %1 (%2) names a path, not a file of the images folder: the program is not built")
+                .arg(row + 1)
+                .arg(rows[row].File);
+    return allThere ? QString() : Missing;
 }
 
 } // namespace
@@ -265,8 +277,7 @@ void ProgramsPage::SelectProgram(int row)
             selected_.clear();
         }
         const QList<StepRow> rows = ProgramFile::LoadProgramGrid(lines);
-        if (!grid_->setSteps(rows, listedFolder_))
-            warning_->setText(Missing);
+        warning_->setText(StepsWarning(rows, grid_->setSteps(rows, listedFolder_)));
     }
     BuildProgramLines();
     ShowStepPreview();
@@ -433,7 +444,7 @@ void ProgramsPage::SpostaGiuExecute()
 
 QString ProgramsPage::stepCaption(int step) const
 {
-    const QString file = lines_.value(step).section(QLatin1Char('/'), 0, 0);
+    const QString file = ProgramFile::ParseStepLine(lines_.value(step)).FileName;
     return QStringLiteral("%1   (step %2 of %3)").arg(file).arg(step + 1).arg(lines_.size());
 }
 
@@ -444,7 +455,7 @@ void ProgramsPage::TmFileTimer()
     const int step = player_.Tick(times_);
     if (step < 0)
         return;
-    const QString file = lines_[step].section(QLatin1Char('/'), 0, 0);
+    const QString file = ProgramFile::ParseStepLine(lines_[step]).FileName;
     // A step names a file of the images folder; one that names a path is not looked for elsewhere.
     preview_->ShowStep(graphics::IsBareFileName(file) ? QDir(programFolder()).filePath(file) : QString(), stepCaption(step));
 }
@@ -532,9 +543,8 @@ void ProgramsPage::GBInviaProgrammaClick()
         return;
     }
     const QString target = QDir(programFolder()).filePath(QFileInfo(selected_).completeBaseName() + QStringLiteral(".bin"));
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-        prompter_.message(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
+    if (!files::WriteUserFile(target, image, error)) {
+        prompter_.message(error);
         return;
     }
     status_->setText(QStringLiteral("%1 saved (%2 bytes)").arg(QFileInfo(target).fileName()).arg(image.size()));
