@@ -1,5 +1,7 @@
 // Fuzz target: a picture file from elsewhere, read, turned into a 1-bit bitmap, written and read
-// back: the pixels survive the round trip.
+// back: the pixels survive the round trip. A picture that is read is read again cut short, so that
+// the checks of a whole file (a bitmap's header against its size, a JPEG's, PNG's or GIF's
+// structure) meet every kind of picture at many lengths; a refusal always says why.
 
 #include "bitmapfile.h"
 
@@ -15,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString error;
     if (!ReadPicture(bytes, image, error))
         return 0;
+    for (const qsizetype length : {bytes.size() / 2, bytes.size() - 1}) {
+        QImage cut;
+        QString why;
+        if (!ReadPicture(bytes.left(length), cut, why) && why.isEmpty())
+            std::abort();
+    }
     // Only small pictures make the round trip, so that each input stays cheap.
     if (qint64(image.width()) * image.height() > 256 * 256)
         return 0;

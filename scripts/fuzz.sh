@@ -9,7 +9,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_extractdata fuzz_parsereply fuzz_decodefileheader fuzz_decodeframe fuzz_textfile fuzz_visfile
-           fuzz_configurationrecord fuzz_rendertextpage fuzz_bitmap fuzz_srecord fuzz_csv fuzz_xls)
+           fuzz_configurationrecord fuzz_rendertextpage fuzz_bitmap fuzz_picture fuzz_srecord fuzz_csv fuzz_xls)
 fi
 bash scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_TESTS=OFF \
