@@ -1,5 +1,6 @@
 #include "clisession.h"
 
+#include "appsettings.h"
 #include "communicationsettings.h"
 #include "datafolder.h"
 #include "errorsentences.h"
@@ -27,27 +28,44 @@ bool CliSession::configure(QString& error)
         error = QStringLiteral("--serial and --lan exclude each other");
         return false;
     }
+    // A folder named with --data-dir must be one; the usual one need not be made yet.
+    const QString folder = dataFolder();
+    if (!config::DataFolder::check(folder, options_.dataDir.isEmpty() ? config::DataFolder::Missing::Allowed
+                                                                      : config::DataFolder::Missing::Refused,
+                                   error))
+        return false;
     if (!options_.serial.isEmpty()) {
         if (!device::ParseSerialPort(options_.serial, settings, error))
             return false;
     } else if (!options_.lan.isEmpty()) {
         const qsizetype colon = options_.lan.lastIndexOf(QLatin1Char(':'));
         settings.UseLan = true;
-        settings.LanAddress = options_.lan.left(colon);
         if (colon <= 0) {
             error = QStringLiteral("--lan takes HOST:PORT");
             return false;
         }
-        if (!device::ParseLanPort(options_.lan.mid(colon + 1), settings, error))
+        if (!device::ParseLanAddress(options_.lan.left(colon), settings, error) ||
+            !device::ParseLanPort(options_.lan.mid(colon + 1), settings, error))
             return false;
     } else {
-        const QString folder = dataFolder();
+        // Nothing is opened from a value of the settings file that fails its check.
+        const QString path = config::DataFolder::settingsFile(folder);
         config::IniFile ini;
-        if (!ini.load(config::DataFolder::settingsFile(folder))) {
-            error = QStringLiteral("cannot read %1").arg(config::DataFolder::settingsFile(folder));
+        if (!config::ReadSettingsFile(path, ini, error)) {
+            error += QStringLiteral("; nothing was opened: give --serial or --lan");
             return false;
         }
-        settings = config::ReadCommunicationSettings(ini);
+        QList<config::ReplacedSetting> replaced;
+        settings = config::ReadCommunicationSettings(ini, &replaced);
+        if (!replaced.isEmpty()) {
+            QStringList lines;
+            for (const config::ReplacedSetting& setting : std::as_const(replaced))
+                lines.append(setting.problem());
+            error = QStringLiteral("%1 holds connection values that cannot be used:\n  %2\nnothing was opened: correct "
+                                   "them (Setup in the window) or give --serial or --lan")
+                        .arg(path, lines.join(QStringLiteral("\n  ")));
+            return false;
+        }
     }
     device::ApplyConnection(settings, sa_, glmod_);
     return true;

@@ -4,6 +4,9 @@
 
 #include "inifile.h"
 #include "tglobal.h"
+#include "userfile.h"
+
+#include <QFileInfo>
 
 namespace lumetra::config {
 
@@ -13,9 +16,65 @@ constexpr int MinTestInterval = 100;
 constexpr int MaxTestInterval = 3000; // excluded
 constexpr int DefaultTestInterval = 500;
 
+// Why the bytes are no settings file, or nothing when they are one: text in lines, each blank, a
+// comment, a [section], or a key=value within a section.
+QString NotSettingsText(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    bytes.replace("\r\n", "\n").replace('\r', '\n');
+    bool inSection = false;
+    int number = 0;
+    for (const QByteArray& line : bytes.split('\n')) {
+        ++number;
+        for (const char c : line) {
+            const auto byte = static_cast<quint8>(c);
+            if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+                return QStringLiteral("line %1 holds the control byte 0x%2")
+                    .arg(number)
+                    .arg(QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        }
+        const QByteArray text = line.trimmed();
+        if (text.isEmpty() || text.startsWith(';') || text.startsWith('#'))
+            continue;
+        if (text.startsWith('[') && text.endsWith(']')) {
+            inSection = true;
+            continue;
+        }
+        if (!inSection || !text.contains('=') || text.startsWith('='))
+            return QStringLiteral("line %1 is neither a [section] nor a key=value within one").arg(number);
+    }
+    return {};
+}
+
 } // namespace
 
-void AppSettings::load(const IniFile& ini, const TGlobal& global)
+bool ReadSettingsFile(const QString& path, IniFile& ini, QString& error)
+{
+    ini.loadData({});
+    // A missing file is a first start; a link to nothing is not.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QByteArray bytes;
+    if (!files::ReadUserFile(path, bytes, error))
+        return false;
+    if (const QString why = NotSettingsText(bytes); !why.isEmpty()) {
+        error = QStringLiteral("%1 is not a settings file: %2").arg(path, why);
+        return false;
+    }
+    ini.loadData(bytes);
+    return true;
+}
+
+QString UnreadableSettingsMessage(const QString& error)
+{
+    return QStringLiteral("The settings cannot be read: %1.\nLumetra starts with the default settings and leaves the "
+                          "file as it is when it closes.")
+        .arg(error);
+}
+
+void AppSettings::load(const IniFile& ini, const TGlobal& global, QList<ReplacedSetting>* replaced)
 {
     StartupConfigFile = ini.value("File", "File");
     PowerLastPath = ini.value("File", "Power", global.Percorsi.Power.Path);
@@ -25,7 +84,7 @@ void AppSettings::load(const IniFile& ini, const TGlobal& global)
     LastImportedPicture = ini.value("File", "Immagine");
     LastSentFile = ini.value("File", "SendFile");
 
-    Connection = ReadCommunicationSettings(ini);
+    Connection = ReadCommunicationSettings(ini, replaced);
     Brightness = ini.intValue("Communication", "Brightness", 3);
     ScrollingSpeed = ini.intValue("Communication", "ScrollingSpeed", 1);
 

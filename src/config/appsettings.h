@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communicationsettings.h"
 #include "connectionsettings.h"
 
 #include <QString>
@@ -55,9 +56,19 @@ struct AppSettings {
     QStringList FactoryWords{QStringLiteral("KVRN"), QStringLiteral("PLOQ")};
 
     // Reads every key; a missing key takes its default. The firmware paths default to `global`'s.
-    void load(const IniFile& ini, const TGlobal& global);
+    // The connection's values that fail their checks take their defaults and are listed in
+    // `replaced`.
+    void load(const IniFile& ini, const TGlobal& global, QList<ReplacedSetting>* replaced = nullptr);
     // Writes every key in order, each section touched key by key.
     void save(IniFile& ini) const;
 };
+
+// Reads the settings file into `ini`; a missing file reads as empty. False with `ini` empty and
+// the reason when what stands at `path` cannot be read (a folder, a FIFO, a file over the size
+// limit) or is no settings file (binary data, a line that is neither a [section], a key=value nor
+// a comment): "PATH is a folder", "PATH is not a settings file: line 3 is neither ...".
+bool ReadSettingsFile(const QString& path, IniFile& ini, QString& error);
+// What the window says at start when the settings file cannot be read.
+QString UnreadableSettingsMessage(const QString& error);
 
 } // namespace lumetra::config

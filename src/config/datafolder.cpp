@@ -19,6 +19,30 @@ QString DataFolder::resolve(const QString& commandLineFolder, const QString& pro
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("lumetra"));
 }
 
+bool DataFolder::check(const QString& folder, Missing missing, QString& error)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    if (info.exists() || info.isSymLink()) {
+        error = QStringLiteral("%1 is not a folder").arg(folder);
+        return false;
+    }
+    switch (missing) {
+    case Missing::Allowed:
+        return true;
+    case Missing::Created:
+        if (QDir().mkpath(folder))
+            return true;
+        error = QStringLiteral("%1 cannot be made").arg(folder);
+        return false;
+    case Missing::Refused:
+        break;
+    }
+    error = QStringLiteral("%1 does not exist").arg(folder);
+    return false;
+}
+
 QString DataFolder::settingsFile(const QString& dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("lumetra.ini"));

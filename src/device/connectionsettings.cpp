@@ -4,6 +4,9 @@
 #include "tglmod.h"
 #include "tsa.h"
 
+#include <QHostAddress>
+#include <QRegularExpression>
+
 namespace lumetra::device {
 
 bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString& error)
@@ -37,6 +40,23 @@ bool ParseLanPort(const QString& text, ConnectionSettings& settings, QString& er
     }
     settings.LanPort = value;
     return true;
+}
+
+bool ParseLanAddress(const QString& text, ConnectionSettings& settings, QString& error)
+{
+    const QString address = text.trimmed();
+    // A host name: dot-separated labels of letters, digits and inner hyphens, the last not all
+    // digits (so that "300.1.2.3" is no name either).
+    static const QRegularExpression hostName(QStringLiteral(
+        "^(?=.{1,253}\\.?$)([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)*"
+        "(?![0-9]+\\.?$)[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.?$"));
+    if (QHostAddress().setAddress(address) || hostName.match(address).hasMatch()) {
+        settings.LanAddress = address;
+        return true;
+    }
+    error = address.isEmpty() ? QStringLiteral("the LAN address is empty: give the sign's IP address or host name")
+                              : QStringLiteral("\"%1\" is not an IP address or a host name").arg(address);
+    return false;
 }
 
 void ApplyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod)

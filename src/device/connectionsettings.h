@@ -24,6 +24,9 @@ struct ConnectionSettings {
 bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString& error);
 // A TCP port, 1..65535; false with a message that names the text otherwise.
 bool ParseLanPort(const QString& text, ConnectionSettings& settings, QString& error);
+// The sign's LAN address: an IPv4 or IPv6 address or a host name ("sign-3.local"); false with a
+// message that names the text otherwise (empty, spaces, control characters, "300.1.2.3").
+bool ParseLanAddress(const QString& text, ConnectionSettings& settings, QString& error);
 
 // Copies the settings to both engines.
 void ApplyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod);

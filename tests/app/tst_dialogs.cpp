@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(settings.PortNumber, 3);
     }
 
+    void setupRefusesAnAddressThatIsNone()
+    {
+        device::TFrmImposta dialog;
+        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        QString warning;
+        WhenShown(dialog, [&dialog, &warning] {
+            dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
+            dialog.findChild<QLineEdit*>(QStringLiteral("EdtIp"))->setText(QStringLiteral("300.1.2.3"));
+            lumetra::testing::OnNextModal([&warning](QWidget* box) {
+                warning = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                lumetra::testing::OnNextModal([](QWidget*) {});
+            });
+            dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
+        });
+        QVERIFY(!dialog.edit(settings));
+        QCOMPARE(warning, QStringLiteral("\"300.1.2.3\" is not an IP address or a host name"));
+        QCOMPARE(settings.LanAddress, QStringLiteral("10.0.0.5"));
+        QVERIFY(!settings.UseLan);
+    }
+
     void cancellingTheSetupChangesNothing()
     {
         device::TFrmImposta dialog;

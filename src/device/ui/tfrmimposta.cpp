@@ -125,12 +125,12 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
         if (exec() != QDialog::Accepted)
             return false;
         // Checked as a whole: nothing changes until every field is right.
+        // The fields of the link not chosen are left as they were (they are disabled).
         ConnectionSettings chosen = settings;
         chosen.UseLan = lan_->isChecked();
-        chosen.LanAddress = address_->text().trimmed();
         QString error;
-        if ((chosen.UseLan || ParseSerialPort(port_->currentText(), chosen, error)) &&
-            (!chosen.UseLan || ParseLanPort(tcpPort_->text(), chosen, error))) {
+        if (chosen.UseLan ? ParseLanAddress(address_->text(), chosen, error) && ParseLanPort(tcpPort_->text(), chosen, error)
+                          : ParseSerialPort(port_->currentText(), chosen, error)) {
             settings = chosen;
             return true;
         }
