@@ -28,7 +28,8 @@ QByteArray BitmapFileData(const QImage& image);
 
 // Reads a picture in any format Qt reads. Colours are read through pixel(), never raw palette
 // indices: a file may hold its palette in either order. False with a message for a file that is
-// not a picture, is damaged, or is larger than the limits above.
+// not a picture, is cut short (PictureCutShort), is damaged, or is larger than the limits above;
+// ReadPictureFile refuses an empty file too, and names the file.
 bool ReadPicture(const QByteArray& data, QImage& image, QString& error);
 bool ReadPictureFile(const QString& path, QImage& image, QString& error);
 

@@ -8,6 +8,7 @@
 #include "serialbench.h"
 #include "systemlayout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,6 +201,50 @@ private slots:
         QVERIFY(!b.sender.SendPrograms(rows));
         for (int bank = 1; bank <= ProgramRows; ++bank)
             QVERIFY(b.erased(bank));
+    }
+
+    // What the build refuses is named and stored nowhere: no empty program over a bank's, no
+    // program with fewer records than its file has steps. The bank keeps what it held.
+    void programsTheBuildRefusesAreNotStored_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("reason");
+        QByteArray random(3000, '\0');
+        quint32 seed = 3000;
+        for (char& c : random) {
+            seed = seed * 1103515245 + 12345;
+            c = char(seed >> 16);
+        }
+        QTest::newRow("3000 random bytes") << random
+                                           << "FOLDER/BAD.prg holds no step of a text page (.txt) or an image page (.bmp): there is "
+                                              "nothing to build";
+        QTest::newRow("an empty file") << QByteArray()
+                                       << "FOLDER/BAD.prg holds no step of a text page (.txt) or an image page (.bmp): there is "
+                                          "nothing to build";
+        QTest::newRow("a step in a sub-folder") << QByteArray("KEPT.txt/C5/E0/M0/S3\r\nsub/KEPT.txt/C5/E0/M0/S3\r\n")
+                                                << "Step 2 (sub/KEPT.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("a step in the parent folder") << QByteArray("../KEPT.txt/C5/E0/M0/S3\r\n")
+                                                     << "Step 1 (../KEPT.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("an absolute step") << QByteArray("/etc/passwd.txt/C5/E0/M0/S3\r\n")
+                                          << "Step 1 (/etc/passwd.txt): a step names a file of the images folder, not a path";
+    }
+    void programsTheBuildRefusesAreNotStored()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, reason);
+        Bench b;
+        b.program("KEPT", "\xA7L1_0_0=X\r\n");
+        QVERIFY(QDir(b.dir.path()).mkpath("sub"));
+        b.write("sub/KEPT.txt", "\xA7L1_0_0=Y\r\n");
+        QVERIFY(b.sender.SendPrograms({{"KEPT", "3", true}}));
+        const sim::Bank kept = b.bank(3);
+        b.write("BAD.prg", program);
+        b.prompter.expectMessage(QStringLiteral("Error creating BAD.prg. Check files program.\r\n") +
+                                 QString(reason).replace("FOLDER", b.dir.path()));
+        QVERIFY(b.sender.SendPrograms({{"BAD", "3", true}}));
+        QCOMPARE(b.sender.failure(), ProgramSender::Failure::Program);
+        QCOMPARE(b.sender.sentBanks(), QList<int>());
+        QCOMPARE(b.bank(3), kept);
     }
 
     void aLinkThatCannotOpenIsReported()
