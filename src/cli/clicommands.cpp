@@ -88,26 +88,30 @@ const QList<Command>& Commands()
                         "given with --at, else this computer's."),
          false, RunRender},
         {QStringLiteral("image"),
-         QStringLiteral("image import PICTURE --config FILE.vis --out FILE.bmp [--threshold 0..255] [--reverse] |\n"
+         QStringLiteral("image import PICTURE --config FILE.vis --out FILE.bmp|FILE.png [--threshold 0..255] [--reverse] |\n"
                         "       image send FILE.bmp --config FILE.vis [--reverse]"),
          QStringLiteral("import makes a picture file (PNG, JPEG, GIF, BMP ...) into an image page for the layout of\n"
                         "the configuration file: fitted to the graphic display (doubled or halved), centred, black\n"
                         "where its grey level is below the threshold (default 127; white there with --reverse),\n"
-                        "written as a 1-bit bitmap of the display's size (lit LEDs black).\n"
+                        "written as a 1-bit bitmap of the display's size (lit LEDs black), or as the kind of picture\n"
+                        "the name's extension names (.png, .jpg ...). A picture cut short (a bitmap whose header claims\n"
+                        "more than the file holds, a JPEG, PNG or GIF that ends before its end) is refused.\n"
                         "send shows a 1-bit bitmap file on the graphic display at once, centred (its white lit, its\n"
                         "black lit instead with --reverse); any other picture is refused with \"Select a monochrome\n"
                         "file\"."),
          false, RunImage},
         {QStringLiteral("program"),
          QStringLiteral("program send NAME.prg --bank N --config FILE.vis [--folder DIR] |\n"
-                        "       program build PROGRAM.prg --config FILE.vis --out IMAGE.bin |\n"
+                        "       program build PROGRAM.prg --config FILE.vis --out IMAGE.bin|- |\n"
                         "       program show STEPFILE --config FILE.vis [--time S --effect E --speed V --cancel yes|no]\n"
                         "       [--brightness 1..3]"),
          QStringLiteral("send builds a program (its text and image steps) into the image a memory bank holds and writes\n"
                         "it into bank N (1..16) of the graphic display, for the layout of the configuration file. The\n"
                         "program and its pages are read from DIR, else from the images folder of the layout's size in\n"
                         "the data folder (Images_W_H); a program larger than a bank (65280 bytes) is refused.\n"
-                        "build writes that image into IMAGE.bin instead, its pages read beside the program.\n"
+                        "build writes that image into IMAGE.bin instead (\"-\": standard output), its pages read beside\n"
+                        "the program. A step names a page of that folder by its bare name: a step that names a path is\n"
+                        "refused with its row and name, and so is a program of no step.\n"
                         "show shows one step's page at once: a text page (.txt) cell by cell, an image page (.bmp)\n"
                         "with the step's time (default 2 s), effect (0..4), speed (1..9, default 3) and cancel flag."),
          false, RunProgram},
