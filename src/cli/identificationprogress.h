@@ -21,8 +21,19 @@ public:
         if (percent >= 100)
             finish();
     }
-    void setUnitProgress(int percent) override { advance(percent / 5); }
-    void setDisplayProgress(int percent) override { advance(20 + percent * 4 / 5); }
+    // The search empties its bars when it is over: the bar is then full.
+    void setUnitProgress(int percent) override
+    {
+        if (percent == 0 && shown_ > 0)
+            setProgress(100);
+        else
+            advance(percent / 5);
+    }
+    void setDisplayProgress(int percent) override
+    {
+        if (percent > 0)
+            advance(20 + percent * 4 / 5);
+    }
     void setSearching(bool searching) override
     {
         if (!searching)
@@ -38,7 +49,7 @@ public:
     }
 
 private:
-    // The bar only moves on: the search empties its own bars when it ends.
+    // The bar only moves on.
     void advance(int percent)
     {
         if (percent <= shown_)

@@ -520,6 +520,8 @@ private slots:
         QTest::newRow("no reading") << QStringList{"clock", "watch", "--count", "0"} << "--count takes a whole number from 1 to 1000000";
         QTest::newRow("no row") << QStringList{"test", "rows", "--steps", "0"} << "--steps takes a whole number from 1 to 1000000";
         QTest::newRow("no column") << QStringList{"test", "columns", "--steps", "0"} << "--steps takes a whole number from 1 to 1000000";
+        QTest::newRow("a text height the level line cannot carry")
+            << QStringList{"brightness", "--level", "2", "--height", "2"} << "unexpected --height";
         QTest::newRow("a bank read into a folder that is not there")
             << QStringList{"bank", "read", "--bank", "2", "--out", "/nonexistent/x.bin"}
             << "--out /nonexistent/x.bin: the folder /nonexistent cannot be written";
