@@ -16,9 +16,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QMessageBox>
 #include <QTcpSocket>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
@@ -40,7 +40,11 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     config::TGlobal global(config::DataFolder::resolve(parser.value(dataDir), QCoreApplication::applicationDirPath()));
-    QDir().mkpath(global.DataFolder);
+    // A data folder that is not there yet is made; a file in its place is refused, as by lumetra-cli.
+    if (QString error; !config::DataFolder::check(global.DataFolder, config::DataFolder::Missing::Created, error)) {
+        QTextStream(stderr) << "lumetra: " << error << Qt::endl;
+        return 2;
+    }
     device::EventLoopClock clock;
     device::TNComm32 serial;
     QTcpSocket socket;

@@ -232,8 +232,10 @@ void TForm1::FormShow()
     state_.Starting = true;
     layout_.ResetLayout();
     config::IniFile ini;
-    ini.load(deps_.global.SettingsFile);
-    settings_.load(ini, deps_.global);
+    QString unreadable;
+    QList<config::ReplacedSetting> replaced;
+    config::ReadSettingsFile(deps_.global.SettingsFile, ini, unreadable);
+    settings_.load(ini, deps_.global, &replaced);
     for (widgets::WindowPage* page : std::as_const(pages_->all))
         page->loadSettings(settings_);
     state_.ForceOnline = settings_.ForceOnline;
@@ -242,8 +244,18 @@ void TForm1::FormShow()
     if (!settings_.StartupConfigFile.isEmpty() && QFileInfo::exists(settings_.StartupConfigFile))
         configuration_->loadSystemFile(settings_.StartupConfigFile);
     notifyLayout(widgets::LayoutChange::Replaced);
-    // On the LAN the link connects now; the serial port opens with the first operation.
-    deps_.guard.Connect(settings_.Connection);
+    // What the settings file holds that cannot be used is said once, before any link is opened.
+    if (!unreadable.isEmpty())
+        deps_.prompter.message(config::UnreadableSettingsMessage(unreadable));
+    else if (!replaced.isEmpty())
+        deps_.prompter.message(config::ReplacedSettingsMessage(deps_.global.SettingsFile, replaced));
+    // On the LAN the link connects now, unless its address or port is missing or was replaced; the
+    // serial port opens with the first operation.
+    const device::ConnectionSettings& link = settings_.Connection;
+    if (!link.UseLan || (!link.LanAddress.isEmpty() && link.LanPort != 0))
+        deps_.guard.Connect(link);
+    else
+        device::ApplyConnection(link, deps_.sa, deps_.glmod);
     state_.Starting = false;
     timer1_.start();
     Timer1Timer();
@@ -261,7 +273,7 @@ bool TForm1::FormClose()
         // A settings file that cannot be read is not overwritten: what it holds would be lost.
         config::IniFile ini;
         QString error;
-        if (ini.load(deps_.global.SettingsFile, &error)) {
+        if (config::ReadSettingsFile(deps_.global.SettingsFile, ini, error)) {
             settings_.save(ini);
             ini.save(deps_.global.SettingsFile, &error);
         }

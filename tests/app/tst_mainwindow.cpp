@@ -2,6 +2,7 @@
 // prompter.
 
 #include "configurationactions.h"
+#include "inifile.h"
 #include "lineconfpage.h"
 #include "modaldriver.h"
 #include "textpageview.h"
@@ -15,12 +16,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace lumetra;
 using namespace lumetra::testing;
@@ -163,15 +168,123 @@ private slots:
         w.window->layout().LayoutModified = false;
     }
 
-    void anUnreadableSettingsFileIsNotOverwritten()
+    void startUpSaysWhichSettingsWereReplaced()
     {
         WindowBench w;
-        QFile::remove(w.global.SettingsFile);
-        QVERIFY(QDir().mkpath(w.global.SettingsFile)); // a folder where the file should be
+        w.writeSettings(QStringLiteral("[Communication]\r\nType=1\r\nCom=-1\r\nIpAddress=192.0.2.7\r\nPort=112686\r\n"));
+        w.prompter.expectMessage(
+            QStringLiteral("These connection values of the settings file %1 cannot be used:\n"
+                           "- [Communication] Com=-1: \"-1\" is not a serial port: give a port number (1-300, or 1001 and above "
+                           "for a pseudo-terminal) or a device path such as /dev/ttyUSB0; used instead: port 1 (/dev/ttyS0)\n"
+                           "- [Communication] Port=112686: \"112686\" is not a TCP port (1-65535); used instead: no port: the LAN "
+                           "is not connected until Setup gives one\n"
+                           "Setup changes the connection; the values in use are saved when Lumetra closes.")
+                .arg(w.global.SettingsFile));
         w.open();
-        w.prompter.expectMessage(QStringLiteral("The settings were not saved: %1 is not a regular file").arg(w.global.SettingsFile));
+        QCOMPARE(w.prompter.pending(), 0);
+        // Nothing is opened from the port that failed, nor wrapped into another one.
+        QCOMPARE(w.lan.openCalls, 0);
+        QCOMPARE(w.sa.LanPort, 0);
+        QCOMPARE(w.glmod.LanPort, 0);
+        QCOMPARE(w.sa.PortNumber, 1);
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7"));
+        // The values in use are what the file holds afterwards, and the next start has nothing to say.
         QVERIFY(w.window->close());
-        QVERIFY(QFileInfo(w.global.SettingsFile).isDir());
+        config::IniFile ini;
+        QVERIFY(ini.load(w.global.SettingsFile));
+        QCOMPARE(ini.value("Communication", "Port"), QStringLiteral("0"));
+        QCOMPARE(ini.value("Communication", "Com"), QStringLiteral("1"));
+    }
+
+    void goodSettingsStartWithoutAWord()
+    {
+        WindowBench w;
+        w.open();
+        QVERIFY(w.prompter.messages.isEmpty());
+        QCOMPARE(w.lan.openCalls, 1);
+        QCOMPARE(w.sa.LanPort, 4001);
+    }
+
+    void anUnreadableSettingsFileIsNamedAndNotOverwritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error"); // %1: the settings file
+        QTest::newRow("folder") << "folder" << "%1 is a folder";
+        QTest::newRow("FIFO") << "fifo" << "%1 is not a regular file";
+        QTest::newRow("over 4 MiB") << "large" << "%1 is too large (4194305 bytes; at most 4194304)";
+        QTest::newRow("random bytes") << "random" << "%1 is not a settings file: line 1 holds the control byte 0x00";
+    }
+    void anUnreadableSettingsFileIsNamedAndNotOverwritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        WindowBench w;
+        const QString path = w.global.SettingsFile;
+        QFile::remove(path);
+        QByteArray bytes;
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            bytes = kind == QLatin1String("large") ? QByteArray(4 * 1024 * 1024 + 1, ';') : QByteArray(1000, '\0');
+            if (kind == QLatin1String("random")) {
+                QRandomGenerator generator(7);
+                for (qsizetype i = 1; i < bytes.size(); ++i)
+                    bytes[i] = static_cast<char>(generator.bounded(256));
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const QString why = error.arg(path);
+        w.prompter.expectMessage(QStringLiteral("The settings cannot be read: %1.\nLumetra starts with the default settings and "
+                                                "leaves the file as it is when it closes.")
+                                     .arg(why));
+        w.open();
+        QCOMPARE(w.prompter.pending(), 0);
+        QCOMPARE(w.sa.UseLan, false);
+        QCOMPARE(w.sa.PortNumber, 1);
+        w.prompter.expectMessage(QStringLiteral("The settings were not saved: ") + why);
+        QVERIFY(w.window->close());
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(path).isDir());
+        } else if (kind == QLatin1String("fifo")) {
+            struct stat status {};
+            QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll() == bytes);
+        }
+    }
+
+    void aDataFolderThatIsNoFolderIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("data"));
+        {
+            QFile made(file);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+        }
+        QProcess window;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(environment);
+        window.start(QStringLiteral(LUMETRA_APP_PATH), {QStringLiteral("--data-dir"), file});
+        const bool ended = window.waitForFinished(10000);
+        if (!ended) {
+            window.kill();
+            window.waitForFinished();
+        }
+        QVERIFY2(ended, "the window started on a data folder that is a file");
+        QCOMPARE(window.exitCode(), 2);
+        // The last line: Qt may warn before (no runtime folder in a bare environment).
+        const QString err = QString::fromLocal8Bit(window.readAllStandardError());
+        QVERIFY2(err.endsWith(QStringLiteral("\nlumetra: %1 is not a folder\n").arg(file)) ||
+                     err == QStringLiteral("lumetra: %1 is not a folder\n").arg(file),
+                 qPrintable(err));
+        QVERIFY(QFileInfo(file).isFile());
     }
 
     void closingAsksAboutUnsavedText()
