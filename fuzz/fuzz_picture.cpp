@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         QImage picture;
         QString error;
-        if (lumetra::graphics::ReadPicture(bytes, picture, error) && qint64(picture.width()) * picture.height() > 512 * 512)
+        if (lumetra::graphics::ReadPicture(bytes, picture, error) &&
+            qint64(picture.width()) * picture.height() > 512 * 512)
             return 0;
     }
     QFile file(path);

@@ -1,8 +1,8 @@
 // image: pictures for the graphic display's image pages.
 
 #include "bitmapfile.h"
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "imagefile.h"
 #include "pictureimport.h"
@@ -56,7 +56,8 @@ int ImportPicture(CliSession& session, CliArguments& args)
         return session.usageFailed(error);
     // An image page file: 1-bit, lit black, unlit white, as the composed picture already is.
     const QImage page = import.Redraw();
-    const bool written = bitmap ? graphics::SaveBitmapFile(page, outPath, error) : graphics::WritePictureFile(page, outPath, error);
+    const bool written = bitmap ? graphics::SaveBitmapFile(page, outPath, error)
+                                : graphics::WritePictureFile(page, outPath, error);
     if (!written)
         return session.usageFailed(error);
     const QSize placed = import.pictureSize();

@@ -26,7 +26,9 @@ int RunImageSend(CliSession& session, CliArguments& args)
     QImage picture;
     QString error;
     if (!graphics::ImageSender::ReadMonochrome(path, picture, error))
-        return session.usageFailed(error.isEmpty() ? QStringLiteral("%1: Select a monochrome file (a 1-bit bitmap)").arg(path) : error);
+        return session.usageFailed(
+            error.isEmpty() ? QStringLiteral("%1: Select a monochrome file (a 1-bit bitmap)").arg(path)
+                            : error);
     StderrPrompter messages(session.err());
     graphics::ImageSender sender(session.guard(), messages);
     const bool sent = sender.SendBitmapFile(path, {layout.pixelWidth(), layout.pixelHeight()}, reverse);

@@ -22,26 +22,33 @@ QByteArray WritableFormatOf(const QString& fileName)
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (format == "jpeg")
         format = "jpg";
-    return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
+    return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format) ? format
+                                                                                       : QByteArray();
 }
 
 bool CheckPictureTarget(const QString& fileName, QString& error, const QByteArray& format)
 {
     if (format.isEmpty() && WritableFormatOf(fileName).isEmpty()) {
         const QString suffix = QFileInfo(fileName).suffix();
-        error = QStringLiteral("Cannot write %1: %2")
-                    .arg(QDir::toNativeSeparators(fileName),
-                         suffix.isEmpty() ? QStringLiteral("the name has no extension to tell the kind of picture (.bmp, .png, .jpg ...)")
-                                          : QStringLiteral("no picture is written as .%1 (.bmp, .png, .jpg ... are)").arg(suffix));
+        error =
+            QStringLiteral("Cannot write %1: %2")
+                .arg(QDir::toNativeSeparators(fileName),
+                     suffix.isEmpty()
+                         ? QStringLiteral(
+                               "the name has no extension to tell the kind of picture (.bmp, .png, .jpg ...)")
+                         : QStringLiteral("no picture is written as .%1 (.bmp, .png, .jpg ... are)")
+                               .arg(suffix));
         return false;
     }
     return files::CheckWritableTarget(fileName, error);
 }
 
-bool WritePictureFile(const QImage& image, const QString& fileName, QString& error, const QByteArray& format, int quality)
+bool WritePictureFile(const QImage& image, const QString& fileName, QString& error, const QByteArray& format,
+                      int quality)
 {
     if (image.isNull()) {
-        error = QStringLiteral("Cannot write %1: the picture is empty").arg(QDir::toNativeSeparators(fileName));
+        error =
+            QStringLiteral("Cannot write %1: the picture is empty").arg(QDir::toNativeSeparators(fileName));
         return false;
     }
     // Refused before the work of encoding.
@@ -53,7 +60,8 @@ bool WritePictureFile(const QImage& image, const QString& fileName, QString& err
     QImageWriter writer(&buffer, format.isEmpty() ? WritableFormatOf(fileName) : format);
     writer.setQuality(quality);
     if (!writer.write(image)) {
-        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), writer.errorString());
+        error = QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(fileName), writer.errorString());
         return false;
     }
     return files::WriteUserFile(fileName, data, error);

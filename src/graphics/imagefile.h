@@ -23,8 +23,8 @@ bool CheckPictureTarget(const QString& fileName, QString& error, const QByteArra
 // written). `format` as Qt names it ("bmp", "png", "jpg"); empty takes it from the file's
 // extension. `quality` 0..100 for the formats that have one, -1 for the format's default. False
 // with "Cannot write PATH: REASON", an extension Qt writes no picture of among the reasons.
-bool WritePictureFile(const QImage& image, const QString& fileName, QString& error, const QByteArray& format = {},
-                      int quality = -1);
+bool WritePictureFile(const QImage& image, const QString& fileName, QString& error,
+                      const QByteArray& format = {}, int quality = -1);
 bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format = {}, int quality = -1);
 
 } // namespace lumetra::graphics

@@ -43,7 +43,9 @@ QString BitmapCutShort(const QByteArray& data)
     if (infoSize != 12 && (infoSize < 40 || infoSize > 124))
         return {};
     if (size < FileHeader + infoSize)
-        return CutShort.arg(QStringLiteral("it ends at byte %1, inside the bitmap's header of %2 bytes").arg(size).arg(FileHeader + infoSize));
+        return CutShort.arg(QStringLiteral("it ends at byte %1, inside the bitmap's header of %2 bytes")
+                                .arg(size)
+                                .arg(FileHeader + infoSize));
     qint64 width = 0;
     qint64 height = 0;
     int bits = 0;
@@ -61,16 +63,22 @@ QString BitmapCutShort(const QByteArray& data)
         imageSize = Little32(data, 34);
     }
     height = qAbs(height); // a negative height lays the rows top to bottom
-    if (width <= 0 || height <= 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    if (width <= 0 || height <= 0 ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return {};
     qint64 pixels = 0;
     switch (compression) {
     case 0: // plain rows
     case 3: // rows with bit-field masks
-    case 6: pixels = (width * bits + 31) / 32 * 4 * height; break;
+    case 6:
+        pixels = (width * bits + 31) / 32 * 4 * height;
+        break;
     case 1: // run-length coded: as many bytes as the header says, when it says
-    case 2: pixels = imageSize; break;
-    default: return {};
+    case 2:
+        pixels = imageSize;
+        break;
+    default:
+        return {};
     }
     // Without an offset the pixels follow the headers (the colour table is at least that far).
     const qint64 offset = Little32(data, 10);
@@ -78,12 +86,14 @@ QString BitmapCutShort(const QByteArray& data)
     const qint64 needed = start + pixels;
     if (needed <= size)
         return {};
-    return CutShort.arg(QStringLiteral("its header claims %1 x %2 pixels of %3, %4 bytes in all, but the file has %5 bytes")
-                            .arg(width)
-                            .arg(height)
-                            .arg(Bits(bits))
-                            .arg(needed)
-                            .arg(size));
+    return CutShort.arg(
+        QStringLiteral(
+            "the bitmap's header claims %1 x %2 pixels of %3, %4 bytes in all, but the file has %5 bytes")
+            .arg(width)
+            .arg(height)
+            .arg(Bits(bits))
+            .arg(needed)
+            .arg(size));
 }
 
 // A JPEG: markers (0xFF, a code) each with a 16-bit length but the standalone ones; a scan's coded
@@ -92,7 +102,8 @@ QString BitmapCutShort(const QByteArray& data)
 QString JpegCutShort(const QByteArray& data)
 {
     const qint64 size = data.size();
-    const QString early = CutShort.arg(QStringLiteral("it ends at byte %1, before the end of the JPEG picture").arg(size));
+    const QString early =
+        CutShort.arg(QStringLiteral("it ends at byte %1, before the end of the JPEG picture").arg(size));
     qint64 at = 2;
     for (;;) {
         if (at >= size)
@@ -146,12 +157,18 @@ QString PngCutShort(const QByteArray& data)
         const qint64 length = qFromBigEndian<quint32>(data.constData() + at);
         const QByteArrayView type = QByteArrayView(data).sliced(qsizetype(at + 4), 4);
         if (at + 12 + length > size)
-            return CutShort.arg(QStringLiteral("its part of %1 bytes from byte %2 goes past its end at byte %3").arg(length).arg(at).arg(size));
+            return CutShort.arg(
+                QStringLiteral(
+                    "a part of the PNG picture, %1 bytes from byte %2, goes past its end at byte %3")
+                    .arg(length)
+                    .arg(at)
+                    .arg(size));
         at += 12 + length;
         if (type == "IEND")
             return {};
     }
-    return CutShort.arg(QStringLiteral("it ends at byte %1, before the end of the PNG picture (IEND)").arg(size));
+    return CutShort.arg(
+        QStringLiteral("it ends at byte %1, before the end of the PNG picture (IEND)").arg(size));
 }
 
 // A GIF: the screen descriptor and its colour table, then extension blocks and pictures, each made
@@ -159,8 +176,11 @@ QString PngCutShort(const QByteArray& data)
 QString GifCutShort(const QByteArray& data)
 {
     const qint64 size = data.size();
-    const QString early = CutShort.arg(QStringLiteral("it ends at byte %1, before the end of the GIF picture").arg(size));
-    const auto tableSize = [](quint8 flags) { return (flags & 0x80) != 0 ? 3 * (qint64(2) << (flags & 0x07)) : 0; };
+    const QString early =
+        CutShort.arg(QStringLiteral("it ends at byte %1, before the end of the GIF picture").arg(size));
+    const auto tableSize = [](quint8 flags) {
+        return (flags & 0x80) != 0 ? 3 * (qint64(2) << (flags & 0x07)) : 0;
+    };
     // Skips sub-blocks from `at`; false when the data ends first.
     const auto skipBlocks = [&](qint64& at) {
         for (;;) {
@@ -190,7 +210,8 @@ QString GifCutShort(const QByteArray& data)
             at += 10 + tableSize(Byte(data, at + 9)) + 1;
             return skipBlocks(at) ? QString() : early;
         }
-        default: return {}; // the end before any picture, or damage: the reader judges
+        default:
+            return {}; // the end before any picture, or damage: the reader judges
         }
     }
 }

@@ -26,7 +26,8 @@ QString Field(const QString& line, int index)
 bool NamesPage(const QString& name)
 {
     const QString trimmed = name.trimmed();
-    return trimmed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) || trimmed.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    return trimmed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
+           trimmed.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
 }
 
 // How many of the line's '/'-separated fields its file name takes: one, unless the first does
@@ -89,7 +90,8 @@ QList<StepRow> ProgramFile::LoadProgramGrid(QStringList& lines)
         row.File = row.File.trimmed();
         const QString time = GridValue(Field(rest, 0), u'C');
         row.Time = AllDigits(time) ? time : QStringLiteral("1");
-        row.Cancel = GridValue(Field(rest, 1), u'E') == QLatin1String("0") ? QStringLiteral("NO") : QStringLiteral("YES");
+        row.Cancel = GridValue(Field(rest, 1), u'E') == QLatin1String("0") ? QStringLiteral("NO")
+                                                                           : QStringLiteral("YES");
         const QString effect = GridValue(Field(rest, 2), u'M');
         row.Effect = AllDigits(effect) ? effect : QStringLiteral("0");
         const QString speed = GridValue(Field(rest, 3), u'S');

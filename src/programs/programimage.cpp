@@ -181,8 +181,10 @@ bool ProgramImage::BuildProgramImage(const QString& programName, QByteArray& ima
     // A file of no step (empty, or not a program at all) would store an empty program over the
     // bank's.
     if (position == 0) {
-        error = QStringLiteral("%1 holds no step of a text page (.txt) or an image page (.bmp): there is nothing to build")
-                    .arg(QDir::toNativeSeparators(path));
+        error =
+            QStringLiteral(
+                "%1 holds no step of a text page (.txt) or an image page (.bmp): there is nothing to build")
+                .arg(QDir::toNativeSeparators(path));
         return false;
     }
     age_ = newest;

@@ -58,7 +58,8 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
         if (!builder.BuildProgramImage(file, image, error)) {
             fail(Failure::Program);
             // The reason names the step and its file, or says that the program holds no step.
-            prompter_.message(QStringLiteral("Error creating ") + file + QStringLiteral(". Check files program.\r\n") + error);
+            prompter_.message(QStringLiteral("Error creating ") + file +
+                              QStringLiteral(". Check files program.\r\n") + error);
             continue;
         }
         if (!FitsInBank(image)) {

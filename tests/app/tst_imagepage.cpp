@@ -317,10 +317,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
         QTest::newRow("cut after 100 of 382 bytes")
-            << CutBitmap() << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+            << CutBitmap()
+            << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
+               "but the file has 100 bytes";
         QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
             << LyingBitmap()
-            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
+            << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
+               "bytes in all, but the file has 162 bytes";
         QTest::newRow("empty") << QByteArray() << QString();
     }
     void brokenBitmapFilesAreNamed()
@@ -333,7 +336,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        b.prompter.expectOpenFile(path).expectMessage(reason.isEmpty() ? path + " is empty" : path + ": " + reason);
+        b.prompter.expectOpenFile(path).expectMessage(reason.isEmpty() ? path + " is empty"
+                                                                       : path + ": " + reason);
         b.trigger("InviaFileBmp");
         QVERIFY(b.imageMemory().isEmpty());
         config::AppSettings settings;

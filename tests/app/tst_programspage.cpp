@@ -135,10 +135,12 @@ private slots:
         ProgramsBench b;
         b.show(QStringLiteral("GONE"), "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n");
         QCOMPARE(b.page->MissingFilesWarning(), QStringLiteral("!   some files don't exist"));
-        b.show(QStringLiteral("GONE"), "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n../a.txt/C3/E1/M0/S3\r\n");
+        b.show(QStringLiteral("GONE"),
+               "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n../a.txt/C3/E1/M0/S3\r\n");
         // The step that names a path is named, whole: the build refuses it.
         QCOMPARE(b.page->MissingFilesWarning(),
-                 QStringLiteral("!   step 3 (../a.txt) names a path, not a file of the images folder: the program is not built"));
+                 QStringLiteral("!   step 3 (../a.txt) names a path, not a file of the images folder: the "
+                                "program is not built"));
         QCOMPARE(b.files(), (QStringList{"a.txt", "gone.txt", "../a.txt"}));
         QVERIFY(!b.grid()->item(0, 0)->font().italic());
         QVERIFY(b.grid()->item(1, 0)->font().italic());
@@ -426,17 +428,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a sub-folder") << QByteArray("a.txt/C3/E1/M0/S3\r\nsub/hello.txt/C3/E1/M0/S3\r\n")
-                                      << "Step 2 (sub/hello.txt): a step names a file of the images folder, not a path";
-        QTest::newRow("the parent folder") << QByteArray("../hello.txt/C3/E1/M0/S3\r\n")
-                                           << "Step 1 (../hello.txt): a step names a file of the images folder, not a path";
-        QTest::newRow("an absolute path") << QByteArray("a.txt/C3/E1/M0/S3\r\n\r\n/etc/passwd.txt/C3/E1/M0/S3\r\n")
-                                          << "Step 2 (/etc/passwd.txt): a step names a file of the images folder, not a path";
-        QTest::newRow("a picture cut short") << QByteArray("cut.bmp/C3/E1/M0/S3\r\n")
-                                             << "Step 1 (cut.bmp): FOLDERcut.bmp: the file is cut short: its header claims 64 x 40 "
-                                                "pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
-        QTest::newRow("no step") << QByteArray("not a program\r\n") << "FOLDERNOSTEP.prg holds no step of a text page (.txt) or an "
-                                                                         "image page (.bmp): there is nothing to build";
+        QTest::newRow("a sub-folder")
+            << QByteArray("a.txt/C3/E1/M0/S3\r\nsub/hello.txt/C3/E1/M0/S3\r\n")
+            << "Step 2 (sub/hello.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("the parent folder")
+            << QByteArray("../hello.txt/C3/E1/M0/S3\r\n")
+            << "Step 1 (../hello.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("an absolute path")
+            << QByteArray("a.txt/C3/E1/M0/S3\r\n\r\n/etc/passwd.txt/C3/E1/M0/S3\r\n")
+            << "Step 2 (/etc/passwd.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("a picture cut short")
+            << QByteArray("cut.bmp/C3/E1/M0/S3\r\n")
+            << "Step 1 (cut.bmp): FOLDERcut.bmp: the file is cut short: the bitmap's header claims 64 x 40 "
+               "pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+        QTest::newRow("no step") << QByteArray("not a program\r\n")
+                                 << "FOLDERNOSTEP.prg holds no step of a text page (.txt) or an "
+                                    "image page (.bmp): there is nothing to build";
     }
     void programImageRefused()
     {
@@ -447,7 +454,8 @@ private slots:
         b.write("sub/hello.txt", "");
         b.write("cut.bmp", CutBitmap());
         b.show(QStringLiteral("NOSTEP"), program);
-        b.prompter.expectMessage(QStringLiteral("Error creating program\r\n") + QString(reason).replace("FOLDER", b.folder));
+        b.prompter.expectMessage(QStringLiteral("Error creating program\r\n") +
+                                 QString(reason).replace("FOLDER", b.folder));
         b.page->GBInviaProgrammaClick();
         QVERIFY(!QFile::exists(b.folder + "NOSTEP.bin"));
     }

@@ -121,9 +121,10 @@ QString Run(const QString& program, const QStringList& arguments)
 // The smallest GIF: one pixel, a two-colour table, 35 bytes.
 QByteArray TinyGif()
 {
-    return QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                      "\x02\x02\x44\x01\x00\x3b",
-                      35);
+    return QByteArray(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+        "\x02\x02\x44\x01\x00\x3b",
+        35);
 }
 
 } // namespace
@@ -245,32 +246,50 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("error");
         QTest::newRow("a 1-bit bitmap cut after 100 of 382 bytes")
-            << CutBitmap() << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+            << CutBitmap()
+            << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
+               "but the file has 100 bytes";
         QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
             << LyingBitmap()
-            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
+            << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
+               "bytes in all, but the file has 162 bytes";
         QTest::newRow("a bitmap one byte short")
-            << MonoBitmap382().left(381) << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 381 bytes";
-        QTest::newRow("a bitmap cut inside its header") << MonoBitmap382().left(40)
-                                                        << "the file is cut short: it ends at byte 40, inside the bitmap's header of 54 bytes";
-        QTest::newRow("a bitmap of its file header only") << MonoBitmap382().left(14)
-                                                          << "the file is cut short: it ends at byte 14, inside the bitmap's header";
+            << MonoBitmap382().left(381)
+            << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
+               "but the file has 381 bytes";
+        QTest::newRow("a bitmap cut inside its header")
+            << MonoBitmap382().left(40)
+            << "the file is cut short: it ends at byte 40, inside the bitmap's header of 54 bytes";
+        QTest::newRow("a bitmap of its file header only")
+            << MonoBitmap382().left(14)
+            << "the file is cut short: it ends at byte 14, inside the bitmap's header";
         QByteArray farPixels = HandMadeBmp({"#.", ".#"}, Black, White);
         qToLittleEndian<quint32>(0x7FFFFFF0, farPixels.data() + 10);
         QTest::newRow("pixels said to lie 2 GB on")
-            << farPixels << "the file is cut short: its header claims 2 x 2 pixels of 1 bit, 2147483640 bytes in all, but the file has 70 bytes";
-        QTest::newRow("a JPEG cut to 5000 bytes") << CutJpeg() << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
+            << farPixels
+            << "the file is cut short: the bitmap's header claims 2 x 2 pixels of 1 bit, 2147483640 bytes in "
+               "all, but the file has 70 bytes";
+        QTest::newRow("a JPEG cut to 5000 bytes")
+            << CutJpeg() << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
         QTest::newRow("a JPEG without its end marker")
-            << Jpeg().chopped(2) << QStringLiteral("the file is cut short: it ends at byte %1, before the end of the JPEG picture").arg(Jpeg().size() - 2);
+            << Jpeg().chopped(2)
+            << QStringLiteral("the file is cut short: it ends at byte %1, before the end of the JPEG picture")
+                   .arg(Jpeg().size() - 2);
         QTest::newRow("a JPEG cut inside a segment")
-            << Jpeg().left(10) << "the file is cut short: it ends at byte 10, before the end of the JPEG picture";
+            << Jpeg().left(10)
+            << "the file is cut short: it ends at byte 10, before the end of the JPEG picture";
         const QByteArray png = SmallPng();
         QTest::newRow("a PNG without its end")
-            << png.chopped(12) << QStringLiteral("the file is cut short: it ends at byte %1, before the end of the PNG picture (IEND)").arg(png.size() - 12);
-        QTest::newRow("a PNG cut inside a part")
-            << png.left(20) << "the file is cut short: its part of 13 bytes from byte 8 goes past its end at byte 20";
-        QTest::newRow("a GIF cut inside its picture") << TinyGif().left(30)
-                                                     << "the file is cut short: it ends at byte 30, before the end of the GIF picture";
+            << png.chopped(12)
+            << QStringLiteral(
+                   "the file is cut short: it ends at byte %1, before the end of the PNG picture (IEND)")
+                   .arg(png.size() - 12);
+        QTest::newRow("a PNG cut inside a part") << png.left(20)
+                                                 << "the file is cut short: a part of the PNG picture, 13 "
+                                                    "bytes from byte 8, goes past its end at byte 20";
+        QTest::newRow("a GIF cut inside its picture")
+            << TinyGif().left(30)
+            << "the file is cut short: it ends at byte 30, before the end of the GIF picture";
     }
     void picturesCutShortAreRefused()
     {
@@ -293,7 +312,9 @@ private slots:
         QImage image;
         QString error;
         QVERIFY(!ReadPictureFile(cut.fileName(), image, error));
-        QCOMPARE(error, cut.fileName() + ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
+        QCOMPARE(error,
+                 cut.fileName() +
+                     ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
         QFile empty(dir.filePath("empty.png"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();

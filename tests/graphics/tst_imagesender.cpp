@@ -166,14 +166,17 @@ private slots:
         QTest::newRow("24-bit bitmap") << "colour.bmp" << BitmapFileData(colour) << QString();
         // A file that is no whole picture is named, with what is wrong with it.
         QTest::newRow("not a picture") << "text.bmp" << QByteArray("hello") << "not a picture";
-        QTest::newRow("truncated header") << "cut.bmp" << BitmapFileData(ToMonoBitmap(colour)).left(20)
-                                          << "the file is cut short: it ends at byte 20, inside the bitmap's header of 54 bytes";
+        QTest::newRow("truncated header")
+            << "cut.bmp" << BitmapFileData(ToMonoBitmap(colour)).left(20)
+            << "the file is cut short: it ends at byte 20, inside the bitmap's header of 54 bytes";
         QTest::newRow("cut after its header")
             << "short.bmp" << CutBitmap()
-            << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+            << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
+               "but the file has 100 bytes";
         QTest::newRow("a header that lies")
             << "lying.bmp" << LyingBitmap()
-            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
+            << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
+               "bytes in all, but the file has 162 bytes";
     }
     void picturesThatAreNotMonochromeAreRefused()
     {
@@ -185,7 +188,8 @@ private slots:
         file.write(bytes);
         file.close();
         Bench b;
-        b.prompter.expectMessage(message.isEmpty() ? "Select a monochrome file" : file.fileName() + ": " + message);
+        b.prompter.expectMessage(message.isEmpty() ? "Select a monochrome file"
+                                                   : file.fileName() + ": " + message);
         QVERIFY(!b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
         QVERIFY(b.serial.writes.isEmpty());
         QCOMPARE(b.sender.failure(), ImageSender::Failure::Picture);

@@ -149,8 +149,9 @@ private slots:
         cut.write(lumetra::testing::CutJpeg());
         cut.close();
         bench.prompter.expectOpenFile(cut.fileName())
-            .expectMessage(QDir::toNativeSeparators(cut.fileName()) +
-                           ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
+            .expectMessage(
+                QDir::toNativeSeparators(cut.fileName()) +
+                ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
         bench.click("SBApri");
         QCOMPARE(bench.dialog.Composed(), before);
     }

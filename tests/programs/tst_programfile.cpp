@@ -26,11 +26,16 @@ private slots:
         QTest::newRow("fields missing") << "only.txt" << StepRow{"only.txt", "1", "YES", "0", "3"};
         // A name with a folder part shows whole (and, naming no file of the folder, missing),
         // not as the folder or nothing before its first '/'.
-        QTest::newRow("a sub-folder") << "sub/hello.txt/C5/E0/M2/S4" << StepRow{"sub/hello.txt", "5", "NO", "2", "4"};
-        QTest::newRow("the parent folder") << "../hello.txt/C5/E1/M0/S3" << StepRow{"../hello.txt", "5", "YES", "0", "3"};
-        QTest::newRow("an absolute path") << "/etc/passwd.txt/C6/E1/M0/S3" << StepRow{"/etc/passwd.txt", "6", "YES", "0", "3"};
-        QTest::newRow("a path of an image") << "a/b/logo.BMP/C7/E0/M1/S2" << StepRow{"a/b/logo.BMP", "7", "NO", "1", "2"};
-        QTest::newRow("a path without fields") << "sub/hello.txt" << StepRow{"sub/hello.txt", "1", "YES", "0", "3"};
+        QTest::newRow("a sub-folder")
+            << "sub/hello.txt/C5/E0/M2/S4" << StepRow{"sub/hello.txt", "5", "NO", "2", "4"};
+        QTest::newRow("the parent folder")
+            << "../hello.txt/C5/E1/M0/S3" << StepRow{"../hello.txt", "5", "YES", "0", "3"};
+        QTest::newRow("an absolute path")
+            << "/etc/passwd.txt/C6/E1/M0/S3" << StepRow{"/etc/passwd.txt", "6", "YES", "0", "3"};
+        QTest::newRow("a path of an image")
+            << "a/b/logo.BMP/C7/E0/M1/S2" << StepRow{"a/b/logo.BMP", "7", "NO", "1", "2"};
+        QTest::newRow("a path without fields")
+            << "sub/hello.txt" << StepRow{"sub/hello.txt", "1", "YES", "0", "3"};
     }
     void gridReaderTakesEachField()
     {
@@ -51,11 +56,15 @@ private slots:
         QTest::newRow("lower-case letters are not found") << "a.txt/c4/e1/m1/s2" << ProgramStep{"a.txt", 2, 0, false, 3, 0};
         QTest::newRow("up to the letter's next occurrence") << "a.txt/C1C2/E1/M/S" << ProgramStep{"a.txt", 1, 0, true, 3, 0};
         QTest::newRow("a number too big for an integer") << "a.txt/C99999999999/E0/M0/S1" << ProgramStep{"a.txt", 2, 0, false, 1, 0};
-        QTest::newRow("a sub-folder") << "sub/hello.txt/C5/E1/M2/S3" << ProgramStep{"sub/hello.txt", 5, 2, true, 3, 0};
-        QTest::newRow("the parent folder") << "../logo.bmp/C5/E1/M2/S3" << ProgramStep{"../logo.bmp", 5, 2, true, 3, 0};
-        QTest::newRow("an absolute path") << "/etc/passwd.txt/C5/E0/M0/S3" << ProgramStep{"/etc/passwd.txt", 5, 0, false, 3, 0};
+        QTest::newRow("a sub-folder")
+            << "sub/hello.txt/C5/E1/M2/S3" << ProgramStep{"sub/hello.txt", 5, 2, true, 3, 0};
+        QTest::newRow("the parent folder")
+            << "../logo.bmp/C5/E1/M2/S3" << ProgramStep{"../logo.bmp", 5, 2, true, 3, 0};
+        QTest::newRow("an absolute path")
+            << "/etc/passwd.txt/C5/E0/M0/S3" << ProgramStep{"/etc/passwd.txt", 5, 0, false, 3, 0};
         // Another kind of file keeps its first field: it is left out of the build, as before.
-        QTest::newRow("another kind of file") << "sub/photo.jpg/C5/E1/M2/S3" << ProgramStep{"sub", 2, 0, false, 3, 0};
+        QTest::newRow("another kind of file")
+            << "sub/photo.jpg/C5/E1/M2/S3" << ProgramStep{"sub", 2, 0, false, 3, 0};
     }
     void buildReaderHasItsOwnDefaults()
     {

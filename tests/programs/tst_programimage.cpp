@@ -236,7 +236,10 @@ private slots:
         QByteArray image;
         QString error;
         QVERIFY(!builder.BuildProgramImage("p.prg", image, error));
-        QCOMPARE(error, dir.filePath("p.prg") + " holds no step of a text page (.txt) or an image page (.bmp): there is nothing to build");
+        QCOMPARE(
+            error,
+            dir.filePath("p.prg") +
+                " holds no step of a text page (.txt) or an image page (.bmp): there is nothing to build");
     }
 
     // Spec: a step of another kind of file writes nothing and is no error, beside steps that do.
@@ -253,12 +256,15 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("cut after its header")
             << lumetra::testing::CutBitmap()
-            << "the file is cut short: its header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the file has 100 bytes";
+            << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
+               "but the file has 100 bytes";
         QTest::newRow("a header that lies")
             << lumetra::testing::LyingBitmap()
-            << "the file is cut short: its header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, but the file has 162 bytes";
+            << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
+               "bytes in all, but the file has 162 bytes";
         QTest::newRow("a JPEG named .bmp, cut short")
-            << lumetra::testing::CutJpeg() << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
+            << lumetra::testing::CutJpeg()
+            << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
         QTest::newRow("empty") << QByteArray() << QString();
     }
     void aPictureCutShortStopsTheBuild()
@@ -272,7 +278,8 @@ private slots:
         QString error;
         QVERIFY(!builder.BuildProgramImage("p.prg", image, error));
         const QString path = dir.filePath("pic.bmp");
-        QCOMPARE(error, "Step 1 (pic.bmp): " + (reason.isEmpty() ? path + " is empty" : path + ": " + reason));
+        QCOMPARE(error,
+                 "Step 1 (pic.bmp): " + (reason.isEmpty() ? path + " is empty" : path + ": " + reason));
     }
 
     void theAgeIsTheNewestFile()

@@ -171,9 +171,10 @@ private slots:
         b.program("FIRST", "");
         b.write("BROKEN.prg", "gone.txt/C5/E0/M0/S3\r\n");
         b.program("LAST", "\xA7L1_0_0=X\r\n");
-        b.prompter.expectMessage(Missing)
-            .expectMessage(QStringLiteral("Error creating BROKEN.prg. Check files program.\r\nStep 1 (gone.txt): %1 does not exist")
-                               .arg(b.dir.filePath("gone.txt")));
+        b.prompter.expectMessage(Missing).expectMessage(
+            QStringLiteral(
+                "Error creating BROKEN.prg. Check files program.\r\nStep 1 (gone.txt): %1 does not exist")
+                .arg(b.dir.filePath("gone.txt")));
         QVERIFY(b.sender.SendPrograms({{"FIRST", "4", true}, {"NONE", "5", true}, {"BROKEN", "6", true}, {"LAST", "", true}}));
         QCOMPARE(b.sender.sentBanks(), (QList<int>{4, 4}));
         QCOMPARE(b.entry(4).Name, QStringLiteral("LAST.prg"));
@@ -215,18 +216,23 @@ private slots:
             seed = seed * 1103515245 + 12345;
             c = char(seed >> 16);
         }
-        QTest::newRow("3000 random bytes") << random
-                                           << "FOLDER/BAD.prg holds no step of a text page (.txt) or an image page (.bmp): there is "
-                                              "nothing to build";
-        QTest::newRow("an empty file") << QByteArray()
-                                       << "FOLDER/BAD.prg holds no step of a text page (.txt) or an image page (.bmp): there is "
-                                          "nothing to build";
-        QTest::newRow("a step in a sub-folder") << QByteArray("KEPT.txt/C5/E0/M0/S3\r\nsub/KEPT.txt/C5/E0/M0/S3\r\n")
-                                                << "Step 2 (sub/KEPT.txt): a step names a file of the images folder, not a path";
-        QTest::newRow("a step in the parent folder") << QByteArray("../KEPT.txt/C5/E0/M0/S3\r\n")
-                                                     << "Step 1 (../KEPT.txt): a step names a file of the images folder, not a path";
-        QTest::newRow("an absolute step") << QByteArray("/etc/passwd.txt/C5/E0/M0/S3\r\n")
-                                          << "Step 1 (/etc/passwd.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("3000 random bytes")
+            << random
+            << "FOLDER/BAD.prg holds no step of a text page (.txt) or an image page (.bmp): there is "
+               "nothing to build";
+        QTest::newRow("an empty file")
+            << QByteArray()
+            << "FOLDER/BAD.prg holds no step of a text page (.txt) or an image page (.bmp): there is "
+               "nothing to build";
+        QTest::newRow("a step in a sub-folder")
+            << QByteArray("KEPT.txt/C5/E0/M0/S3\r\nsub/KEPT.txt/C5/E0/M0/S3\r\n")
+            << "Step 2 (sub/KEPT.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("a step in the parent folder")
+            << QByteArray("../KEPT.txt/C5/E0/M0/S3\r\n")
+            << "Step 1 (../KEPT.txt): a step names a file of the images folder, not a path";
+        QTest::newRow("an absolute step")
+            << QByteArray("/etc/passwd.txt/C5/E0/M0/S3\r\n")
+            << "Step 1 (/etc/passwd.txt): a step names a file of the images folder, not a path";
     }
     void programsTheBuildRefusesAreNotStored()
     {

@@ -56,7 +56,8 @@ inline QByteArray Jpeg()
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             seed = seed * 1103515245 + 12345;
-            picture.setPixel(x, y, qRgb((x * y + (seed >> 16)) & 0xFF, (x + (seed >> 8)) & 0xFF, (y * 3) & 0xFF));
+            picture.setPixel(x, y,
+                             qRgb((x * y + (seed >> 16)) & 0xFF, (x + (seed >> 8)) & 0xFF, (y * 3) & 0xFF));
         }
     }
     QByteArray bytes;

@@ -226,7 +226,8 @@ bool TColorToolbar::SaveToFile(const QString& fileName) const
     QByteArray text;
     QBuffer buffer(&text);
     QString error;
-    return buffer.open(QIODevice::WriteOnly) && SaveToStream(buffer) && files::WriteUserFile(fileName, text, error);
+    return buffer.open(QIODevice::WriteOnly) && SaveToStream(buffer) &&
+           files::WriteUserFile(fileName, text, error);
 }
 
 bool TColorToolbar::LoadFromFile(const QString& fileName)
