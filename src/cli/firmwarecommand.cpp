@@ -115,8 +115,7 @@ int Update(CliSession& session, CliArguments& args)
     case maintenance::InteractiveUpdate::Outcome::NotStarted: return LinkError; // the prompter said why
     case maintenance::InteractiveUpdate::Outcome::Failed: return session.replyFailed(update.error(), session.sa());
     case maintenance::InteractiveUpdate::Outcome::Stopped:
-        session.err() << "Update stopped: the units were released, and those of the kind wait in their boot loader."
-                      << Qt::endl;
+        session.err() << "Update stopped; every unit was released." << Qt::endl;
         return ReplyError;
     case maintenance::InteractiveUpdate::Outcome::NotTaken:
         session.err() << update.report(*kind, file, image) << Qt::endl;

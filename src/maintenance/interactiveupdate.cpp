@@ -132,6 +132,11 @@ InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QStri
         error_ = QStringLiteral("%1 was written, but the units could not be identified afterwards").arg(QFileInfo(path).fileName());
         return Outcome::Failed;
     }
+    // A stop asked for during the identification cut its answers short: they tell nothing.
+    if (sa.AbortRequested) {
+        sa.AbortRequested = false;
+        return Outcome::Stopped;
+    }
     judge(kind, path, before, after);
     return notTaken_.isEmpty() && !taken_.isEmpty() ? Outcome::Done : Outcome::NotTaken;
 }

@@ -34,7 +34,7 @@ public:
     enum class Outcome {
         NotStarted, // another operation ran or the link did not open (the prompter said why)
         Failed,     // a request was not acknowledged; error() says which kind's update failed
-        Stopped,    // the operator asked to stop
+        Stopped,    // the operator asked to stop (sa.AbortRequested), and the stop was taken
         NotTaken,   // written, but notTaken() names units that did not take it
         Done,       // every unit of the kind runs the file's version: taken() names them
     };

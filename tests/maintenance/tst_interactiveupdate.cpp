@@ -113,32 +113,36 @@ private slots:
     }
 
     // However the writing ends, the units run again: the power boxes' update, which ends without a
-    // release of its own, a stop asked for while the units are written, and an LED module that does
-    // not acknowledge its check.
+    // release of its own, a stop asked for while the units are written or identified afterwards
+    // (their answers cut short tell nothing), and an LED module that does not acknowledge its check.
     void theUnitsAreReleasedHoweverItEnds_data()
     {
         QTest::addColumn<FirmwareKind>("kind");
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("stopAfter"); // the stop comes once the boot log shows this
         QTest::addColumn<QString>("badCheck");
         QTest::addColumn<InteractiveUpdate::Outcome>("outcome");
         const QString power = QStringLiteral("KzPower V1.10.s1x");
         const QString led = QStringLiteral("GMX210 V2.07.s19");
-        QTest::newRow("power boxes written") << FirmwareKind::Power << power << false << QString() << InteractiveUpdate::Outcome::Done;
-        QTest::newRow("power boxes stopped") << FirmwareKind::Power << power << true << QString() << InteractiveUpdate::Outcome::Stopped;
+        QTest::newRow("power boxes written") << FirmwareKind::Power << power << QString() << QString() << InteractiveUpdate::Outcome::Done;
+        QTest::newRow("power boxes stopped") << FirmwareKind::Power << power << QStringLiteral("wake") << QString()
+                                             << InteractiveUpdate::Outcome::Stopped;
         QTest::newRow("a power box that keeps its boot loader")
-            << FirmwareKind::Power << power << false << QStringLiteral("17") << InteractiveUpdate::Outcome::NotTaken;
-        QTest::newRow("displays stopped") << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << true << QString()
+            << FirmwareKind::Power << power << QString() << QStringLiteral("17") << InteractiveUpdate::Outcome::NotTaken;
+        QTest::newRow("displays stopped") << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << QStringLiteral("wake") << QString()
                                           << InteractiveUpdate::Outcome::Stopped;
         QTest::newRow("an LED module that refuses its check")
-            << FirmwareKind::Led << led << false << QStringLiteral("2.3") << InteractiveUpdate::Outcome::Failed;
+            << FirmwareKind::Led << led << QString() << QStringLiteral("2.3") << InteractiveUpdate::Outcome::Failed;
+        QTest::newRow("displays stopped while identified after the update")
+            << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << QStringLiteral("leave") << QString()
+            << InteractiveUpdate::Outcome::Stopped;
     }
 
     void theUnitsAreReleasedHoweverItEnds()
     {
         QFETCH(FirmwareKind, kind);
         QFETCH(QString, file);
-        QFETCH(bool, stop);
+        QFETCH(QString, stopAfter);
         QFETCH(QString, badCheck);
         QFETCH(InteractiveUpdate::Outcome, outcome);
         Bench b;
@@ -146,9 +150,12 @@ private slots:
             b.fail(badCheck);
         if (kind == FirmwareKind::Led)
             b.update.setModule('3');
-        // The operator's stop, once the units were woken.
-        if (stop)
-            b.clock.onPump = [&b] { b.sa.AbortRequested = b.sa.AbortRequested || !b.peer.state.bootLog.isEmpty(); };
+        // The operator's stop.
+        if (!stopAfter.isEmpty())
+            b.clock.onPump = [&b, stopAfter] {
+                for (const QString& line : std::as_const(b.peer.state.bootLog))
+                    b.sa.AbortRequested = b.sa.AbortRequested || line.startsWith(stopAfter);
+            };
         QCOMPARE(b.run(kind, Firmware + QLatin1Char('/') + file), outcome);
         QVERIFY(!b.peer.state.held);
         QCOMPARE(b.requests().last(), QStringLiteral("32:H0"));
