@@ -1,20 +1,21 @@
 // lumetra-cli render and the simulated sign's face, as real processes.
 
 #include "bitmapfile.h"
+#include "brokenpictures.h"
 #include "connectionsettings.h"
 #include "editorpicture.h"
 #include "eventloopclock.h"
 #include "faceprobe.h"
 #include "imagesender.h"
+#include "ledlookimage.h"
 #include "operationguard.h"
 #include "prompter.h"
-#include "tncomm32.h"
-#include "tglmod.h"
-#include "tsa.h"
-#include "ledlookimage.h"
 #include "signprocess.h"
 #include "systemlayout.h"
+#include "tglmod.h"
 #include "tgrafici.h"
+#include "tncomm32.h"
+#include "tsa.h"
 #include "virtualclock.h"
 #include "visfile.h"
 
@@ -258,6 +259,15 @@ private slots:
         QTest::addColumn<QString>("says");
         QTest::newRow("a video") << "clip.avi" << QByteArray("RIFF") << "Formato non supportato";
         QTest::newRow("a damaged picture") << "bad.png" << QByteArray("\x89PNG\r\n\x1A\n", 8) << "bad.png";
+        // Qt's readers make these up into pictures; the refusal names the file and the cut.
+        QTest::newRow("a bitmap cut after its header")
+            << "cut.bmp" << CutBitmap()
+            << "cut.bmp: the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 "
+               "bytes in "
+               "all, but the file has 100 bytes";
+        QTest::newRow("a JPEG cut to 5000 bytes")
+            << "cut.jpg" << CutJpeg()
+            << "cut.jpg: the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
     }
     void importRefusesWhatIsNoPicture()
     {
@@ -272,6 +282,52 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(out));
+    }
+
+    // The page is written in the kind of picture its name's extension names, or not at all.
+    void importWritesTheKindItsNameNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("start"); // of the file written; empty when refused
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a bitmap") << "page.bmp" << QByteArray("BM") << QString();
+        QTest::newRow("a PNG") << "page.png" << QByteArray("\x89PNG", 4) << QString();
+        QTest::newRow("a JPEG") << "page.jpeg" << QByteArray("\xFF\xD8\xFF", 3) << QString();
+        QTest::newRow("a kind no picture is written as")
+            << "page.xyz" << QByteArray()
+            << "Cannot write DIR/page.xyz: no picture is written as .xyz (.bmp, .png, .jpg ... are)";
+        QTest::newRow("no extension") << "page" << QByteArray()
+                                      << "Cannot write DIR/page: the name has no extension to tell the kind "
+                                         "of picture (.bmp, .png, .jpg ...)";
+    }
+    void importWritesTheKindItsNameNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, start);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString vis = dir.filePath("sign.vis");
+        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        QImage picture(48, 10, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        const QString png = dir.filePath("picture.png");
+        QVERIFY(picture.save(png));
+        const QString out = dir.filePath(name);
+        const CliRun run = RunCli({"image", "import", png, "--config", vis, "--out", out});
+        if (start.isEmpty()) {
+            QCOMPARE(run.exitCode, 2);
+            QCOMPARE(run.err, "lumetra-cli: " + QString(says).replace("DIR", dir.path()) + "\n");
+            QVERIFY(!QFileInfo::exists(out));
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith(start));
+        QImage page;
+        QString error;
+        QVERIFY2(graphics::ReadPictureFile(out, page, error), qPrintable(error));
+        QCOMPARE(page.size(), QSize(288, 32));
     }
 
     void imageSendShowsAFileOnTheSign()
