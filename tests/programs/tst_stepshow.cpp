@@ -1,6 +1,7 @@
 // "Send file": one program step shown on the display at once, against the simulated installation
 // on virtual time.
 
+#include "brokenpictures.h"
 #include "programstep.h"
 #include "serialbench.h"
 #include "stepshow.h"
@@ -129,6 +130,32 @@ private slots:
         const QString path = b.write("broken.bmp", "BM this is no bitmap");
         b.prompter.expectMessageStartingWith(path);
         QVERIFY(!b.show.Show(path, ProgramStep{"broken.bmp"}));
+        QCOMPARE(b.show.failure(), StepShow::Failure::Picture);
+        QVERIFY(b.serial.writes.isEmpty());
+    }
+
+    // Qt's reader would make these up into pictures and the display would show invented rows.
+    void aPictureCutShortIsNotShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut after 100 of 382 bytes")
+            << CutBitmap()
+            << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the "
+               "file has 100 bytes";
+        QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
+            << LyingBitmap()
+            << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, "
+               "but the file has 162 bytes";
+    }
+    void aPictureCutShortIsNotShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Bench b;
+        const QString path = b.write("cut.bmp", bytes);
+        b.prompter.expectMessage(path + ": " + reason);
+        QVERIFY(!b.show.Show(path, ProgramStep{"cut.bmp"}));
         QCOMPARE(b.show.failure(), StepShow::Failure::Picture);
         QVERIFY(b.serial.writes.isEmpty());
     }
