@@ -2,12 +2,13 @@
 
 #include "biffcheck.h"
 #include "compoundfile.h"
+#include "formularesults.h"
 #include "userfile.h"
 
 #include <freexl.h>
 
 #include <QDir>
-#include <QFile>
+#include <QHash>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -52,6 +53,37 @@ SheetCell Cell(const FreeXL_CellValue& value)
 bool Empty(const SheetCell& cell)
 {
     return !cell.number && cell.text.isEmpty();
+}
+
+// A column as a spreadsheet names it: "A" .. "Z", "AA" .. "IV".
+QString ColumnName(int column)
+{
+    QString name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+
+// A formula cell as the result its record keeps; an error or an empty text reads as empty.
+SheetCell Cell(const FormulaResult& result)
+{
+    switch (result.kind) {
+    case FormulaResult::Number:
+        return {NumberText(result.number), result.number};
+    case FormulaResult::Text:
+        return {result.text, std::nullopt};
+    case FormulaResult::Boolean:
+        return {result.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), std::nullopt};
+    case FormulaResult::Error:
+    case FormulaResult::Empty:
+        break;
+    }
+    return {};
+}
+
+quint64 CellKey(quint32 row, quint32 column)
+{
+    return (quint64(row) << 16) | column;
 }
 
 struct CloseWorkbook {
@@ -129,7 +161,7 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
     }
 
     const void* opened = nullptr;
-    const int result = freexl_open(QFile::encodeName(copy.fileName()).constData(), &opened);
+    const int result = freexl_open(copy.fileName().toLocal8Bit().constData(), &opened);
     // FreeXL wants its handle closed even when the opening failed.
     const std::unique_ptr<const void, CloseWorkbook> handle(opened);
     // FreeXL answers a sheet claiming more cells than a worksheet holds with success and no handle.
@@ -164,6 +196,11 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
         columns = MaxColumns;
     }
 
+    // FreeXL reads no formulas: their cells take the result their records keep.
+    QHash<quint64, FormulaResult> formulas;
+    for (const FormulaResult& formula : FormulaResults(*stream))
+        formulas.insert(CellKey(formula.row, formula.column), formula);
+
     // Empty cells and rows are added only when something follows them.
     qsizetype emptyRows = 0;
     for (unsigned int r = 0; r < rows; ++r) {
@@ -176,7 +213,14 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
                 sheet = {};
                 return false;
             }
-            const SheetCell cell = Cell(value);
+            SheetCell cell = Cell(value);
+            if (const auto formula = formulas.constFind(CellKey(r, c)); Empty(cell) && formula != formulas.constEnd()) {
+                cell = Cell(*formula);
+                if (formula->kind == FormulaResult::Error)
+                    problems_.append(QStringLiteral("row %1, column %2: the formula gives an error; read as empty")
+                                         .arg(r + 1)
+                                         .arg(ColumnName(c)));
+            }
             if (Empty(cell)) {
                 ++emptyCells;
                 continue;

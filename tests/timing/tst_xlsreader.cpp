@@ -50,6 +50,42 @@ QByteArray WithDimensions(QByteArray stream, quint32 rows, quint16 columns)
     return stream;
 }
 
+QByteArray Record(quint16 type, const QByteArray& body)
+{
+    QByteArray record(4, '\0');
+    qToLittleEndian(type, record.data());
+    qToLittleEndian(quint16(body.size()), record.data() + 2);
+    return record + body;
+}
+
+// A FORMULA record of the cell at `row`, `column` keeping `result` (eight bytes), with the
+// formula "=1" behind it.
+QByteArray FormulaRecord(quint16 row, quint16 column, const QByteArray& result)
+{
+    QByteArray body(6, '\0');
+    qToLittleEndian(row, body.data());
+    qToLittleEndian(column, body.data() + 2);
+    qToLittleEndian(quint16(15), body.data() + 4);
+    body += result;
+    body += QByteArray("\0\0" "\0\0\0\0" "\x03\0" "\x1E\x01\0", 11);
+    return Record(0x0006, body);
+}
+
+QByteArray NumberResult(double value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// The stream with `records` put before the worksheet's EOF.
+QByteArray WithSheetRecords(QByteArray stream, const QByteArray& records)
+{
+    const QList<BiffRecord> all = BiffRecords(stream);
+    stream.insert(all.last().at, records);
+    return stream;
+}
+
 } // namespace
 
 class TstXlsReader : public QObject {
@@ -204,7 +240,7 @@ private slots:
         QCOMPARE(reader.error(), reason.isEmpty() ? QString() : path + reason);
         QCOMPARE(read, reason.isEmpty());
         if (read)
-            QCOMPARE(sheet.cell(1, 1), T("Luca"));
+        QCOMPARE(sheet.cell(1, 1), T("Luca"));
     }
 
     // FreeXL counts a date's days one by one: a date past 9999-12-31 is refused, not waited for.
@@ -244,6 +280,34 @@ private slots:
         QCOMPARE(sheet.cell(0, 0), T("2024-05-01"));
         QVERIFY(sheet.cell(0, 1).text.startsWith(u"9999-"));
         QCOMPARE(sheet.cell(0, 2), T("date"));
+    }
+
+    // A formula cell gives the result its record keeps from the last calculation (FreeXL reads no
+    // formulas): a number, a text from the STRING record after it, a truth value; an error reads
+    // as empty and is told with its cell.
+    void formulaCellsGiveTheirStoredResult()
+    {
+        Sheet written;
+        written.rows = {{N(1, "1"), T("Anna"), T("Rossi")},
+                        {N(2, "2"), T(""), T("Neri")},
+                        {N(3, "3"), T("Ugo"), T("")},
+                        {N(4, "4"), T(""), T("Bianchi")},
+                        {N(5, "5"), T(""), T("Verdi")}};
+        const QByteArray formulas = FormulaRecord(1, 1, QByteArray("\0\0\0\0\0\0\xFF\xFF", 8))
+                                    + Record(0x0207, QByteArray("\x04\0\0Luca", 7))
+                                    + FormulaRecord(2, 2, NumberResult(42))
+                                    + FormulaRecord(3, 1, QByteArray("\x02\0\x07\0\0\0\xFF\xFF", 8))
+                                    + FormulaRecord(4, 1, QByteArray("\x01\0\x01\0\0\0\xFF\xFF", 8));
+        const QByteArray stream = WithSheetRecords(BiffWriter().workbook(written, QStringLiteral("Names")), formulas);
+        XlsReader reader;
+        Sheet sheet;
+        QVERIFY2(reader.parse(CompoundFile(stream), QStringLiteral("race.xls"), sheet), qPrintable(reader.error()));
+        QCOMPARE(sheet.cell(1, 1), T("Luca"));
+        QCOMPARE(sheet.cell(2, 2), N(42, "42"));
+        QCOMPARE(sheet.cell(3, 1), SheetCell{});
+        QCOMPARE(sheet.cell(4, 1), T("TRUE"));
+        QCOMPARE(sheet.cell(0, 1), T("Anna"));
+        QCOMPARE(reader.problems(), QStringList{QStringLiteral("row 4, column B: the formula gives an error; read as empty")});
     }
 
     void aFolderIsNoSpreadsheet()
