@@ -234,6 +234,20 @@ private slots:
         QCOMPARE(b.page->unsavedWork(), QStringLiteral("Image"));
     }
 
+    void aFileThatCannotBeDeletedIsNamed()
+    {
+        ImageBench b;
+        b.newImage(QStringLiteral("held"));
+        // A folder stands where the file was: it is not removed in the file's place.
+        QVERIFY(QFile::remove(b.file(QStringLiteral("held"))));
+        QVERIFY(QDir().mkpath(b.file(QStringLiteral("held"))));
+        b.prompter.expectQuestion(QStringLiteral("Delete image?"), Answer::Yes)
+            .expectMessage(b.file(QStringLiteral("held")) +
+                           QStringLiteral(" cannot be deleted: Is a directory"));
+        b.trigger("EliminaImmagine");
+        QVERIFY(QFileInfo(b.file(QStringLiteral("held"))).isDir());
+    }
+
     void clearAndReverseAreOneChangeEach()
     {
         ImageBench b;

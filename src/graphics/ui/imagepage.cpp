@@ -11,11 +11,11 @@
 #include "tgrafici.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
+#include "uniquename.h"
 #include "waitcursor.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -322,9 +322,8 @@ void ImagePage::EliminaImmagineExecute()
         return;
     if (prompter_.question(QStringLiteral("Delete image?")) != config::Prompter::Answer::Yes)
         return;
-    QFile file(paths_[row]);
-    if (!file.remove()) {
-        prompter_.message(QStringLiteral("%1 cannot be deleted: %2").arg(QDir::toNativeSeparators(paths_[row]), file.errorString()));
+    if (QString error; !RemoveFolderFile(paths_[row], error)) {
+        prompter_.message(error);
         return;
     }
     currentFile_.clear();

@@ -366,9 +366,8 @@ void ProgramsPage::EliminaProgrammaExecute()
         prompter_.message(QStringLiteral("Error"));
         return;
     }
-    QFile file(selected_);
-    if (!file.remove()) {
-        prompter_.message(QStringLiteral("%1 cannot be deleted: %2").arg(QDir::toNativeSeparators(selected_), file.errorString()));
+    if (QString error; !graphics::RemoveFolderFile(selected_, error)) {
+        prompter_.message(error);
         return;
     }
     setModified(false);
