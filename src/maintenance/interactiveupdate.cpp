@@ -76,12 +76,45 @@ void InteractiveUpdate::show(const QString& text)
         status_(text);
 }
 
+bool InteractiveUpdate::takeStop()
+{
+    device::TSA& sa = guard_.engine<device::TSA>();
+    const bool stop = sa.AbortRequested;
+    sa.AbortRequested = false;
+    return stop;
+}
+
 bool InteractiveUpdate::identify(QList<IdentifiedUnit>& units)
 {
     if (!identification_.IdentificaExecute())
         return false;
     units = identification_.result().units;
     return true;
+}
+
+InteractiveUpdate::Outcome InteractiveUpdate::write(FirmwareKind kind, const QByteArray& image, bool wake)
+{
+    const UpdateSettings settings = UpdateSettingsOf(kind);
+    device::DisplayOperation op(guard_, {1, settings.timeOut, 1});
+    if (!config::Started(op, prompter_))
+        return Outcome::NotStarted;
+    device::TSA& sa = op.engine();
+    show(QString::fromLatin1(settings.status));
+    FirmwareUpdate update(sa, clock_);
+    update.setModule(module_);
+    const bool done = kind == FirmwareKind::Led ? update.UpdateLedImage(image, wake)
+                                                : update.UpdateBoardImage(image, kind == FirmwareKind::Power);
+    const bool stopped = sa.AbortRequested;
+    // The power boxes' update ends without the release the others end with: whatever happened,
+    // no unit stays held.
+    if (kind == FirmwareKind::Power)
+        sa.ReleaseAll();
+    sa.AbortRequested = false;
+    show(QString());
+    if (done)
+        return Outcome::Done;
+    error_ = QString::fromLatin1(settings.failure);
+    return stopped ? Outcome::Stopped : Outcome::Failed;
 }
 
 InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QString& path, const QByteArray& image, bool wake)
@@ -93,39 +126,14 @@ InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QStri
     if (!identify(before))
         return Outcome::NotStarted;
 
-    const UpdateSettings settings = UpdateSettingsOf(kind);
-    device::TSA& sa = guard_.engine<device::TSA>();
     // A stop asked for meanwhile: no unit has been woken yet.
-    if (sa.AbortRequested) {
-        sa.AbortRequested = false;
+    if (takeStop())
         return Outcome::Stopped;
-    }
-    bool done = false;
-    bool stopped = false;
-    {
-        device::DisplayOperation op(guard_, {1, settings.timeOut, 1});
-        if (!config::Started(op, prompter_))
-            return Outcome::NotStarted;
-        show(QString::fromLatin1(settings.status));
-        FirmwareUpdate update(sa, clock_);
-        update.setModule(module_);
-        done = kind == FirmwareKind::Led ? update.UpdateLedImage(image, wake)
-                                         : update.UpdateBoardImage(image, kind == FirmwareKind::Power);
-        stopped = sa.AbortRequested;
-        // The power boxes' update ends without the release the others end with: whatever
-        // happened, no unit stays held.
-        if (kind == FirmwareKind::Power)
-            sa.ReleaseAll();
-        sa.AbortRequested = false;
-        show(QString());
-    }
-    if (!done) {
-        error_ = QString::fromLatin1(settings.failure);
-        return stopped ? Outcome::Stopped : Outcome::Failed;
-    }
-    if (settings.settleMs > 0) {
+    if (const Outcome written = write(kind, image, wake); written != Outcome::Done)
+        return written;
+    if (const int settleMs = UpdateSettingsOf(kind).settleMs; settleMs > 0) {
         show(QStringLiteral("Identification ..."));
-        clock_.sleep(settings.settleMs);
+        clock_.sleep(settleMs);
     }
     QList<IdentifiedUnit> after;
     if (!identify(after)) {
@@ -133,10 +141,8 @@ InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QStri
         return Outcome::Failed;
     }
     // A stop asked for during the identification cut its answers short: they tell nothing.
-    if (sa.AbortRequested) {
-        sa.AbortRequested = false;
+    if (takeStop())
         return Outcome::Stopped;
-    }
     judge(kind, path, before, after);
     return notTaken_.isEmpty() && !taken_.isEmpty() ? Outcome::Done : Outcome::NotTaken;
 }

@@ -68,6 +68,11 @@ public:
 
 private:
     bool identify(QList<IdentifiedUnit>& units);
+    // Whether the operator asked to stop; the request is then taken (cleared).
+    bool takeStop();
+    // The image written into every unit of the kind under one operation, the units released
+    // however it ends: Done, Stopped, Failed or NotStarted.
+    Outcome write(FirmwareKind kind, const QByteArray& image, bool wake);
     void judge(FirmwareKind kind, const QString& path, const QList<IdentifiedUnit>& before, const QList<IdentifiedUnit>& after);
     void show(const QString& text);
 
