@@ -1,5 +1,7 @@
 #include "picturecheck.h"
 
+#include "bitmapfile.h"
+
 #include <QtEndian>
 
 namespace lumetra::graphics {
@@ -63,7 +65,8 @@ QString BitmapCutShort(const QByteArray& data)
         imageSize = Little32(data, 34);
     }
     height = qAbs(height); // a negative height lays the rows top to bottom
-    if (width <= 0 || height <= 0 ||
+    // Sides past the readers' limits are refused by them (and their rows would not fit a count).
+    if (width <= 0 || height <= 0 || width > PictureSideLimit || height > PictureSideLimit ||
         (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return {};
     qint64 pixels = 0;

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <limits>
+
 #include <sys/resource.h>
 
 using namespace lumetra::graphics;
@@ -198,6 +200,11 @@ private slots:
         qToLittleEndian<qint32>(0, empty.data() + 18);
         qToLittleEndian<qint32>(0, empty.data() + 22);
         QTest::newRow("100000 x 100000") << huge;
+        QByteArray widest = good;
+        qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), widest.data() + 18);
+        qToLittleEndian<qint32>(std::numeric_limits<qint32>::min(), widest.data() + 22);
+        qToLittleEndian<quint16>(32, widest.data() + 28);
+        QTest::newRow("the widest and tallest sides a header holds") << widest;
         QTest::newRow("0 x 0") << empty;
         QTest::newRow("truncated header") << good.left(30);
         QTest::newRow("not a picture") << QByteArray("hello");
