@@ -99,6 +99,24 @@ private slots:
         QCOMPARE(page->PowerLabel(1), b.peer.units.powerIdentity(17));
     }
 
+    // A display whose boot loader finds its check wrong stays in it and no longer answers: the
+    // identification after the update finds it missing, and the technician is told which one, with
+    // every unit released.
+    void aDisplayThatDoesNotTakeItsFirmwareIsNamed()
+    {
+        WindowBench b;
+        sim::FaultOptions faults;
+        faults.badCheck.insert(QStringLiteral("2"));
+        b.peer.setFaults(faults);
+        b.open({QStringLiteral("kvrn")});
+        auto* page = b.find<SystemCheckPage>(QStringLiteral("TSIdentifica"));
+        b.prompter.expectOpenFile(QStringLiteral(LUMETRA_FIRMWARE_DATA) + QStringLiteral("/KzCpu V1.20.s1x"))
+            .expectMessage(QStringLiteral("KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)"));
+        QVERIFY(!page->AggiornaExecute(FirmwareKind::Cpu));
+        QVERIFY(!b.peer.state.held);
+        QCOMPARE(page->Grid()->item(8, 1)->text(), QStringLiteral("----"));
+    }
+
     // The report gives the lowest firmware of each kind and how many answered; a kind whose file
     // is newer than its units is named.
     void simpleIdentificationJudgesTheFiles()
