@@ -49,7 +49,8 @@ int Image(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     if (SameFile(file, out))
-        return session.usageFailed(QStringLiteral("--out %1 is the firmware file itself: nothing was written").arg(out));
+        return session.usageFailed(
+            QStringLiteral("--out %1 is the firmware file itself: nothing was written").arg(out));
     QByteArray image;
     QString error;
     if (!maintenance::LoadFirmwareImage(file, *kind, image, error) || !files::WriteUserFile(out, image, error))

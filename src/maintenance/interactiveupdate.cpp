@@ -117,7 +117,8 @@ InteractiveUpdate::Outcome InteractiveUpdate::write(FirmwareKind kind, const QBy
     return stopped ? Outcome::Stopped : Outcome::Failed;
 }
 
-InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QString& path, const QByteArray& image, bool wake)
+InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QString& path, const QByteArray& image,
+                                                  bool wake)
 {
     notTaken_.clear();
     taken_.clear();
@@ -137,7 +138,8 @@ InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QStri
     }
     QList<IdentifiedUnit> after;
     if (!identify(after)) {
-        error_ = QStringLiteral("%1 was written, but the units could not be identified afterwards").arg(QFileInfo(path).fileName());
+        error_ = QStringLiteral("%1 was written, but the units could not be identified afterwards")
+                     .arg(QFileInfo(path).fileName());
         return Outcome::Failed;
     }
     // A stop asked for during the identification cut its answers short: they tell nothing.
@@ -164,7 +166,8 @@ void InteractiveUpdate::judge(FirmwareKind kind, const QString& path, const QLis
     for (const IdentifiedUnit& unit : UnitsOfKind(before, kind, module)) {
         if (unit.identity.isEmpty())
             continue;
-        const auto again = std::find_if(now.cbegin(), now.cend(), [&unit](const IdentifiedUnit& u) { return SameUnit(u, unit); });
+        const auto again =
+            std::find_if(now.cbegin(), now.cend(), [&unit](const IdentifiedUnit& u) { return SameUnit(u, unit); });
         if (again == now.cend() || again->identity.isEmpty())
             notTaken_.append(QStringLiteral("%1 (no answer since the update)").arg(UnitName(unit)));
     }

@@ -62,7 +62,8 @@ public:
     QString report(FirmwareKind kind, const QString& path, const QByteArray& image) const;
 
     // The units of the kind an identification found, LED modules only the one given (0: all).
-    static QList<IdentifiedUnit> UnitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind, int module = 0);
+    static QList<IdentifiedUnit> UnitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind,
+                                             int module = 0);
     // "power box 1", "display 2", "LED module 2.3".
     static QString UnitName(const IdentifiedUnit& unit);
 
@@ -73,7 +74,8 @@ private:
     // The image written into every unit of the kind under one operation, the units released
     // however it ends: Done, Stopped, Failed or NotStarted.
     Outcome write(FirmwareKind kind, const QByteArray& image, bool wake);
-    void judge(FirmwareKind kind, const QString& path, const QList<IdentifiedUnit>& before, const QList<IdentifiedUnit>& after);
+    void judge(FirmwareKind kind, const QString& path, const QList<IdentifiedUnit>& before,
+               const QList<IdentifiedUnit>& after);
     void show(const QString& text);
 
     device::OperationGuard& guard_;

@@ -226,10 +226,11 @@ bool SystemUpdate::Run::anyWritable() const
 
 void SystemUpdate::Run::planAttempt()
 {
+    const quint32 baud = sa_.Comm != nullptr && !sa_.UseLan ? sa_.Comm->baud() : sa_.Baud;
     QList<KindPlan> plans;
     for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
         if (writable(kind))
-            plans.append(PlanKind(kind, images_[std::size_t(kind)], sa_.Comm != nullptr && !sa_.UseLan ? sa_.Comm->baud() : sa_.Baud));
+            plans.append(PlanKind(kind, images_[std::size_t(kind)], baud));
     progress_.plan(plans);
 }
 
