@@ -118,13 +118,19 @@ QByteArray ProgramImage::BuildImagePayload(const QImage& picture)
 
 bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramStep& step, QString& error) const
 {
+    // A page is built when its extension is written in lower case; a path to a page is refused
+    // however its extension is written.
     const bool isText = step.FileName.endsWith(QLatin1String(".txt"));
     const bool isImage = step.FileName.endsWith(QLatin1String(".bmp"));
-    if (!isText && !isImage)
+    const bool namesPage = step.FileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
+                           step.FileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    if (!namesPage)
         return true;
     const QString path = StepPath(folder_, step.FileName, error);
     if (path.isEmpty())
         return false;
+    if (!isText && !isImage)
+        return true;
     if (!QFileInfo(path).isFile()) {
         error = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
         return false;

@@ -176,6 +176,9 @@ private slots:
         QTest::newRow("sub-folder, text page") << "sub/hello.txt";
         QTest::newRow("two folders down") << "sub/sub/a.bmp";
         QTest::newRow("the folder itself") << "./x.txt";
+        // Not built as a page (the extension is compared as written), but no step of another kind.
+        QTest::newRow("an image in capitals") << "sub/A.BMP";
+        QTest::newRow("a drive") << "C:a.bmp";
     }
     void aStepNamingAPathIsNotRead()
     {
