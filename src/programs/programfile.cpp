@@ -23,22 +23,15 @@ QString Field(const QString& line, int index)
     return line.section(QLatin1Char('/'), index, index);
 }
 
-bool NamesPage(const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    return trimmed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
-           trimmed.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
-}
-
 // How many of the line's '/'-separated fields its file name takes: one, unless the first does
 // not name a page and a later one does ("sub/a.bmp/C5", "../a.txt/C5", "/etc/a.txt/C5"): then
 // the name is a path, its '/' taken for the fields' separator, and it runs to that field.
 int NameFields(const QStringList& fields)
 {
-    if (NamesPage(fields.value(0)))
+    if (ProgramFile::NamesPage(fields.value(0)))
         return 1;
     for (int i = 1; i < fields.size(); ++i)
-        if (NamesPage(fields[i]))
+        if (ProgramFile::NamesPage(fields[i]))
             return i + 1;
     return 1;
 }
@@ -65,6 +58,13 @@ int NumberOr(const QString& text, int fallback)
 }
 
 } // namespace
+
+bool ProgramFile::NamesPage(const QString& fileName)
+{
+    const QString trimmed = fileName.trimmed();
+    return trimmed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
+           trimmed.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+}
 
 QStringList ProgramFile::BuildProgramLines(const QList<StepRow>& rows)
 {

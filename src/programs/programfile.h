@@ -32,6 +32,9 @@ public:
     // grid shows it and the build refuses it, instead of a step of "sub", "..", or nothing, that
     // would be left out unseen.
     static QString StepFields(const QString& line, QString& fileName);
+    // Whether a step's file name names a page: ".txt" or ".bmp" in any case. Only those written in
+    // lower case are built, but a path to any of them is refused.
+    static bool NamesPage(const QString& fileName);
 
     // The file of program `name` in `folder`: "name.prg", or the file whose extension differs in
     // case only ("name.PRG", copied from elsewhere), as listed.

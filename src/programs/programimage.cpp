@@ -122,9 +122,7 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
     // however its extension is written.
     const bool isText = step.FileName.endsWith(QLatin1String(".txt"));
     const bool isImage = step.FileName.endsWith(QLatin1String(".bmp"));
-    const bool namesPage = step.FileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
-                           step.FileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
-    if (!namesPage)
+    if (!ProgramFile::NamesPage(step.FileName))
         return true;
     const QString path = StepPath(folder_, step.FileName, error);
     if (path.isEmpty())

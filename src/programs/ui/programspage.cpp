@@ -52,7 +52,7 @@ QString WithProgramExtension(const QString& name)
 QString StepsWarning(const QList<StepRow>& rows, bool allThere)
 {
     for (int row = 0; row < rows.size(); ++row)
-        if (!rows[row].File.isEmpty() && !graphics::IsBareFileName(rows[row].File))
+        if (ProgramFile::NamesPage(rows[row].File) && !graphics::IsBareFileName(rows[row].File))
             return QStringLiteral("!   step %1 (%2) names a path, not a file of the images folder: the "
                                   "program is not built")
                 .arg(row + 1)
