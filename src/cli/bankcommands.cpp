@@ -12,9 +12,7 @@
 
 #include "userfile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lumetra::cli {
 
@@ -73,8 +71,9 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
     TGLMOD& glmod = session.glmod();
     QByteArray data;
     QString error;
-    if (!files::ReadUserFile(path, data, error))
-        return session.usageFailed(error);
+    // An empty file would leave an empty bank in place of the program there.
+    if (const int refused = session.readFileToSend(path, data); refused != Success)
+        return refused;
     if (data.size() > glmod.BankCapacity)
         return session.usageFailed(QStringLiteral("%1 has %2 bytes; a memory bank holds at most %3")
                                        .arg(path)
@@ -107,6 +106,9 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
 
 int Read(CliSession& session, int bank, const QString& path)
 {
+    // Said before the transfer, not after a minute of it.
+    if (QString error; path != QLatin1String("-") && !files::CheckWritableTarget(path, error))
+        return session.usageFailed(error);
     TGLMOD& glmod = session.glmod();
     BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
     if (!link.opened())
@@ -117,9 +119,8 @@ int Read(CliSession& session, int bank, const QString& path)
     session.progress().finish();
     if (!read)
         return BankFailed(session, CommunicationError);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (QString error; !files::WriteUserFileOrStandardOutput(path, data, error))
+        return session.usageFailed(error);
     return Success;
 }
 
@@ -209,12 +210,6 @@ int RunBank(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--bank is missing"));
     if (action == QLatin1String("read") && out.isEmpty())
         args.fail(QStringLiteral("--out is missing"));
-    // Checked before a transfer that takes half a minute, not after it.
-    if (action == QLatin1String("read") && !out.isEmpty()) {
-        const QFileInfo folder(QFileInfo(out).absolutePath());
-        if (!folder.isDir() || !folder.isWritable())
-            args.fail(QStringLiteral("--out %1: the folder %2 cannot be written").arg(out, folder.filePath()));
-    }
     if (!args.finish())
         return session.usageFailed(args.error());
     if (action == QLatin1String("list"))

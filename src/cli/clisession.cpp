@@ -10,12 +10,13 @@
 #include "visfile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace lumetra::cli {
 
 CliSession::CliSession(const GlobalOptions& options, QTextStream& out, QTextStream& err)
     : options_(options), out_(out), err_(err), lan_(socket_), sa_(clock_, &serial_, &lan_),
-      glmod_(clock_, &serial_, &lan_), guard_(sa_, glmod_), progress_(stdout)
+      glmod_(clock_, &serial_, &lan_), guard_(sa_, glmod_), progress_(stderr)
 {
     sa_.ProgressBar = &progress_;
     glmod_.ProgressBar = &progress_;
@@ -123,6 +124,16 @@ int CliSession::loadConfiguration(const QString& path, config::SystemLayout& lay
     if (!problems.isEmpty())
         return usageFailed(config::IncompleteFileMessage(path, problems) + QStringLiteral(": nothing was sent."));
     return Success;
+}
+
+int CliSession::readFileToSend(const QString& path, QByteArray& bytes, qint64 limit)
+{
+    QString error;
+    if (files::ReadUserFile(path, bytes, error, limit, files::Empty::Refused))
+        return Success;
+    if (error == QStringLiteral("%1 is empty").arg(path))
+        error += QStringLiteral(": nothing was sent");
+    return usageFailed(error);
 }
 
 } // namespace lumetra::cli

@@ -8,6 +8,7 @@
 #include "tglmod.h"
 #include "tncomm32.h"
 #include "tsa.h"
+#include "userfile.h"
 
 #include <QTcpSocket>
 #include <QTextStream>
@@ -75,6 +76,9 @@ public:
     // Reads a ".vis" file for a command that sends it: a file that is not a configuration file, or
     // that has values missing or out of range, is refused (UsageError) before anything is sent.
     int loadConfiguration(const QString& path, config::SystemLayout& layout);
+    // Reads a file whose bytes go to the sign: an empty one would erase or store nothing, so it is
+    // refused with "PATH is empty: nothing was sent". Success, or UsageError once said.
+    int readFileToSend(const QString& path, QByteArray& bytes, qint64 limit = files::UserFileLimit);
 
 private:
     int reportReply(const QString& message, const QString& errorCodeText);

@@ -9,6 +9,7 @@
 #include "stderrprompter.h"
 #include "systemlayout.h"
 #include "tglobal.h"
+#include "userfile.h"
 #include "visfile.h"
 #include "windowstate.h"
 
@@ -65,7 +66,7 @@ int ReadIntoFile(CliSession& session, const ConfigurationRecord& record, const Q
     config::ApplyConfigurationRecord(record, layout);
     QString error;
     if (!config::VisFile::save(path, layout, &error))
-        return session.usageFailed(QStringLiteral("cannot write %1: %2").arg(path, error));
+        return session.usageFailed(error);
     return Success;
 }
 
@@ -85,6 +86,9 @@ int RunConfig(CliSession& session, CliArguments& args)
         return SendFile(session, file);
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
+        // Said before the sign is asked.
+        if (QString error; !out.isEmpty() && !files::CheckWritableTarget(out, error))
+            return session.usageFailed(error);
         DisplayOperation link(session.guard(), session.operation(17, ConfigurationTimeOut));
         if (!link.opened())
             return session.linkFailed(link);

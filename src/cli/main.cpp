@@ -28,7 +28,8 @@ QString Usage()
         text += QStringLiteral("  %1\n").arg(command.synopsis);
     text += QStringLiteral(
         "\n'lumetra-cli COMMAND --help' tells more about a command.\n"
-        "Exit codes: 0 success, 2 usage, 3 the link cannot be opened, 4 no answer or a wrong one.\n");
+        "Exit codes: 0 success, 2 usage or a file that cannot be read or written, 3 the link cannot be opened,\n"
+        "4 no answer, a wrong one, or a refusal by the sign.\n");
     return text;
 }
 

@@ -6,8 +6,6 @@
 
 #include "userfile.h"
 
-#include <QFile>
-
 namespace lumetra::cli {
 
 int RunMemory(CliSession& session, CliArguments& args)
@@ -23,11 +21,11 @@ int RunMemory(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--area is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
-    // Offsets and sizes travel in three bytes: a memory area holds at most 16 MiB.
+    // Offsets and sizes travel in three bytes: a memory area holds at most 16 MiB. An empty file
+    // would erase the area on every unit and write nothing into it.
     QByteArray stream;
-    QString error;
-    if (!files::ReadUserFile(path, stream, error, 0xFFFFFF))
-        return session.usageFailed(error);
+    if (const int refused = session.readFileToSend(path, stream, 0xFFFFFF); refused != Success)
+        return refused;
 
     device::TSA& sa = session.sa();
     device::DisplayOperation link(session.guard(), session.operation(address, 2000));

@@ -22,10 +22,10 @@ namespace {
 // A whole text page: every used cell of the layout, as the "All" and "Send not empty lines" buttons send it.
 int SendPage(CliSession& session, const QString& pagePath, const QString& configPath, bool notEmpty, int brightness)
 {
+    // An empty page would clear every cell.
     QByteArray bytes;
-    QString error;
-    if (!files::ReadUserFile(pagePath, bytes, error))
-        return session.usageFailed(error);
+    if (const int refused = session.readFileToSend(pagePath, bytes); refused != Success)
+        return refused;
     text::TextPage page;
     bool replaced = false;
     if (!page.loadFileData(bytes, &replaced))

@@ -145,6 +145,17 @@ bool WriteUserFileOrStandardOutput(const QString& path, const QByteArray& bytes,
     return path == QLatin1String("-") ? WriteStandardOutput(bytes, error) : WriteUserFile(path, bytes, error);
 }
 
+bool RemoveUserFile(const QString& path, QString& error)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return Fail(error, QStringLiteral("%1 is a folder").arg(path));
+    QFile file(path);
+    if (!file.remove())
+        return Fail(error, QStringLiteral("%1 cannot be deleted: %2").arg(path, file.errorString()));
+    return true;
+}
+
 std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error)
 {
     // A log is only ever added to, so a FIFO or a terminal (a character device) may take it; a
@@ -157,7 +168,8 @@ std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error)
             return Fail(error, QStringLiteral("%1 is not a regular file, a FIFO or a terminal").arg(path)), nullptr;
     }
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    // Unbuffered: each line is on the disk as it is written, for whoever follows the log.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered))
         return Fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file->errorString())), nullptr;
     return file;
 }

@@ -45,6 +45,10 @@ bool WriteUserFile(const QString& path, const QByteArray& bytes, QString& error)
 // As WriteUserFile, but "-" writes the bytes to standard output, where a command prints data.
 bool WriteUserFileOrStandardOutput(const QString& path, const QByteArray& bytes, QString& error);
 
+// Deletes the regular file at PATH (a link is deleted, not what it points to). False with "PATH
+// cannot be deleted: REASON".
+bool RemoveUserFile(const QString& path, QString& error);
+
 // Opens PATH for appending, as a log: a regular file (created when missing), a FIFO or a
 // terminal; a folder or any other device is refused. Null with the reason.
 std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error);

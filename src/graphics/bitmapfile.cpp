@@ -130,7 +130,9 @@ bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
         error = cut;
         return false;
     }
-    if (!PngChunksFit(data)) {
+    // A PNG stream inside another container (an icon) is walked too; a bitmap's pixels may spell
+    // the PNG signature by chance, so a bitmap is not searched for one.
+    if (!data.startsWith("BM") && !PngChunksFit(data)) {
         error = QStringLiteral("the picture is damaged (a part of it is longer than the file)");
         return false;
     }

@@ -136,32 +136,34 @@ private slots:
     void savesThatFailAreNeverReportedDone_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("a folder that does not exist") << "missing/sign.vis";
-        QTest::newRow("a path that is a folder") << "folder.vis";
+        QTest::addColumn<QString>("message"); // how the message starts; %1 the path
+        QTest::newRow("a folder that does not exist") << "missing/sign.vis" << "Cannot write %1: the folder";
+        QTest::newRow("a path that is a folder") << "folder.vis" << "%1 is a folder";
     }
     void savesThatFailAreNeverReportedDone()
     {
         QFETCH(QString, target);
+        QFETCH(QString, message);
         WindowBench w;
         QVERIFY(QDir(w.dir.path()).mkpath(QStringLiteral("folder.vis")));
         const QString path = w.dir.filePath(target);
+        const QString said = message.arg(path);
         w.open();
         ChooseLine(w, 1, 5);
-        w.prompter.expectSaveFile(path).expectMessageStartingWith(path + QLatin1Char(' '));
+        w.prompter.expectSaveFile(path).expectMessageStartingWith(said);
         w.find<QAction>("SalvaConNome")->trigger();
         QVERIFY(w.window->layout().LayoutModified);
         QVERIFY(w.window->currentConfigFile().isEmpty());
 
         // Closing: the failed save cancels the closing, and says why.
         const QString question = QStringLiteral("Configuration has been modified.\r\nSave configuration?");
-        w.prompter.expectQuestion(question, Answer::Yes, true).expectSaveFile(path)
-            .expectMessageStartingWith(path + QLatin1Char(' '));
+        w.prompter.expectQuestion(question, Answer::Yes, true).expectSaveFile(path).expectMessageStartingWith(said);
         QVERIFY(!w.window->close());
         QVERIFY(w.window->layout().LayoutModified);
 
         // The text page likewise keeps its unsaved mark.
         w.window->state().TextModified = true;
-        w.prompter.expectSaveFile(path).expectMessageStartingWith(path);
+        w.prompter.expectSaveFile(path).expectMessageStartingWith(said);
         w.find<QAction>("SalvaTestoConNome")->trigger();
         QVERIFY(w.window->state().TextModified);
         w.window->state().TextModified = false;

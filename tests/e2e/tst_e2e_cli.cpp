@@ -524,7 +524,7 @@ private slots:
             << QStringList{"brightness", "--level", "2", "--height", "2"} << "unexpected --height";
         QTest::newRow("a bank read into a folder that is not there")
             << QStringList{"bank", "read", "--bank", "2", "--out", "/nonexistent/x.bin"}
-            << "--out /nonexistent/x.bin: the folder /nonexistent cannot be written";
+            << "Cannot write /nonexistent/x.bin: the folder /nonexistent does not exist";
     }
     void slipsAreNamedBeforeAnythingIsOpened()
     {

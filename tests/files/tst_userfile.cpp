@@ -195,6 +195,21 @@ private slots:
         QCOMPARE(error, QStringLiteral("standard input is too large (at most 9 bytes)"));
     }
 
+    void aLogIsAddedToLineByLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wire.log"));
+        WriteAll(path, "earlier\n");
+        QString error;
+        const std::unique_ptr<QIODevice> log = OpenLogFile(path, error);
+        QVERIFY2(log != nullptr, qPrintable(error));
+        log->write("a line\n");
+        // Read while the log is still open: whoever follows it sees each line at once.
+        QCOMPARE(ReadAll(path), QByteArray("earlier\na line\n"));
+        QVERIFY(OpenLogFile(dir.path(), error) == nullptr);
+        QCOMPARE(error, QStringLiteral("%1 is a folder").arg(dir.path()));
+    }
+
     void aClosedStandardOutputIsAFailure()
     {
         // Standard output is put on a pipe whose reader has gone, as when `| head` has ended.
