@@ -78,21 +78,35 @@ void NamesCheck::checkCell(const QString& text, int row, int column, const graph
 {
     // The display draws a character code through the same map as every page it shows.
     static const graphics::CharMap charMap = graphics::BuildCharMap();
-    const QString where = QStringLiteral("row %1, column %2: ").arg(row).arg(NamesSettings::ColumnLetter(column));
+    QString where; // made when a character is told
+    const auto at = [&]() -> const QString& {
+        if (where.isEmpty())
+            where = QStringLiteral("row %1, column %2: ").arg(row).arg(NamesSettings::ColumnLetter(column));
+        return where;
+    };
     // Checked as the names go out: composed, so that a decomposed "é" is the "é" it stands for.
-    for (char32_t c : text.normalized(QString::NormalizationForm_C).trimmed().toUcs4()) {
+    const QString composed = text.normalized(QString::NormalizationForm_C).trimmed();
+    const QByteArray bytes = device::ToCp1252(composed); // a byte for each UTF-16 unit
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const QChar unit = composed[i];
+        if (unit.isHighSurrogate() && i + 1 < composed.size() && composed[i + 1].isLowSurrogate()) {
+            unshowable_.append(at() + Quoted(QChar::surrogateToUcs4(unit, composed[i + 1])) +
+                               QStringLiteral(" is not a Windows-1252 character"));
+            ++i;
+            continue;
+        }
+        const char32_t c = unit.unicode();
         if (IsSpace(c))
             continue;
         if (NamesList::IsControl(c)) {
-            notices_.append(where + ControlName(c) + QStringLiteral(" is removed"));
+            notices_.append(at() + ControlName(c) + QStringLiteral(" is removed"));
             continue;
         }
-        const QByteArray byte = device::ToCp1252(QString::fromUcs4(&c, 1));
-        const bool inCodePage = byte.size() == 1 && (byte[0] != '?' || c == U'?');
-        if (!inCodePage)
-            unshowable_.append(where + Quoted(c) + QStringLiteral(" is not a Windows-1252 character"));
-        else if (!font.isEmpty() && font.isBlank(charMap[static_cast<quint8>(byte[0])]))
-            unshowable_.append(where + Quoted(c) + QStringLiteral(" has no glyph in the LED font"));
+        const auto byte = static_cast<quint8>(bytes[i]);
+        if (byte == '?' && c != U'?')
+            unshowable_.append(at() + Quoted(c) + QStringLiteral(" is not a Windows-1252 character"));
+        else if (!font.isEmpty() && font.isBlank(charMap[byte]))
+            unshowable_.append(at() + Quoted(c) + QStringLiteral(" has no glyph in the LED font"));
     }
 }
 

@@ -26,24 +26,27 @@ QString NamesList::Align(const QString& text, NamesSettings::Alignment alignment
 
 bool NamesList::IsControl(char32_t c)
 {
-    return QChar::category(c) == QChar::Other_Control;
+    // The C0 controls, DEL and the C1 controls: the characters of category Cc.
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 QString NamesList::Cleaned(const QString& name)
 {
     const QString composed = name.normalized(QString::NormalizationForm_C);
+    if (std::none_of(composed.cbegin(), composed.cend(), [](QChar c) { return IsControl(c.unicode()); }))
+        return composed;
     QString cleaned;
     cleaned.reserve(composed.size());
     bool spaceDue = false; // a run of control characters holding a line break or tab
-    for (const char32_t c : composed.toUcs4()) {
-        if (IsControl(c)) {
-            spaceDue = spaceDue || QChar::isSpace(c);
+    for (const QChar c : composed) {
+        if (IsControl(c.unicode())) {
+            spaceDue = spaceDue || c.isSpace();
             continue;
         }
-        if (spaceDue && !cleaned.isEmpty() && !cleaned.endsWith(u' ') && c != U' ')
+        if (spaceDue && !cleaned.isEmpty() && !cleaned.endsWith(u' ') && c != u' ')
             cleaned.append(u' ');
         spaceDue = false;
-        cleaned.append(QString::fromUcs4(&c, 1));
+        cleaned.append(c);
     }
     return cleaned;
 }
