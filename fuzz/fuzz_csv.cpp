@@ -1,6 +1,8 @@
-// Fuzz target: the names file's CSV reader, on any bytes.
+// Fuzz target: the names file's CSV reader on any bytes, then the names list, its image and the
+// check of what the display cannot show with the sign's own font.
 
 #include "csvreader.h"
+#include "namesfuzz.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& row : sheet.rows)
         for (const SheetCell& cell : row)
             WholeNumber(cell);
+    lumetra::fuzzing::BuildAndCheckNames(sheet, size > 0 ? data[size - 1] : 0);
     return 0;
 }
