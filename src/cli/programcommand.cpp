@@ -35,7 +35,8 @@ int BuildImage(CliSession& session, const QString& folder, const QString& file, 
                QByteArray& image)
 {
     const QString path = QDir(folder).filePath(file);
-    if (!QFileInfo(path).isFile())
+    // What stands there but is no file (a folder, a FIFO, a link to a device) is named by the reader.
+    if (!QFileInfo::exists(path))
         return session.usageFailed(QStringLiteral("%1: File program doesn't exist!").arg(path));
     programs::ProgramImage builder(folder, layout);
     QString error;
@@ -139,7 +140,7 @@ int Show(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--cancel takes yes or no"));
     if (!path.isEmpty() && !path.endsWith(QLatin1String(".txt")) && !path.endsWith(QLatin1String(".bmp")))
         args.fail(QStringLiteral("%1: a step shows a text page (.txt) or an image page (.bmp)").arg(path));
-    else if (!path.isEmpty() && !QFileInfo(path).isFile())
+    else if (!path.isEmpty() && !QFileInfo::exists(path))
         args.fail(QStringLiteral("%1 does not exist").arg(path));
     if (!args.finish())
         return session.usageFailed(args.error());

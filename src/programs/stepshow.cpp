@@ -45,7 +45,8 @@ QByteArray StepShow::ImageStepStream(const QImage& picture, const ProgramStep& s
 bool StepShow::Show(const QString& path, const ProgramStep& step)
 {
     failure_ = Failure::File;
-    if (!QFileInfo(path).isFile())
+    // What stands there but is no file is named by the reader below.
+    if (!QFileInfo::exists(path))
         return false;
     // As in a program's image, a page is a ".txt" or ".bmp" file, the extension as written.
     if (path.endsWith(QLatin1String(".txt")))
