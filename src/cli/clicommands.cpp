@@ -164,12 +164,14 @@ const QList<Command>& Commands()
                         "number column (default A) holds a whole number 1..999; with --number-col - the rows --from\n"
                         "to --to are numbered 1, 2, 3 ... The name (default column B) and last name (C) are joined,\n"
                         "last name first with --surname-first, and aligned (default centre). Characters the display\n"
-                        "cannot show (outside Windows-1252, or blank in the LED font) are listed with row and column;\n"
-                        "--strict refuses to go on then.\n"
-                        "build writes the names file; send writes it into memory area 7, where the timing display\n"
-                        "reads names; load stores it as SHEET's name with \".prg\" in the names bank (17); read shows\n"
-                        "what that bank holds; sync sends to area 7 again whenever the spreadsheet changes, checked\n"
-                        "every second, until Ctrl+C; save writes a names file as a .xls spreadsheet (number, text)."),
+                        "cannot show (outside Windows-1252, or drawn blank through its character map) are listed with\n"
+                        "row and column; --strict refuses to go on then. Control characters are removed and listed.\n"
+                        "build writes the names file (--out - prints it); send writes it into memory area 7, where the\n"
+                        "timing display reads names; load stores it as SHEET's name with \".prg\" in the names bank\n"
+                        "(17), a character a bank's name cannot hold replaced, with a note; read shows what that bank\n"
+                        "holds (--out - prints the file, and the list on standard error); sync sends to area 7 again\n"
+                        "whenever the spreadsheet changes, checked every second, until Ctrl+C; save writes a names\n"
+                        "file as a .xls spreadsheet (number, text)."),
          false, RunNames},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral("Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
