@@ -2,6 +2,7 @@
 
 #include "bankheader.h"
 #include "cp1252.h"
+#include "nameslist.h"
 #include "operationguard.h"
 #include "operationstart.h"
 #include "prompter.h"
@@ -53,7 +54,7 @@ ProgramName ProgramNameOf(const QString& sheetFile)
     for (const char32_t c : base.toUcs4()) {
         const QString one = QString::fromUcs4(&c, 1);
         const QByteArray byte = device::ToCp1252(one);
-        const bool holds = QChar::category(c) != QChar::Other_Control && device::FromCp1252(byte) == one;
+        const bool holds = !NamesList::IsControl(c) && device::FromCp1252(byte) == one;
         const bool high = holds && fit.isEmpty() && quint8(byte[0]) >= 0x80;
         if (holds && !high) {
             fit += one;

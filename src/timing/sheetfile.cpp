@@ -8,6 +8,19 @@
 
 namespace lumetra::timing {
 
+namespace {
+
+template <typename Reader>
+bool Parse(Reader& reader, const QByteArray& bytes, const QString& path, Sheet& sheet, QString& error, QStringList& problems)
+{
+    const bool read = reader.parse(bytes, path, sheet);
+    error = reader.error();
+    problems = reader.problems();
+    return read;
+}
+
+} // namespace
+
 bool SheetFile::read(const QString& path, Sheet& sheet)
 {
     error_.clear();
@@ -20,17 +33,11 @@ bool SheetFile::read(const QString& path, Sheet& sheet)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"xls") {
         XlsReader reader;
-        const bool read = reader.parse(bytes, path, sheet);
-        error_ = reader.error();
-        problems_ = reader.problems();
-        return read;
+        return Parse(reader, bytes, path, sheet, error_, problems_);
     }
     if (suffix == u"csv" || suffix == u"txt") {
         CsvReader reader;
-        const bool read = reader.parse(bytes, path, sheet);
-        error_ = reader.error();
-        problems_ = reader.problems();
-        return read;
+        return Parse(reader, bytes, path, sheet, error_, problems_);
     }
     error_ = QStringLiteral("%1: only .xls and .csv spreadsheets are read").arg(path);
     return false;
