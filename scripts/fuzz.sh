@@ -19,11 +19,16 @@ for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   options=(-max_len=1400)
+  sanitizer=""
   if [ "$target" = fuzz_xls ]; then
     # A whole compound file is 3 KB at the least; FreeXL leaks a few bytes on some damaged
-    # workbooks, which would end the run (the CTest run of the seeds still looks for leaks).
+    # workbooks, which would end the run, or fail it at its end (the CTest run of the seeds still
+    # looks for leaks).
     options=(-max_len=8192 -detect_leaks=0)
+    sanitizer="detect_leaks=0"
   fi
   echo "== $target ($seconds s)"
-  "build-fuzz/bin/$target" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 "$corpus" "fuzz/corpus/$target"
+  # The image readers' warnings about damaged pictures would fill the output.
+  QT_LOGGING_RULES='qt.gui.imageio*=false' ASAN_OPTIONS="$sanitizer" \
+    "build-fuzz/bin/$target" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 "$corpus" "fuzz/corpus/$target"
 done

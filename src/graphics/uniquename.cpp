@@ -1,13 +1,7 @@
 #include "uniquename.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace lumetra::graphics {
 
@@ -32,16 +26,6 @@ bool IsBareFileName(const QString& fileName)
     // A drive ("C:x.bmp") reads from elsewhere on the platform that has drives.
     return !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')) && !fileName.contains(QChar(0)) &&
            !QDir::isAbsolutePath(fileName) && !(fileName.size() >= 2 && fileName[1] == QLatin1Char(':'));
-}
-
-bool RemoveFolderFile(const QString& path, QString& error)
-{
-    // A folder put in the file's place is not removed with it.
-    if (::unlink(QFile::encodeName(path).constData()) == 0)
-        return true;
-    error = QStringLiteral("%1 cannot be deleted: %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
 }
 
 } // namespace lumetra::graphics

@@ -13,7 +13,4 @@ QString UniqueName(const QString& folder, const QString& defaultName);
 // bare would reach files elsewhere.
 bool IsBareFileName(const QString& fileName);
 
-// Deletes a page or program file of the images folder. False with "PATH cannot be deleted: REASON".
-bool RemoveFolderFile(const QString& path, QString& error);
-
 } // namespace lumetra::graphics

@@ -242,8 +242,7 @@ private slots:
         QVERIFY(QFile::remove(b.file(QStringLiteral("held"))));
         QVERIFY(QDir().mkpath(b.file(QStringLiteral("held"))));
         b.prompter.expectQuestion(QStringLiteral("Delete image?"), Answer::Yes)
-            .expectMessage(b.file(QStringLiteral("held")) +
-                           QStringLiteral(" cannot be deleted: Is a directory"));
+            .expectMessage(b.file(QStringLiteral("held")) + QStringLiteral(" is a folder"));
         b.trigger("EliminaImmagine");
         QVERIFY(QFileInfo(b.file(QStringLiteral("held"))).isDir());
     }

@@ -195,6 +195,24 @@ private slots:
         QCOMPARE(error, QStringLiteral("standard input is too large (at most 9 bytes)"));
     }
 
+    void deletingTakesOnlyAFile()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("page.bmp"));
+        const QString folder = dir.filePath(QStringLiteral("held.bmp"));
+        WriteAll(page, "x");
+        QVERIFY(QDir().mkpath(folder));
+        QString error;
+        QVERIFY(RemoveUserFile(page, error));
+        QVERIFY(!QFileInfo::exists(page));
+        // An empty folder standing where a page was is not removed in its place.
+        QVERIFY(!RemoveUserFile(folder, error));
+        QCOMPARE(error, QStringLiteral("%1 is a folder").arg(folder));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(!RemoveUserFile(page, error));
+        QVERIFY(error.startsWith(QStringLiteral("%1 cannot be deleted: ").arg(page)));
+    }
+
     void aLogIsAddedToLineByLine()
     {
         QTemporaryDir dir;

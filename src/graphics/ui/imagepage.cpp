@@ -11,6 +11,7 @@
 #include "tgrafici.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
+#include "userfile.h"
 #include "uniquename.h"
 #include "waitcursor.h"
 
@@ -322,7 +323,7 @@ void ImagePage::EliminaImmagineExecute()
         return;
     if (prompter_.question(QStringLiteral("Delete image?")) != config::Prompter::Answer::Yes)
         return;
-    if (QString error; !RemoveFolderFile(paths_[row], error)) {
+    if (QString error; !files::RemoveUserFile(paths_[row], error)) {
         prompter_.message(error);
         return;
     }

@@ -366,7 +366,7 @@ void ProgramsPage::EliminaProgrammaExecute()
         prompter_.message(QStringLiteral("Error"));
         return;
     }
-    if (QString error; !graphics::RemoveFolderFile(selected_, error)) {
+    if (QString error; !files::RemoveUserFile(selected_, error)) {
         prompter_.message(error);
         return;
     }
