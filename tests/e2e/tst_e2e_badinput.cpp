@@ -5,6 +5,7 @@
 // word that names the fault, nothing reaches the simulated sign, and what stood at an output path
 // is left as it was. A command added to the tool without rows here fails coverage().
 
+#include "badfiles.h"
 #include "signprocess.h"
 #include "systemlayout.h"
 #include "visfile.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -87,16 +87,10 @@ public:
         write("csv", "1,Anna,Rossi\r\n2,Ugo,Neri\r\n");
         write("names", QByteArray("   Anna Rossi   ").append("   Ugo Neri     "));
         write("capture", QByteArray::fromHex("0404303131410D"));
-        QFile firmware(QStringLiteral(LUMETRA_FIRMWARE_DATA "/KzCpu V1.20.s1x"));
-        firmware.open(QIODevice::ReadOnly);
-        write("srec", firmware.readAll());
+        write("srec", ReadWholeFile(QStringLiteral(LUMETRA_FIRMWARE_DATA "/KzCpu V1.20.s1x")));
     }
     QString path(const QString& fixture) const { return dir_.filePath(QStringLiteral("good.") + fixture); }
-    QByteArray bytes(const QString& fixture) const
-    {
-        QFile file(path(fixture));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray bytes(const QString& fixture) const { return ReadWholeFile(path(fixture)); }
     QString folder() const { return dir_.path(); }
 
 private:
@@ -111,39 +105,6 @@ private:
     void write(const QString& fixture, const QByteArray& bytes) { WriteFile(path(fixture), bytes); }
     QTemporaryDir dir_;
 };
-
-// Makes what an input kind stands for at `path`, from the good file's bytes.
-bool MakeInput(const QString& kind, const QString& path, const QByteArray& good)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (kind == QLatin1String("missing"))
-        return true;
-    if (kind == QLatin1String("empty"))
-        return WriteFile(path, {}) == path && QFileInfo::exists(path);
-    if (kind == QLatin1String("folder"))
-        return QDir().mkpath(path);
-    if (kind == QLatin1String("fifo"))
-        return ::mkfifo(name.constData(), 0600) == 0;
-    if (kind == QLatin1String("zero-link")) // only ever read
-        return QFile::link(QStringLiteral("/dev/zero"), path);
-    if (kind == QLatin1String("random")) {
-        QByteArray noise(3000, '\0');
-        QRandomGenerator generator(22);
-        for (char& byte : noise)
-            byte = static_cast<char>(generator.bounded(256));
-        WriteFile(path, noise);
-        return true;
-    }
-    if (kind == QLatin1String("cut")) {
-        WriteFile(path, good.left(qMax<qsizetype>(1, good.size() / 2)));
-        return true;
-    }
-    if (kind == QLatin1String("large")) { // sparse: large on paper, nothing on the disk
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(good) == good.size() && file.resize(200LL * 1024 * 1024);
-    }
-    return false;
-}
 
 // Makes what an output kind stands for; returns the output path, or an empty string when this
 // machine cannot make it (a device node needs root; root writes into any folder).
@@ -303,7 +264,7 @@ private slots:
         const Slot row = rows()[slot];
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("in.") + row.fixture);
-        QVERIFY(MakeInput(kind, in, fixtures_.bytes(row.fixture)));
+        QVERIFY(MakeBadFile(kind, in, fixtures_.bytes(row.fixture)));
         if (row.fixture == QLatin1String("prg"))
             WriteFile(dir.filePath(QStringLiteral("hello.txt")), fixtures_.bytes("txt"));
         const Outcome expected = row.outcomes.value(kind, LayerOutcome(kind));

@@ -1,5 +1,6 @@
 // The reader and writer of files a user names.
 
+#include "badfiles.h"
 #include "standardoutput.h"
 #include "userfile.h"
 
@@ -19,38 +20,18 @@ using namespace lumetra::files;
 
 namespace {
 
+using lumetra::testing::MakeBadFile;
+using lumetra::testing::ReadWholeFile;
+
 void WriteAll(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(lumetra::testing::WriteWholeFile(path, bytes));
 }
 
-QByteArray ReadAll(const QString& path)
+// What a row names at `path`: a good file of "data", or one of the bad kinds.
+bool Make(const QString& kind, const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Makes what the row names at `path`: "file" (with `content`), "empty", "fifo", "folder",
-// "zero-link" (a link to /dev/zero, only ever read), "dangling-link", "none". False when this
-// machine cannot make it.
-bool Make(const QString& kind, const QString& path, const QByteArray& content = "data")
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (kind == QLatin1String("file"))
-        return QFile(path).open(QIODevice::WriteOnly) && (WriteAll(path, content), true);
-    if (kind == QLatin1String("empty"))
-        return QFile(path).open(QIODevice::WriteOnly);
-    if (kind == QLatin1String("fifo"))
-        return ::mkfifo(name.constData(), 0600) == 0;
-    if (kind == QLatin1String("folder"))
-        return QDir().mkpath(path);
-    if (kind == QLatin1String("zero-link"))
-        return QFile::link(QStringLiteral("/dev/zero"), path);
-    if (kind == QLatin1String("dangling-link"))
-        return QFile::link(path + QStringLiteral(".nowhere"), path);
-    return kind == QLatin1String("none");
+    return kind == QLatin1String("file") ? lumetra::testing::WriteWholeFile(path, "data") : MakeBadFile(kind, path);
 }
 
 } // namespace
@@ -66,7 +47,7 @@ private slots:
         QTest::addColumn<bool>("emptyRefused");
         QTest::addColumn<QString>("message"); // empty: read
         QTest::newRow("a file") << "file" << 100 << true << "";
-        QTest::newRow("missing") << "none" << 100 << false << "%1 does not exist";
+        QTest::newRow("missing") << "missing" << 100 << false << "%1 does not exist";
         QTest::newRow("a folder") << "folder" << 100 << false << "%1 is a folder";
         QTest::newRow("a FIFO never waited for") << "fifo" << 100 << false << "%1 is not a regular file";
         QTest::newRow("a link to /dev/zero") << "zero-link" << 100 << false << "%1 is not a regular file";
@@ -98,7 +79,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message"); // empty: written
-        QTest::newRow("a new file") << "none" << "";
+        QTest::newRow("a new file") << "missing" << "";
         QTest::newRow("a file") << "file" << "";
         QTest::newRow("a FIFO") << "fifo" << "%1 is not a regular file (a device, FIFO or socket is never replaced)";
         QTest::newRow("a folder") << "folder" << "%1 is a folder";
@@ -118,7 +99,7 @@ private slots:
         QCOMPARE(error, message.isEmpty() ? QString() : message.arg(path));
         const QFileInfo after(path);
         if (message.isEmpty())
-            QCOMPARE(ReadAll(path), QByteArray("new contents"));
+            QCOMPARE(ReadWholeFile(path), QByteArray("new contents"));
         else if (kind == QLatin1String("fifo"))
             QVERIFY(!after.isFile() && after.exists()); // still the FIFO, not a file put in its place
         else if (kind == QLatin1String("zero-link"))
@@ -159,7 +140,7 @@ private slots:
             QSKIP("root writes into a read-only folder");
         QVERIFY(!written);
         QCOMPARE(error, QStringLiteral("Cannot write %1: the folder %2 cannot be written").arg(path, folder));
-        QCOMPARE(ReadAll(path), QByteArray("old contents"));
+        QCOMPARE(ReadWholeFile(path), QByteArray("old contents"));
     }
 
     void aMissingFolderIsNamed()
@@ -223,7 +204,7 @@ private slots:
         QVERIFY2(log != nullptr, qPrintable(error));
         log->write("a line\n");
         // Read while the log is still open: whoever follows it sees each line at once.
-        QCOMPARE(ReadAll(path), QByteArray("earlier\na line\n"));
+        QCOMPARE(ReadWholeFile(path), QByteArray("earlier\na line\n"));
         QVERIFY(OpenLogFile(dir.path(), error) == nullptr);
         QCOMPARE(error, QStringLiteral("%1 is a folder").arg(dir.path()));
     }

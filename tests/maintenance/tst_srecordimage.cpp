@@ -6,6 +6,7 @@
 #include "srecordimage.h"
 #include "srecordreader.h"
 
+#include "badfiles.h"
 #include "bytes.h"
 #include "srecordtext.h"
 
@@ -15,11 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
 
 using namespace lumetra::maintenance;
 using lumetra::testing::DataRecord;
 using lumetra::testing::Hex;
+using lumetra::testing::MakeBadFile;
 using lumetra::testing::SRecordBody;
 using lumetra::testing::SRecordLine;
 using lumetra::testing::ToHex;
@@ -267,39 +268,25 @@ private slots:
     // waits on a FIFO or reads a device to its (missing) end.
     void refusesWhatIsNoFile_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("missing") << "none.s19" << " does not exist";
-        QTest::newRow("a folder") << "folder.s19" << " is a folder";
-        QTest::newRow("a FIFO") << "fifo.s19" << " is not a regular file";
-        QTest::newRow("a link to /dev/zero") << "zero.s19" << " is not a regular file";
-        QTest::newRow("empty") << "empty.s19" << " is empty";
-        QTest::newRow("random bytes") << "random.s19" << " line 1: ";
+        QTest::newRow("missing") << "missing" << " does not exist";
+        QTest::newRow("a folder") << "folder" << " is a folder";
+        QTest::newRow("a FIFO") << "fifo" << " is not a regular file";
+        QTest::newRow("a link to /dev/zero") << "zero-link" << " is not a regular file";
+        QTest::newRow("empty") << "empty" << " is empty";
+        QTest::newRow("random bytes") << "random" << " line 1: ";
         QTest::newRow("far larger than any firmware")
-            << "large.s19" << QStringLiteral(" is too large (104857600 bytes; at most %1)").arg(MaxFirmwareText);
+            << "large" << QStringLiteral(" is too large (104857600 bytes; at most %1)").arg(MaxFirmwareText);
     }
 
     void refusesWhatIsNoFile()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, kind);
         QFETCH(QString, problem);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.s19")));
-        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.s19"))).constData(), 0600) == 0);
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.s19"))));
-        QFile empty(dir.filePath(QStringLiteral("empty.s19")));
-        QVERIFY(empty.open(QIODevice::WriteOnly));
-        empty.close();
-        QFile random(dir.filePath(QStringLiteral("random.s19")));
-        QVERIFY(random.open(QIODevice::WriteOnly));
-        random.write(QByteArray::fromHex("8f3a00c1d27e55aa019b"));
-        random.close();
-        QFile large(dir.filePath(QStringLiteral("large.s19")));
-        QVERIFY(large.open(QIODevice::WriteOnly));
-        QVERIFY(large.resize(100 * 1024 * 1024));
-        large.close();
-
-        const QString path = dir.filePath(name);
+        const QString path = dir.filePath(QStringLiteral("KzCpu V1.20.s19"));
+        QVERIFY(MakeBadFile(kind, path, {}, 100 * 1024 * 1024));
         QByteArray image("left over");
         QString error;
         QVERIFY(!LoadFirmwareImage(path, FirmwareKind::Cpu, image, error));

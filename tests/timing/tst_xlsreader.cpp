@@ -3,6 +3,7 @@
 // FreeXL would read past its memory for refused before it sees them; and the choice of reader by
 // a file's extension.
 
+#include "badfiles.h"
 #include "biffwriter.h"
 #include "compoundfile.h"
 #include "csvreader.h"
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <sys/stat.h>
 
 using namespace lumetra::timing;
 using namespace lumetra::testing;
@@ -373,7 +373,7 @@ private slots:
             QTest::addRow("a missing %s", name) << name << "missing" << " does not exist";
             QTest::addRow("a folder %s", name) << name << "folder" << " is a folder";
             QTest::addRow("a FIFO %s", name) << name << "fifo" << " is not a regular file";
-            QTest::addRow("a link to /dev/zero %s", name) << name << "zero" << " is not a regular file";
+            QTest::addRow("a link to /dev/zero %s", name) << name << "zero-link" << " is not a regular file";
             QTest::addRow("an empty %s", name) << name << "empty" << " is empty";
             QTest::addRow("a too large %s", name) << name << "large"
                                                   << QStringLiteral(" is too large (%1 bytes; at most %2)").arg(MaxSheetFileBytes + 1).arg(MaxSheetFileBytes);
@@ -386,16 +386,7 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        if (kind == u"folder")
-            QVERIFY(QDir(dir.path()).mkdir(name));
-        else if (kind == u"fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (kind == u"zero")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        else if (kind == u"empty")
-            QVERIFY(WriteFile(path, QByteArray()));
-        else if (kind == u"large")
-            QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, MaxSheetFileBytes + 1));
+        QVERIFY(lumetra::testing::MakeBadFile(kind, path, {}, MaxSheetFileBytes + 1));
         Sheet sheet;
         sheet.rows = {{T("left from before")}};
         SheetFile file;
