@@ -18,21 +18,10 @@
 #include "tsa.h"
 #include "userfile.h"
 
-#include <sys/stat.h>
 
 namespace lumetra::cli {
 
 namespace {
-
-// Whether `out` names the file `in` already is (through a link, a hard link or another spelling of
-// its path): writing it would destroy what is being read.
-bool SameFile(const QString& in, const QString& out)
-{
-    struct stat a {};
-    struct stat b {};
-    return ::stat(in.toLocal8Bit().constData(), &a) == 0 && ::stat(out.toLocal8Bit().constData(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 int Image(CliSession& session, CliArguments& args)
 {
@@ -48,11 +37,10 @@ int Image(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
-    if (SameFile(file, out))
-        return session.usageFailed(
-            QStringLiteral("--out %1 is the firmware file itself: nothing was written").arg(out));
     QByteArray image;
     QString error;
+    if (!files::CheckNotAnInput(out, {file}, error))
+        return session.usageFailed(error);
     if (!maintenance::LoadFirmwareImage(file, *kind, image, error) || !files::WriteUserFile(out, image, error))
         return session.usageFailed(error);
     const maintenance::FirmwareFormat& format = maintenance::FormatOf(*kind);

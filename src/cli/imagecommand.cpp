@@ -37,7 +37,8 @@ int ImportPicture(CliSession& session, CliArguments& args)
     // target that may not be replaced (a folder, a device, a FIFO).
     const bool bitmap = QFileInfo(outPath).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
     QString error;
-    if (!(bitmap ? files::CheckWritableTarget(outPath, error) : graphics::CheckPictureTarget(outPath, error)))
+    if (!(bitmap ? files::CheckWritableTarget(outPath, error) : graphics::CheckPictureTarget(outPath, error))
+        || !files::CheckNotAnInput(outPath, {picturePath, configPath}, error))
         return session.usageFailed(error);
 
     config::SystemLayout layout;

@@ -135,7 +135,8 @@ int BuildFile(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     // Said before the spreadsheet is read: a FIFO or a device is never written.
-    if (QString error; out != QLatin1String("-") && !files::CheckWritableTarget(out, error))
+    if (QString error; out != QLatin1String("-") && (!files::CheckWritableTarget(out, error)
+                                                      || !files::CheckNotAnInput(out, {c.settings.sheetFile}, error)))
         return session.usageFailed(error);
     NamesBuild build;
     if (const int refused = Build(session, c.settings, c.strict, build); refused != Success)
@@ -265,6 +266,8 @@ int Save(CliSession& session, CliArguments& args)
         return session.usageFailed(QStringLiteral("%1: the names are saved as a .xls spreadsheet").arg(out));
     QByteArray image;
     QString error;
+    if (!files::CheckNotAnInput(out, {imagePath}, error))
+        return session.usageFailed(error);
     if (!files::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength,
                              files::Empty::Refused))
         return session.usageFailed(error);

@@ -108,7 +108,8 @@ int Build(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     // Refused before the build: what stands at the output may not be replaced ("-" prints the image).
-    if (QString error; out != QLatin1String("-") && !files::CheckWritableTarget(out, error))
+    if (QString error; out != QLatin1String("-")
+                       && (!files::CheckWritableTarget(out, error) || !files::CheckNotAnInput(out, {program, configPath}, error)))
         return session.usageFailed(error);
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)

@@ -70,7 +70,8 @@ int RunRender(CliSession& session, CliArguments& args)
     if (!files::ReadUserFile(pagePath, page, error))
         return session.usageFailed(error);
     // Said before the page is drawn: a large page takes a while.
-    if (outPath != QLatin1String("-") && !files::CheckWritableTarget(outPath, error))
+    if (outPath != QLatin1String("-")
+        && (!files::CheckWritableTarget(outPath, error) || !files::CheckNotAnInput(outPath, {pagePath, configPath}, error)))
         return session.usageFailed(error);
     if (text::TextPage probe; !probe.loadFileData(page))
         return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));

@@ -123,6 +123,19 @@ bool CheckWritableTarget(const QString& path, QString& error)
     return true;
 }
 
+bool CheckNotAnInput(const QString& output, const QStringList& inputs, QString& error)
+{
+    struct stat out {};
+    if (output == QLatin1String("-") || ::stat(QFile::encodeName(output).constData(), &out) != 0)
+        return true;
+    for (const QString& input : inputs) {
+        struct stat in {};
+        if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            return Fail(error, QStringLiteral("%1 is %2 itself: nothing was written").arg(output, input));
+    }
+    return true;
+}
+
 bool WriteUserFile(const QString& path, const QByteArray& bytes, QString& error)
 {
     if (!CheckWritableTarget(path, error))

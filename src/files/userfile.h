@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,6 +38,11 @@ bool ReadUserFileOrStandardInput(const QString& path, QByteArray& bytes, QString
 // counts as one). False with "PATH is a folder" or "PATH is not a regular file (a device, FIFO or
 // socket is never replaced)". Writers call it before they spend work on the contents.
 bool CheckWritableTarget(const QString& path, QString& error);
+
+// True unless `output` names one of `inputs` (by another spelling of its path, a link or a hard
+// link): writing it would destroy what is being read. False with "OUTPUT is INPUT itself: nothing
+// was written".
+bool CheckNotAnInput(const QString& output, const QStringList& inputs, QString& error);
 
 // Writes `bytes` into PATH, replacing a regular file atomically (its old contents stay whole when
 // the write fails) after CheckWritableTarget. False with "Cannot write PATH: REASON".

@@ -47,7 +47,7 @@ struct Slot {
 };
 
 const QStringList InputKinds{"missing", "empty", "folder", "fifo", "zero-link", "random", "cut", "large"};
-const QStringList OutputKinds{"fifo", "device", "folder", "missing-folder", "read-only-folder"};
+const QStringList OutputKinds{"fifo", "device", "folder", "missing-folder", "read-only-folder", "an input"};
 
 Outcome LayerOutcome(const QString& kind)
 {
@@ -59,7 +59,8 @@ Outcome LayerOutcome(const QString& kind)
                                               {"large", "is too large"},
                                               {"device", "is not a regular file"},
                                               {"missing-folder", "does not exist"},
-                                              {"read-only-folder", "cannot be written"}};
+                                              {"read-only-folder", "cannot be written"},
+                                              {"an input", "itself: nothing was written"}};
     return {2, words.value(kind)};
 }
 
@@ -302,7 +303,18 @@ private slots:
             WriteFile(dir.filePath(QStringLiteral("hello.txt")), fixtures_.bytes("txt"));
         const QString in = dir.filePath(QStringLiteral("in.") + row.fixture);
         WriteFile(in, fixtures_.bytes(row.fixture));
-        const QString out = MakeOutput(kind, dir.path(), QStringLiteral("out.") + row.fixture);
+        QString out;
+        if (kind == QLatin1String("an input")) {
+            // A hard link to the command's first input: the output is the file being read.
+            const QStringList files = QStringList(row.arguments).replaceInStrings("{IN}", in).filter(QRegularExpression("^/"));
+            const auto input = std::find_if(files.cbegin(), files.cend(), [](const QString& f) { return QFileInfo(f).isFile(); });
+            if (input == files.cend())
+                QSKIP("the command reads no file");
+            out = dir.filePath(QStringLiteral("same.") + row.fixture);
+            QCOMPARE(::link(QFile::encodeName(*input).constData(), QFile::encodeName(out).constData()), 0);
+        } else {
+            out = MakeOutput(kind, dir.path(), QStringLiteral("out.") + row.fixture);
+        }
         if (out.isEmpty())
             QSKIP("this machine cannot make that output here (a device needs root; root writes anywhere)");
         const QByteArray before = Footprint(out);

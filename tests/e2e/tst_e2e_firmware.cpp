@@ -100,7 +100,7 @@ private slots:
         const CliRun run = RunCli({QStringLiteral("firmware"), QStringLiteral("image"), source, QStringLiteral("--kind"),
                                    QStringLiteral("cpu"), QStringLiteral("--out"), at.filePath(out)});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("is the firmware file itself")), qPrintable(Describe(run)));
+        QVERIFY2(run.err.contains(QStringLiteral("itself: nothing was written")), qPrintable(Describe(run)));
         QVERIFY(Contents(source) == before);
     }
 };

@@ -176,6 +176,34 @@ private slots:
         QCOMPARE(error, QStringLiteral("standard input is too large (at most 9 bytes)"));
     }
 
+    void anOutputThatIsAnInputIsTold_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the same path") << "page.txt" << true;
+        QTest::newRow("another spelling") << "sub/../page.txt" << true;
+        QTest::newRow("a link to it") << "link.txt" << true;
+        QTest::newRow("a hard link to it") << "hard.txt" << true;
+        QTest::newRow("another file") << "other.txt" << false;
+        QTest::newRow("a new file") << "new.txt" << false;
+    }
+    void anOutputThatIsAnInputIsTold()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("page.txt"));
+        WriteAll(page, "x");
+        WriteAll(dir.filePath(QStringLiteral("other.txt")), "x");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(page, dir.filePath(QStringLiteral("link.txt"))));
+        QCOMPARE(::link(QFile::encodeName(page).constData(), QFile::encodeName(dir.filePath(QStringLiteral("hard.txt"))).constData()), 0);
+        const QString path = dir.filePath(output);
+        QString error;
+        QCOMPARE(CheckNotAnInput(path, {dir.filePath(QStringLiteral("sign.vis")), page}, error), !same);
+        QCOMPARE(error, same ? QStringLiteral("%1 is %2 itself: nothing was written").arg(path, page) : QString());
+    }
+
     void deletingTakesOnlyAFile()
     {
         QTemporaryDir dir;

@@ -245,7 +245,7 @@ private slots:
                 " holds no step of a text page (.txt) or an image page (.bmp): there is nothing to build");
     }
 
-    // Spec: a step of another kind of file writes nothing and is no error, beside steps that do.
+    // A step of another kind of file writes nothing and is no error, beside steps that do.
     void aStepOfAnotherKindBesidePagesIsLeftOut()
     {
         write("empty.txt", "");
