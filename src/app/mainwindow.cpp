@@ -303,6 +303,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // The window stays until the running operation has ended: it works on what closing would free.
     if (deps_.guard.Busy()) {
+        closeAfterOperation_ = true;
         statusBar()->showMessage(QStringLiteral("Lumetra closes once the running operation has ended."), 4000);
         event->ignore();
         return;
@@ -327,6 +328,11 @@ void TForm1::showBusy(bool busy)
         progress_->hide();
     // At once, not on the next tick: user input runs while the operation waits for the sign.
     UpdateOnlineControls();
+    // As promised when closing was asked during the operation: once its code has returned.
+    if (!busy && closeAfterOperation_) {
+        closeAfterOperation_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void TForm1::layoutEdited()

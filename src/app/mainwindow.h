@@ -116,6 +116,7 @@ private:
     int currentPage_ = -1;
     bool usingSimulatedSign_ = false;
     bool exiting_ = false; // closing through Exit: the settings are not saved
+    bool closeAfterOperation_ = false; // closing was asked while an operation ran
 
     QTabWidget* tabs_ = nullptr;
     QList<QScrollArea*> frames_; // one per page, in the pages' order

@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -110,6 +111,21 @@ private slots:
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
         QVERIFY(!w.guard.Busy());
+    }
+
+    void closingDuringAnOperationClosesOnceItHasEnded()
+    {
+        WindowBench w;
+        w.open();
+        {
+            device::DisplayOperation operation(w.guard, {17, 2000, 2});
+            QVERIFY(w.guard.Busy());
+            QVERIFY(!w.window->close());
+            QCOMPARE(w.window->statusBar()->currentMessage(), QStringLiteral("Lumetra closes once the running operation has ended."));
+            QCoreApplication::processEvents();
+            QVERIFY(w.window->isVisible());
+        }
+        QTRY_VERIFY(!w.window->isVisible());
     }
 
     void closingAsksAboutTheUnsavedLayout()
