@@ -1,6 +1,7 @@
 #include "programsender.h"
 
 #include "cp1252.h"
+#include "errorsentences.h"
 #include "operationguard.h"
 #include "operationstart.h"
 #include "programfile.h"
@@ -70,11 +71,16 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
         glmod.Bank = BankOf(row, r);
         glmod.ModulesAcross = layout_.ColumnCount;
         glmod.ModulesDown = layout_.RowCount;
-        // A failed transfer leaves the engine's error code; the other programs are still tried.
-        if (glmod.SendFile(image, device::ToCp1252(file), builder.ProgramAge()))
+        // A failed transfer is said with the engine's error code; the other programs are still tried.
+        if (glmod.SendFile(image, device::ToCp1252(file), builder.ProgramAge())) {
             sent_.append(glmod.Bank);
-        else
+        } else {
             fail(Failure::Reply);
+            prompter_.message(QStringLiteral("%1 was not stored in bank %2 (%3).")
+                                  .arg(file)
+                                  .arg(glmod.Bank)
+                                  .arg(device::ErrorCodeText(glmod)));
+        }
     }
     if (!ticked)
         prompter_.message(QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box."));

@@ -123,6 +123,32 @@ private slots:
         QVERIFY(b.erased(2));
     }
 
+    void aBankWriteTheSignRefusesIsSaid_data()
+    {
+        QTest::addColumn<int>("fault"); // 0: the bank's open refused, 1: the banks silent
+        QTest::newRow("the open refused") << 0;
+        QTest::newRow("no answer") << 1;
+    }
+    void aBankWriteTheSignRefusesIsSaid()
+    {
+        QFETCH(int, fault);
+        Bench b;
+        b.program("HELLO", "\xA7L0_0_0=HI\r\n");
+        b.program("WORLD", "\xA7L0_0_0=YO\r\n");
+        sim::FaultOptions options;
+        if (fault == 0)
+            options.openAnswer = sim::FaultOptions::OpenAnswer::Refuse;
+        else
+            options.silentAddresses.insert(sim::FaultOptions::BankUnit);
+        b.peer.setFaults(options);
+        b.prompter.expectMessageStartingWith(QStringLiteral("HELLO.prg was not stored in bank 7 (error "))
+            .expectMessageStartingWith(QStringLiteral("WORLD.prg was not stored in bank 8 (error "));
+        QVERIFY(b.sender.SendPrograms({{"HELLO", "7", true}, {"WORLD", "8", true}}));
+        QCOMPARE(b.sender.failure(), ProgramSender::Failure::Reply);
+        QVERIFY(b.sender.sentBanks().isEmpty());
+        QVERIFY(b.erased(7));
+    }
+
     void aBankCellThatIsNoNumberSendsToTheRowsBank()
     {
         Bench b;
