@@ -65,12 +65,17 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
         }
         if (!FitsInBank(image)) {
             fail(Failure::Program);
-            prompter_.message(QStringLiteral("The size of the program is too long."));
+            prompter_.message(QStringLiteral("The size of the program is too long.\r\n%1 is %2 bytes; a memory bank holds %3.")
+                                  .arg(file)
+                                  .arg(image.size())
+                                  .arg(ProgramImage::BankCapacity));
             continue;
         }
         glmod.Bank = BankOf(row, r);
         glmod.ModulesAcross = layout_.ColumnCount;
         glmod.ModulesDown = layout_.RowCount;
+        if (sending)
+            sending(file);
         // A failed transfer is said with the engine's error code; the other programs are still tried.
         if (glmod.SendFile(image, device::ToCp1252(file), builder.ProgramAge())) {
             sent_.append(glmod.Bank);

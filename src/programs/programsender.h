@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace lumetra::config {
 class Prompter;
 class SystemLayout;
@@ -38,6 +40,8 @@ public:
 
     // The operation's address, time-out and tries; the defaults unless a caller overrides them.
     void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
+    // Told the program file's name as its transfer starts ("SHOW.prg"), for a sending label.
+    std::function<void(const QString& file)> sending;
 
     // Sends every ticked row with a name, each to the bank its cell names, else to its row's bank.
     // True when at least one ticked program existed, so that the display's list is read afterwards.

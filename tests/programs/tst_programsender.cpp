@@ -104,7 +104,10 @@ private slots:
     {
         Bench b;
         b.program("HELLO", "\xA7L0_0_0=HI\r\n");
+        QStringList announced; // what the sending label shows
+        b.sender.sending = [&announced](const QString& file) { announced.append(file); };
         QVERIFY(b.sender.SendPrograms({{"OTHER", "1", false}, {"HELLO", "7", true}}));
+        QCOMPARE(announced, QStringList{QStringLiteral("HELLO.prg")});
         QCOMPARE(b.sender.failure(), ProgramSender::Failure::None);
         QCOMPARE(b.sender.sentBanks(), QList<int>{7});
         ProgramImage builder(b.dir.path(), b.layout);
@@ -185,7 +188,7 @@ private slots:
         QCOMPARE(image.size(), size);
         QCOMPARE(ProgramSender::FitsInBank(image), sent);
         if (!sent)
-            b.prompter.expectMessage(TooLong);
+            b.prompter.expectMessage(TooLong + QStringLiteral("\r\nBIG.prg is %1 bytes; a memory bank holds 65280.").arg(size));
         QVERIFY(b.sender.SendPrograms({{"BIG", "2", true}}));
         QCOMPARE(b.bank(2).data.size(), sent ? size : 0);
         QCOMPARE(b.sender.failure(), sent ? ProgramSender::Failure::None : ProgramSender::Failure::Program);

@@ -231,6 +231,7 @@ void MemoryPage::GBInviaPrgClick()
     const widgets::WaitCursor hourglass;
     sending_->setText(QStringLiteral("Sending ..."));
     ProgramSender sender(guard_, prompter_, imagesFolder(), layout_);
+    sender.sending = [this](const QString& file) { sending_->setText(file + QStringLiteral(" ...")); };
     const bool attempted = sender.SendPrograms(sendGrid_->rows());
     sending_->clear();
     if (attempted)
