@@ -12,8 +12,6 @@
 #include "visfile.h"
 #include "windowstate.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace lumetra::cli {
 

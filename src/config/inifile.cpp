@@ -3,7 +3,6 @@
 #include "cp1252.h"
 #include "userfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <string>
