@@ -105,6 +105,8 @@ void TForm1::hostPages()
     }
     tabs_->setCurrentIndex(0);
     currentPage_ = 0;
+    // Another page shows; what a page would start there waits for the running operation.
+    widgets::DeclareWhileBusy({tabs_, tabs_->tabBar()}, widgets::WhileBusy::Safe);
     setCentralWidget(tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
 
@@ -142,14 +144,15 @@ void TForm1::buildActions()
         QMessageBox box(QMessageBox::Information, QStringLiteral("About"), deps_.global.Versione, QMessageBox::Ok, this);
         box.exec();
     });
-    action(QStringLiteral("Factory mode"), "Sblocca1", [this] { state_.FactoryMode = !state_.FactoryMode; },
-           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F7));
-    action(QStringLiteral("Advanced mode"), "SbloccaAvanzato", [this] {
+    QAction* factory = action(QStringLiteral("Factory mode"), "Sblocca1", [this] { state_.FactoryMode = !state_.FactoryMode; },
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F7));
+    QAction* advanced = action(QStringLiteral("Advanced mode"), "SbloccaAvanzato", [this] {
         if (state_.FactoryMode)
             state_.AdvancedMode = !state_.AdvancedMode;
     }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8));
-    // Not while an operation runs: each opens a dialog or changes the link under the exchange.
-    idleOnlyActions_ = {setup, simulator, about, exit};
+    // Not while an operation runs: each opens a dialog, changes the link under the exchange or
+    // changes which pages show.
+    idle_.add({setup, simulator, about, exit, factory, advanced});
 
     QMenu* configuration = menuBar()->addMenu(QStringLiteral("Configuration"));
     configuration->addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome()});
@@ -185,6 +188,7 @@ void TForm1::buildStatusBar()
     }
     panels_[0]->onClick = [this] { configuration_->LeggiConfigurazioneExecute(); };
     panels_[0]->setToolTip(QStringLiteral("Read the configuration"));
+    idle_.add({panels_[0]});
     busyMark_ = new QLabel(QStringLiteral("Working..."), this);
     busyMark_->setObjectName(QStringLiteral("BusyMark"));
     busyMark_->hide();
@@ -401,9 +405,7 @@ void TForm1::UpdateOnlineControls()
         pages_->all[i]->applyDeviceState(state);
     }
     configuration_->applyDeviceState(busy);
-    for (QAction* action : std::as_const(idleOnlyActions_))
-        action->setEnabled(!busy);
-    panels_[0]->setEnabled(!busy);
+    idle_.apply(state);
 }
 
 void TForm1::refreshStatusBar()

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "busyindication.h"
+#include "whilebusy.h"
 #include "ledfont.h"
 #include "pageset.h"
 #include "systemlayout.h"
@@ -124,7 +125,7 @@ private:
     QLabel* busyMark_ = nullptr;
     StatusProgress* progress_ = nullptr;
     QTimer timer1_;
-    QList<QAction*> idleOnlyActions_; // Setup, the simulated sign, About and Exit
+    widgets::IdleControls idle_; // the window's own: Setup, the simulated sign, About, Exit, the modes
     SimulatedSign* simulatedSign_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "textpageview.h"
 #include "timageeditor.h"
 #include "visfile.h"
+#include "whilebusy.h"
 #include "updatesystempage.h"
 #include "windowbench.h"
 
@@ -16,6 +17,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QWidgetAction>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -24,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -31,6 +38,7 @@
 using namespace lumetra;
 using namespace lumetra::testing;
 using Answer = config::Prompter::Answer;
+using widgets::WhileBusy;
 
 namespace {
 
@@ -38,6 +46,74 @@ void ChooseLine(WindowBench& w, int combo, int line)
 {
     emit w.find<QComboBox>(QStringLiteral("CBLinea%1").arg(combo))->activated(line - 1);
     w.window->Timer1Timer();
+}
+
+bool IsEnabled(const QObject* control)
+{
+    if (auto* action = qobject_cast<const QAction*>(control))
+        return action->isEnabled();
+    return static_cast<const QWidget*>(control)->isEnabled();
+}
+
+// An action the user can trigger: shown on a widget that takes clicks, or in a menu that can open.
+bool Reachable(const QAction* action)
+{
+    for (QObject* holder : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(holder)) {
+            if (menu->menuAction()->isEnabled() && Reachable(menu->menuAction()))
+                return true;
+        } else if (auto* widget = qobject_cast<QWidget*>(holder); widget && widget->isVisible() && widget->isEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The widgets that take input and the actions a user can reach, of every page, menu and bar.
+QList<QObject*> Controls(const QWidget& window)
+{
+    QList<QObject*> controls;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        // Scroll bars move the view; the pieces of a spin box or a combo box go with their owner, an
+        // action's button with its action.
+        if (auto* button = qobject_cast<QToolButton*>(widget); button && button->defaultAction())
+            continue;
+        if (qobject_cast<QScrollBar*>(widget) || qobject_cast<QScrollArea*>(widget) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) ||
+            qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QMenu*>(widget) || widget->isWindow())
+            continue;
+        const bool input = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget) ||
+                           widget->focusPolicy() != Qt::NoFocus || widget->property("lumetraWhileBusy").isValid();
+        // The shown page's widgets: the test makes each page the shown one in turn.
+        if (input && widget->isVisible() && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
+            controls.append(widget);
+    }
+    for (QAction* action : window.findChildren<QAction*>()) {
+        // A widget action is its widget, checked above.
+        if (!action->isSeparator() && !action->menu() && !qobject_cast<QWidgetAction*>(action) && Reachable(action))
+            controls.append(action);
+    }
+    return controls;
+}
+
+// The controls enabled now; with `rule`, only those declared so.
+QList<QObject*> EnabledControls(const QWidget& window, std::optional<WhileBusy> rule = std::nullopt)
+{
+    QList<QObject*> enabled;
+    for (QObject* control : Controls(window)) {
+        if (IsEnabled(control) && (!rule || widgets::DeclaredWhileBusy(control) == rule))
+            enabled.append(control);
+    }
+    return enabled;
+}
+
+QString ControlName(const QObject* control)
+{
+    QString name = control->objectName();
+    if (auto* action = qobject_cast<const QAction*>(control))
+        name += QStringLiteral(" \"") + action->text() + QStringLiteral("\"");
+    else if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        name += QStringLiteral(" \"") + button->text() + QStringLiteral("\"");
+    return QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') + name;
 }
 
 } // namespace
@@ -466,49 +542,47 @@ private slots:
         QCOMPARE(w.find<QTabWidget>("PC")->currentIndex(), 7);
     }
 
-    void busyDisablesEveryControlThatStartsAnOperation()
+    void busyHoldsEveryControlToItsDeclaration()
     {
         WindowBench w;
         w.open();
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
         w.window->layout().LayoutModified = false;
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
-        const QStringList widgets{"GBRead", "GBSend", "GBCreaLinee", "CSHor", "CSVert", "CBLinea1", "V0",
-                                  "GBSelTesto", "GBInviaTuttiTesti", "GBInviaTutti", "CHAuto", "GBInviaScrollText",
-                                  "GBStopScrollText", "GBH1", "GBH2", "RB0", "CHAbilitaScroll", "GBResetCount",
-                                  "GBStartCount", "TBTesto", "BarraStato0"};
-        const QStringList actions{"Nuovo", "Apri", "Salva", "SalvaConNome", "LeggiConfigurazione", "InviaConfigurazione",
-                                  "Action1", "About", "Exit", "StartSimulatedSign", "ApriTesto", "NuovoFile"};
-        // Text fields keep the focus while busy, but take no edits.
-        const QStringList fields{"ED0", "ED11", "EdtScroll"};
-        const auto editable = [&](const QString& name) { return !w.find<QLineEdit>(name)->isReadOnly(); };
-        const auto enabled = [&](const QString& name) {
-            if (auto* widget = w.find<QWidget>(name))
-                return widget->isEnabled();
-            auto* action = w.find<QAction>(name);
-            return action != nullptr && action->isEnabled();
-        };
-        for (const QString& name : widgets + actions)
-            QVERIFY2(enabled(name), qPrintable(name + " is disabled while idle"));
-        for (const QString& name : fields)
-            QVERIFY2(editable(name), qPrintable(name + " is read-only while idle"));
-        {
-            // Disabled as soon as the operation starts, before any tick.
-            device::DisplayOperation running(w.guard, {});
-            for (const QString& name : widgets + actions)
-                QVERIFY2(!enabled(name), qPrintable(name + " is enabled while busy"));
-            for (const QString& name : fields)
-                QVERIFY2(!editable(name), qPrintable(name + " takes edits while busy"));
-            QVERIFY(w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
+        w.find<QAction>("Sblocca1")->trigger(); // every page shown
+        auto* tabs = w.find<QTabWidget>("PC");
+        QStringList allFaults;
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
             w.window->Timer1Timer();
-            QVERIFY(!enabled(QStringLiteral("GBRead")));
+            const QString caption = tabs->tabText(page);
+            const QList<QObject*> idleEnabled = EnabledControls(*w.window, WhileBusy::Disabled);
+            {
+                // Held as soon as the operation starts, before any tick, and after one.
+                device::DisplayOperation running(w.guard, {});
+                for (int tick = 0; tick < 2; ++tick) {
+                    QStringList faults;
+                    for (QObject* control : EnabledControls(*w.window)) {
+                        const auto rule = widgets::DeclaredWhileBusy(control);
+                        if (rule != WhileBusy::Queued && rule != WhileBusy::Safe)
+                            faults.append(ControlName(control) + (rule ? " (declared disabled)" : " (declares nothing)"));
+                    }
+                    if (!faults.isEmpty())
+                        allFaults.append(caption + ": " + faults.join(QStringLiteral(", ")));
+                    QVERIFY(w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
+                    w.window->Timer1Timer();
+                }
+            }
+            // Back without a click.
+            for (QObject* control : idleEnabled)
+                QVERIFY2(IsEnabled(control), qPrintable(ControlName(control) + " stays disabled after the operation on " + caption));
+            QVERIFY(!w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
         }
-        // Back without a click.
-        for (const QString& name : widgets + actions)
-            QVERIFY2(enabled(name), qPrintable(name + " stays disabled after the operation"));
-        for (const QString& name : fields)
-            QVERIFY2(editable(name), qPrintable(name + " stays read-only after the operation"));
-        QVERIFY(!w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
+        // All at once, to be mended at once.
+        allFaults.removeDuplicates();
+        for (const QString& fault : std::as_const(allFaults))
+            qWarning().noquote() << "Enabled while busy on" << fault;
+        QVERIFY2(allFaults.isEmpty(), "a control is enabled while busy and not declared queued or safe");
     }
 
     void fitsASmallScreen()

@@ -4,6 +4,7 @@
 #include "newaction.h"
 #include "prompter.h"
 #include "systemlayout.h"
+#include "whilebusy.h"
 #include "tglobal.h"
 #include "visfile.h"
 #include "windowstate.h"
@@ -37,11 +38,12 @@ ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& st
     salvaConNome_ = action(QStringLiteral("Save As"), "SalvaConNome", [this] { SalvaConNomeExecute(); });
     leggi_ = action(QStringLiteral("Read configuration"), "LeggiConfigurazione", &ConfigurationActions::LeggiConfigurazioneExecute);
     invia_ = action(QStringLiteral("Send configuration"), "InviaConfigurazione", &ConfigurationActions::InviaConfigurazioneExecute);
+    // Save As and a Save that asks for a name open a dialog, which would hold the exchange still.
+    widgets::DeclareWhileBusy({nuovo_, apri_, salva_, salvaConNome_, leggi_, invia_}, widgets::WhileBusy::Disabled);
 }
 
 void ConfigurationActions::applyDeviceState(bool busy)
 {
-    // Save As and a Save that asks for a name open a dialog, which would hold the exchange still.
     for (QAction* a : {nuovo_, apri_, salva_, salvaConNome_, leggi_, invia_})
         a->setEnabled(!busy);
 }

@@ -7,6 +7,7 @@
 #include "tfrmcrealinee.h"
 #include "tfrmdisplay.h"
 #include "tiletext.h"
+#include "whilebusy.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -113,6 +114,8 @@ LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, 
     showCrono_->setObjectName(QStringLiteral("CHCP540"));
     exchange->addWidget(showRepetition_);
     exchange->addWidget(showCrono_);
+    // What the tiles show: the view only.
+    widgets::DeclareWhileBusy({showRepetition_, showCrono_}, widgets::WhileBusy::Safe);
     exchange->addStretch();
 
     pixels_ = new QLabel(this);
@@ -122,6 +125,8 @@ LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, 
     offlineHint_->setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
 
     preview_ = new QGroupBox(this);
+    // Reading, sending and every edit of the layout (the counts, the lines, the tiles) wait.
+    idle_.add({read_, send_, createLines_, display_, preview_});
     preview_->setObjectName(QStringLiteral("GBPreview"));
     for (int r = 0; r < SystemLayout::MaxRows; ++r) {
         for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
@@ -292,9 +297,7 @@ void LineConfPage::showOnline(bool online)
 
 void LineConfPage::applyDeviceState(const widgets::PageState& state)
 {
-    for (QWidget* control : {static_cast<QWidget*>(read_), static_cast<QWidget*>(send_), static_cast<QWidget*>(createLines_),
-                             static_cast<QWidget*>(display_), static_cast<QWidget*>(preview_)})
-        control->setEnabled(!state.busy);
+    idle_.apply(state);
     showOnline(state.online);
 }
 

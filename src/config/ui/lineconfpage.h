@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledfont.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <QList>
@@ -74,6 +75,7 @@ private:
     QCheckBox* showCrono_;
     QLabel* pixels_;
     QGroupBox* preview_;
+    widgets::IdleControls idle_;
     QLabel* offlineHint_;
     QList<PreviewTile*> tiles_;
     bool updating_ = false;

@@ -3,6 +3,7 @@
 #include "drawops.h"
 #include "quietupdate.h"
 #include "tcolortoolbar.h"
+#include "whilebusy.h"
 #include "timageeditor.h"
 #include "toolicons.h"
 #include "tstandarddrawer.h"
@@ -182,6 +183,8 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     showUndo();
     showScale();
     showColors();
+    // Drawing works on the panel's own picture; a send takes a copy of it before it starts.
+    widgets::DeclareWhileBusyWithin(this, widgets::WhileBusy::Safe);
 }
 
 QAction* ImageEditorPanel::ToolAction(int tool) const

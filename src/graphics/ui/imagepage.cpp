@@ -136,6 +136,11 @@ QToolBar* ImagePage::buildToolBar()
         Editor()->setFont(font);
     });
     bar->addWidget(fontSize_);
+    // Files, dialogs and the sending setting wait for the running operation; the picture's own
+    // edits do not touch what a send took.
+    idle_.add({newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_});
+    idle_.addOnline({sendImage_, sendFile_});
+    widgets::DeclareWhileBusy({clear_, reverse_, fontSize_}, widgets::WhileBusy::Safe);
     return bar;
 }
 
@@ -405,10 +410,7 @@ void ImagePage::InviaFileBmpExecute()
 
 void ImagePage::applyDeviceState(const widgets::PageState& state)
 {
-    for (QAction* action : {newImage_, save_, saveAs_, delete_})
-        action->setEnabled(!state.busy);
-    sendImage_->setEnabled(state.online && !state.busy);
-    sendFile_->setEnabled(state.online && !state.busy);
+    idle_.apply(state);
 }
 
 void ImagePage::layoutChanged(widgets::LayoutChange)

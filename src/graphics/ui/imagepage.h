@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imagesender.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <QImage>
@@ -124,6 +125,7 @@ private:
     QAction* sendImage_;
     QAction* sendFile_;
     QAction* loadReverse_;
+    widgets::IdleControls idle_;
     bool fitted_ = false;
 };
 

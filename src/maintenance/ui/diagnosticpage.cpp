@@ -133,6 +133,11 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     column->addWidget(buildTests());
     column->addWidget(brightnessBox);
     column->addStretch(1);
+    idle_.add({update_, startReading_, set, read, addresses, lineTest, levels});
+    for (QPushButton* button : std::as_const(testButtons_))
+        idle_.add({button});
+    // Stopping ends what runs; the stepped test's boxes steer it while it runs and wait otherwise.
+    widgets::DeclareWhileBusy({stopReading_, stopTest_, row_, column_, interval_}, widgets::WhileBusy::Safe);
     showReadingButtons();
 }
 
@@ -265,14 +270,9 @@ void DiagnosticPage::tick(const widgets::PageState&)
 
 void DiagnosticPage::applyDeviceState(const widgets::PageState& state)
 {
-    for (QPushButton* button : {update_, startReading_})
-        button->setEnabled(!state.busy);
-    for (QPushButton* button : std::as_const(testButtons_))
-        button->setEnabled(!state.busy);
+    idle_.apply(state);
     for (QSpinBox* box : {row_, column_})
         box->setEnabled(!state.busy || stepped_.running());
-    for (QAction* action : std::as_const(actions_))
-        action->setEnabled(!state.busy);
 }
 
 void DiagnosticPage::left()

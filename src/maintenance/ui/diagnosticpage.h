@@ -2,6 +2,7 @@
 
 #include "signclock.h"
 #include "steppedtest.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <functional>
@@ -91,7 +92,8 @@ private:
     QSpinBox* row_ = nullptr;
     QSpinBox* column_ = nullptr;
     QSpinBox* interval_ = nullptr;
-    QList<QPushButton*> testButtons_; // disabled while anything talks to the sign
+    QList<QPushButton*> testButtons_;
+    widgets::IdleControls idle_; // what starts an exchange or opens a dialog
     QPushButton* stopTest_ = nullptr;
     QList<QAction*> actions_;
     qint64 lastSecond_ = 0;

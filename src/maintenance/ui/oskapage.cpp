@@ -1,9 +1,12 @@
 #include "oskapage.h"
 
+#include "whilebusy.h"
+
 #include "configurationcheck.h"
 #include "prompter.h"
 #include "windowstate.h"
 #include "waitcursor.h"
+#include "whilebusy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +28,7 @@ QCheckBox* ShownBox(const QString& caption, const QString& name, QWidget* parent
     box->setObjectName(name);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->setFocusPolicy(Qt::NoFocus);
+    widgets::DeclareWhileBusy(box, widgets::WhileBusy::Safe); // it shows, it takes no input
     return box;
 }
 
@@ -117,7 +121,8 @@ OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, de
     });
     QPushButton* timeOut = Button(QStringLiteral("Modifica TimeOut Identifica"), "BModificaTimeOut", this);
     connect(timeOut, &QPushButton::clicked, this, &OskaPage::BModificaTimeOutClick);
-    buttons_ = {start, write, read, board, sendConfiguration, testAll};
+    // Every button talks to the sign or opens a dialog; the fan and kind choices steer what they send.
+    idle_.add({start, write, read, board, sendConfiguration, testAll, timeOut, withFan_, kind_});
     auto* others = new QHBoxLayout;
     others->addWidget(board);
     others->addWidget(timeOut);
@@ -245,8 +250,7 @@ void OskaPage::BModificaTimeOutClick()
 
 void OskaPage::applyDeviceState(const widgets::PageState& state)
 {
-    for (QPushButton* button : std::as_const(buttons_))
-        button->setEnabled(!state.busy);
+    idle_.apply(state);
 }
 
 } // namespace lumetra::maintenance

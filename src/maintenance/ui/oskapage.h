@@ -3,6 +3,7 @@
 #include "configurationrecord.h"
 #include "powerboxsetup.h"
 #include "productiontest.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <array>
@@ -82,7 +83,7 @@ private:
     QLabel* setupResult_;
     QLabel* configuration_;
     QLabel* testAll_;
-    QList<QPushButton*> buttons_;
+    widgets::IdleControls idle_;
 };
 
 } // namespace lumetra::maintenance

@@ -73,6 +73,13 @@ SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& c
     openDefault_->setObjectName(QStringLiteral("CHOpenDefault"));
     top->addWidget(openDefault_);
     top->addWidget(status_, 1);
+    idle_.add({identify_});
+    for (QPushButton* button : std::as_const(updates_))
+        idle_.add({button});
+    // The folder the next file dialog opens in, and what the last identification found.
+    widgets::DeclareWhileBusy({openDefault_, grid_}, widgets::WhileBusy::Safe);
+    for (QLabel* label : power_)
+        widgets::DeclareWhileBusy(label, widgets::WhileBusy::Safe);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(boxes);
@@ -164,9 +171,7 @@ void SystemCheckPage::refresh()
 
 void SystemCheckPage::applyDeviceState(const widgets::PageState& state)
 {
-    identify_->setEnabled(!state.busy);
-    for (QPushButton* button : updates_)
-        button->setEnabled(!state.busy);
+    idle_.apply(state);
 }
 
 } // namespace lumetra::maintenance

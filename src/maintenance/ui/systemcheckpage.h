@@ -3,6 +3,7 @@
 #include "firmwarekind.h"
 #include "identification.h"
 #include "identificationview.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <array>
@@ -65,6 +66,7 @@ private:
     Identification identification_;
     QPushButton* identify_;
     QList<QPushButton*> updates_;
+    widgets::IdleControls idle_;
     QCheckBox* openDefault_;
     QTableWidget* grid_;
     std::array<QLabel*, MaxPower> power_{};

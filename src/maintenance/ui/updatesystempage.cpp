@@ -72,6 +72,9 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     QAction* restore = widgets::NewAction(this, restore_->text(), "UpdateTutto");
     connect(restore, &QAction::triggered, this, &UpdateSystemPage::UpdateTuttoExecute);
     actions_ = {check, restore};
+    idle_.add({identify_, check_, restore_, check, restore});
+    // The report is read only; stopping is what a running update waits for.
+    widgets::DeclareWhileBusy({report_, stop_}, widgets::WhileBusy::Safe);
     report_->setObjectName(QStringLiteral("MSistema"));
     report_->setReadOnly(true);
     report_->setMaximumBlockCount(3);
@@ -296,10 +299,7 @@ void UpdateSystemPage::setCaption(const QString& caption, const QColor& color)
 
 void UpdateSystemPage::applyDeviceState(const widgets::PageState& state)
 {
-    for (QPushButton* button : {identify_, check_, restore_})
-        button->setEnabled(!state.busy);
-    for (QAction* action : std::as_const(actions_))
-        action->setEnabled(!state.busy);
+    idle_.apply(state);
 }
 
 QList<widgets::PageMenu> UpdateSystemPage::menus()

@@ -4,6 +4,7 @@
 #include "systemupdate.h"
 #include "updateview.h"
 #include "waitcursor.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <QColor>
@@ -106,6 +107,7 @@ private:
     QProgressBar* allProgress_;
     QLabel* timeLeft_;
     QList<QAction*> actions_;
+    widgets::IdleControls idle_;
     QString caption_ = QStringLiteral("Update System");
     QColor captionColor_;
     bool revealed_ = false;

@@ -64,6 +64,11 @@ MemoryPage::MemoryPage(const config::SystemLayout& layout, config::WindowState& 
 
     connect(&programs, &ProgramPaths::listed, this, [this, &programs] { sendGrid_->setPrograms(programs.names()); });
     sendGrid_->setPrograms(programs.names());
+    // Every control here talks to the sign, needing it online, or chooses what goes to it.
+    for (QAction* made : std::as_const(actions_))
+        idle_.addOnline({made});
+    idle_.addOnline({send_, read_, erase_, eraseAll_, timingSample_});
+    idle_.add({sendGrid_, banks_});
 }
 
 QWidget* MemoryPage::buildSendGroup()
@@ -266,11 +271,7 @@ void MemoryPage::tick(const widgets::PageState& state)
 void MemoryPage::applyDeviceState(const widgets::PageState& state)
 {
     online_ = state.online;
-    const bool free = state.online && !state.busy;
-    for (QAction* action : actions_)
-        action->setEnabled(free);
-    for (QPushButton* button : {send_, read_, erase_, eraseAll_, timingSample_})
-        button->setEnabled(free);
+    idle_.apply(state);
     eraseAll_->setVisible(state.factoryMode);
     erasing_->setVisible(state.factoryMode);
 }

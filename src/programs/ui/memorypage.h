@@ -1,5 +1,6 @@
 #pragma once
 
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <functional>
@@ -84,6 +85,7 @@ private:
     QPushButton* eraseAll_;
     QPushButton* timingSample_;
     QList<QAction*> actions_;
+    widgets::IdleControls idle_;
     bool online_ = false;
 };
 

@@ -126,6 +126,12 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowSta
     tmFile_.setInterval(PreviewPlayer::IntervalMs);
     connect(&tmFile_, &QTimer::timeout, this, &ProgramsPage::TmFileTimer);
 
+    // The preview plays on the screen alone; everything else edits programs or sends.
+    for (QAction* action : std::as_const(actions_))
+        idle_.add({action});
+    idle_.add({list_, grid_, saveImage_});
+    idle_.addOnline({sendFile_});
+
     ListPrograms();
     SelectProgram(0);
 }
@@ -181,12 +187,14 @@ QWidget* ProgramsPage::buildPreview()
         button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(entry.hint).remove(QLatin1Char(' ')));
         button->setToolTip(QString::fromLatin1(entry.hint));
         connect(button, &QPushButton::clicked, this, [this, which = entry.button] { Nav(which); });
+        widgets::DeclareWhileBusy(button, widgets::WhileBusy::Safe);
         nav->addWidget(button);
     }
     buttons->addLayout(nav);
     auto* stop = new QPushButton(QStringLiteral("Stop preview"), box);
     stop->setObjectName(QStringLiteral("GBStop"));
     connect(stop, &QPushButton::clicked, this, &ProgramsPage::GBStopClick);
+    widgets::DeclareWhileBusy(stop, widgets::WhileBusy::Safe);
     buttons->addWidget(stop);
     sendFile_ = new QPushButton(QStringLiteral("Send file"), box);
     sendFile_->setObjectName(QStringLiteral("GBInvia"));
@@ -559,10 +567,7 @@ void ProgramsPage::tick(const widgets::PageState&)
 void ProgramsPage::applyDeviceState(const widgets::PageState& state)
 {
     online_ = state.online;
-    for (QAction* action : actions_)
-        action->setEnabled(!state.busy);
-    saveImage_->setEnabled(!state.busy);
-    sendFile_->setEnabled(state.online && !state.busy);
+    idle_.apply(state);
 }
 
 void ProgramsPage::layoutChanged(widgets::LayoutChange)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "previewplayer.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <QStringList>
@@ -134,6 +135,7 @@ private:
     QLabel* warning_;
     QLabel* status_;
     QList<QAction*> actions_;
+    widgets::IdleControls idle_;
     QPushButton* saveImage_;
     QPushButton* sendFile_;
     int playedRow_ = -1; // the row whose step the last "Play file" click showed

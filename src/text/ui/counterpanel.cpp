@@ -4,6 +4,7 @@
 #include "fieldformat.h"
 #include "pagebutton.h"
 #include "quietupdate.h"
+#include "whilebusy.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@ CounterPanel::CounterPanel(CounterEngine& counters, QWidget* parent)
                     {"-", "GBCountMeno", CounterEngine::Command::Backward}};
     for (const auto& c : commands) {
         QPushButton* button = PageButton(QString::fromLatin1(c.text), c.name, buttons_);
+        widgets::DeclareWhileBusy(button, widgets::WhileBusy::Disabled); // they send the counters
         const CounterEngine::Command command = c.command;
         connect(button, &QPushButton::clicked, this, [this, command] {
             counters_.Run(command, currentCell ? currentCell() : CellRef{}, all_->isChecked());
@@ -46,6 +48,8 @@ CounterPanel::CounterPanel(CounterEngine& counters, QWidget* parent)
     }
     all_ = new QCheckBox(QStringLiteral("Apply to all counters"), this);
     all_->setObjectName(QStringLiteral("CHTuttiCont"));
+    // Which counters the buttons command: the choice sends nothing, the buttons wait.
+    widgets::DeclareWhileBusy(all_, widgets::WhileBusy::Safe);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kind_);
     layout->addWidget(stop_);

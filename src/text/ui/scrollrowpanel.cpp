@@ -2,6 +2,7 @@
 
 #include "pagebutton.h"
 #include "textpage.h"
+#include "whilebusy.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -80,6 +81,10 @@ ScrollRowPanel::ScrollRowPanel(TextPage& page, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(rows);
+    // All of them send or change what is sent: they wait for the running operation.
+    widgets::DeclareWhileBusy({start_, stop_, x1_, x2_, enabled_, text_}, widgets::WhileBusy::Disabled);
+    for (QRadioButton* row : rows_)
+        widgets::DeclareWhileBusy(row, widgets::WhileBusy::Disabled);
 }
 
 void ScrollRowPanel::refresh()
@@ -110,7 +115,7 @@ void ScrollRowPanel::applyEnabled()
         control->setEnabled(!busy_);
     for (int i = 0; i < TextRows; ++i)
         rows_[i]->setEnabled(!busy_ && i / 2 < displayRows_);
-    text_->setReadOnly(busy_);
+    text_->setEnabled(!busy_); // greyed, so that no keystroke is lost unseen
 }
 
 } // namespace lumetra::text

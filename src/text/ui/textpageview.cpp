@@ -136,6 +136,10 @@ TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowSta
         }
     }
     (new QVBoxLayout(editing))->addWidget(canvas_);
+    // Greyed while an operation sends what they hold, so that no keystroke is lost unseen.
+    for (auto& row : boxes_)
+        for (QLineEdit* box : row)
+            idle_.add({box});
 
     hint_ = new QLabel(QStringLiteral("Green font color : controlled by pc      Red : display slave"), this);
     auto* right = new QVBoxLayout;
@@ -173,6 +177,7 @@ QWidget* TextPageView::buildToolBar()
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("TBTesto"));
     toolBar_ = bar;
+    idle_.add({bar});
     const auto add = [&](const QString& text, const char* name, auto slot) {
         QAction* action = bar->addAction(text, this, slot);
         action->setObjectName(QString::fromLatin1(name));
@@ -182,6 +187,8 @@ QWidget* TextPageView::buildToolBar()
                     add(QStringLiteral("Open"), "ApriTesto", [this] { openFile(); }),
                     add(QStringLiteral("Save"), "SalvaTesto", [this] { saveFile(false); }),
                     add(QStringLiteral("Save As"), "SalvaTestoConNome", [this] { saveFile(true); })};
+    for (QAction* action : std::as_const(fileActions_))
+        idle_.add({action}); // in the window's menu too
     bar->addSeparator();
     add(QStringLiteral("Time"), "InserisciOra", [this] { insertField(FieldKind::Time); });
     add(QStringLiteral("Date"), "InserisciData", [this] { insertField(FieldKind::Date); });
@@ -281,8 +288,8 @@ QWidget* TextPageView::buildSendGroup()
         prepareSend();
         sender_.SendCells(false);
     });
-    sendButtons_ = {selected};
-    onlineButtons_ = {notEmpty, all, autoSend_};
+    idle_.add({selected, brightness_, scrollSpeed_, updateLevel, clearDisplay});
+    idle_.addOnline({notEmpty, all, autoSend_});
     auto* form = new QFormLayout(group);
     form->addRow(selected, sending_);
     form->addRow(notEmpty);
@@ -654,18 +661,8 @@ void TextPageView::tick(const widgets::PageState& state)
 
 void TextPageView::applyDeviceState(const widgets::PageState& state)
 {
-    toolBar_->setEnabled(!state.busy);
-    for (QAction* action : std::as_const(fileActions_))
-        action->setEnabled(!state.busy);
-    for (QWidget* control : std::as_const(sendButtons_))
-        control->setEnabled(!state.busy);
-    for (QWidget* control : std::as_const(onlineButtons_))
-        control->setEnabled(state.online && !state.busy);
+    idle_.apply(state);
     scrollPanel_->setBusy(state.busy);
-    // The boxes stay focusable but take no edits while an operation sends what they hold.
-    for (auto& row : boxes_)
-        for (QLineEdit* box : row)
-            box->setReadOnly(state.busy);
     counterPanel_->setButtonsEnabled(state.online && !state.busy);
 }
 

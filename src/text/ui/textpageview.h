@@ -4,6 +4,7 @@
 #include "ledfont.h"
 #include "textpage.h"
 #include "textsender.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <QTimer>
@@ -124,8 +125,9 @@ private:
     CellRef lastFocused_;
     QList<QAction*> fileActions_;
     QToolBar* toolBar_;
-    QList<QWidget*> sendButtons_;   // send now, whatever the online state (the scrolling row's are its own)
-    QList<QWidget*> onlineButtons_; // send everything; only while online
+    // Everything that sends, edits what is sent or opens a dialog waits for the running operation;
+    // sending everything also needs the sign online. The scrolling row's and the counters' are their own.
+    widgets::IdleControls idle_;
 
     QGroupBox* editing_;
     QWidget* canvas_;

@@ -89,6 +89,10 @@ Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard
         GBSetupClick();
     });
     actions_ = {setupAction, xls};
+    idle_.add({setupAction, xls, read1_, send1_, setup_, load_, readNames_, syncBox_, unit_, height_});
+    for (QPushButton* cell : cells_)
+        idle_.add({cell});
+    widgets::DeclareWhileBusy(save_, widgets::WhileBusy::Disabled); // and while there is nothing to save
     showCells();
     showHeightChoices();
     showNames();
@@ -439,15 +443,8 @@ void Do540Page::tick(const widgets::PageState& state)
 
 void Do540Page::applyDeviceState(const widgets::PageState& state)
 {
-    for (QPushButton* button : {read1_, send1_, setup_, load_, readNames_})
-        button->setEnabled(!state.busy);
+    idle_.apply(state);
     save_->setEnabled(!names_.entries.isEmpty() && !state.busy);
-    for (QAction* action : std::as_const(actions_))
-        action->setEnabled(!state.busy);
-    for (QPushButton* cell : cells_)
-        cell->setEnabled(!state.busy);
-    unit_->setEnabled(!state.busy);
-    height_->setEnabled(!state.busy);
 }
 
 void Do540Page::left()

@@ -5,6 +5,7 @@
 #include "namessender.h"
 #include "namessettings.h"
 #include "namessync.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 
 #include <array>
@@ -137,6 +138,7 @@ private:
     QLabel* storedLabel_;
     QLabel* namesLabel_;
     QList<QAction*> actions_;
+    widgets::IdleControls idle_; // everything that sends, opens a dialog or changes the choice
 };
 
 } // namespace lumetra::timing
