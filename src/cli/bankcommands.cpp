@@ -55,9 +55,11 @@ int List(CliSession& session, int across, int down)
     for (int i = 0; i < ProgramBanks; ++i) {
         const QStringList info = infos.value(i).split(QLatin1Char(';'));
         const bool empty = names.value(i).isEmpty();
+        // A bank that did not answer is not said to be empty.
+        const QString none = glmod.UnansweredBanks.contains(i + 1) ? QStringLiteral("(no answer)") : QStringLiteral("-");
         out << QStringLiteral("%1  %2 %3  %4  %5\n")
                    .arg(i + 1, 4)
-                   .arg((empty ? QStringLiteral("-") : names.value(i)).leftJustified(24))
+                   .arg((empty ? none : names.value(i)).leftJustified(24))
                    .arg((empty ? QStringLiteral("-") : info.value(0)).rightJustified(8))
                    .arg((empty || info.value(1).isEmpty() ? QStringLiteral("-") : info.value(1)).leftJustified(19))
                    .arg(empty ? QStringLiteral("-") : info.value(2) == QLatin1String("1") ? QStringLiteral("yes") : QStringLiteral("no"));

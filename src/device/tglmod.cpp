@@ -310,6 +310,7 @@ bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList&
     list.clear();
     names.clear();
     infos.clear();
+    UnansweredBanks.clear();
     const int first = only16 ? 15 : 0;
     const int count = only16 ? 1 : 16;
     for (int i = 0; i < count; ++i) {
@@ -321,6 +322,7 @@ bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList&
         showProgress(position * 100 / count);
         if (!RequestHeader(index)) {
             ++failures;
+            UnansweredBanks.append(index + 1);
             continue;
         }
         int received = 0;
@@ -339,7 +341,12 @@ bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList&
                      compatible ? QStringLiteral("1") : QStringLiteral("0"));
     }
     // Gave up after too many banks without an answer: the list says nothing about the sign.
-    return failures < ListFailureLimit;
+    if (failures >= ListFailureLimit) {
+        for (int bank = UnansweredBanks.isEmpty() ? first + 1 : UnansweredBanks.last() + 1; bank <= 16; ++bank)
+            UnansweredBanks.append(bank);
+        return false;
+    }
+    return true;
 }
 
 } // namespace lumetra::device

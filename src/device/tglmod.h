@@ -98,8 +98,10 @@ public:
     bool StoredWithoutAcknowledgement = false;
     bool ReceiveFile(QByteArray& target);
     // Lists the banks (all 16, or bank 16 alone): names and "usage;date;compatible" per bank.
-    // False when it gave up because the banks did not answer.
+    // False when it gave up because the banks did not answer. The banks that did not answer (1..16)
+    // are kept in UnansweredBanks: their entries are empty, which says nothing of what they hold.
     bool ReadProgramList(QStringList& list, QStringList& names, QStringList& infos, bool only16 = false);
+    QList<int> UnansweredBanks;
 
     static constexpr quint32 HeaderOffset = 0xFFFFFF;
     static constexpr int BlockSize = 256;

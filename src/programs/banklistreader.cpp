@@ -25,6 +25,7 @@ BankEntry BankListReader::Entry(const QString& fileName, const QString& info)
 bool BankListReader::Read(int across, int down)
 {
     device::BankOperation op(guard_, settings_);
+    unanswered_.clear();
     if (!config::Started(op, prompter_, failure_))
         return false;
     banks_ = QList<BankEntry>(Banks);
@@ -36,8 +37,17 @@ bool BankListReader::Read(int across, int down)
     const bool listed = glmod.ReadProgramList(unused, names, infos);
     for (int i = 0; i < Banks; ++i)
         banks_[i] = Entry(names.value(i), infos.value(i));
+    unanswered_ = glmod.UnansweredBanks;
     failure_ = listed ? Failure::None : Failure::Reply;
     return listed;
+}
+
+QList<BankEntry> BankListReader::mergedInto(const QList<BankEntry>& shown) const
+{
+    QList<BankEntry> merged = banks_;
+    for (int bank : unanswered_)
+        merged[bank - 1] = shown.value(bank - 1);
+    return merged;
 }
 
 } // namespace lumetra::programs

@@ -43,6 +43,10 @@ public:
     bool Read(int across, int down);
     // Banks 1..16, banks()[0] being bank 1; all empty before the first read.
     QList<BankEntry> banks() const { return banks_; }
+    // The banks (1..16) that did not answer the last read: their entries say nothing.
+    QList<int> unanswered() const { return unanswered_; }
+    // `shown` with the entries of the banks that answered replaced by what they said.
+    QList<BankEntry> mergedInto(const QList<BankEntry>& shown) const;
 
     // Why the last read gave no list: another operation ran, the link could not be opened, or the
     // banks did not answer.
@@ -57,6 +61,7 @@ private:
     config::Prompter& prompter_;
     device::OperationSettings settings_{BankAddress, TimeOut, Tries};
     QList<BankEntry> banks_ = QList<BankEntry>(Banks);
+    QList<int> unanswered_;
     Failure failure_ = Failure::None;
 };
 

@@ -162,6 +162,35 @@ private slots:
         QVERIFY(b.peer.state.banks[6] == sim::Bank{});
     }
 
+    // Banks that stop answering keep what was shown, and the page says so: an empty line would
+    // claim that nothing is stored there.
+    void silentBanksKeepTheirLinesAndAreNamed()
+    {
+        MemoryBench b;
+        b.store(1, "ONE.prg", 2, 2);
+        b.store(9, "NINE.prg", 2, 2);
+        b.tick();
+        QCOMPARE(b.cell(9, BankGrid::NameColumn), QStringLiteral("NINE"));
+        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLLettura"))->text(), QString());
+
+        b.peer.setFaults([] { sim::FaultOptions f; f.silentAddresses = {sim::FaultOptions::BankUnit}; return f; }());
+        b.prompter.expectMessage(QStringLiteral("Error during cancellation"));
+        b.page->CancAllProgExecute();
+        QCOMPARE(b.prompter.pending(), 0);
+        QCOMPARE(b.cell(1, BankGrid::NameColumn), QStringLiteral("ONE"));
+        QCOMPARE(b.cell(9, BankGrid::NameColumn), QStringLiteral("NINE"));
+        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLLettura"))->text(),
+                 QStringLiteral("The program list could not be read: the display did not answer. The list shows what was read before."));
+
+        // Answering again, the list is the sign's once more and the word goes.
+        b.peer.setFaults({});
+        b.peer.state.banks[8] = sim::Bank{};
+        b.page->LeggiListaProgExecute();
+        QCOMPARE(b.cell(1, BankGrid::NameColumn), QStringLiteral("ONE"));
+        QCOMPARE(b.cell(9, BankGrid::NameColumn), QStringLiteral("-"));
+        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLLettura"))->text(), QString());
+    }
+
     // The programs page's list is the send list; ticked programs go to their banks and the list is
     // read back.
     void tickedProgramsAreSent()

@@ -80,6 +80,7 @@ void BankGrid::clearBank(int bank)
     if (!valid(bank))
         return;
     clearCells(bank - 1);
+    shown_[bank - 1] = {};
     playing_[bank - 1] = false;
 }
 
@@ -88,10 +89,13 @@ void BankGrid::clearBanks()
     // The display goes on playing what it played: only an erasure ends that.
     for (int row = 0; row < Banks; ++row)
         clearCells(row);
+    shown_ = QList<BankEntry>(Banks);
 }
 
 void BankGrid::showBanks(const QList<BankEntry>& banks)
 {
+    shown_ = banks;
+    shown_.resize(Banks);
     for (int row = 0; row < Banks; ++row) {
         const BankEntry entry = banks.value(row);
         const bool empty = entry.empty();

@@ -23,6 +23,8 @@ public:
 
     // The list just read: every bank's cells, and which programs suit the display.
     void showBanks(const QList<BankEntry>& banks);
+    // What the grid shows, bank 1 first.
+    const QList<BankEntry>& banks() const { return shown_; }
     // Empties every bank's cells; which bank plays is kept.
     void clearBanks();
     // Empties one bank's cells, after it was erased.
@@ -49,6 +51,7 @@ private:
     void markRow(int row, bool current);
     void clearCells(int row);
 
+    QList<BankEntry> shown_ = QList<BankEntry>(Banks);
     std::array<bool, Banks> compatible_{};
     std::array<bool, Banks> playing_{};
     std::array<int, Banks> shownIcon_{}; // 0 none, 1 play, 2 stop

@@ -35,6 +35,7 @@ MemoryPage::MemoryPage(const config::SystemLayout& layout, config::WindowState& 
     setObjectName(QStringLiteral("TSMemoria"));
     sending_->setObjectName(QStringLiteral("GLSendProgram"));
     reading_->setObjectName(QStringLiteral("GLLettura"));
+    reading_->setWordWrap(true);
     erasing_->setObjectName(QStringLiteral("GLCanc"));
 
     const auto action = [this](const QString& text, const char* name, auto slot) {
@@ -128,6 +129,25 @@ QString MemoryPage::imagesFolder() const
     return grafici_.ImagesFolder();
 }
 
+namespace {
+
+// The reading label's word for banks that did not answer the list's request.
+QString UnansweredText(const QList<int>& banks)
+{
+    if (banks.isEmpty())
+        return {};
+    if (banks.size() == BankListReader::Banks)
+        return QStringLiteral("The program list could not be read: the display did not answer. The list shows what was read before.");
+    QStringList numbers;
+    for (int bank : banks)
+        numbers.append(QString::number(bank));
+    return QStringLiteral("%1 %2 did not answer: %3 what was read before.")
+        .arg(banks.size() == 1 ? QStringLiteral("Bank") : QStringLiteral("Banks"), numbers.join(QStringLiteral(", ")),
+             banks.size() == 1 ? QStringLiteral("its line shows") : QStringLiteral("their lines show"));
+}
+
+} // namespace
+
 QString MemoryPage::SendingCaption() const
 {
     return sending_->text();
@@ -144,11 +164,12 @@ void MemoryPage::LeggiListaProgExecute()
     sending_->setText(QStringLiteral("Reading ..."));
     reading_->setText(QStringLiteral("Reading name programs ..."));
     BankListReader reader(guard_, prompter_);
-    // A list the display stopped giving halfway shows what it gave; one that could not be asked
-    // for leaves the grid as it was.
-    if (reader.Read(layout_.ColumnCount, layout_.RowCount) || reader.failure() == BankListReader::Failure::Reply)
-        banks_->showBanks(reader.banks());
-    reading_->clear();
+    // The banks that answered show what they said; a bank that did not keeps what was shown, and
+    // the label says which. A list that could not be asked for leaves the grid as it was.
+    const bool read = reader.Read(layout_.ColumnCount, layout_.RowCount);
+    if (read || reader.failure() == BankListReader::Failure::Reply)
+        banks_->showBanks(reader.mergedInto(banks_->banks()));
+    reading_->setText(UnansweredText(reader.unanswered()));
     sending_->clear();
 }
 
