@@ -132,12 +132,8 @@ void TForm1::buildActions()
     };
     config::ConfigurationActions& c = *configuration_;
     addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome(), c.leggi(), c.invia()});
-    // Exit asks about unsaved work like the close button, but leaves the settings file as it is.
-    QAction* exit = action(QStringLiteral("Exit"), "Exit", [this] {
-        exiting_ = true;
-        if (!close())
-            exiting_ = false;
-    });
+    // Exit closes as the close button does: the settings are saved, unsaved work is asked about.
+    QAction* exit = action(QStringLiteral("Exit"), "Exit", [this] { close(); });
     QAction* setup = action(QStringLiteral("Setup"), "Action1", &TForm1::Action1Execute);
     QAction* simulator = action(QStringLiteral("Start simulated sign"), "StartSimulatedSign", [this] { StartSimulatedSign(); });
     QAction* about = action(QStringLiteral("About"), "About", [this] {
@@ -273,7 +269,7 @@ bool TForm1::FormClose()
     // The simulated sign's connection lasts only as long as this run.
     if (!usingSimulatedSign_)
         settings_.Connection = device::ConnectionOf(deps_.sa);
-    if (!deps_.demo && !exiting_) {
+    if (!deps_.demo) {
         // A settings file that cannot be read is not overwritten: what it holds would be lost.
         config::IniFile ini;
         QString error;
@@ -422,9 +418,10 @@ void TForm1::refreshStatusBar()
     widgets::SetText(panels_[2], file);
     widgets::SetText(panels_[3], QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
     widgets::SetText(panels_[4], QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
-    const QString name = file.isEmpty() ? QStringLiteral("Lumetra") : QFileInfo(file).fileName();
-    setWindowTitle(name + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]") +
-                   (usingSimulatedSign_ ? QStringLiteral(" - simulated sign") : QString()));
+    // "file.vis - [Lumetra 1.2.3]"; with no file, the version alone.
+    const QString version = file.isEmpty() ? deps_.global.VersioneBreve
+                                           : QFileInfo(file).fileName() + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]");
+    setWindowTitle(version + (usingSimulatedSign_ ? QStringLiteral(" - simulated sign") : QString()));
 }
 
 void TForm1::Timer1Timer()
@@ -444,9 +441,10 @@ void TForm1::Timer1Timer()
     }
     refreshStatusBar();
     UpdateOnlineControls();
+    // The progress follows the title while a transfer runs; otherwise nothing is added to it.
     QApplication::setApplicationDisplayName(progress_->isVisible()
                                                 ? QStringLiteral("Lumetra %1 %").arg(progress_->value() * 100 / qMax(1, progress_->maximum()))
-                                                : QStringLiteral("Lumetra"));
+                                                : QString());
 }
 
 } // namespace lumetra::app

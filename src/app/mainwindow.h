@@ -116,7 +116,6 @@ private:
     int blinkPhase_ = 0;
     int currentPage_ = -1;
     bool usingSimulatedSign_ = false;
-    bool exiting_ = false; // closing through Exit: the settings are not saved
     bool closeAfterOperation_ = false; // closing was asked while an operation ran
 
     QTabWidget* tabs_ = nullptr;

@@ -28,8 +28,9 @@ public:
     TPercorsi Percorsi;
     QString SettingsFile; // "lumetra.ini"
     QString SystemFile;   // "System.ini"
-    QString Versione = QStringLiteral("Lumetra 2.10 - 19/01/12");
-    QString VersioneBreve = QStringLiteral("Lumetra 2.10");
+    // The build's version, the same the programs' --version gives.
+    QString Versione = QStringLiteral("Lumetra " LUMETRA_VERSION);
+    QString VersioneBreve = QStringLiteral("Lumetra " LUMETRA_VERSION);
 };
 
 } // namespace lumetra::config

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QWidgetAction>
 #include <QScrollBar>
+#include <QSlider>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QProcess>
@@ -381,6 +382,32 @@ private slots:
         QVERIFY(QFileInfo(file).isFile());
     }
 
+    // Without a display, the options that only print work; the version is the build's, as in the
+    // window's title and About.
+    void versionAndHelpNeedNoDisplay()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        for (const QString& option : {QStringLiteral("--version"), QStringLiteral("--help")}) {
+            QProcess window;
+            window.setProcessEnvironment(environment);
+            window.start(QStringLiteral(LUMETRA_APP_PATH), {option});
+            QVERIFY(window.waitForFinished(10000));
+            QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(window.exitCode(), 0);
+            const QString out = QString::fromLocal8Bit(window.readAllStandardOutput());
+            QVERIFY2(out.contains(option == QLatin1String("--version") ? QStringLiteral("Lumetra " LUMETRA_VERSION) : QStringLiteral("--data-dir")),
+                     qPrintable(out));
+        }
+        WindowBench w;
+        w.open();
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("Lumetra " LUMETRA_VERSION));
+        QCOMPARE(w.global.Versione, QStringLiteral("Lumetra " LUMETRA_VERSION));
+        w.window->Timer1Timer();
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString()); // nothing added to the title
+    }
+
     void closingAsksAboutUnsavedText()
     {
         WindowBench w;
@@ -436,11 +463,13 @@ private slots:
         w.window->layout().LayoutModified = false;
     }
 
-    void exitAsksAboutUnsavedWorkAndLeavesTheSettingsAlone()
+    // Exit is closing by another way: the same questions, and the settings are kept the same.
+    void exitAsksAboutUnsavedWorkAndSavesTheSettings()
     {
         WindowBench w;
         QFile::remove(w.global.SettingsFile);
         w.open();
+        w.window->pages().text->findChild<QSlider*>(QStringLiteral("TBScroll"))->setValue(7);
         w.window->state().TextModified = true;
         const QString question = QStringLiteral("There are changes in: Text. These changes will be lost.\r\nClose application?");
         w.prompter.expectQuestion(question, Answer::No);
@@ -449,7 +478,9 @@ private slots:
         w.prompter.expectQuestion(question, Answer::Yes);
         w.find<QAction>("Exit")->trigger();
         QVERIFY(!w.window->isVisible());
-        QVERIFY(!QFile::exists(w.global.SettingsFile));
+        QFile ini(w.global.SettingsFile);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("ScrollingSpeed=7"));
     }
 
     void closingWaitsForTheRunningOperation()
@@ -477,7 +508,7 @@ private slots:
         QCOMPARE(w.window->currentConfigFile(), vis);
         QCOMPARE(w.window->layout().ColumnCount, 3);
         QCOMPARE(w.window->statusPanel(2), vis);
-        QVERIFY(w.window->windowTitle().startsWith(QStringLiteral("last.vis - [Lumetra 2.10]")));
+        QVERIFY(w.window->windowTitle().startsWith(QStringLiteral("last.vis - [Lumetra " LUMETRA_VERSION "]")));
     }
 
     void demonstrationRunLeavesTheSettingsFileAlone()
