@@ -380,7 +380,11 @@ bool TForm1::StartSimulatedSign()
     // On a real screen the simulated sign shows its LEDs in a window of its own.
     const QString platform = QGuiApplication::platformName();
     const bool screen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-    if (!simulatedSign_->start(error, screen ? QStringList{QStringLiteral("--window")} : QStringList{})) {
+    // The installation the window's layout describes, so that what it shows is what the sign has.
+    QStringList options{QStringLiteral("--layout"), QStringLiteral("%1x%2").arg(layout_.ColumnCount).arg(layout_.RowCount)};
+    if (screen)
+        options.append(QStringLiteral("--window"));
+    if (!simulatedSign_->start(error, options)) {
         deps_.prompter.message(error);
         return false;
     }

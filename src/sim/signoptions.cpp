@@ -60,6 +60,23 @@ bool ParseLan(const QString& text, SignOptions& options, QString& error)
     return true;
 }
 
+// "--layout CxR": C columns (1..3) and R rows (1..5) of displays, at most 10 in all.
+bool ParseLayout(const QString& text, SignOptions& options, QString& error)
+{
+    const QStringList parts = text.toLower().split(QLatin1Char('x'));
+    bool across = false;
+    bool down = false;
+    const int columns = parts.value(0).toInt(&across);
+    const int rows = parts.value(1).toInt(&down);
+    if (parts.size() != 2 || !across || !down || columns < 1 || columns > 3 || rows < 1 || rows > 5 || columns * rows > 10) {
+        error = QStringLiteral("--layout takes COLUMNSxROWS: 1 to 3 columns, 1 to 5 rows, at most 10 displays");
+        return false;
+    }
+    options.units.columns = columns;
+    options.units.displays = columns * rows;
+    return true;
+}
+
 // A unit's name as the installation options take it: a power box's or a display's address
 // (17..20, 1..10), or "D.M" for LED module M (1..6) behind display D.
 bool ParseUnitName(const QString& text, QString& name)
@@ -148,6 +165,9 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             ok = args.takeInt(option, 0, 4, options.units.powerBoxes, error);
         } else if (option == QLatin1String("--displays")) {
             ok = args.takeInt(option, 0, 10, options.units.displays, error);
+            options.units.columns = 0;
+        } else if (option == QLatin1String("--layout")) {
+            ok = args.takeValue(option, text, error) && ParseLayout(text, options, error);
         } else if (option == QLatin1String("--leds")) {
             ok = args.takeInt(option, 0, 6, options.units.ledsPerDisplay, error);
         } else if (option == QLatin1String("--power-version")) {
@@ -271,7 +291,8 @@ QString SignUsage()
         "  --pty [LINK]          serve a pseudo-terminal; LINK becomes a symbolic link to it\n"
         "Installation:\n"
         "  --power N             power boxes at 17.. (0-4, default 1)\n"
-        "  --displays N          displays at 1.. (0-10, default 2)\n"
+        "  --displays N          displays at 1.. (0-10, default 2), laid out as the widest whole grid\n"
+        "  --layout CxR          C columns and R rows of displays (C*R displays at 1..)\n"
         "  --leds N              LED modules behind each display (0-6, default 6)\n"
         "  --power-version V, --display-version V (or --cpu-version V), --led-version V\n"
         "                        firmware versions reported\n"

@@ -14,6 +14,7 @@ enum class UnitKind { PowerBox, Display, LedModule };
 struct SignUnits {
     int powerBoxes = 1;     // at addresses 17, 18, …; the first holds the clock, sensors and setup
     int displays = 2;       // at addresses 1, 2, …
+    int columns = 0;        // of the starting layout; 0: the widest whole grid of the displays
     int ledsPerDisplay = 6; // LED driver modules behind each display
     QString powerVersion = QStringLiteral("1.09");
     QString displayVersion = QStringLiteral("1.20");
@@ -95,8 +96,9 @@ struct SignUnits {
     {
         return QStringLiteral("KzCpu V%1 Display %2").arg(version(UnitName(address), updated)).arg(address);
     }
-    // The layout the installation starts with when nothing was sent yet: the displays in rows of up
-    // to three, each showing four consecutive line numbers.
+    // The layout the installation starts with when nothing was sent yet: a grid of exactly the
+    // displays (up to three across, five down; rows of three when no such grid exists), each showing
+    // four consecutive line numbers.
     QByteArray defaultConfiguration() const;
 
     QString ledIdentity(int display, int module, const QMap<QString, QString>& updated = {}) const

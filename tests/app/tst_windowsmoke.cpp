@@ -61,6 +61,34 @@ private slots:
         window.state().TextModified = false;
         window.layout().LayoutModified = false;
     }
+
+    // The sign the window starts for a demonstration has the installation the window's layout
+    // describes: reading it back changes nothing.
+    void theSimulatedSignMatchesTheWindowsLayout()
+    {
+        QTemporaryDir dir;
+        config::TGlobal global(dir.path());
+        device::EventLoopClock clock;
+        device::TNComm32 serial;
+        QTcpSocket socket;
+        device::TcpLink lan(socket);
+        device::TSA sa(clock, &serial, &lan);
+        device::TGLMOD glmod(clock, &serial, &lan);
+        device::OperationGuard guard(sa, glmod);
+        ScriptedPrompter prompter;
+        graphics::TGrafici grafici(global.DataFolder, clock);
+        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, grafici, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
+        window.show();
+        const int columns = window.layout().ColumnCount;
+        const int rows = window.layout().RowCount;
+        QVERIFY(columns * rows > 2); // the sign's own default has two displays
+        QVERIFY(window.StartSimulatedSign());
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("GBRead")), Qt::LeftButton);
+        QCOMPARE(window.statusPanel(0), QStringLiteral("ONLINE"));
+        QCOMPARE(window.layout().ColumnCount, columns);
+        QCOMPARE(window.layout().RowCount, rows);
+        window.layout().LayoutModified = false;
+    }
 };
 
 QTEST_MAIN(TestWindowSmoke)

@@ -326,10 +326,10 @@ private slots:
         state.lines[130] = "scrolling";
         state.runningBank = 3;
         const QString view = RenderSign(state);
-        QVERIFY2(view.startsWith(QStringLiteral("sign: 3 x 2 displays\n")), qPrintable(view));
+        QVERIFY2(view.startsWith(QStringLiteral("sign: 2 x 2 displays\n")), qPrintable(view));
         QVERIFY(view.contains(QStringLiteral("display 2 (row 1, column 2)\n  |FIVE    |        |")));
-        QVERIFY(view.contains(QStringLiteral("display 4 (row 2, column 1)")));
-        QVERIFY(view.contains(QStringLiteral("|   --   |")));
+        QVERIFY(view.contains(QStringLiteral("display 4 (row 2, column 2)")));
+        QVERIFY(!view.contains(QStringLiteral("|   --   |"))); // no place without a display
         QVERIFY(view.contains(QStringLiteral("row 130: \"scrolling\"")));
         QVERIFY(view.contains(QStringLiteral("running: bank 3")));
     }
@@ -362,6 +362,37 @@ private slots:
         QTest::newRow("bad port") << QStringList{"--lan", "host:99999"} << "--lan takes [HOST:]PORT with a port from 0 to 65535";
         QTest::newRow("bad probability") << QStringList{"--drop", "2"} << "--drop takes a probability from 0 to 1";
         QTest::newRow("unknown") << QStringList{"--frob"} << "unknown option --frob";
+        const QString layout = QStringLiteral("--layout takes COLUMNSxROWS: 1 to 3 columns, 1 to 5 rows, at most 10 displays");
+        QTest::newRow("layout too wide") << QStringList{"--layout", "4x1"} << layout;
+        QTest::newRow("layout of 12") << QStringList{"--layout", "3x4"} << layout;
+        QTest::newRow("layout not a grid") << QStringList{"--layout", "2"} << layout;
+    }
+
+    // The layout a sign starts with holds exactly its displays, as the window reads it back.
+    void startingLayoutIsAWholeGrid_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("default") << QStringList{} << "2 x 1";
+        QTest::newRow("1") << QStringList{"--displays", "1"} << "1 x 1";
+        QTest::newRow("4") << QStringList{"--displays", "4"} << "2 x 2";
+        QTest::newRow("5") << QStringList{"--displays", "5"} << "1 x 5";
+        QTest::newRow("6") << QStringList{"--displays", "6"} << "3 x 2";
+        QTest::newRow("7: no whole grid") << QStringList{"--displays", "7"} << "3 x 3";
+        QTest::newRow("10") << QStringList{"--displays", "10"} << "2 x 5";
+        QTest::newRow("layout 1x4") << QStringList{"--layout", "1x4"} << "1 x 4";
+        QTest::newRow("layout then displays") << QStringList{"--layout", "1x4", "--displays", "3"} << "3 x 1";
+    }
+    void startingLayoutIsAWholeGrid()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shape);
+        SignOptions options;
+        QString error;
+        bool help = false;
+        QVERIFY2(ParseSignOptions(arguments, options, error, help), qPrintable(error));
+        const ConfigurationRecord layout = DecodeConfiguration(options.units.defaultConfiguration());
+        QCOMPARE(QStringLiteral("%1 x %2").arg(layout.Columns).arg(layout.Rows), shape);
     }
     void options()
     {
