@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 namespace lumetra::app {
 
 namespace {
 
 const QString Caption = QStringLiteral("Lumetra");
+constexpr int DoneShownMs = 5000;
 
 // The arrow over a dialog, even one an operation shows while the hourglass is up.
 class ArrowCursor {
@@ -21,6 +24,12 @@ public:
 };
 
 } // namespace
+
+void GuiPrompter::done(const QString& text)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(parent_))
+        window->statusBar()->showMessage(text, DoneShownMs);
+}
 
 void GuiPrompter::message(const QString& text)
 {

@@ -54,8 +54,11 @@ bool SignClock::AggiornaOraExecute()
     device::DisplayOperation op(guard_, {Address, SetTimeOut, 1});
     if (!config::Started(op, prompter_))
         return false;
-    if (op.engine().WriteClock(clock_.currentDateTime()))
+    const QDateTime now = clock_.currentDateTime();
+    if (op.engine().WriteClock(now)) {
+        prompter_.done(QStringLiteral("The sign's clock was set to %1").arg(QLocale().toString(now, QLocale::ShortFormat)));
         return true;
+    }
     prompter_.message(CommunicationError);
     return false;
 }

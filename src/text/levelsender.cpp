@@ -8,23 +8,24 @@
 
 namespace lumetra::text {
 
-bool LevelSender::send(const char* text, int brightness, int height)
+bool LevelSender::send(const char* text, int brightness, int height, const QString& done)
 {
     device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
     if (!config::Started(op, prompter_))
         return false;
     op.engine().SendTextLine(text, EveryUnit, false, brightness, height);
+    prompter_.done(done);
     return true;
 }
 
 bool LevelSender::SendLevel(int brightness, int height)
 {
-    return send("", brightness, height);
+    return send("", brightness, height, QStringLiteral("Brightness level %1 sent").arg(brightness));
 }
 
 bool LevelSender::SendScrollSpeed(int speed, int brightness, int height)
 {
-    return send(QByteArray::number(speed).constData(), brightness, height);
+    return send(QByteArray::number(speed).constData(), brightness, height, QStringLiteral("Scroll speed %1 sent").arg(speed));
 }
 
 } // namespace lumetra::text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace lumetra::config {
 class Prompter;
 }
@@ -27,7 +29,8 @@ public:
     bool SendScrollSpeed(int speed, int brightness, int height);
 
 private:
-    bool send(const char* text, int brightness, int height);
+    // `done`: what the status bar says once it went.
+    bool send(const char* text, int brightness, int height, const QString& done);
 
     device::OperationGuard& guard_;
     config::Prompter& prompter_;

@@ -26,6 +26,12 @@ QByteArray Trimmed(QByteArray bytes)
     return bytes;
 }
 
+// What the status bar says once texts went.
+QString LinesSent(int lines)
+{
+    return lines == 1 ? QStringLiteral("1 text line sent") : QStringLiteral("%1 text lines sent").arg(lines);
+}
+
 } // namespace
 
 TextSender::TextSender(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout,
@@ -76,17 +82,24 @@ bool TextSender::SendSelected(std::optional<CellRef> focused)
         prompter_.message(QStringLiteral("There is no line. Set the number line in the page 'Line conf.'."));
         return false;
     }
-    return inOperation(CellAddress, [&] { sendCell(*focused, false); });
+    if (!inOperation(CellAddress, [&] { sendCell(*focused, false); }))
+        return false;
+    prompter_.done(LinesSent(1));
+    return true;
 }
 
 bool TextSender::SendLine(const CellRef& at)
 {
-    return inOperation(CellAddress, [&] { sendCell(at, true); });
+    if (!inOperation(CellAddress, [&] { sendCell(at, true); }))
+        return false;
+    prompter_.done(LinesSent(1));
+    return true;
 }
 
 bool TextSender::SendCells(bool nonEmptyOnly)
 {
-    return inOperation(CellAddress, [&] {
+    int sent = 0;
+    const bool went = inOperation(CellAddress, [&] {
         for (int r = 0; r < layout_.RowCount; ++r) {
             for (int c = 0; c < layout_.ColumnCount; ++c) {
                 for (int k = 0; k < layout_.slot(c, r).usedCells(); ++k) {
@@ -94,18 +107,22 @@ bool TextSender::SendCells(bool nonEmptyOnly)
                     if (nonEmptyOnly && Trimmed(CellPayload(at)).isEmpty())
                         continue;
                     sendCell(at, true);
+                    ++sent;
                     clock_.sleep(PauseMs);
                 }
             }
         }
     });
+    if (went)
+        prompter_.done(LinesSent(sent));
+    return went;
 }
 
 bool TextSender::SendScrollRow(bool start)
 {
     const ScrollRow& scroll = page_.scroll();
     device::TSA& sa = guard_.engine<device::TSA>();
-    return inOperation(ScrollAddress, [&] {
+    const bool went = inOperation(ScrollAddress, [&] {
         if (start)
             sa.SendTextLine(Trimmed(device::ToCp1252(scroll.Text)), scroll.line(), false, settings.brightness, scroll.Height);
         else
@@ -113,6 +130,9 @@ bool TextSender::SendScrollRow(bool start)
         clock_.sleep(PauseMs);
         sa.SendTextLine(QByteArray::number(settings.scrollSpeed), ScrollSpeedLine, false, settings.brightness, scroll.Height);
     });
+    if (went)
+        prompter_.done(start ? QStringLiteral("The scrolling row was sent") : QStringLiteral("The scrolling row was stopped"));
+    return went;
 }
 
 bool TextSender::SendCounter(const CellRef& at)

@@ -2,6 +2,7 @@
 // prompter.
 
 #include "configurationactions.h"
+#include "guiprompter.h"
 #include "inifile.h"
 #include "lineconfpage.h"
 #include "modaldriver.h"
@@ -406,6 +407,36 @@ private slots:
         QCOMPARE(w.global.Versione, QStringLiteral("Lumetra " LUMETRA_VERSION));
         w.window->Timer1Timer();
         QCOMPARE(QGuiApplication::applicationDisplayName(), QString()); // nothing added to the title
+    }
+
+    // An exchange that leaves nothing new on the screen says in the status bar that it went; the
+    // timing sample, which only the serial line carries, says so over the LAN instead of nothing.
+    void operationsThatShowNothingSayTheyWent()
+    {
+        WindowBench w;
+        w.open();
+        QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
+        w.window->layout().LayoutModified = false;
+        const auto click = [&](const char* name) {
+            QPushButton* button = w.find<QPushButton>(QString::fromLatin1(name));
+            QVERIFY2(button && button->isEnabled(), name);
+            button->click();
+        };
+        click("GBAggiornaOra");
+        QVERIFY2(w.prompter.dones.value(0).startsWith(QStringLiteral("The sign's clock was set to ")), qPrintable(w.prompter.dones.join('|')));
+        click("GBInviaTutti");
+        QCOMPARE(w.prompter.dones.value(1), QStringLiteral("%1 text lines sent").arg(w.window->layout().RowCount * w.window->layout().ColumnCount * 4));
+        click("GBUpdateLux");
+        QVERIFY(w.prompter.dones.value(2).startsWith(QStringLiteral("Brightness level ")));
+        click("GBReset");
+        QCOMPARE(w.prompter.dones.value(3), QStringLiteral("The displays were cleared"));
+        w.prompter.expectMessage(QStringLiteral("The sample result line goes out on the serial line only. Choose the serial port in Setup to send it."));
+        click("GBConcorrente");
+        QCOMPARE(w.prompter.dones.size(), 4);
+        // A done word shows in the status bar of the real window for a few seconds.
+        app::GuiPrompter shown(w.window.get());
+        shown.done(QStringLiteral("went"));
+        QCOMPARE(w.window->statusBar()->currentMessage(), QStringLiteral("went"));
     }
 
     void closingAsksAboutUnsavedText()
