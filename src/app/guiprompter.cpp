@@ -12,7 +12,7 @@ namespace lumetra::app {
 namespace {
 
 const QString Caption = QStringLiteral("Lumetra");
-constexpr int DoneShownMs = 5000;
+constexpr int NoticeShownMs = 5000;
 
 // The arrow over a dialog, even one an operation shows while the hourglass is up.
 class ArrowCursor {
@@ -25,10 +25,10 @@ public:
 
 } // namespace
 
-void GuiPrompter::done(const QString& text)
+void GuiPrompter::notice(const QString& text)
 {
     if (auto* window = qobject_cast<QMainWindow*>(parent_))
-        window->statusBar()->showMessage(text, DoneShownMs);
+        window->statusBar()->showMessage(text, NoticeShownMs);
 }
 
 void GuiPrompter::message(const QString& text)

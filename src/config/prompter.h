@@ -21,9 +21,9 @@ public:
     virtual QString openFileName(const QString& folder, const QString& filter) = 0;
     // An input box with its own caption: the text typed, or nothing when the user cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
-    // An operation ended well and nothing on the screen shows it: said in passing, asking for no
-    // click (the window's status bar, for a few seconds).
-    virtual void done(const QString& text) { (void)text; }
+    // What the user should know and nothing on the screen shows (an operation that went, one that
+    // stopped): said in passing, asking for no click (the window's status bar, for a few seconds).
+    virtual void notice(const QString& text) { (void)text; }
 };
 
 } // namespace lumetra::config

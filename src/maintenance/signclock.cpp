@@ -56,7 +56,7 @@ bool SignClock::AggiornaOraExecute()
         return false;
     const QDateTime now = clock_.currentDateTime();
     if (op.engine().WriteClock(now)) {
-        prompter_.done(QStringLiteral("The sign's clock was set to %1").arg(QLocale().toString(now, QLocale::ShortFormat)));
+        prompter_.notice(QStringLiteral("The sign's clock was set to %1").arg(QLocale().toString(now, QLocale::ShortFormat)));
         return true;
     }
     prompter_.message(CommunicationError);

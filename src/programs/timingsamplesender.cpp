@@ -18,7 +18,7 @@ bool TimingSampleSender::Send()
     if (!config::Started(op, prompter_))
         return false;
     op.engine().SendTimingSample();
-    prompter_.done(QStringLiteral("Sample result line sent on the serial line"));
+    prompter_.notice(QStringLiteral("Sample result line sent on the serial line"));
     return true;
 }
 

@@ -16,7 +16,7 @@ bool DisplayClearer::Clear(int brightness, int height)
     op.engine().SendTextLine(ClearCode, TextUnits, false, brightness, height);
     clock_.sleep(PauseMs);
     op.engine().SendTextLine(ClearCode, GraphicUnits, false, brightness, height);
-    prompter_.done(QStringLiteral("The displays were cleared"));
+    prompter_.notice(QStringLiteral("The displays were cleared"));
     return true;
 }
 

@@ -14,7 +14,7 @@ bool LevelSender::send(const char* text, int brightness, int height, const QStri
     if (!config::Started(op, prompter_))
         return false;
     op.engine().SendTextLine(text, EveryUnit, false, brightness, height);
-    prompter_.done(done);
+    prompter_.notice(done);
     return true;
 }
 

@@ -84,7 +84,7 @@ bool TextSender::SendSelected(std::optional<CellRef> focused)
     }
     if (!inOperation(CellAddress, [&] { sendCell(*focused, false); }))
         return false;
-    prompter_.done(LinesSent(1));
+    prompter_.notice(LinesSent(1));
     return true;
 }
 
@@ -92,7 +92,7 @@ bool TextSender::SendLine(const CellRef& at)
 {
     if (!inOperation(CellAddress, [&] { sendCell(at, true); }))
         return false;
-    prompter_.done(LinesSent(1));
+    prompter_.notice(LinesSent(1));
     return true;
 }
 
@@ -114,7 +114,7 @@ bool TextSender::SendCells(bool nonEmptyOnly)
         }
     });
     if (went)
-        prompter_.done(LinesSent(sent));
+        prompter_.notice(LinesSent(sent));
     return went;
 }
 
@@ -131,7 +131,7 @@ bool TextSender::SendScrollRow(bool start)
         sa.SendTextLine(QByteArray::number(settings.scrollSpeed), ScrollSpeedLine, false, settings.brightness, scroll.Height);
     });
     if (went)
-        prompter_.done(start ? QStringLiteral("The scrolling row was sent") : QStringLiteral("The scrolling row was stopped"));
+        prompter_.notice(start ? QStringLiteral("The scrolling row was sent") : QStringLiteral("The scrolling row was stopped"));
     return went;
 }
 

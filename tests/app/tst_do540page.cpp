@@ -243,6 +243,8 @@ private slots:
         QTest::mouseClick(b.on<QPushButton>(button), Qt::LeftButton);
         const sim::Bank& bank = b.peer.state.banks[NamesSender::NamesBank - 1];
         QCOMPARE(bank.data, Record("Anna Rossi") + Record("") + Record("Ugo Neri"));
+        // And the timing display shows them: it takes its names from its own memory.
+        QCOMPARE(b.peer.state.memoryAreas.value(7), bank.data);
         QCOMPARE(b.on<QLabel>(QStringLiteral("GLRead"))->text(), QStringLiteral("race.prg"));
         QVERIFY(b.on<QLabel>(QStringLiteral("GLInfo1"))->text().contains(QStringLiteral("%    -")));
     }
@@ -360,6 +362,11 @@ private slots:
         b.toggleSync();
         b.second();
         QCOMPARE(b.peer.state.memoryAreas.value(7), Record("Anna Rossi") + Record("Ugo Neri"));
+        // Another alignment in "File setup" makes other names: sent at the next step too.
+        b.setUp("GBOk", [](TFrmFile& dialog) { dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(2); });
+        b.page->GBSetupClick();
+        b.second();
+        QCOMPARE(b.peer.state.memoryAreas.value(7), QByteArray(6, ' ') + "Anna Rossi" + QByteArray(8, ' ') + "Ugo Neri");
     }
 
     // The settings file keeps the combos' item indices; the number column's list starts with "-".
@@ -409,6 +416,7 @@ private slots:
         QVERIFY(b.page->sync().enabled());
         b.window->showPage(b.window->pages().all.first());
         QVERIFY(!b.page->sync().enabled());
+        QCOMPARE(b.prompter.notices, QStringList{"File syncronization stopped: it runs while the DO540 conf. page is shown."});
         b.second();
         QVERIFY(!b.peer.state.memoryAreas.contains(7));
         QVERIFY(!b.on<QCheckBox>(QStringLiteral("CHSincro"))->isChecked());

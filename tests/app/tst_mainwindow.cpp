@@ -423,19 +423,19 @@ private slots:
             button->click();
         };
         click("GBAggiornaOra");
-        QVERIFY2(w.prompter.dones.value(0).startsWith(QStringLiteral("The sign's clock was set to ")), qPrintable(w.prompter.dones.join('|')));
+        QVERIFY2(w.prompter.notices.value(0).startsWith(QStringLiteral("The sign's clock was set to ")), qPrintable(w.prompter.notices.join('|')));
         click("GBInviaTutti");
-        QCOMPARE(w.prompter.dones.value(1), QStringLiteral("%1 text lines sent").arg(w.window->layout().RowCount * w.window->layout().ColumnCount * 4));
+        QCOMPARE(w.prompter.notices.value(1), QStringLiteral("%1 text lines sent").arg(w.window->layout().RowCount * w.window->layout().ColumnCount * 4));
         click("GBUpdateLux");
-        QVERIFY(w.prompter.dones.value(2).startsWith(QStringLiteral("Brightness level ")));
+        QVERIFY(w.prompter.notices.value(2).startsWith(QStringLiteral("Brightness level ")));
         click("GBReset");
-        QCOMPARE(w.prompter.dones.value(3), QStringLiteral("The displays were cleared"));
+        QCOMPARE(w.prompter.notices.value(3), QStringLiteral("The displays were cleared"));
         w.prompter.expectMessage(QStringLiteral("The sample result line goes out on the serial line only. Choose the serial port in Setup to send it."));
         click("GBConcorrente");
-        QCOMPARE(w.prompter.dones.size(), 4);
-        // A done word shows in the status bar of the real window for a few seconds.
+        QCOMPARE(w.prompter.notices.size(), 4);
+        // A notice shows in the status bar of the real window for a few seconds.
         app::GuiPrompter shown(w.window.get());
-        shown.done(QStringLiteral("went"));
+        shown.notice(QStringLiteral("went"));
         QCOMPARE(w.window->statusBar()->currentMessage(), QStringLiteral("went"));
     }
 

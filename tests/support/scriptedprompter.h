@@ -48,9 +48,9 @@ public:
 
     QStringList messages;
     QStringList questions;
-    // What operations said of their success, in passing: recorded, never scripted.
-    QStringList dones;
-    void done(const QString& text) override { dones.append(text); }
+    // What operations said in passing: recorded, never scripted.
+    QStringList notices;
+    void notice(const QString& text) override { notices.append(text); }
     // How a departure from the script is reported: by default it fails the running test.
     std::function<void(const QString&)> onFailure = [](const QString& what) {
         QTest::qFail(qPrintable(QStringLiteral("ScriptedPrompter: ") + what), __FILE__, __LINE__);

@@ -292,6 +292,10 @@ bool Do540Page::GBSetupClick()
     // The dialog's own "Load" sends as the page's does.
     if (result == SetupResult::Loaded)
         loadNames();
+    // New columns or alignment make other names of the same spreadsheet: the synchronisation sends
+    // them at its next step.
+    if (result != SetupResult::Cancelled && sync_.enabled())
+        sync_.CHSincroClick(true);
     return result != SetupResult::Cancelled;
 }
 
@@ -321,7 +325,9 @@ void Do540Page::loadNames()
 {
     if (guard_.Busy() || !namesToSend())
         return;
-    if (!sender_.LoadNamesFile(names_.image, settings_.sheetFile)) {
+    // Stored as a file in the display's bank, and given to the timing display, which shows the names
+    // it holds in its own memory: so that what the page says of the display is what it shows.
+    if (!sender_.LoadNamesFile(names_.image, settings_.sheetFile) || !sender_.SendNamesFile(names_.image)) {
         if (sender_.failure() == NamesSender::Failure::Reply)
             prompter_.message(CommunicationError);
         return;
@@ -449,9 +455,11 @@ void Do540Page::applyDeviceState(const widgets::PageState& state)
 
 void Do540Page::left()
 {
-    // The synchronisation belongs to this page: another page shown ends it.
-    if (sync_.enabled())
+    // The synchronisation belongs to this page: another page shown ends it, and says so.
+    if (sync_.enabled()) {
         CHSincroClick(false);
+        prompter_.notice(QStringLiteral("File syncronization stopped: it runs while the DO540 conf. page is shown."));
+    }
 }
 
 void Do540Page::layoutChanged(widgets::LayoutChange)
