@@ -369,7 +369,31 @@ void TForm1::Action1Execute()
     if (!dialog.edit(settings))
         return;
     usingSimulatedSign_ = false;
-    deps_.guard.Connect(settings);
+    connectTo(settings);
+}
+
+bool TForm1::connectTo(const device::ConnectionSettings& settings)
+{
+    const bool sameSign = device::ConnectionOf(deps_.sa) == settings;
+    const bool connected = deps_.guard.Connect(settings);
+    if (!sameSign) {
+        state_.Online = false;
+        for (widgets::WindowPage* page : std::as_const(pages_->all))
+            page->signChanged();
+    }
+    lanWasOpen_ = deps_.lan.isOpen();
+    refreshStatusBar();
+    return connected;
+}
+
+void TForm1::watchLanConnection()
+{
+    const bool open = deps_.lan.isOpen();
+    if (lanWasOpen_ && !open && deps_.sa.UseLan && state_.Online && !deps_.guard.Busy()) {
+        state_.Online = false;
+        deps_.prompter.notice(QStringLiteral("The connection to the sign was lost: read the configuration to go online again."));
+    }
+    lanWasOpen_ = open;
 }
 
 bool TForm1::StartSimulatedSign()
@@ -393,7 +417,7 @@ bool TForm1::StartSimulatedSign()
     settings.LanAddress = simulatedSign_->address();
     settings.LanPort = simulatedSign_->port();
     usingSimulatedSign_ = true;
-    return deps_.guard.Connect(settings);
+    return connectTo(settings);
 }
 
 void TForm1::UpdateOnlineControls()
@@ -410,6 +434,7 @@ void TForm1::UpdateOnlineControls()
 
 void TForm1::refreshStatusBar()
 {
+    watchLanConnection();
     const QString online = state_.Online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE");
     if (panels_[0]->text() != online) {
         // Restyled only when the state changes, not on every tick.

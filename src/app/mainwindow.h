@@ -105,6 +105,10 @@ private:
     void UpdateOnlineControls();
     void refreshStatusBar();
     void pageChanged(int index);
+    // Reaches the sign `settings` name; another sign than before is not known to match the layout.
+    bool connectTo(const device::ConnectionSettings& settings);
+    // The LAN connection of an online window was lost (the sign restarted, the cable went).
+    void watchLanConnection();
 
     MainWindowDeps deps_;
     config::SystemLayout layout_;
@@ -117,6 +121,7 @@ private:
     int currentPage_ = -1;
     bool usingSimulatedSign_ = false;
     bool closeAfterOperation_ = false; // closing was asked while an operation ran
+    bool lanWasOpen_ = false;
 
     QTabWidget* tabs_ = nullptr;
     QList<QScrollArea*> frames_; // one per page, in the pages' order

@@ -94,8 +94,9 @@ QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActi
     if (!settings.UseLan)
         return settings.PortDevice.isEmpty() ? QStringLiteral("Com %1").arg(settings.PortNumber)
                                              : QStringLiteral("Com ") + settings.PortDevice;
-    return (lanActive ? QStringLiteral("Active LAN  : ") : QStringLiteral("Not Active LAN  : ")) +
-           settings.LanAddress;
+    // With the port: two signs on one address are told apart.
+    return (lanActive ? QStringLiteral("Active LAN  : ") : QStringLiteral("Not Active LAN  : ")) + settings.LanAddress +
+           QLatin1Char(':') + QString::number(settings.LanPort);
 }
 
 } // namespace lumetra::device

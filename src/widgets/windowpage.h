@@ -58,6 +58,8 @@ public:
     virtual void applyDeviceState(const PageState&) {}
     // The layout changed.
     virtual void layoutChanged(LayoutChange) {}
+    // Another sign is reached (Setup, the simulated sign): what the page showed of the old one goes.
+    virtual void signChanged() {}
     // The word of the closing question while the page holds unsaved work ("Text"); empty otherwise.
     virtual QString unsavedWork() const { return {}; }
     // The page becomes the shown one, or stops being it.

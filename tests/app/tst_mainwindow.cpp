@@ -2,6 +2,7 @@
 // prompter.
 
 #include "configurationactions.h"
+#include "do540page.h"
 #include "guiprompter.h"
 #include "inifile.h"
 #include "lineconfpage.h"
@@ -129,7 +130,7 @@ private slots:
         WindowBench w(3);
         w.open();
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
-        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Active LAN  : 192.0.2.7"));
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Active LAN  : 192.0.2.7:4001"));
 
         w.find<QSpinBox>("CSHor")->setValue(3);
         QCOMPARE(w.window->layout().ColumnCount, 3);
@@ -184,7 +185,7 @@ private slots:
         WindowBench w;
         w.lan.openResult = 1;
         w.open();
-        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7"));
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7:4001"));
         w.prompter.expectMessage(QStringLiteral("It's not possible to open connection: scripted failure"));
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(w.sa.LanPort, 0);
         QCOMPARE(w.glmod.LanPort, 0);
         QCOMPARE(w.sa.PortNumber, 1);
-        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7"));
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7:0"));
         // The values in use are what the file holds afterwards, and the next start has nothing to say.
         QVERIFY(w.window->close());
         config::IniFile ini;
@@ -437,6 +438,39 @@ private slots:
         app::GuiPrompter shown(w.window.get());
         shown.notice(QStringLiteral("went"));
         QCOMPARE(w.window->statusBar()->currentMessage(), QStringLiteral("went"));
+    }
+
+    // Another sign in Setup: the window is offline, the bar names the new sign and the pages forget
+    // what they showed of the old one. A LAN connection lost while online turns the window offline.
+    void anotherSignOrALostConnectionGoesOffline()
+    {
+        WindowBench w;
+        w.open();
+        QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
+        w.window->layout().LayoutModified = false;
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
+        auto* read = w.window->pages().do540->findChild<QLabel*>(QStringLiteral("GLRead"));
+        read->setText(QStringLiteral("race.prg"));
+        w.window->state().ProgramListRead = true;
+
+        OnNextModal([](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("EdtPorta"))->setText(QStringLiteral("4002"));
+            dialog->findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
+        });
+        w.find<QAction>("Action1")->trigger();
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Active LAN  : 192.0.2.7:4002"));
+        QCOMPARE(read->text(), QString());
+        QVERIFY(!w.window->state().ProgramListRead);
+
+        QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
+        w.window->layout().LayoutModified = false;
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
+        w.lan.close(); // the sign restarted
+        w.window->Timer1Timer();
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
+        QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7:4002"));
+        QCOMPARE(w.prompter.notices, QStringList{"The connection to the sign was lost: read the configuration to go online again."});
     }
 
     void closingAsksAboutUnsavedText()

@@ -43,8 +43,9 @@ private slots:
         QCOMPARE(ConnectionIndicatorText(s, false), QStringLiteral("Com 3"));
         s.UseLan = true;
         s.LanAddress = QStringLiteral("192.0.2.1");
-        QCOMPARE(ConnectionIndicatorText(s, true), QStringLiteral("Active LAN  : 192.0.2.1"));
-        QCOMPARE(ConnectionIndicatorText(s, false), QStringLiteral("Not Active LAN  : 192.0.2.1"));
+        s.LanPort = 4001;
+        QCOMPARE(ConnectionIndicatorText(s, true), QStringLiteral("Active LAN  : 192.0.2.1:4001"));
+        QCOMPARE(ConnectionIndicatorText(s, false), QStringLiteral("Not Active LAN  : 192.0.2.1:4001"));
     }
 
     void typedSerialPorts_data()

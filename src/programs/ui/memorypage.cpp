@@ -289,6 +289,13 @@ void MemoryPage::tick(const widgets::PageState& state)
     }
 }
 
+void MemoryPage::signChanged()
+{
+    banks_->clearBanks();
+    reading_->clear();
+    state_.ProgramListRead = false;
+}
+
 void MemoryPage::applyDeviceState(const widgets::PageState& state)
 {
     online_ = state.online;

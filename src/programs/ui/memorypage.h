@@ -60,6 +60,8 @@ public:
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("Memory Manag."); }
     void tick(const widgets::PageState& state) override;
+    // The banks shown were the other sign's: read again once online.
+    void signChanged() override;
     void applyDeviceState(const widgets::PageState& state) override;
     QList<widgets::PageMenu> menus() override;
 

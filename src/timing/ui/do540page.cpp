@@ -462,6 +462,12 @@ void Do540Page::left()
     }
 }
 
+void Do540Page::signChanged()
+{
+    for (QLabel* label : {readLabel_, info1_, storedLabel_})
+        label->clear();
+}
+
 void Do540Page::layoutChanged(widgets::LayoutChange)
 {
     choice_.Normalise();

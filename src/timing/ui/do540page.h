@@ -80,6 +80,8 @@ public:
     void tick(const widgets::PageState& state) override;
     void applyDeviceState(const widgets::PageState& state) override;
     void layoutChanged(widgets::LayoutChange change) override;
+    // What "Read names file" found was the other sign's.
+    void signChanged() override;
     // Leaving the page ends the synchronisation.
     void left() override;
     void loadSettings(const config::AppSettings& settings) override;
