@@ -14,7 +14,8 @@ namespace {
 
 constexpr int MinTestInterval = 100;
 constexpr int MaxTestInterval = 3000; // excluded
-constexpr int DefaultTestInterval = 500;
+constexpr int DefaultTestInterval = 1000;  // a file without the key: the stepped test's start
+constexpr int OutOfRangeTestInterval = 500; // what an interval the file cannot hold is written as
 
 // Why the bytes are no settings file, or nothing when they are one: text in lines, each blank, a
 // comment, a [section], or a key=value within a section.
@@ -151,7 +152,7 @@ void AppSettings::save(IniFile& ini) const
     ini.setInt("Xls", "ToLine", ToLine);
 
     const bool intervalOk = TestInterval >= MinTestInterval && TestInterval < MaxTestInterval;
-    ini.setInt("Test", "Interval", intervalOk ? TestInterval : DefaultTestInterval);
+    ini.setInt("Test", "Interval", intervalOk ? TestInterval : OutOfRangeTestInterval);
 
     ini.setBool("Options", "ShowRepetition", ShowRepetition);
     ini.setBool("Options", "ShowDO540", ShowDO540);

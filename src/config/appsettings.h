@@ -38,7 +38,7 @@ struct AppSettings {
     int FromLine = 1;
     int ToLine = 99;
     // Test
-    int TestInterval = 500;
+    int TestInterval = 1000;
     // Options
     bool ShowRepetition = false;
     bool ShowDO540 = false;

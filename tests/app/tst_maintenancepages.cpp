@@ -5,6 +5,7 @@
 #include "systemcheckpage.h"
 #include "tglobal.h"
 #include "updatesystempage.h"
+#include "identificationgrid.h"
 #include "windowbench.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QCheckBox>
 #include <QtTest>
 
 using namespace lumetra;
@@ -76,6 +78,32 @@ private slots:
         QCOMPARE(text(15, 1), QStringLiteral("----"));
         QCOMPARE(grid->rowCount(), 11 + 2 * 6);
         QCOMPARE(b.find<QLabel>(QStringLiteral("LStato"))->text(), QString());
+        // Three titled columns are shown; the fourth holds nothing.
+        QVERIFY(!grid->isColumnHidden(IdentificationGrid::ColLed));
+        QVERIFY(grid->isColumnHidden(IdentificationGrid::ColumnCount - 1));
+    }
+
+    // The file dialog starts on the kind's own file and its filter shows it, beside the files the
+    // search finds.
+    void updateDialogsShowTheFileTheyStartOn_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("power") << "AggiornaPower" << "Firmware (KzPower*.s1x KzPower*.s19)";
+        QTest::newRow("cpu") << "AggiornaCpu" << "Firmware (KzCpu*.s1x KzCpu*.s19)";
+        QTest::newRow("led") << "UpdateScheda" << "Firmware (GMX*.s19)";
+    }
+    void updateDialogsShowTheFileTheyStartOn()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, filter);
+        WindowBench b;
+        b.open({QStringLiteral("kvrn")});
+        b.find<QCheckBox>(QStringLiteral("CHOpenDefault"))->setChecked(true);
+        b.prompter.expectOpenFile({});
+        QTest::mouseClick(b.find<QPushButton>(button), Qt::LeftButton);
+        QCOMPARE(b.prompter.openFilters, QStringList{filter});
+        QVERIFY(QDir::match(filter.mid(10).chopped(1).split(' '), QFileInfo(b.prompter.openedAt.value(0)).fileName()));
     }
 
     // A display firmware chosen by the technician is written into every display, then every unit

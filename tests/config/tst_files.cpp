@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(settings.Connection.PortNumber, 1);
         QCOMPARE(settings.Brightness, 3);
         QCOMPARE(settings.ScrollingSpeed, 1);
-        QCOMPARE(settings.TestInterval, 500);
+        QCOMPARE(settings.TestInterval, 1000); // the stepped test starts at 1000 ms
         QCOMPARE(settings.StartupConfigFile, QString());
         QCOMPARE(settings.PowerLastPath, QStringLiteral("/data/Driver/KzPower.s19"));
         QCOMPARE(settings.ToLine, 99);

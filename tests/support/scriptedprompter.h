@@ -74,7 +74,15 @@ public:
         return step.kind == Kind::Question ? step.answer : (withCancel ? Answer::Cancel : Answer::No);
     }
     QString saveFileName(const QString&, const QString&) override { return take(Kind::SaveFile, {}, false).path; }
-    QString openFileName(const QString&, const QString&) override { return take(Kind::OpenFile, {}, false).path; }
+    QString openFileName(const QString& folder, const QString& filter) override
+    {
+        openedAt.append(folder);
+        openFilters.append(filter);
+        return take(Kind::OpenFile, {}, false).path;
+    }
+    // Where each open dialog started, and with which filter.
+    QStringList openedAt;
+    QStringList openFilters;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override
     {
         inputInitials.append(initial);

@@ -8,6 +8,7 @@
 #include "tglobal.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,9 @@ SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& c
     grid_->setColumnWidth(IdentificationGrid::ColDisplay, 260);
     grid_->setColumnWidth(IdentificationGrid::ColLed, 260);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // The model's fourth column holds nothing to show.
+    for (int column = IdentificationGrid::ColLed + 1; column < IdentificationGrid::ColumnCount; ++column)
+        grid_->setColumnHidden(column, true);
 
     auto* boxes = new QGroupBox(QStringLiteral("PowerBox"), this);
     auto* form = new QFormLayout(boxes);
@@ -102,8 +106,15 @@ bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
     config::TGlobal::TDriver& driver = DriverOf(global_, kind);
     FindFirmwareFiles(global_);
     const QString start = openDefault_->isChecked() ? driver.Path : driver.LastPath;
-    const QString file =
-        prompter_.openFileName(start, QStringLiteral("Firmware (%1)").arg(QLatin1String(FormatOf(kind).searchPattern)));
+    // The files the search finds and the kind's own file name, which the dialog starts on.
+    const QString search = QString::fromLatin1(FormatOf(kind).searchPattern); // "KzPower*.s1x"
+    QStringList patterns{search};
+    if (const QString suffix = QFileInfo(driver.FileName).suffix(); !suffix.isEmpty()) {
+        const QString own = search.section(QLatin1Char('*'), 0, 0) + QStringLiteral("*.") + suffix; // "KzPower*.s19"
+        if (!patterns.contains(own, Qt::CaseInsensitive))
+            patterns.append(own);
+    }
+    const QString file = prompter_.openFileName(start, QStringLiteral("Firmware (%1)").arg(patterns.join(QLatin1Char(' '))));
     if (file.isEmpty())
         return false;
     if (file != driver.Path)
