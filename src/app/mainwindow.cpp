@@ -350,7 +350,7 @@ void TForm1::notifyLayout(widgets::LayoutChange change)
 
 widgets::PageState TForm1::pageState() const
 {
-    return {state_.Online, deps_.guard.Busy(), false, state_.FactoryMode, blinkPhase_};
+    return {state_.Online, deps_.guard.Busy(), false, state_.FactoryMode, blinkPhase_, state_.FactoryMode && state_.AdvancedMode};
 }
 
 void TForm1::pageChanged(int index)

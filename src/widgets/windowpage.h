@@ -21,6 +21,7 @@ struct PageState {
     bool current = false;     // this page is the one shown
     bool factoryMode = false; // the factory pages are shown
     int blinkPhase = 0;       // 0..9; blinking things are dark in the upper half
+    bool advancedMode = false; // the factory pages' advanced group is shown
 };
 
 // How the layout changed, for the pages that show or use it.

@@ -92,7 +92,8 @@ QList<QObject*> Controls(const QWidget& window)
     }
     for (QAction* action : window.findChildren<QAction*>()) {
         // A widget action is its widget, checked above.
-        if (!action->isSeparator() && !action->menu() && !qobject_cast<QWidgetAction*>(action) && Reachable(action))
+        if (!action->isSeparator() && !action->menu() && !qobject_cast<QWidgetAction*>(action) && action->isVisible() &&
+            Reachable(action))
             controls.append(action);
     }
     return controls;
@@ -471,6 +472,34 @@ private slots:
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
         QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7:4002"));
         QCOMPARE(w.prompter.notices, QStringList{"The connection to the sign was lost: read the configuration to go online again."});
+    }
+
+    // Factory mode hides "Restore system"; the advanced mode, only within it, shows the advanced
+    // group of the service page.
+    void factoryAndAdvancedModesShowWhatTheySay()
+    {
+        WindowBench w;
+        w.open();
+        auto* restore = w.find<QAction>("UpdateTutto");
+        auto* advanced = w.find<QWidget>("GBAvanzato");
+        QVERIFY(restore->isVisible());
+        w.find<QAction>("SbloccaAvanzato")->trigger(); // not outside factory mode
+        w.window->Timer1Timer();
+        QVERIFY(advanced->isHidden());
+
+        w.find<QAction>("Sblocca1")->trigger();
+        w.window->Timer1Timer();
+        QVERIFY(!restore->isVisible());
+        QVERIFY(w.find<QWidget>("AggiornaSistema")->isHidden());
+        QVERIFY(advanced->isHidden());
+        w.find<QAction>("SbloccaAvanzato")->trigger();
+        w.window->Timer1Timer();
+        QVERIFY(!advanced->isHidden());
+        QVERIFY(advanced->findChild<QPushButton*>(QStringLiteral("AdvGlowButton10")));
+
+        w.find<QAction>("Sblocca1")->trigger();
+        w.window->Timer1Timer();
+        QVERIFY(restore->isVisible());
     }
 
     void closingAsksAboutUnsavedText()

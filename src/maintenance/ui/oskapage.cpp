@@ -123,7 +123,13 @@ OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, de
     connect(timeOut, &QPushButton::clicked, this, &OskaPage::BModificaTimeOutClick);
     // Every button talks to the sign or opens a dialog; the fan and kind choices steer what they send.
     idle_.add({start, write, read, board, sendConfiguration, testAll, timeOut, withFan_, kind_});
-    auto* others = new QHBoxLayout;
+    // The single board and the identification time-out: shown in the advanced mode only.
+    advanced_ = new QGroupBox(QStringLiteral("Avanzato"), this);
+    advanced_->setObjectName(QStringLiteral("GBAvanzato"));
+    advanced_->hide();
+    board->setParent(advanced_);
+    timeOut->setParent(advanced_);
+    auto* others = new QHBoxLayout(advanced_);
     others->addWidget(board);
     others->addWidget(timeOut);
     others->addStretch(1);
@@ -133,7 +139,7 @@ OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, de
     column->addWidget(testBox);
     column->addWidget(setupBox);
     column->addWidget(configurationBox);
-    column->addLayout(others);
+    column->addWidget(advanced_);
     column->addStretch(1);
 }
 
@@ -246,6 +252,11 @@ void OskaPage::BModificaTimeOutClick()
         return;
     }
     setIdTimeOut(ms);
+}
+
+void OskaPage::tick(const widgets::PageState& state)
+{
+    advanced_->setVisible(state.advancedMode);
 }
 
 void OskaPage::applyDeviceState(const widgets::PageState& state)

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -60,6 +61,8 @@ public:
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("Oska"); }
     bool shown(const widgets::PageState& state) const override { return state.factoryMode; }
+    // The advanced group follows the advanced mode.
+    void tick(const widgets::PageState& state) override;
     void applyDeviceState(const widgets::PageState& state) override;
 
 private:
@@ -84,6 +87,7 @@ private:
     QLabel* configuration_;
     QLabel* testAll_;
     widgets::IdleControls idle_;
+    QGroupBox* advanced_ = nullptr;
 };
 
 } // namespace lumetra::maintenance

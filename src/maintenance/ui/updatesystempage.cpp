@@ -70,6 +70,7 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     QAction* check = widgets::NewAction(this, check_->text(), "ControllaSistema");
     connect(check, &QAction::triggered, this, &UpdateSystemPage::ControllaSistemaExecute);
     QAction* restore = widgets::NewAction(this, restore_->text(), "UpdateTutto");
+    restoreAction_ = restore;
     connect(restore, &QAction::triggered, this, &UpdateSystemPage::UpdateTuttoExecute);
     actions_ = {check, restore};
     idle_.add({identify_, check_, restore_, check, restore});
@@ -265,8 +266,11 @@ void UpdateSystemPage::showTimeLeft()
     timeLeft_->setText(TimeLeftText(int((left + 999) / 1000)));
 }
 
-void UpdateSystemPage::tick(const widgets::PageState&)
+void UpdateSystemPage::tick(const widgets::PageState& state)
 {
+    // The factory restores nothing: its units are new.
+    restore_->setVisible(!state.factoryMode);
+    restoreAction_->setVisible(!state.factoryMode);
     if (update_.running())
         showTimeLeft();
 }

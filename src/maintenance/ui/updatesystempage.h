@@ -107,6 +107,7 @@ private:
     QProgressBar* allProgress_;
     QLabel* timeLeft_;
     QList<QAction*> actions_;
+    QAction* restoreAction_ = nullptr;
     widgets::IdleControls idle_;
     QString caption_ = QStringLiteral("Update System");
     QColor captionColor_;
