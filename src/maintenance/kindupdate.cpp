@@ -10,10 +10,11 @@ UpdateSettings UpdateSettingsOf(FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power: return {"Updating KzPower ...", "Error updating KzPower", 2000, 3000};
-    case FirmwareKind::Cpu: return {"Updating display ...", "Error updating cpu", 3000, 0};
+    // The boards and the modules share their word; the kind after it tells which failed.
+    case FirmwareKind::Cpu: return {"Updating display ...", "Error updating cpu (displays)", 3000, 0};
     case FirmwareKind::Led: break;
     }
-    return {"Updating led ...", "Error updating cpu", 2000, 8000};
+    return {"Updating led ...", "Error updating cpu (LED modules)", 2000, 8000};
 }
 
 bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image, bool wake)

@@ -64,6 +64,12 @@ QString UpdatingText(FirmwareKind kind)
     return QStringLiteral("Updating Led ...");
 }
 
+// "power box 1", "power boxes 1, 3".
+QString Numbered(const QString& one, const QString& many, const QStringList& numbers)
+{
+    return (numbers.size() == 1 ? one : many) + QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
+}
+
 // Which units a kind's writing reaches: those that answered now or before the update.
 QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage& now)
 {
@@ -73,7 +79,7 @@ QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
         for (int k = 0; k < MaxPower; ++k)
             if (!before.power[k].isEmpty() || !now.power[k].isEmpty())
                 numbers.append(QString::number(k + 1));
-        return numbers.isEmpty() ? QStringLiteral("every power box") : QStringLiteral("power boxes %1").arg(numbers.join(QStringLiteral(", ")));
+        return numbers.isEmpty() ? QStringLiteral("every power box") : Numbered(QStringLiteral("power box"), QStringLiteral("power boxes"), numbers);
     }
     for (int d = 0; d < MaxDisplays; ++d) {
         if (before.displays[d].isEmpty() && now.displays[d].isEmpty())
@@ -84,10 +90,10 @@ QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
     }
     if (numbers.isEmpty())
         return kind == FirmwareKind::Cpu ? QStringLiteral("every display") : QStringLiteral("every LED module");
-    const QString displays = numbers.join(QStringLiteral(", "));
+    const QString displays = Numbered(QStringLiteral("display"), QStringLiteral("displays"), numbers);
     if (kind == FirmwareKind::Cpu)
-        return QStringLiteral("displays %1").arg(displays);
-    return QStringLiteral("%1 LED modules behind displays %2").arg(leds).arg(displays);
+        return displays;
+    return (leds == 1 ? QStringLiteral("1 LED module behind ") : QStringLiteral("%1 LED modules behind ").arg(leds)) + displays;
 }
 
 } // namespace

@@ -122,20 +122,22 @@ private slots:
         QTest::addColumn<QString>("stopAfter"); // the stop comes once the boot log shows this
         QTest::addColumn<QString>("badCheck");
         QTest::addColumn<InteractiveUpdate::Outcome>("outcome");
+        QTest::addColumn<QString>("error"); // what the operator is told
         const QString power = QStringLiteral("KzPower V1.10.s1x");
         const QString led = QStringLiteral("GMX210 V2.07.s19");
-        QTest::newRow("power boxes written") << FirmwareKind::Power << power << QString() << QString() << InteractiveUpdate::Outcome::Done;
+        QTest::newRow("power boxes written") << FirmwareKind::Power << power << QString() << QString() << InteractiveUpdate::Outcome::Done << QString();
         QTest::newRow("power boxes stopped") << FirmwareKind::Power << power << QStringLiteral("wake") << QString()
-                                             << InteractiveUpdate::Outcome::Stopped;
+                                             << InteractiveUpdate::Outcome::Stopped << QStringLiteral("Error updating KzPower");
         QTest::newRow("a power box that keeps its boot loader")
-            << FirmwareKind::Power << power << QString() << QStringLiteral("17") << InteractiveUpdate::Outcome::NotTaken;
+            << FirmwareKind::Power << power << QString() << QStringLiteral("17") << InteractiveUpdate::Outcome::NotTaken << QString();
         QTest::newRow("displays stopped") << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << QStringLiteral("wake") << QString()
-                                          << InteractiveUpdate::Outcome::Stopped;
+                                          << InteractiveUpdate::Outcome::Stopped << QStringLiteral("Error updating cpu (displays)");
         QTest::newRow("an LED module that refuses its check")
-            << FirmwareKind::Led << led << QString() << QStringLiteral("2.3") << InteractiveUpdate::Outcome::Failed;
+            << FirmwareKind::Led << led << QString() << QStringLiteral("2.3") << InteractiveUpdate::Outcome::Failed
+            << QStringLiteral("Error updating cpu (LED modules)");
         QTest::newRow("displays stopped while identified after the update")
             << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << QStringLiteral("leave") << QString()
-            << InteractiveUpdate::Outcome::Stopped;
+            << InteractiveUpdate::Outcome::Stopped << QString();
     }
 
     void theUnitsAreReleasedHoweverItEnds()
@@ -145,6 +147,7 @@ private slots:
         QFETCH(QString, stopAfter);
         QFETCH(QString, badCheck);
         QFETCH(InteractiveUpdate::Outcome, outcome);
+        QFETCH(QString, error);
         Bench b;
         if (!badCheck.isEmpty())
             b.fail(badCheck);
@@ -157,6 +160,7 @@ private slots:
                     b.sa.AbortRequested = b.sa.AbortRequested || line.startsWith(stopAfter);
             };
         QCOMPARE(b.run(kind, Firmware + QLatin1Char('/') + file), outcome);
+        QCOMPARE(b.update.error(), error);
         QVERIFY(!b.peer.state.held);
         QCOMPARE(b.requests().last(), QStringLiteral("32:H0"));
         // A stop is over with the update that saw it.

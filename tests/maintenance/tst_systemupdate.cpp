@@ -258,6 +258,25 @@ private slots:
         QCOMPARE(all, 100);
     }
 
+    // One unit of a kind is named as one.
+    void oneUnitOfAKindIsNamedInTheSingular()
+    {
+        Installation b;
+        b.peer.units.powerBoxes = 1;
+        b.peer.units.displays = 1;
+        b.peer.units.ledsPerDisplay = 1;
+        b.peer.state.configuration = b.peer.units.defaultConfiguration();
+        b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
+        QStringList writings;
+        for (const UpdateStatus& status : std::as_const(b.view.statuses))
+            if (!status.writing.isEmpty() && !writings.contains(status.writing))
+                writings.append(status.writing);
+        QCOMPARE(writings, (QStringList{QStringLiteral("Writing KzPower V1.2.s1x into power box 1"),
+                                        QStringLiteral("Writing KzCpu V1.20.s1x into display 1"),
+                                        QStringLiteral("Writing GMX210 V2.07.s19 into 1 LED module behind display 1")}));
+    }
+
     // The operator declines: nothing is written, the caption says "Upgrade" and the report line is
     // emptied; the complete system leaves no snapshot behind.
     void aDeclinedUpgradeWritesNothing()
