@@ -131,9 +131,13 @@ private slots:
             QCOMPARE(dialog.valueLabel(0)->text(), QStringLiteral("5 %"));
             QTest::mouseClick(dialog.findChild<QPushButton*>(ok ? QStringLiteral("GBOk") : QStringLiteral("GBAnnulla")), Qt::LeftButton);
         };
+        auto* link = page->findChild<QLabel*>(QStringLiteral("GLLux"));
+        QVERIFY(link->text().endsWith(QStringLiteral("</a> (40% - 70% - 100%)")));
         page->GLLuxClick();
         QCOMPARE(b.window->layout().LayoutModified, ok);
         QCOMPARE(b.window->layout().BrightnessLevel, ok ? (std::array<int, 3>{5, 70, 90}) : before);
+        // The link says the levels in use.
+        QVERIFY(link->text().endsWith(ok ? QStringLiteral("</a> (5% - 70% - 90%)") : QStringLiteral("</a> (40% - 70% - 100%)")));
     }
 
     // "Test rows" from row 15 every 100 ms: the row box follows the steps, 16 then round to 1;
@@ -149,16 +153,22 @@ private slots:
         QCOMPARE(b.peer.state.tests.last(), QStringLiteral("T3 14"));
         b.find<QSpinBox>(QStringLiteral("CSVel"))->setValue(100);
         auto* stop = b.find<QPushButton>(QStringLiteral("GBStop1"));
-        QVERIFY(stop->isHidden());
-        QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBTestRighe")), Qt::LeftButton);
-        QVERIFY(!stop->isHidden() && stop->isEnabled());
+        auto* otherStop = b.find<QPushButton>(QStringLiteral("GBStop2"));
+        auto* start = b.find<QPushButton>(QStringLiteral("GBTestRighe"));
+        auto* otherStart = b.find<QPushButton>(QStringLiteral("GBTestCol"));
+        QVERIFY(stop->isHidden() && otherStop->isHidden());
+        QTest::mouseClick(start, Qt::LeftButton);
+        // The two "Stop" buttons stand where the start buttons were.
+        QVERIFY(!stop->isHidden() && stop->isEnabled() && !otherStop->isHidden() && otherStop->isEnabled());
+        QVERIFY(start->isHidden() && otherStart->isHidden());
         for (int tick = 0; tick < 6; ++tick) {
             b.clock.advance(100);
             b.window->Timer1Timer();
         }
         QCOMPARE(row->value(), 1);
         QTest::mouseClick(stop, Qt::LeftButton);
-        QVERIFY(stop->isHidden());
+        QVERIFY(stop->isHidden() && otherStop->isHidden());
+        QVERIFY(!start->isHidden() && !otherStart->isHidden());
         QVERIFY(!b.guard.Busy());
         QCOMPARE(b.peer.state.tests.mid(1), (QStringList{QStringLiteral("T3 14"), QStringLiteral("T3 14"), QStringLiteral("T3 15"),
                                                          QStringLiteral("T3 0")}));

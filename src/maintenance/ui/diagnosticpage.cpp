@@ -5,6 +5,7 @@
 #include "ledmatrixwidget.h"
 #include "newaction.h"
 #include "operationguard.h"
+#include "quietupdate.h"
 #include "systemlayout.h"
 #include "tfrmlux.h"
 #include "waitcursor.h"
@@ -120,8 +121,9 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     grid->setColumnStretch(2, 1);
 
     auto* brightnessBox = new QGroupBox(QStringLiteral("Brightness"), this);
-    auto* levels = new QLabel(QStringLiteral("<a href=\"levels\">Modify brightness value of each brightness level ...</a>"),
-                              brightnessBox);
+    auto* levels = new QLabel(brightnessBox);
+    levels_ = levels;
+    showLevels();
     levels->setObjectName(QStringLiteral("GLLux"));
     levels->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(levels, &QLabel::linkActivated, this, &DiagnosticPage::GLLuxClick);
@@ -137,7 +139,7 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     for (QPushButton* button : std::as_const(testButtons_))
         idle_.add({button});
     // Stopping ends what runs; the stepped test's boxes steer it while it runs and wait otherwise.
-    widgets::DeclareWhileBusy({stopReading_, stopTest_, row_, column_, interval_}, widgets::WhileBusy::Safe);
+    widgets::DeclareWhileBusy({stopReading_, stopTests_[0], stopTests_[1], row_, column_, interval_}, widgets::WhileBusy::Safe);
     showReadingButtons();
 }
 
@@ -174,14 +176,18 @@ QWidget* DiagnosticPage::buildTests()
     QPushButton* lines = Button(QStringLiteral("Line test"), "GBTestLinea", box);
     QPushButton* rows = Button(QStringLiteral("Test rows"), "GBTestRighe", box);
     QPushButton* columns = Button(QStringLiteral("Test columns"), "GBTestCol", box);
-    stopTest_ = Button(QStringLiteral("Stop"), "GBStop1", box);
+    // While a test runs, a "Stop" stands in place of each start button.
+    stopTests_ = {Button(QStringLiteral("Stop"), "GBStop1", box), Button(QStringLiteral("Stop"), "GBStop2", box)};
+    startTests_ = {rows, columns};
     testButtons_ = {addresses, lines, rows, columns};
     connect(addresses, &QPushButton::clicked, this, [this] { actions_[2]->trigger(); });
     connect(lines, &QPushButton::clicked, this, [this] { actions_[3]->trigger(); });
-    connect(stopTest_, &QPushButton::clicked, this, [this] {
-        stepped_.GBStop1Click();
-        showTestState();
-    });
+    for (QPushButton* stop : stopTests_) {
+        connect(stop, &QPushButton::clicked, this, [this] {
+            stepped_.GBStop1Click();
+            showTestState();
+        });
+    }
     // Rows and columns alike: the box's value is the test's; chosen while no test runs, it is lit
     // at once (the test's own steps send nothing more); the button starts the test from it.
     const auto wire = [this](DisplayTests::Line line, QSpinBox* box, QPushButton* start) {
@@ -216,12 +222,13 @@ QWidget* DiagnosticPage::buildTests()
     grid->addWidget(new QLabel(QStringLiteral("Row"), box), 1, 0);
     grid->addWidget(row_, 1, 1);
     grid->addWidget(rows, 1, 2);
+    grid->addWidget(stopTests_[0], 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Column"), box), 2, 0);
     grid->addWidget(column_, 2, 1);
     grid->addWidget(columns, 2, 2);
+    grid->addWidget(stopTests_[1], 2, 2);
     grid->addWidget(new QLabel(QStringLiteral("Interval (msec.)"), box), 3, 0);
     grid->addWidget(interval_, 3, 1);
-    grid->addWidget(stopTest_, 3, 2);
     grid->setColumnStretch(3, 1);
     showTestState();
     return box;
@@ -229,7 +236,11 @@ QWidget* DiagnosticPage::buildTests()
 
 void DiagnosticPage::showTestState()
 {
-    stopTest_->setVisible(stepped_.running());
+    const bool running = stepped_.running();
+    for (QPushButton* start : startTests_)
+        start->setVisible(!running);
+    for (QPushButton* stop : stopTests_)
+        stop->setVisible(running);
 }
 
 void DiagnosticPage::GLLuxClick()
@@ -241,6 +252,16 @@ void DiagnosticPage::GLLuxClick()
         return;
     layout_.BrightnessLevel = dialog.Levels;
     layout_.LayoutModified = true;
+    showLevels();
+}
+
+void DiagnosticPage::showLevels()
+{
+    const std::array<int, 3>& level = layout_.BrightnessLevel;
+    widgets::SetText(levels_, QStringLiteral("<a href=\"levels\">Modify brightness value of each brightness level ...</a> (%1% - %2% - %3%)")
+                                  .arg(level[0])
+                                  .arg(level[1])
+                                  .arg(level[2]));
 }
 
 void DiagnosticPage::act(std::function<void()> action)
@@ -259,6 +280,7 @@ void DiagnosticPage::tick(const widgets::PageState&)
         std::exchange(pending_, {})();
     // TmGraphic: the stepped test's 100 ms timer.
     stepped_.TmGraphicTimer();
+    showLevels(); // a layout read or opened brings its own
     showTestState();
     const qint64 now = clock_.now();
     if (now - lastSecond_ < SignClock::TickMs)

@@ -5,6 +5,7 @@
 #include "whilebusy.h"
 #include "windowpage.h"
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -67,6 +68,7 @@ public:
     QList<widgets::PageMenu> menus() override;
 
 private:
+    void showLevels();
     void showClock(const ClockDisplay& display) override;
     void showReadingButtons();
     void showTestState();
@@ -93,8 +95,10 @@ private:
     QSpinBox* column_ = nullptr;
     QSpinBox* interval_ = nullptr;
     QList<QPushButton*> testButtons_;
+    QLabel* levels_ = nullptr; // the levels' link, with the percentages they stand for
     widgets::IdleControls idle_; // what starts an exchange or opens a dialog
-    QPushButton* stopTest_ = nullptr;
+    std::array<QPushButton*, 2> startTests_{}; // "Test rows", "Test columns"
+    std::array<QPushButton*, 2> stopTests_{};  // GBStop1, GBStop2, in their places while a test runs
     QList<QAction*> actions_;
     qint64 lastSecond_ = 0;
 };
