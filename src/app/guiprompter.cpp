@@ -48,6 +48,17 @@ config::Prompter::Answer GuiPrompter::question(const QString& text, bool withCan
     }
 }
 
+void GuiPrompter::askAside(const QString& text, std::function<void(Answer)> answered)
+{
+    // Opened, not run: the event loop that carries the exchange keeps turning under it.
+    auto* box = new QMessageBox(QMessageBox::Question, Caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
+        answered(box->clickedButton() == box->button(QMessageBox::Yes) ? Answer::Yes : Answer::No);
+    });
+    box->open();
+}
+
 QString GuiPrompter::saveFileName(const QString& folder, const QString& filter)
 {
     ArrowCursor arrow;

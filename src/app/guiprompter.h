@@ -17,6 +17,7 @@ public:
     QString saveFileName(const QString& folder, const QString& filter) override;
     QString openFileName(const QString& folder, const QString& filter) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    void askAside(const QString& text, std::function<void(Answer)> answered) override;
     void notice(const QString& text) override;
 
 private:

@@ -192,7 +192,8 @@ private slots:
     }
 
     // While the displays are written the page names them with the time left; "Stop" asks first,
-    // and the run ends at its next step with the snapshot kept for the restore.
+    // without holding the writing still, and the run ends at its next step with the snapshot kept
+    // for the restore.
     void stopAsksAndEndsTheRun()
     {
         WindowBench b;
@@ -202,12 +203,24 @@ private slots:
         auto* page = b.find<UpdateSystemPage>(QStringLiteral("TSCheck"));
         auto* stop = b.find<QPushButton>(QStringLiteral("GBStopUpdate"));
         QString timeLeft;
+        qsizetype writtenWhenAsked = -1;
+        qsizetype writtenWhileAsked = 0;
+        b.prompter.answerAsidesAtOnce = false;
         b.clock.onPump = [&] {
+            if (!b.prompter.asides.isEmpty()) {
+                // The question is open: the writing goes on, and after a while the answer comes.
+                writtenWhileAsked = b.peer.state.bootLog.size() - writtenWhenAsked;
+                if (writtenWhileAsked >= 3) {
+                    QCOMPARE(b.prompter.asides.first().first, QStringLiteral("Stop updating?"));
+                    std::exchange(b.prompter.asides, {}).first().second(Answer::Yes);
+                }
+                return;
+            }
             const QString writing = b.find<QLabel>(QStringLiteral("GLWriting"))->text();
-            if (!writing.contains(QStringLiteral("displays 1, 2")) || !stop->isEnabled())
+            if (writtenWhenAsked >= 0 || !writing.contains(QStringLiteral("displays 1, 2")) || !stop->isEnabled())
                 return;
             timeLeft = b.find<QLabel>(QStringLiteral("GLTimeLeft"))->text();
-            b.prompter.expectQuestion(QStringLiteral("Stop updating?"), Answer::Yes);
+            writtenWhenAsked = b.peer.state.bootLog.size();
             QTest::mouseClick(stop, Qt::LeftButton);
         };
         b.prompter.expectQuestion(QStringLiteral("Check graphic display?"), Answer::Yes)
@@ -219,6 +232,7 @@ private slots:
         QVERIFY(b.window->isPageShown(page));
         QCOMPARE(b.prompter.pending(), 0);
         QVERIFY2(timeLeft.startsWith(QStringLiteral("Time left: about ")), qPrintable(timeLeft));
+        QVERIFY(writtenWhileAsked >= 3);
         QCOMPARE(page->ReportLine(), QStringLiteral("Update stopped"));
         QCOMPARE(TabOf(b, page).first, QStringLiteral("Update System"));
         QVERIFY(QFile::exists(b.global.SystemFile));

@@ -80,6 +80,17 @@ public:
         openFilters.append(filter);
         return take(Kind::OpenFile, {}, false).path;
     }
+    // Questions asked aside: with `answerAsidesAtOnce`, answered from the script as questions are;
+    // otherwise kept open for the test to answer through `asides`.
+    bool answerAsidesAtOnce = true;
+    QList<std::pair<QString, std::function<void(Answer)>>> asides;
+    void askAside(const QString& text, std::function<void(Answer)> answered) override
+    {
+        if (answerAsidesAtOnce)
+            answered(question(text, false));
+        else
+            asides.append({text, std::move(answered)});
+    }
     // Where each open dialog started, and with which filter.
     QStringList openedAt;
     QStringList openFilters;

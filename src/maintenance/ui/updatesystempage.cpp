@@ -174,8 +174,15 @@ void UpdateSystemPage::UpdateSystem()
 
 void UpdateSystemPage::GBStopUpdateClick()
 {
-    if (prompter_.question(QStringLiteral("Stop updating?")) != config::Prompter::Answer::Yes)
-        return;
+    // Asked aside: the units keep being written while the operator thinks.
+    prompter_.askAside(QStringLiteral("Stop updating?"), [this](config::Prompter::Answer answer) {
+        if (answer == config::Prompter::Answer::Yes && update_.running())
+            stopUpdate();
+    });
+}
+
+void UpdateSystemPage::stopUpdate()
+{
     update_.requestStop();
     stop_->setEnabled(false);
     // The units are released and given their restart before the run ends.

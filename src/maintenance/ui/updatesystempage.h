@@ -67,6 +67,7 @@ public:
     QList<widgets::PageMenu> menus() override;
 
 private:
+    void stopUpdate();
     // What the search and the update show while they run.
     void setUnitText(const QString& text) override;
     void setUnitProgress(int percent) override;
