@@ -64,6 +64,8 @@ QString UpdatingText(FirmwareKind kind)
     return QStringLiteral("Updating Led ...");
 }
 
+const QString NextRunCompletes = QStringLiteral("The next run finds the units the update left and completes it.");
+
 // "power box 1", "power boxes 1, 3".
 QString Numbered(const QString& one, const QString& many, const QStringList& numbers)
 {
@@ -302,6 +304,9 @@ QString SystemUpdate::Run::NotUpdatedDetail() const
         lines.append(QStringLiteral("Not answering since the update: %1").arg(away.join(QStringLiteral(", "))));
     if (!owner_.upToDate_.all)
         lines.append(NotUpdatedMessage(owner_.upToDate_));
+    // The snapshot stays while a unit is missing (a power cut): the next run completes the update.
+    if (!owner_.sameUnits_.all)
+        lines.append(NextRunCompletes);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -396,11 +401,12 @@ UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& fi
     }
     if (verdict_ == UpdateVerdict::Ended) {
         view.setUpdateStatus({});
-        if (sa.AbortRequested) {
+        if (sa.AbortRequested)
             view.setReportLine(QStringLiteral("Update stopped"));
-            if (QFile::exists(snapshotPath))
-                view.setVerdictDetail(QStringLiteral("The next run finds the units the update left and completes it."));
-        }
+        // Stopped, or cut short by a sign that went away (a power cut): the snapshot remembers the
+        // units, and the next run completes what this one left.
+        if (QFile::exists(snapshotPath))
+            view.setVerdictDetail(NextRunCompletes);
     }
     sa.AbortRequested = false;
     view.setSearching(false);

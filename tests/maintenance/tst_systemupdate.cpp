@@ -416,6 +416,8 @@ private slots:
         QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
         QVERIFY(b.snapshotKept());
         QVERIFY(!b.peer.state.powered);
+        // The operator learns that the next run completes it.
+        QVERIFY2(b.view.detail.endsWith(QStringLiteral("The next run finds the units the update left and completes it.")), qPrintable(b.view.detail));
 
         b.peer.responder.powerUp();
         RecordingView view;
@@ -452,7 +454,8 @@ private slots:
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Display ...")));
         QCOMPARE(b.update.sameUnits().displays, false);
-        QCOMPARE(b.view.detail, QStringLiteral("Not answering since the update: display 4"));
+        QCOMPARE(b.view.detail, QStringLiteral("Not answering since the update: display 4\n"
+                                               "The next run finds the units the update left and completes it."));
         QCOMPARE(ReadSnapshot(b.global.SystemFile), before);
     }
 
