@@ -18,6 +18,17 @@ QString ProductionTest::GapText(qint64 ms)
     return sign + QStringLiteral("%1:%2").arg(magnitude / 1000).arg(magnitude % 1000);
 }
 
+template <class Work>
+void ProductionTest::run(ProductionStep& step, Work work)
+{
+    step.done = true;
+    if (progressed)
+        progressed(result_);
+    step.passed = work();
+    if (progressed)
+        progressed(result_);
+}
+
 bool ProductionTest::GBTestClick()
 {
     result_ = {};
@@ -27,48 +38,50 @@ bool ProductionTest::GBTestClick()
     device::TSA& sa = op.engine();
     ProductionResult& r = result_;
 
-    r.date.done = true;
-    r.date.passed = sa.WriteClock(clock_.currentDateTime());
+    run(r.date, [&] { return sa.WriteClock(clock_.currentDateTime()); });
 
-    r.firmware.done = true;
-    const QString identity = sa.Identify();
-    r.firmware.passed = !identity.isEmpty();
-    r.firmware.finding = r.firmware.passed ? identity : QStringLiteral("Error reading firmware");
+    run(r.firmware, [&] {
+        const QString identity = sa.Identify();
+        r.firmware.finding = identity.isEmpty() ? QStringLiteral("Error reading firmware") : identity;
+        return !identity.isEmpty();
+    });
 
-    r.state.done = true;
-    if (device::StatusRecord status; sa.ReadStatus(status)) {
+    run(r.state, [&] {
+        device::StatusRecord status;
+        if (!sa.ReadStatus(status)) {
+            r.state.finding = QStringLiteral("Error reading state");
+            return false;
+        }
         QStringList flags;
         if (status.FlashError)
             flags.append(QStringLiteral("Flash error"));
         if (status.SensorError)
             flags.append(QStringLiteral("Sensor error"));
         r.state.finding = flags.join(QLatin1Char(' '));
-        r.state.passed = flags.isEmpty();
-    } else {
-        r.state.finding = QStringLiteral("Error reading state");
-    }
+        return flags.isEmpty();
+    });
 
-    r.clock.done = true;
-    const QDateTime first = sa.ReadClock();
-    clock_.pump();
-    clock_.sleep(ClockGapMs);
-    const QDateTime second = sa.ReadClock();
-    if (!second.isValid()) {
-        r.clock.finding = QStringLiteral("Error reading date and time");
-    } else {
+    run(r.clock, [&] {
+        const QDateTime first = sa.ReadClock();
+        clock_.pump();
+        clock_.sleep(ClockGapMs);
+        const QDateTime second = sa.ReadClock();
+        if (!second.isValid()) {
+            r.clock.finding = QStringLiteral("Error reading date and time");
+            return false;
+        }
         // A clock read twice whole seconds apart: it runs when the second reading is later.
         const qint64 gap = first.isValid() ? first.msecsTo(second) : 0;
-        r.clock.passed = gap > 0;
         if (gap > 0 && gap <= 1000)
             r.clock.finding = QStringLiteral("Clock Power Ok (%1 sec.)").arg(GapText(gap));
         else if (gap <= 0)
             r.clock.finding = QStringLiteral("Clock Power error (%1 sec.)").arg(GapText(gap));
-    }
+        return gap > 0;
+    });
 
     if (withFan) {
         sa.HoldAll();
-        r.fan.done = true;
-        r.fan.passed = sa.FanTest(FanValue);
+        run(r.fan, [&] { return sa.FanTest(FanValue); });
         clock_.sleep(FanRunMs);
         sa.Address = Address;
         sa.SendTextLine("", EveryUnit, false, brightness, 1);

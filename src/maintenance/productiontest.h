@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace lumetra::config {
 class Prompter;
 }
@@ -50,6 +52,8 @@ public:
     }
 
     bool withFan = false; // "Esegui anche test ventola"
+    // Called as each step starts and as it ends, with the list so far: to be shown as it happens.
+    std::function<void(const ProductionResult&)> progressed;
     int brightness = 3;   // the level the displays are left at after the fan test
 
     // False when the link did not open (the operator was told) or another operation ran.
@@ -60,6 +64,9 @@ public:
     static QString GapText(qint64 ms);
 
 private:
+    // Marks `step` as running and shows it; `work` gives whether it passed.
+    template <class Work> void run(ProductionStep& step, Work work);
+
     device::OperationGuard& guard_;
     device::Clock& clock_;
     config::Prompter& prompter_;

@@ -50,7 +50,17 @@ private slots:
         b.open({QStringLiteral("kvrn")});
         auto* page = b.find<OskaPage>(QStringLiteral("TSOska"));
         QVERIFY(b.window->isPageShown(page));
+        // While the clock check waits its 1.5 s, the steps before it show their outcome and the
+        // clock's own step is ticked, its result not yet.
+        const auto ticked = [&b](const char* name) { return b.find<QCheckBox>(QString::fromLatin1(name))->isChecked(); };
+        QString during;
+        b.clock.onPump = [&] {
+            if (during.isEmpty() && ticked("CHOra"))
+                during = QStringLiteral("%1%2%3%4").arg(ticked("CHInviaOra1")).arg(ticked("CHTemp1")).arg(ticked("CHOra")).arg(ticked("CHOra1"));
+        };
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBTest")), Qt::LeftButton);
+        b.clock.onPump = nullptr;
+        QCOMPARE(during, QStringLiteral("1110"));
         QVERIFY(b.find<QCheckBox>(QStringLiteral("CHInviaOra"))->isChecked());
         QVERIFY(b.find<QCheckBox>(QStringLiteral("CHInviaOra1"))->isChecked());
         QCOMPARE(b.find<QCheckBox>(QStringLiteral("CHFirmware1"))->text(), b.peer.units.powerIdentity(17));

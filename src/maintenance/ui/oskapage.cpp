@@ -213,13 +213,19 @@ void OskaPage::GBTestClick()
     const widgets::WaitCursor busy;
     test_.withFan = withFan_->isChecked();
     test_.brightness = brightness();
+    // Each step ticks as it runs, not all at the end.
+    test_.progressed = [this](const ProductionResult& r) { showSteps(r); };
     if (!test_.GBTestClick())
         return;
-    const ProductionResult& r = test_.result();
+    showSteps(test_.result());
+    verdict_->setText(Outcome(test_.result().passed));
+}
+
+void OskaPage::showSteps(const ProductionResult& r)
+{
     const ProductionStep* results[] = {&r.date, &r.firmware, &r.state, &r.clock, &r.fan};
     for (int i = 0; i < 5; ++i)
         showStep(steps_[i], *results[i]);
-    verdict_->setText(Outcome(r.passed));
 }
 
 void OskaPage::GBWriteSetupClick()

@@ -66,6 +66,7 @@ public:
     void applyDeviceState(const widgets::PageState& state) override;
 
 private:
+    void showSteps(const ProductionResult& result);
     struct StepRow {
         QCheckBox* step;
         QCheckBox* result;
