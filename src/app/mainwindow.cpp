@@ -116,6 +116,9 @@ void TForm1::hostPages()
     connect(lineConf, &config::LineConfPage::sendRequested, configuration_, &config::ConfigurationActions::InviaConfigurazioneExecute);
     connect(lineConf, &config::LineConfPage::tilePressed, this, [this] { blinkPhase_ = 0; });
 
+    connect(pages_->systemUpdate, &maintenance::UpdateSystemPage::signUpdated, configuration_,
+            &config::ConfigurationActions::LeggiConfigurazioneExecute);
+
     timing::Do540Page* do540 = pages_->do540;
     connect(do540, &timing::Do540Page::edited, this, &TForm1::layoutEdited);
     connect(do540, &timing::Do540Page::readRequested, configuration_, &config::ConfigurationActions::LeggiConfigurazioneExecute);

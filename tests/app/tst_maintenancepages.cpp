@@ -189,6 +189,25 @@ private slots:
         QVERIFY(b.find<QLabel>(QStringLiteral("GLWriting"))->text().isEmpty());
         QVERIFY(b.find<QPushButton>(QStringLiteral("GBStopUpdate"))->isHidden());
         QVERIFY(b.peer.state.firmware.value(QStringLiteral("17")) == QStringLiteral("1.2"));
+        // The restarted sign's layout is read again: the window is online with it.
+        QCOMPARE(b.window->statusPanel(0), QStringLiteral("ONLINE"));
+        b.window->layout().LayoutModified = false;
+    }
+
+    // An update started from the menu ends with the sign's layout read again, as by hand.
+    void anUpdateFromTheMenuReadsTheLayoutAfter()
+    {
+        WindowBench b;
+        WithFirmwareFiles(b);
+        b.peer.units.displayVersion = QStringLiteral("1.10");
+        b.open();
+        QCOMPARE(b.window->statusPanel(0), QStringLiteral("OFFLINE"));
+        b.prompter.expectQuestion(QStringLiteral("Check graphic display?"), Answer::Yes)
+            .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
+        b.find<QAction>(QStringLiteral("ControllaSistema"))->trigger();
+        QCOMPARE(b.prompter.pending(), 0);
+        QCOMPARE(b.window->statusPanel(0), QStringLiteral("ONLINE"));
+        b.window->layout().LayoutModified = false;
     }
 
     // While the displays are written the page names them with the time left; "Stop" asks first,

@@ -157,12 +157,14 @@ void UpdateSystemPage::IdentificaSimpleExecute()
 
 void UpdateSystemPage::ControllaSistemaExecute()
 {
-    update_.ControllaSistemaExecute(global_);
+    if (update_.ControllaSistemaExecute(global_))
+        afterUpdate();
 }
 
 void UpdateSystemPage::UpdateTuttoExecute()
 {
-    update_.UpdateTuttoExecute(global_);
+    if (update_.UpdateTuttoExecute(global_))
+        afterUpdate();
 }
 
 void UpdateSystemPage::UpdateSystem()
@@ -170,6 +172,14 @@ void UpdateSystemPage::UpdateSystem()
     reveal();
     FindFirmwareFiles(global_);
     update_.UpdateSystem(false, UpdateFiles::Of(global_), global_.SystemFile);
+    afterUpdate();
+}
+
+void UpdateSystemPage::afterUpdate()
+{
+    // The units were written and restarted: what the sign holds is read again, as by hand.
+    if (update_.verdict() == UpdateVerdict::Updated)
+        emit signUpdated();
 }
 
 void UpdateSystemPage::GBStopUpdateClick()

@@ -66,7 +66,12 @@ public:
     // "System": "Check graphic display" and "Restore system", which show the page when hidden.
     QList<widgets::PageMenu> menus() override;
 
+signals:
+    // An update brought every unit to the files' versions: the window reads the sign's layout again.
+    void signUpdated();
+
 private:
+    void afterUpdate();
     void stopUpdate();
     // What the search and the update show while they run.
     void setUnitText(const QString& text) override;
