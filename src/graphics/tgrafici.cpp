@@ -256,7 +256,7 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
         return {};
     // The file goes into the images folder, nowhere else.
     if (!IsBareFileName(name)) {
-        prompter.message(QStringLiteral("Choose another name"));
+        prompter.message(NoFileNameMessage(name));
         return {};
     }
     const QString path = folder + name + extension;

@@ -28,4 +28,9 @@ bool IsBareFileName(const QString& fileName)
            !QDir::isAbsolutePath(fileName) && !(fileName.size() >= 2 && fileName[1] == QLatin1Char(':'));
 }
 
+QString NoFileNameMessage(const QString& typed)
+{
+    return QStringLiteral("Choose another name\r\n\"%1\" is no file name: a name without a folder is needed.").arg(typed);
+}
+
 } // namespace lumetra::graphics

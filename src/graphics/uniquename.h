@@ -12,5 +12,7 @@ QString UniqueName(const QString& folder, const QString& defaultName);
 // drive, not absolute, not "." or "..". Names from files or typed by the operator that are not
 // bare would reach files elsewhere.
 bool IsBareFileName(const QString& fileName);
+// What the operator is told of a name that is no bare file name: the words asked for, and why.
+QString NoFileNameMessage(const QString& typed);
 
 } // namespace lumetra::graphics

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTableWidget>
+#include <QLabel>
 #include <QtTest>
 
 using namespace lumetra;
@@ -321,28 +322,28 @@ private slots:
         b.write("TAKEN.prg", "");
         // A new program's name is a file of the images folder.
         b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("../Escaped"));
-        b.prompter.expectMessage(QStringLiteral("Choose another name"));
+        b.prompter.expectMessage(QStringLiteral("Choose another name\r\n\"../Escaped\" is no file name: a name without a folder is needed."));
         b.find<QAction>(QStringLiteral("NuovoProgramma"))->trigger();
         QVERIFY(!QFile::exists(b.folder + "../Escaped.prg"));
         b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("Fresh"));
         b.find<QAction>(QStringLiteral("NuovoProgramma"))->trigger();
-        QCOMPARE(b.listed(), (QStringList{"Fresh", "TAKEN", ""}));
+        QCOMPARE(b.listed(), (QStringList{"Fresh", "TAKEN"}));
         QCOMPARE(b.page->SelectedProgram(), b.folder + "Fresh.prg");
 
         // An existing name, or a path, is asked again until a free name or Cancel.
         b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QStringLiteral("TAKEN"));
-        b.prompter.expectMessage(QStringLiteral("Choose another name"));
+        b.prompter.expectMessage(QStringLiteral("Choose another name\r\nTAKEN.prg already exists."));
         b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QStringLiteral("../out"));
-        b.prompter.expectMessage(QStringLiteral("Choose another name"));
+        b.prompter.expectMessage(QStringLiteral("Choose another name\r\n\"../out\" is no file name: a name without a folder is needed."));
         b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QStringLiteral("Renamed"));
         b.find<QAction>(QStringLiteral("RinominaProgramma"))->trigger();
-        QCOMPARE(b.listed(), (QStringList{"Renamed", "TAKEN", ""}));
+        QCOMPARE(b.listed(), (QStringList{"Renamed", "TAKEN"}));
         QVERIFY(QFile::exists(b.folder + "Renamed.prg"));
         QVERIFY(!QFile::exists(b.folder + "Fresh.prg"));
 
         b.prompter.expectQuestion(QStringLiteral("Delete program?"), Answer::Yes);
         QTest::keyClick(b.page->ProgramList(), Qt::Key_Delete);
-        QCOMPARE(b.listed(), (QStringList{"TAKEN", ""}));
+        QCOMPARE(b.listed(), (QStringList{"TAKEN"}));
         QVERIFY(QFile::exists(b.folder + "a.txt")); // its pages stay
         // With no program selected there is nothing to save.
         b.page->SelectProgram(1);
@@ -412,6 +413,11 @@ private slots:
         const QByteArray image = ReadAll(b.folder + "IMG.bin");
         QCOMPARE(image.size(), 256);
         QCOMPARE(image.left(8), QByteArray("A\x01\x2C\xFF" "31\x00\x01", 8));
+        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLStatus"))->text(), QStringLiteral("IMG.bin saved (256 bytes)"));
+        // Another program shown: nothing said of the last one stays, not its step's name either.
+        b.show(QStringLiteral("EMPTY"), "");
+        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLStatus"))->text(), QString());
+        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLFile"))->text(), QString());
 
         b.show(QStringLiteral("BROKEN"), "gone.txt/C3/E1/M0/S3\r\n");
         b.prompter.expectMessageStartingWith(QStringLiteral("Error creating program"));

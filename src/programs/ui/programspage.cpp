@@ -250,13 +250,13 @@ void ProgramsPage::ListPrograms()
     const QStringList names = programs_.names();
     const QSignalBlocker quiet(list_);
     list_->clearContents();
-    list_->setRowCount(int(names.size()) + 1);
+    // One row a program, and no row for none.
+    list_->setRowCount(int(names.size()));
     for (int row = 0; row < names.size(); ++row) {
         auto* item = new QTableWidgetItem(names[row]);
         item->setToolTip(QDir::toNativeSeparators(programs_.paths()[row]));
         list_->setItem(row, 0, item);
     }
-    list_->setItem(int(names.size()), 0, new QTableWidgetItem);
     const int row = programs_.indexOf(selected_);
     list_->setCurrentCell(row < 0 ? -1 : row, 0);
 }
@@ -272,6 +272,7 @@ void ProgramsPage::SelectProgram(int row)
     selectRow(row);
     playedRow_ = -1;
     warning_->clear();
+    status_->clear(); // what was said of the program shown before
     if (row < 0 || row >= programs_.paths().size()) {
         selected_.clear();
         lines_.clear();
@@ -396,9 +397,15 @@ void ProgramsPage::RinominaProgrammaExecute()
         const std::optional<QString> answer = prompter_.input(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QString());
         if (!answer)
             return;
-        const QString renamed = folder.filePath(WithProgramExtension(answer->trimmed()));
-        if (!graphics::IsBareFileName(answer->trimmed()) || QFileInfo::exists(renamed)) {
-            prompter_.message(QStringLiteral("Choose another name"));
+        const QString typed = answer->trimmed();
+        const QString renamed = folder.filePath(WithProgramExtension(typed));
+        // The words asked for, and why.
+        if (!graphics::IsBareFileName(typed)) {
+            prompter_.message(graphics::NoFileNameMessage(typed));
+            continue;
+        }
+        if (QFileInfo::exists(renamed)) {
+            prompter_.message(QStringLiteral("Choose another name\r\n%1 already exists.").arg(QFileInfo(renamed).fileName()));
             continue;
         }
         if (!QFile::rename(selected_, renamed)) {

@@ -51,8 +51,10 @@ void StepPreview::ShowStep(const QString& path, const QString& caption)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile()) {
+        // Nothing to show: no name of a step shown before stays above it.
         picture_->hide();
         bitmap_ = {};
+        fileLabel_->clear();
         return;
     }
     fileLabel_->setText(caption.isEmpty() ? file.fileName() : caption);
@@ -77,6 +79,7 @@ void StepPreview::ShowStep(const QString& path, const QString& caption)
         // No page: a program's image leaves such a step out.
         picture_->hide();
         bitmap_ = {};
+        fileLabel_->clear();
         return;
     }
     bitmap_ = bitmap;
