@@ -1,6 +1,7 @@
 // The dialog "Importa": opening through the prompter, the buttons, the result it hands back.
 
 #include "brokenpictures.h"
+#include "editorpicture.h"
 #include "scriptedprompter.h"
 #include "tfrmimport.h"
 
@@ -109,9 +110,10 @@ private slots:
         QCOMPARE(scale, 4);
         const QImage shown = bench.dialog.findChild<QLabel*>("Viewer")->pixmap().toImage();
         QCOMPARE(shown.size(), QSize(192 * scale, 32 * scale));
-        // The picture's left edge at display column 16: sharp, no blend between the neighbours.
-        QCOMPARE(shown.pixel(16 * scale - 1, 10) | 0xFF000000, White);
-        QCOMPARE(shown.pixel(16 * scale, 10) | 0xFF000000, Black);
+        // The picture's left edge at display column 16: sharp, no blend between the neighbours, and
+        // in the surface's colours: what Import will light is lit here too.
+        QCOMPARE(shown.pixel(16 * scale - 1, 10) | 0xFF000000, UnlitColor);
+        QCOMPARE(shown.pixel(16 * scale, 10) | 0xFF000000, LitColor);
     }
 
     void aVideoIsRefusedAndThePictureStays()

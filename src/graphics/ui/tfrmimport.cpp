@@ -1,5 +1,6 @@
 #include "tfrmimport.h"
 
+#include "editorpicture.h"
 #include "prompter.h"
 
 #include <QCheckBox>
@@ -251,8 +252,10 @@ void TFrmImport::Redraw()
         viewer_->clear();
         return;
     }
+    // A monochrome import is shown as the surface will show it: black becomes lit LEDs, white unlit.
+    const QImage shown = import_.colourMode() == PictureImport::Monochrome ? ToEditor(composed, {}, composed.size(), true, false) : composed;
     // Whole pixels: each display pixel a sharp square.
-    viewer_->setPixmap(QPixmap::fromImage(composed.scaled(composed.size() * scale_, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    viewer_->setPixmap(QPixmap::fromImage(shown.scaled(shown.size() * scale_, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 } // namespace lumetra::graphics
