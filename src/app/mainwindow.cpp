@@ -437,7 +437,6 @@ void TForm1::UpdateOnlineControls()
 
 void TForm1::refreshStatusBar()
 {
-    watchLanConnection();
     const QString online = state_.Online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE");
     if (panels_[0]->text() != online) {
         // Restyled only when the state changes, not on every tick.
@@ -458,6 +457,8 @@ void TForm1::refreshStatusBar()
 
 void TForm1::Timer1Timer()
 {
+    // Before the pages' duties, one of which may connect again.
+    watchLanConnection();
     blinkPhase_ = (blinkPhase_ + 1) % 10;
     const int rows = layout_.RowCount;
     const int columns = layout_.ColumnCount;

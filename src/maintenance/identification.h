@@ -39,6 +39,8 @@ public:
     int ListLedModules(device::TSA& sa, int display, int row);
 
     const IdentificationResult& result() const { return result_; }
+    // Another sign is reached: what was found of the old one goes.
+    void forget() { result_.clear(); }
 
 private:
     int askPowerBoxes(device::TSA& sa);

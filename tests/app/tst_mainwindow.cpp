@@ -453,6 +453,9 @@ private slots:
         auto* read = w.window->pages().do540->findChild<QLabel*>(QStringLiteral("GLRead"));
         read->setText(QStringLiteral("race.prg"));
         w.window->state().ProgramListRead = true;
+        QTest::mouseClick(w.find<QPushButton>("GBIdentifica"), Qt::LeftButton);
+        auto* powerBox = w.find<QLabel>("GLPower1");
+        QVERIFY(!powerBox->text().isEmpty());
 
         OnNextModal([](QWidget* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("EdtPorta"))->setText(QStringLiteral("4002"));
@@ -463,6 +466,7 @@ private slots:
         QCOMPARE(w.window->statusPanel(1), QStringLiteral("Active LAN  : 192.0.2.7:4002"));
         QCOMPARE(read->text(), QString());
         QVERIFY(!w.window->state().ProgramListRead);
+        QCOMPARE(powerBox->text(), QString());
 
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
         w.window->layout().LayoutModified = false;

@@ -180,6 +180,12 @@ void SystemCheckPage::refresh()
     }
 }
 
+void SystemCheckPage::signChanged()
+{
+    identification_.forget();
+    refresh();
+}
+
 void SystemCheckPage::applyDeviceState(const widgets::PageState& state)
 {
     idle_.apply(state);

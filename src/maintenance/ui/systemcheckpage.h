@@ -51,6 +51,8 @@ public:
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("System check"); }
     bool shown(const widgets::PageState& state) const override { return state.factoryMode; }
+    // The units listed were the other sign's.
+    void signChanged() override;
     void applyDeviceState(const widgets::PageState& state) override;
 
 private:
