@@ -329,6 +329,9 @@ void TForm1::showBusy(bool busy)
     // A transfer's progress is shown while its operation runs, not left standing after it.
     if (!busy)
         progress_->hide();
+    // A sign lost during the operation is offline before anything else is asked of it.
+    if (!busy)
+        watchLanConnection();
     // At once, not on the next tick: user input runs while the operation waits for the sign.
     UpdateOnlineControls();
     // As promised when closing was asked during the operation: once its code has returned.
@@ -391,8 +394,11 @@ bool TForm1::connectTo(const device::ConnectionSettings& settings)
 
 void TForm1::watchLanConnection()
 {
+    // Judged between operations: one that lost the sign halfway is seen once it has ended.
+    if (deps_.guard.Busy())
+        return;
     const bool open = deps_.lan.isOpen();
-    if (lanWasOpen_ && !open && deps_.sa.UseLan && state_.Online && !deps_.guard.Busy()) {
+    if (lanWasOpen_ && !open && deps_.sa.UseLan && state_.Online) {
         state_.Online = false;
         deps_.prompter.notice(QStringLiteral("The connection to the sign was lost: read the configuration to go online again."));
     }

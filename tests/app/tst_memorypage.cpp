@@ -238,6 +238,39 @@ private slots:
         b.prompter.expectMessage(QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box."));
         b.page->GBInviaPrgClick();
     }
+
+    // The sign goes away in the middle of a bank write: the failure is said once, and the window is
+    // offline once the operation has ended, not ONLINE beside "Not Active LAN".
+    void aSignLostDuringTheWriteIsSaidOnceAndGoesOffline()
+    {
+        MemoryBench b;
+        QFile page(b.folder + "a.txt");
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        QFile program(b.folder + "ONE.prg");
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("a.txt/C5/E0/M0/S3\r\n");
+        program.close();
+        b.find<ProgramsPage>(QStringLiteral("TSProgrammi"))->ListPrograms();
+        b.tick();
+        b.window->Timer1Timer();
+        b.page->SendGrid()->setTicked(0, true);
+        // The file's first block goes unanswered: the sign is gone, and stays away.
+        const qsizetype before = b.lan.writes.size();
+        b.lan.responder = [&b, before, answering = b.peer.answering()](const QByteArray& written, int index) -> QList<Delivery> {
+            if (index < before + 1)
+                return answering(written, index);
+            b.lan.close();
+            b.lan.openResult = 1;
+            return {};
+        };
+        b.prompter.expectMessageStartingWith(QStringLiteral("ONE.prg was not stored in bank 1 ("));
+        b.page->GBInviaPrgClick();
+        QCOMPARE(b.prompter.pending(), 0);
+        b.window->Timer1Timer();
+        QCOMPARE(b.window->statusPanel(0), QStringLiteral("OFFLINE"));
+        QCOMPARE(b.prompter.notices.value(0), QStringLiteral("The connection to the sign was lost: read the configuration to go online again."));
+    }
 };
 
 QTEST_MAIN(TestMemoryPage)

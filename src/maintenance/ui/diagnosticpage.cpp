@@ -258,10 +258,10 @@ void DiagnosticPage::GLLuxClick()
 void DiagnosticPage::showLevels()
 {
     const std::array<int, 3>& level = layout_.BrightnessLevel;
-    widgets::SetText(levels_, QStringLiteral("<a href=\"levels\">Modify brightness value of each brightness level ...</a> (%1% - %2% - %3%)")
-                                  .arg(level[0])
-                                  .arg(level[1])
-                                  .arg(level[2]));
+    // A link only while it can be followed: a disabled label keeps a link's colour.
+    const QString words = QStringLiteral("Modify brightness value of each brightness level ...");
+    widgets::SetText(levels_, (levels_->isEnabled() ? QStringLiteral("<a href=\"levels\">%1</a>").arg(words) : words) +
+                                  QStringLiteral(" (%1% - %2% - %3%)").arg(level[0]).arg(level[1]).arg(level[2]));
 }
 
 void DiagnosticPage::act(std::function<void()> action)
@@ -293,6 +293,7 @@ void DiagnosticPage::tick(const widgets::PageState&)
 void DiagnosticPage::applyDeviceState(const widgets::PageState& state)
 {
     idle_.apply(state);
+    showLevels();
     for (QSpinBox* box : {row_, column_})
         box->setEnabled(!state.busy || stepped_.running());
 }

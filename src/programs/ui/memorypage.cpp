@@ -258,9 +258,11 @@ void MemoryPage::GBInviaPrgClick()
     sending_->setText(QStringLiteral("Sending ..."));
     ProgramSender sender(guard_, prompter_, imagesFolder(), layout_);
     sender.sending = [this](const QString& file) { sending_->setText(file + QStringLiteral(" ...")); };
-    const bool attempted = sender.SendPrograms(sendGrid_->rows());
+    sender.SendPrograms(sendGrid_->rows());
     sending_->clear();
-    if (attempted)
+    // The list shows what was stored; when nothing was, it has not changed (and a sign that went
+    // away would only be said to be away a second time).
+    if (!sender.sentBanks().isEmpty())
         LeggiListaProgExecute();
 }
 
