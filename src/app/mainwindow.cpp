@@ -266,24 +266,29 @@ void TForm1::FormShow()
 
 bool TForm1::FormClose()
 {
+    saveSettings();
+    return confirmDroppingWork(QStringLiteral("Close application?"));
+}
+
+void TForm1::saveSettings()
+{
     settings_.CurrentConfigFile = configuration_->currentConfigFile();
     for (widgets::WindowPage* page : std::as_const(pages_->all))
         page->saveSettings(settings_);
     // The simulated sign's connection lasts only as long as this run.
     if (!usingSimulatedSign_)
         settings_.Connection = device::ConnectionOf(deps_.sa);
-    if (!deps_.demo) {
-        // A settings file that cannot be read is not overwritten: what it holds would be lost.
-        config::IniFile ini;
-        QString error;
-        if (config::ReadSettingsFile(deps_.global.SettingsFile, ini, error)) {
-            settings_.save(ini);
-            ini.save(deps_.global.SettingsFile, &error);
-        }
-        if (!error.isEmpty())
-            deps_.prompter.message(QStringLiteral("The settings were not saved: ") + error);
+    if (deps_.demo)
+        return;
+    // A settings file that cannot be read is not overwritten: what it holds would be lost.
+    config::IniFile ini;
+    QString error;
+    if (config::ReadSettingsFile(deps_.global.SettingsFile, ini, error)) {
+        settings_.save(ini);
+        ini.save(deps_.global.SettingsFile, &error);
     }
-    return confirmDroppingWork(QStringLiteral("Close application?"));
+    if (!error.isEmpty())
+        deps_.prompter.message(QStringLiteral("The settings were not saved: ") + error);
 }
 
 bool TForm1::confirmDroppingWork(const QString& goOn)
@@ -376,6 +381,8 @@ void TForm1::Action1Execute()
         return;
     usingSimulatedSign_ = false;
     connectTo(settings);
+    // The sign chosen is kept at once, not only when the window closes.
+    saveSettings();
 }
 
 bool TForm1::connectTo(const device::ConnectionSettings& settings)

@@ -96,6 +96,8 @@ private:
     void buildStatusBar();
     void FormShow();
     bool FormClose();
+    // The settings file, written from the window's and the pages' state (not in a demonstration).
+    void saveSettings();
     // The closing questions: the unsaved layout (saved on Yes), then the other unsaved work, whose
     // question ends with `goOn` ("Close application?" when closing).
     bool confirmDroppingWork(const QString& goOn);

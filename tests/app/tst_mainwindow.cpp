@@ -464,6 +464,9 @@ private slots:
         w.find<QAction>("Action1")->trigger();
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
         QCOMPARE(w.window->statusPanel(1), QStringLiteral("Active LAN  : 192.0.2.7:4002"));
+        config::IniFile saved; // kept at once
+        QVERIFY(saved.load(w.global.SettingsFile));
+        QCOMPARE(saved.value("Communication", "Port"), QStringLiteral("4002"));
         QCOMPARE(read->text(), QString());
         QVERIFY(!w.window->state().ProgramListRead);
         QCOMPARE(powerBox->text(), QString());
