@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QMainWindow>
+#include <QLabel>
 #include <QMessageBox>
-#include <QStatusBar>
+#include <QTimer>
 
 namespace lumetra::app {
 
@@ -27,8 +27,15 @@ public:
 
 void GuiPrompter::notice(const QString& text)
 {
-    if (auto* window = qobject_cast<QMainWindow*>(parent_))
-        window->statusBar()->showMessage(text, NoticeShownMs);
+    // Beside the status bar's panels, which a temporary message would cover.
+    auto* label = parent_ != nullptr ? parent_->findChild<QLabel*>(QStringLiteral("NoticeMark")) : nullptr;
+    if (label == nullptr)
+        return;
+    label->setText(text);
+    QTimer::singleShot(NoticeShownMs, label, [label, text] {
+        if (label->text() == text)
+            label->clear();
+    });
 }
 
 void GuiPrompter::message(const QString& text)

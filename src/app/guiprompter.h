@@ -6,7 +6,7 @@ class QWidget;
 
 namespace lumetra::app {
 
-// Message boxes and file dialogs with the caption "Lumetra".
+// Message boxes and file dialogs with the caption "Lumetra"; notices in the window's "NoticeMark" label.
 class GuiPrompter : public config::Prompter {
 public:
     explicit GuiPrompter(QWidget* parent = nullptr) : parent_(parent) {}

@@ -31,6 +31,10 @@ bool AsksOnlyForText(int argc, char* argv[])
         const QByteArray argument(argv[i]);
         if (argument == "--") // what follows is no option
             return false;
+        if (argument == "--data-dir") { // its value, whatever it reads
+            ++i;
+            continue;
+        }
         if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-?" || argument == "-v" ||
             argument == "--version")
             return true;

@@ -38,6 +38,12 @@
 
 namespace lumetra::app {
 
+namespace {
+
+constexpr int MaxSimulatedDisplays = 10;
+
+} // namespace
+
 TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     : QMainWindow(parent), deps_(deps),
       configuration_(new config::ConfigurationActions(layout_, state_, deps.guard, deps.prompter, deps.global, settings_, this))
@@ -105,7 +111,7 @@ void TForm1::hostPages()
     }
     tabs_->setCurrentIndex(0);
     currentPage_ = 0;
-    // Another page shows; what a page would start there waits for the running operation.
+    // Another page shows: showing starts nothing (pages ask for the sign only when idle).
     widgets::DeclareWhileBusy({tabs_, tabs_->tabBar()}, widgets::WhileBusy::Safe);
     setCentralWidget(tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
@@ -116,8 +122,9 @@ void TForm1::hostPages()
     connect(lineConf, &config::LineConfPage::sendRequested, configuration_, &config::ConfigurationActions::InviaConfigurazioneExecute);
     connect(lineConf, &config::LineConfPage::tilePressed, this, [this] { blinkPhase_ = 0; });
 
+    // Queued: an update offered by a read ends before the read that follows it starts.
     connect(pages_->systemUpdate, &maintenance::UpdateSystemPage::signUpdated, configuration_,
-            &config::ConfigurationActions::LeggiConfigurazioneExecute);
+            &config::ConfigurationActions::LeggiConfigurazioneExecute, Qt::QueuedConnection);
 
     timing::Do540Page* do540 = pages_->do540;
     connect(do540, &timing::Do540Page::edited, this, &TForm1::layoutEdited);
@@ -188,6 +195,10 @@ void TForm1::buildStatusBar()
     panels_[0]->onClick = [this] { configuration_->LeggiConfigurazioneExecute(); };
     panels_[0]->setToolTip(QStringLiteral("Read the configuration"));
     idle_.add({panels_[0]});
+    // What the prompter says in passing (an operation that went, a sign lost), for a few seconds.
+    auto* notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("NoticeMark"));
+    statusBar()->addPermanentWidget(notice);
     busyMark_ = new QLabel(QStringLiteral("Working..."), this);
     busyMark_->setObjectName(QStringLiteral("BusyMark"));
     busyMark_->hide();
@@ -387,13 +398,14 @@ void TForm1::Action1Execute()
 
 bool TForm1::connectTo(const device::ConnectionSettings& settings)
 {
-    const bool sameSign = device::ConnectionOf(deps_.sa) == settings;
-    const bool connected = deps_.guard.Connect(settings);
-    if (!sameSign) {
+    if (device::ConnectionOf(deps_.sa) != settings) {
+        // Before connecting: a new sign that does not answer was never connected, so nothing was lost.
         state_.Online = false;
+        lanWasOpen_ = false;
         for (widgets::WindowPage* page : std::as_const(pages_->all))
             page->signChanged();
     }
+    const bool connected = deps_.guard.Connect(settings);
     lanWasOpen_ = deps_.lan.isOpen();
     refreshStatusBar();
     return connected;
@@ -421,7 +433,10 @@ bool TForm1::StartSimulatedSign()
     const QString platform = QGuiApplication::platformName();
     const bool screen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
     // The installation the window's layout describes, so that what it shows is what the sign has.
-    QStringList options{QStringLiteral("--layout"), QStringLiteral("%1x%2").arg(layout_.ColumnCount).arg(layout_.RowCount)};
+    // A sign has at most ten displays: a larger layout gets ten, laid out as the sign lays them.
+    const bool fits = layout_.ColumnCount * layout_.RowCount <= MaxSimulatedDisplays;
+    QStringList options = fits ? QStringList{QStringLiteral("--layout"), QStringLiteral("%1x%2").arg(layout_.ColumnCount).arg(layout_.RowCount)}
+                               : QStringList{QStringLiteral("--displays"), QString::number(MaxSimulatedDisplays)};
     if (screen)
         options.append(QStringLiteral("--window"));
     if (!simulatedSign_->start(error, options)) {
@@ -463,9 +478,9 @@ void TForm1::refreshStatusBar()
     widgets::SetText(panels_[3], QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
     widgets::SetText(panels_[4], QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
     // "file.vis - [Lumetra 1.2.3]"; with no file, the version alone.
-    const QString version = file.isEmpty() ? deps_.global.VersioneBreve
-                                           : QFileInfo(file).fileName() + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]");
-    setWindowTitle(version + (usingSimulatedSign_ ? QStringLiteral(" - simulated sign") : QString()));
+    const QString title = file.isEmpty() ? deps_.global.VersioneBreve
+                                         : QFileInfo(file).fileName() + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]");
+    setWindowTitle(title + (usingSimulatedSign_ ? QStringLiteral(" - simulated sign") : QString()));
 }
 
 void TForm1::Timer1Timer()

@@ -58,6 +58,8 @@ public:
     bool enabled() const { return enabled_; }
     // "File syncronization" on or off; turned on, the next tick sends the file whatever its age.
     void CHSincroClick(bool on);
+    // Sends the names again at the next step, whatever the spreadsheet's age (other settings).
+    void resend() { age_ = -1; }
     // One tick of the one-second timer.
     void Step();
 

@@ -189,7 +189,10 @@ private slots:
         QVERIFY(b.find<QLabel>(QStringLiteral("GLWriting"))->text().isEmpty());
         QVERIFY(b.find<QPushButton>(QStringLiteral("GBStopUpdate"))->isHidden());
         QVERIFY(b.peer.state.firmware.value(QStringLiteral("17")) == QStringLiteral("1.2"));
-        // The restarted sign's layout is read again: the window is online with it.
+        // The restarted sign's layout is read again, once the read that offered the update ended:
+        // the window is online with it.
+        QCoreApplication::processEvents();
+        b.window->Timer1Timer();
         QCOMPARE(b.window->statusPanel(0), QStringLiteral("ONLINE"));
         b.window->layout().LayoutModified = false;
     }
@@ -206,6 +209,8 @@ private slots:
             .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
         b.find<QAction>(QStringLiteral("ControllaSistema"))->trigger();
         QCOMPARE(b.prompter.pending(), 0);
+        QCoreApplication::processEvents();
+        b.window->Timer1Timer();
         QCOMPARE(b.window->statusPanel(0), QStringLiteral("ONLINE"));
         b.window->layout().LayoutModified = false;
     }

@@ -15,6 +15,7 @@
 #include "windowbench.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -85,7 +86,7 @@ QList<QObject*> Controls(const QWidget& window)
             qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QMenu*>(widget) || widget->isWindow())
             continue;
         const bool input = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget) ||
-                           widget->focusPolicy() != Qt::NoFocus || widget->property("lumetraWhileBusy").isValid();
+                           widget->focusPolicy() != Qt::NoFocus || widgets::DeclaredWhileBusy(widget).has_value();
         // The shown page's widgets: the test makes each page the shown one in turn.
         if (input && widget->isVisible() && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
             controls.append(widget);
@@ -413,6 +414,31 @@ private slots:
 
     // An exchange that leaves nothing new on the screen says in the status bar that it went; the
     // timing sample, which only the serial line carries, says so over the LAN instead of nothing.
+    // Typing goes on while an operation runs; the line it would send goes once the operation ended.
+    void aLineTypedDuringAnOperationIsSentAfterIt()
+    {
+        WindowBench w;
+        w.open();
+        QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
+        w.window->layout().LayoutModified = false;
+        text::TextPageView* view = w.window->pages().text;
+        w.window->showPage(view);
+        w.find<QCheckBox>("CHAuto")->setChecked(true);
+        QLineEdit* box = view->box({0, 0, 0});
+        box->setFocus();
+        {
+            device::DisplayOperation running(w.guard, {});
+            QVERIFY(box->isEnabled() && !box->isReadOnly());
+            QTest::keyClicks(box, QStringLiteral("Go"));
+            QCOMPARE(view->page().cell({0, 0, 0}).Text, QStringLiteral("Go"));
+            w.window->Timer1Timer();
+        }
+        QVERIFY(!w.line(1).startsWith("Go"));
+        w.window->Timer1Timer();
+        QVERIFY2(w.line(1).startsWith("Go"), w.line(1).constData());
+        w.window->state().TextModified = false;
+    }
+
     void operationsThatShowNothingSayTheyWent()
     {
         WindowBench w;
@@ -435,10 +461,11 @@ private slots:
         w.prompter.expectMessage(QStringLiteral("The sample result line goes out on the serial line only. Choose the serial port in Setup to send it."));
         click("GBConcorrente");
         QCOMPARE(w.prompter.notices.size(), 4);
-        // A notice shows in the status bar of the real window for a few seconds.
+        // A notice shows in the status bar of the real window for a few seconds, beside the panels.
         app::GuiPrompter shown(w.window.get());
         shown.notice(QStringLiteral("went"));
-        QCOMPARE(w.window->statusBar()->currentMessage(), QStringLiteral("went"));
+        QCOMPARE(w.find<QLabel>("NoticeMark")->text(), QStringLiteral("went"));
+        QVERIFY(w.find<QLabel>("BarraStato0")->isVisible());
     }
 
     // Another sign in Setup: the window is offline, the bar names the new sign and the pages forget
@@ -479,6 +506,21 @@ private slots:
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
         QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7:4002"));
         QCOMPARE(w.prompter.notices, QStringList{"The connection to the sign was lost: read the configuration to go online again."});
+
+        // From online, a new sign that does not answer was never reached: nothing is said to be lost.
+        QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
+        w.window->layout().LayoutModified = false;
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
+        w.prompter.notices.clear();
+        w.lan.openResult = 1;
+        OnNextModal([](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("EdtPorta"))->setText(QStringLiteral("4003"));
+            dialog->findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
+        });
+        w.find<QAction>("Action1")->trigger();
+        w.window->Timer1Timer();
+        QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
+        QCOMPARE(w.prompter.notices, QStringList{});
     }
 
     // Factory mode hides "Restore system"; the advanced mode, only within it, shows the advanced
@@ -681,7 +723,8 @@ private slots:
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
         w.window->layout().LayoutModified = false;
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
-        w.find<QAction>("Sblocca1")->trigger(); // every page shown
+        w.find<QAction>("Sblocca1")->trigger();        // every page shown
+        w.find<QAction>("SbloccaAvanzato")->trigger(); // and the advanced group
         auto* tabs = w.find<QTabWidget>("PC");
         QStringList allFaults;
         for (int page = 0; page < tabs->count(); ++page) {
@@ -689,6 +732,8 @@ private slots:
             w.window->Timer1Timer();
             const QString caption = tabs->tabText(page);
             const QList<QObject*> idleEnabled = EnabledControls(*w.window, WhileBusy::Disabled);
+            if (page == 0) // the walk finds what it is to hold
+                QVERIFY(idleEnabled.contains(w.find<QPushButton>("GBRead")));
             {
                 // Held as soon as the operation starts, before any tick, and after one.
                 device::DisplayOperation running(w.guard, {});

@@ -138,7 +138,8 @@ QToolBar* ImagePage::buildToolBar()
     bar->addWidget(fontSize_);
     // Files, dialogs and the sending setting wait for the running operation; the picture's own
     // edits do not touch what a send took.
-    idle_.add({newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_});
+    // The colour bar opens a colour dialog on a double click.
+    idle_.add({newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_, panel_->Palette()});
     idle_.addOnline({sendImage_, sendFile_});
     widgets::DeclareWhileBusy({clear_, reverse_, fontSize_}, widgets::WhileBusy::Safe);
     return bar;

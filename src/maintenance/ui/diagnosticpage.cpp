@@ -280,7 +280,6 @@ void DiagnosticPage::tick(const widgets::PageState&)
         std::exchange(pending_, {})();
     // TmGraphic: the stepped test's 100 ms timer.
     stepped_.TmGraphicTimer();
-    showLevels(); // a layout read or opened brings its own
     showTestState();
     const qint64 now = clock_.now();
     if (now - lastSecond_ < SignClock::TickMs)
@@ -293,7 +292,7 @@ void DiagnosticPage::tick(const widgets::PageState&)
 void DiagnosticPage::applyDeviceState(const widgets::PageState& state)
 {
     idle_.apply(state);
-    showLevels();
+    showLevels(); // a layout read or opened brings its own levels
     for (QSpinBox* box : {row_, column_})
         box->setEnabled(!state.busy || stepped_.running());
 }

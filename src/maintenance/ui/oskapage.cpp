@@ -1,6 +1,5 @@
 #include "oskapage.h"
 
-#include "whilebusy.h"
 
 #include "configurationcheck.h"
 #include "prompter.h"
@@ -53,6 +52,8 @@ OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, de
       kind_(new QComboBox(this)), setupResult_(new QLabel(this)), configuration_(new QLabel(this)), testAll_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSOska"));
+    // Each production-test step ticks as it runs, not all at the end.
+    test_.progressed = [this](const ProductionResult& r) { showSteps(r); };
     withFan_->setObjectName(QStringLiteral("CHConVentola"));
     verdict_->setObjectName(QStringLiteral("GLTest1"));
     QFont large = verdict_->font();
@@ -213,8 +214,6 @@ void OskaPage::GBTestClick()
     const widgets::WaitCursor busy;
     test_.withFan = withFan_->isChecked();
     test_.brightness = brightness();
-    // Each step ticks as it runs, not all at the end.
-    test_.progressed = [this](const ProductionResult& r) { showSteps(r); };
     if (!test_.GBTestClick())
         return;
     showSteps(test_.result());

@@ -184,8 +184,12 @@ void UpdateSystemPage::afterUpdate()
 
 void UpdateSystemPage::GBStopUpdateClick()
 {
-    // Asked aside: the units keep being written while the operator thinks.
+    // Asked aside, once: the units keep being written while the operator thinks.
+    if (stopAsked_)
+        return;
+    stopAsked_ = true;
     prompter_.askAside(QStringLiteral("Stop updating?"), [this](config::Prompter::Answer answer) {
+        stopAsked_ = false;
         if (answer == config::Prompter::Answer::Yes && update_.running())
             stopUpdate();
     });

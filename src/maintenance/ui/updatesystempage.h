@@ -114,6 +114,7 @@ private:
     QLabel* timeLeft_;
     QList<QAction*> actions_;
     QAction* restoreAction_ = nullptr;
+    bool stopAsked_ = false; // "Stop updating?" is open
     widgets::IdleControls idle_;
     QString caption_ = QStringLiteral("Update System");
     QColor captionColor_;

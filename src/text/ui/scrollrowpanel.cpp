@@ -82,7 +82,9 @@ ScrollRowPanel::ScrollRowPanel(TextPage& page, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(rows);
     // All of them send or change what is sent: they wait for the running operation.
-    widgets::DeclareWhileBusy({start_, stop_, x1_, x2_, enabled_, text_}, widgets::WhileBusy::Disabled);
+    widgets::DeclareWhileBusy({start_, stop_, x1_, x2_, enabled_}, widgets::WhileBusy::Disabled);
+    // The row's text goes to the sign only when started: typing it sends nothing.
+    widgets::DeclareWhileBusy(text_, widgets::WhileBusy::Safe);
     for (QRadioButton* row : rows_)
         widgets::DeclareWhileBusy(row, widgets::WhileBusy::Disabled);
 }
@@ -115,7 +117,6 @@ void ScrollRowPanel::applyEnabled()
         control->setEnabled(!busy_);
     for (int i = 0; i < TextRows; ++i)
         rows_[i]->setEnabled(!busy_ && i / 2 < displayRows_);
-    text_->setEnabled(!busy_); // greyed, so that no keystroke is lost unseen
 }
 
 } // namespace lumetra::text

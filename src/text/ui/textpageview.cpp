@@ -136,10 +136,10 @@ TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowSta
         }
     }
     (new QVBoxLayout(editing))->addWidget(canvas_);
-    // Greyed while an operation sends what they hold, so that no keystroke is lost unseen.
+    // Typing goes on while an operation runs; a send it asks for waits for the operation's end.
     for (auto& row : boxes_)
         for (QLineEdit* box : row)
-            idle_.add({box});
+            widgets::DeclareWhileBusy(box, widgets::WhileBusy::Queued);
 
     hint_ = new QLabel(QStringLiteral("Green font color : controlled by pc      Red : display slave"), this);
     auto* right = new QVBoxLayout;
@@ -362,10 +362,14 @@ void TextPageView::edited(bool sendCurrent)
 {
     state_.TextModified = true;
     refresh(0);
-    if (sendCurrent && autoSend()) {
-        prepareSend();
-        sender_.SendSelected(currentCell());
+    if (!sendCurrent || !autoSend())
+        return;
+    if (guard_.Busy()) {
+        pendingSend_ = currentCell();
+        return;
     }
+    prepareSend();
+    sender_.SendSelected(currentCell());
 }
 
 void TextPageView::insertField(int kind)
@@ -467,12 +471,12 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
     TextCell& cell = page_.cell(cellOf(tr, col));
     if (event->type() == QEvent::KeyRelease) {
         const bool editing = !key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
-        if (editing && !b->isReadOnly())
+        if (editing)
             edited(true);
         return false;
     }
     const bool removing = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
-    if (!b->isReadOnly() && cell.isField() && (removing || (!key->text().isEmpty() && key->text().at(0).isPrint()))) {
+    if (cell.isField() && (removing || (!key->text().isEmpty() && key->text().at(0).isPrint()))) {
         cell.clear();
         b->clear();
         return true; // the key itself is discarded
@@ -651,6 +655,12 @@ void TextPageView::tick(const widgets::PageState& state)
     if (state.current)
         refresh(state.blinkPhase);
     counters_.TickSeconds(clock_.now());
+    // A line typed while another operation ran goes now.
+    if (pendingSend_ && !state.busy && autoSend()) {
+        const CellRef at = *std::exchange(pendingSend_, std::nullopt);
+        prepareSend();
+        sender_.SendSelected(at);
+    }
     if (counters_.AnyRunning() != tmUpDs_.isActive()) {
         if (counters_.AnyRunning())
             tmUpDs_.start();

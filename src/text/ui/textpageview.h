@@ -128,6 +128,7 @@ private:
     // Everything that sends, edits what is sent or opens a dialog waits for the running operation;
     // sending everything also needs the sign online. The scrolling row's and the counters' are their own.
     widgets::IdleControls idle_;
+    std::optional<CellRef> pendingSend_; // a line typed while an operation ran, sent once it ended
 
     QGroupBox* editing_;
     QWidget* canvas_;

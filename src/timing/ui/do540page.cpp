@@ -294,8 +294,8 @@ bool Do540Page::GBSetupClick()
         loadNames();
     // New columns or alignment make other names of the same spreadsheet: the synchronisation sends
     // them at its next step.
-    if (result != SetupResult::Cancelled && sync_.enabled())
-        sync_.CHSincroClick(true);
+    if (result == SetupResult::Saved && sync_.enabled())
+        sync_.resend();
     return result != SetupResult::Cancelled;
 }
 
