@@ -169,6 +169,19 @@ bool RemoveUserFile(const QString& path, QString& error)
     return true;
 }
 
+bool RenameUserFile(const QString& from, const QString& to, QString& error)
+{
+    const QFileInfo source(from);
+    if (source.isDir() && !source.isSymLink())
+        return Fail(error, QStringLiteral("%1 is a folder").arg(from));
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return Fail(error, QStringLiteral("%1 already exists").arg(to));
+    QFile file(from);
+    if (!file.rename(to))
+        return Fail(error, QStringLiteral("%1 cannot be renamed: %2").arg(from, file.errorString()));
+    return true;
+}
+
 std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error)
 {
     // A log is only ever added to, so a FIFO or a terminal (a character device) may take it; a

@@ -54,6 +54,8 @@ bool WriteUserFileOrStandardOutput(const QString& path, const QByteArray& bytes,
 // Deletes the regular file at PATH (a link is deleted, not what it points to). False with "PATH
 // cannot be deleted: REASON".
 bool RemoveUserFile(const QString& path, QString& error);
+// Renames the file FROM to TO, which must not exist yet: nothing is overwritten. False with the reason.
+bool RenameUserFile(const QString& from, const QString& to, QString& error);
 
 // Opens PATH for appending, as a log: a regular file (created when missing), a FIFO or a
 // terminal; a folder or any other device is refused. Null with the reason.

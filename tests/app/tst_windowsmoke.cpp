@@ -20,8 +20,46 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace lumetra;
 using namespace lumetra::testing;
+
+namespace {
+
+// The window as main makes it: the real clock, a real socket, the data folder of its own.
+struct RealWindow {
+    QTemporaryDir dir;
+    config::TGlobal global{dir.path()};
+    device::EventLoopClock clock;
+    device::TNComm32 serial;
+    QTcpSocket socket;
+    device::TcpLink lan{socket};
+    device::TSA sa{clock, &serial, &lan};
+    device::TGLMOD glmod{clock, &serial, &lan};
+    device::OperationGuard guard{sa, glmod};
+    ScriptedPrompter prompter;
+    graphics::TGrafici grafici{global.DataFolder, clock};
+    std::unique_ptr<app::TForm1> window;
+
+    // `sign`: "HOST:PORT" written into the settings file first; none leaves the settings alone.
+    app::TForm1& open(const QString& sign = {})
+    {
+        if (!sign.isEmpty()) {
+            QFile ini(global.SettingsFile);
+            if (ini.open(QIODevice::WriteOnly)) {
+                const QStringList endpoint = sign.split(QLatin1Char(':'));
+                ini.write(QStringLiteral("[Communication]\r\nType=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(endpoint[0], endpoint[1]).toLatin1());
+            }
+        }
+        window = std::make_unique<app::TForm1>(
+            app::MainWindowDeps{global, clock, sa, glmod, lan, guard, prompter, grafici, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
+        window->show();
+        return *window;
+    }
+};
+
+} // namespace
 
 class TestWindowSmoke : public QObject {
     Q_OBJECT
@@ -31,25 +69,8 @@ private slots:
     {
         SignProcess sign({QStringLiteral("--lan"), QStringLiteral("0"), QStringLiteral("--show")});
         QVERIFY(sign.started());
-        QTemporaryDir dir;
-        config::TGlobal global(dir.path());
-        QFile ini(global.SettingsFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        const QStringList endpoint = sign.lan().split(QLatin1Char(':'));
-        ini.write(QStringLiteral("[Communication]\r\nType=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(endpoint[0], endpoint[1]).toLatin1());
-        ini.close();
-        device::EventLoopClock clock;
-        device::TNComm32 serial;
-        QTcpSocket socket;
-        device::TcpLink lan(socket);
-        device::TSA sa(clock, &serial, &lan);
-        device::TGLMOD glmod(clock, &serial, &lan);
-        device::OperationGuard guard(sa, glmod);
-        ScriptedPrompter prompter;
-        graphics::TGrafici grafici(global.DataFolder, clock);
-        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, grafici, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
-        window.show();
-
+        RealWindow real;
+        app::TForm1& window = real.open(sign.lan());
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("GBRead")), Qt::LeftButton);
         QCOMPARE(window.statusPanel(0), QStringLiteral("ONLINE"));
         text::TextPageView* view = window.pages().text;
@@ -66,19 +87,8 @@ private slots:
     // describes: reading it back changes nothing.
     void theSimulatedSignMatchesTheWindowsLayout()
     {
-        QTemporaryDir dir;
-        config::TGlobal global(dir.path());
-        device::EventLoopClock clock;
-        device::TNComm32 serial;
-        QTcpSocket socket;
-        device::TcpLink lan(socket);
-        device::TSA sa(clock, &serial, &lan);
-        device::TGLMOD glmod(clock, &serial, &lan);
-        device::OperationGuard guard(sa, glmod);
-        ScriptedPrompter prompter;
-        graphics::TGrafici grafici(global.DataFolder, clock);
-        app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, grafici, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
-        window.show();
+        RealWindow real;
+        app::TForm1& window = real.open();
         const int columns = window.layout().ColumnCount;
         const int rows = window.layout().RowCount;
         QVERIFY(columns * rows > 2); // the sign's own default has two displays

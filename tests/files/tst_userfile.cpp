@@ -222,6 +222,25 @@ private slots:
         QVERIFY(error.startsWith(QStringLiteral("%1 cannot be deleted: ").arg(page)));
     }
 
+    void renamingNeverOverwrites()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath(QStringLiteral("a.prg"));
+        const QString taken = dir.filePath(QStringLiteral("b.prg"));
+        WriteAll(from, "a");
+        WriteAll(taken, "b");
+        QString error;
+        QVERIFY(!RenameUserFile(from, taken, error));
+        QCOMPARE(error, QStringLiteral("%1 already exists").arg(taken));
+        QCOMPARE(ReadWholeFile(taken), QByteArray("b"));
+        const QString to = dir.filePath(QStringLiteral("c.prg"));
+        QVERIFY2(RenameUserFile(from, to, error), qPrintable(error));
+        QCOMPARE(ReadWholeFile(to), QByteArray("a"));
+        QVERIFY(!QFileInfo::exists(from));
+        QVERIFY(!RenameUserFile(dir.path(), dir.filePath(QStringLiteral("d")), error));
+        QCOMPARE(error, QStringLiteral("%1 is a folder").arg(dir.path()));
+    }
+
     void aLogIsAddedToLineByLine()
     {
         QTemporaryDir dir;

@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -408,7 +407,7 @@ void ProgramsPage::RinominaProgrammaExecute()
             prompter_.message(QStringLiteral("Choose another name\r\n%1 already exists.").arg(QFileInfo(renamed).fileName()));
             continue;
         }
-        if (!QFile::rename(selected_, renamed)) {
+        if (QString error; !files::RenameUserFile(selected_, renamed, error)) {
             prompter_.message(QStringLiteral("The program has not been renamed"));
             return;
         }
