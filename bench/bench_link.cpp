@@ -39,7 +39,8 @@ struct Measure {
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString signPath = argc > 1 && argv[1][0] != 0 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(LUMETRA_SIGN_PATH);
+    const QString signPath =
+        argc > 1 && argv[1][0] != 0 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(LUMETRA_SIGN_PATH);
     const int repeats = argc > 2 ? qMax(1, atoi(argv[2])) : 3;
 
     QProcess sign;
@@ -47,7 +48,9 @@ int main(int argc, char* argv[])
     QString device;
     for (int i = 0; i < 50 && device.isEmpty(); ++i) {
         sign.waitForReadyRead(100);
-        device = QRegularExpression(QStringLiteral("serial (\\S+)")).match(QString::fromUtf8(sign.peek(4096))).captured(1);
+        device = QRegularExpression(QStringLiteral("serial (\\S+)"))
+                     .match(QString::fromUtf8(sign.peek(4096)))
+                     .captured(1);
     }
     if (device.isEmpty()) {
         std::fprintf(stderr, "bench_link: lumetra-sign did not start\n");
@@ -65,23 +68,27 @@ int main(int argc, char* argv[])
 
     const QByteArray bank(65280, '\x5A');
     const Measure measures[] = {
-        {"clock read", [&] {
+        {"clock read",
+         [&] {
              device::DisplayOperation link(guard, {17, 2000, 2});
              return link.opened() && sa.ReadClock().isValid();
          }},
-        {"configuration send", [&] {
+        {"configuration send",
+         [&] {
              device::DisplayOperation link(guard, {17, 2000, 2});
              device::ConfigurationRecord layout;
              layout.Columns = 3;
              layout.Rows = 2;
              return link.opened() && sa.SendConfiguration(layout);
          }},
-        {"16-bank list read", [&] {
+        {"16-bank list read",
+         [&] {
              device::BankOperation link(guard, {160, 2000, 2});
              QStringList list, names, infos;
              return link.opened() && glmod.ReadProgramList(list, names, infos);
          }},
-        {"65280-byte bank write", [&] {
+        {"65280-byte bank write",
+         [&] {
              device::BankOperation link(guard, {160, 2000, 2});
              glmod.Bank = 2;
              return link.opened() && glmod.SendFile(bank, "BENCH.PRG", 0);
@@ -104,8 +111,8 @@ int main(int argc, char* argv[])
             best = r == 0 ? ms : qMin(best, ms);
             bytes = serial.total();
         }
-        std::printf("%-24s %10lld %12.0f %12.0f %8.2f\n", m.name, static_cast<long long>(bytes), best, WireMs(bytes),
-                    best / WireMs(bytes));
+        std::printf("%-24s %10lld %12.0f %12.0f %8.2f\n", m.name, static_cast<long long>(bytes), best,
+                    WireMs(bytes), best / WireMs(bytes));
     }
     sign.terminate();
     sign.waitForFinished(3000);

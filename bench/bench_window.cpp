@@ -18,8 +18,8 @@
 #include "simulatedsign.h"
 #include "tcplink.h"
 #include "tglmod.h"
-#include "tgrafici.h"
 #include "tglobal.h"
+#include "tgrafici.h"
 #include "tncomm32.h"
 #include "tsa.h"
 
@@ -43,11 +43,17 @@ namespace {
 // Answers nothing and asks nothing: a benchmark must not stop at a message box.
 class SilentPrompter : public config::Prompter {
 public:
-    void message(const QString& text) override { std::fprintf(stderr, "  (message: %s)\n", qPrintable(text)); }
+    void message(const QString& text) override
+    {
+        std::fprintf(stderr, "  (message: %s)\n", qPrintable(text));
+    }
     Answer question(const QString&, bool) override { return Answer::No; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
 };
 
 // The real clock, noting every moment it lets user input through.
@@ -87,7 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            ++paints[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ') + watched->objectName()];
+            ++paints[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ') +
+                     watched->objectName()];
         return false;
     }
 };
@@ -180,8 +187,8 @@ int RunIdle(int seconds)
                 offline.append(percent);
                 continue;
             }
-            std::printf("%-16s %12.2f %12.2f %14.1f  %s\n", qPrintable(tabs->tabText(i)), offline.value(i), percent,
-                        counter.total() / double(seconds), qPrintable(counter.busiest()));
+            std::printf("%-16s %12.2f %12.2f %14.1f  %s\n", qPrintable(tabs->tabText(i)), offline.value(i),
+                        percent, counter.total() / double(seconds), qPrintable(counter.busiest()));
             std::fflush(stdout);
         }
     }
@@ -204,9 +211,10 @@ int RunInput()
     qint64 longest = 0;
     for (qsizetype i = 1; i < points.size(); ++i)
         longest = qMax(longest, points[i] - points[i - 1]);
-    std::printf("read against a silent sign: %lld ms, user input let through %lld times, longest wait %lld ms\n",
-                static_cast<long long>(end - start), static_cast<long long>(p.clock.inputPoints.size()),
-                static_cast<long long>(longest));
+    std::printf(
+        "read against a silent sign: %lld ms, user input let through %lld times, longest wait %lld ms\n",
+        static_cast<long long>(end - start), static_cast<long long>(p.clock.inputPoints.size()),
+        static_cast<long long>(longest));
     return longest <= 300 ? 0 : 1;
 }
 

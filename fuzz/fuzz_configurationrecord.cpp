@@ -19,13 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!layout.Sanitise().isEmpty())
         std::abort();
     config::SystemLayout again;
-    config::ApplyConfigurationRecord(device::DecodeConfiguration(device::EncodeConfiguration(config::BuildConfigurationRecord(layout))),
-                                     again);
+    config::ApplyConfigurationRecord(
+        device::DecodeConfiguration(device::EncodeConfiguration(config::BuildConfigurationRecord(layout))),
+        again);
     if (again.RowCount != layout.RowCount || again.ColumnCount != layout.ColumnCount)
         std::abort();
     for (int r = 0; r < layout.RowCount; ++r)
         for (int c = 0; c < layout.ColumnCount; ++c)
-            if (again.slot(c, r).Dim != layout.slot(c, r).Dim || again.slot(c, r).CellLine != layout.slot(c, r).CellLine)
+            if (again.slot(c, r).Dim != layout.slot(c, r).Dim ||
+                again.slot(c, r).CellLine != layout.slot(c, r).CellLine)
                 std::abort();
     return 0;
 }

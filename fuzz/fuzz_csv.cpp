@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace lumetra::timing;
     CsvReader reader;
-    const Sheet sheet = reader.parse(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const Sheet sheet =
+        reader.parse(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (sheet.rows.size() > MaxSheetRows)
         __builtin_trap();
     for (const auto& row : sheet.rows)

@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const FirmwareFormat& f = FormatOf(kind);
         QByteArray image;
         QString error;
-        const bool converted = f.window ? SRecordToImageWindow(text, f.startAddress, f.endAddress, image, error)
-                                        : SRecordToImage(text, f.startAddress, f.endAddress, image, error);
+        const bool converted = f.window
+                                   ? SRecordToImageWindow(text, f.startAddress, f.endAddress, image, error)
+                                   : SRecordToImage(text, f.startAddress, f.endAddress, image, error);
         // An image within its bounds, or a refusal with a reason and no image.
         if (converted ? image.isEmpty() || image.size() > qsizetype(f.endAddress - f.startAddress)
                       : !image.isEmpty() || error.isEmpty())

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.loadData(written.toData());
     SystemLayout second;
     const QStringList problems = VisFile::read(again, second);
-    bool same = problems.isEmpty() && second.RowCount == first.RowCount && second.ColumnCount == first.ColumnCount &&
-                second.VerticalMode == first.VerticalMode && second.CronoMode == first.CronoMode &&
-                second.BrightnessLevel == first.BrightnessLevel;
+    bool same = problems.isEmpty() && second.RowCount == first.RowCount &&
+                second.ColumnCount == first.ColumnCount && second.VerticalMode == first.VerticalMode &&
+                second.CronoMode == first.CronoMode && second.BrightnessLevel == first.BrightnessLevel;
     for (int r = 0; r < first.RowCount && same; ++r) {
         for (int c = 0; c < first.ColumnCount && same; ++c) {
             const DisplaySlot& a = first.slot(c, r);

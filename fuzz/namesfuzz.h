@@ -43,12 +43,14 @@ inline void BuildAndCheckNames(const timing::Sheet& sheet, quint8 choice)
     }
     const QList<timing::NameEntry> entries = NamesList::BuildNamesList(sheet, settings);
     for (const timing::NameEntry& entry : entries) {
-        if (entry.text.size() != NamesList::RecordLength || entry.number < 1 || entry.number > NamesList::MaxNumber)
+        if (entry.text.size() != NamesList::RecordLength || entry.number < 1 ||
+            entry.number > NamesList::MaxNumber)
             __builtin_trap();
     }
     // Whole records of text: no control character reaches the display.
     const QByteArray image = NamesList::BuildNamesImage(entries);
-    if (image.size() > NamesList::MaxNumber * NamesList::RecordLength || (!image.isEmpty() && !NamesList::IsImage(image)))
+    if (image.size() > NamesList::MaxNumber * NamesList::RecordLength ||
+        (!image.isEmpty() && !NamesList::IsImage(image)))
         __builtin_trap();
     const timing::NamesCheck check(sheet, settings, entries, SignFont());
     for (const QString& line : check.unshowable() + check.notices()) {

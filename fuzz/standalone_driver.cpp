@@ -32,8 +32,9 @@ int main(int argc, char** argv)
         }
     }
     // Bytes that steer the parsers into their interesting paths.
-    static const char Alphabet[] = {0x00, 0x02, 0x03, 0x04, 0x06, 0x09, 0x0A, 0x0D, 0x11, 0x30, 'G', 'D', 'A', 0x7F,
-                                    char(0x80), char(0xFF), char(0xA7), 'L', 'O', 'S', '=', '_', '1'};
+    static const char Alphabet[] = {0x00,       0x02, 0x03, 0x04, 0x06, 0x09, 0x0A,       0x0D,
+                                    0x11,       0x30, 'G',  'D',  'A',  0x7F, char(0x80), char(0xFF),
+                                    char(0xA7), 'L',  'O',  'S',  '=',  '_',  '1'};
     std::mt19937 random(20261212);
     const int runs = LUMETRA_FUZZ_RUNS;
     for (int run = 0; run < runs; ++run) {

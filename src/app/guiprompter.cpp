@@ -47,18 +47,23 @@ void GuiPrompter::message(const QString& text)
 config::Prompter::Answer GuiPrompter::question(const QString& text, bool withCancel)
 {
     ArrowCursor arrow;
-    const auto buttons = withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No;
+    const auto buttons = withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                    : QMessageBox::Yes | QMessageBox::No;
     switch (QMessageBox::question(parent_, Caption, text, buttons)) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
     }
 }
 
 void GuiPrompter::askAside(const QString& text, std::function<void(Answer)> answered)
 {
     // Opened, not run: the event loop that carries the exchange keeps turning under it.
-    auto* box = new QMessageBox(QMessageBox::Question, Caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    auto* box =
+        new QMessageBox(QMessageBox::Question, Caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
         answered(box->clickedButton() == box->button(QMessageBox::Yes) ? Answer::Yes : Answer::No);
@@ -78,7 +83,8 @@ QString GuiPrompter::openFileName(const QString& folder, const QString& filter)
     return QFileDialog::getOpenFileName(parent_, Caption, folder, filter);
 }
 
-std::optional<QString> GuiPrompter::input(const QString& caption, const QString& prompt, const QString& initial)
+std::optional<QString> GuiPrompter::input(const QString& caption, const QString& prompt,
+                                          const QString& initial)
 {
     ArrowCursor arrow;
     bool ok = false;

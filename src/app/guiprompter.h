@@ -16,7 +16,8 @@ public:
     Answer question(const QString& text, bool withCancel = false) override;
     QString saveFileName(const QString& folder, const QString& filter) override;
     QString openFileName(const QString& folder, const QString& filter) override;
-    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial) override;
     void askAside(const QString& text, std::function<void(Answer)> answered) override;
     void notice(const QString& text) override;
 

@@ -7,10 +7,10 @@
 #include "mainwindow.h"
 #include "operationguard.h"
 #include "quitonsignals.h"
-#include "tgrafici.h"
 #include "tcplink.h"
 #include "tglmod.h"
 #include "tglobal.h"
+#include "tgrafici.h"
 #include "tncomm32.h"
 #include "tsa.h"
 
@@ -35,8 +35,8 @@ bool AsksOnlyForText(int argc, char* argv[])
             ++i;
             continue;
         }
-        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-?" || argument == "-v" ||
-            argument == "--version")
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-?" ||
+            argument == "-v" || argument == "--version")
             return true;
     }
     return false;
@@ -47,27 +47,34 @@ bool AsksOnlyForText(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     using namespace lumetra;
-    const std::unique_ptr<QCoreApplication> application =
-        AsksOnlyForText(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = AsksOnlyForText(argc, argv)
+                                                              ? std::make_unique<QCoreApplication>(argc, argv)
+                                                              : std::make_unique<QApplication>(argc, argv);
     QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Configures, programs and maintains LED sign installations."));
+    parser.setApplicationDescription(
+        QStringLiteral("Configures, programs and maintains LED sign installations."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("The folder of the program's own files."),
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("The folder of the program's own files."),
                                      QStringLiteral("DIR"));
-    const QCommandLineOption simulated(QStringLiteral("simulated-sign"),
-                                       QStringLiteral("Start a simulated sign and connect to it (its connection is never saved)."));
+    const QCommandLineOption simulated(
+        QStringLiteral("simulated-sign"),
+        QStringLiteral("Start a simulated sign and connect to it (its connection is never saved)."));
     parser.addOptions({dataDir, simulated});
-    parser.addPositionalArgument(QStringLiteral("word"), QStringLiteral("A service word."), QStringLiteral("[word]"));
+    parser.addPositionalArgument(QStringLiteral("word"), QStringLiteral("A service word."),
+                                 QStringLiteral("[word]"));
     parser.process(app);
 
-    config::TGlobal global(config::DataFolder::resolve(parser.value(dataDir), QCoreApplication::applicationDirPath()));
+    config::TGlobal global(
+        config::DataFolder::resolve(parser.value(dataDir), QCoreApplication::applicationDirPath()));
     // A data folder that is not there yet is made; a file in its place is refused, as by lumetra-cli.
-    if (QString error; !config::DataFolder::check(global.DataFolder, config::DataFolder::Missing::Created, error)) {
+    if (QString error;
+        !config::DataFolder::check(global.DataFolder, config::DataFolder::Missing::Created, error)) {
         QTextStream(stderr) << "lumetra: " << error << Qt::endl;
         return 2;
     }
@@ -85,7 +92,8 @@ int main(int argc, char* argv[])
 
     const graphics::LedFont font = graphics::LedFont::fromDataFolder(global.DataFolder);
     graphics::TGrafici grafici(global.DataFolder, clock);
-    app::TForm1 window({global, clock, sa, glmod, lan, guard, prompter, grafici, font, parser.positionalArguments()});
+    app::TForm1 window(
+        {global, clock, sa, glmod, lan, guard, prompter, grafici, font, parser.positionalArguments()});
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))

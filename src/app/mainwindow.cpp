@@ -1,16 +1,16 @@
 #include "mainwindow.h"
 
 #include "configurationactions.h"
-#include "connectionsettings.h"
 #include "configurationexchange.h"
-#include "firmwarefiles.h"
+#include "connectionsettings.h"
 #include "do540page.h"
-#include "oskapage.h"
+#include "firmwarefiles.h"
 #include "inifile.h"
 #include "lineconfpage.h"
 #include "link.h"
 #include "newaction.h"
 #include "operationguard.h"
+#include "oskapage.h"
 #include "prompter.h"
 #include "quietupdate.h"
 #include "simulatedsign.h"
@@ -46,12 +46,15 @@ constexpr int MaxSimulatedDisplays = 10;
 
 TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     : QMainWindow(parent), deps_(deps),
-      configuration_(new config::ConfigurationActions(layout_, state_, deps.guard, deps.prompter, deps.global, settings_, this))
+      configuration_(new config::ConfigurationActions(layout_, state_, deps.guard, deps.prompter, deps.global,
+                                                      settings_, this))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Lumetra"));
     simulatedSign_ = new SimulatedSign(this);
-    pages_ = std::make_unique<PageSet>(PageContext{layout_, state_, deps.guard, deps.clock, deps.prompter, deps.global, deps.grafici, deps_.font}, this);
+    pages_ = std::make_unique<PageSet>(PageContext{layout_, state_, deps.guard, deps.clock, deps.prompter,
+                                                   deps.global, deps.grafici, deps_.font},
+                                       this);
     hostPages();
     buildActions();
     buildStatusBar();
@@ -66,7 +69,8 @@ TForm1::TForm1(const MainWindowDeps& deps, QWidget* parent)
     configuration_->exchange().startSystemUpdate = [this] { pages_->systemUpdate->UpdateSystem(); };
     // The service page's configuration check sends as "Send" does.
     pages_->oska->sendConfiguration = [this] {
-        return configuration_->exchange().InviaConfigurazione() == config::ConfigurationExchange::SendResult::Sent;
+        return configuration_->exchange().InviaConfigurazione() ==
+               config::ConfigurationExchange::SendResult::Sent;
     };
     pages_->oska->configurationRecord = [this] { return config::BuildConfigurationRecord(layout_); };
     // Files of every kind, named with their versions, are looked for in the Driver folder; the
@@ -118,8 +122,10 @@ void TForm1::hostPages()
 
     config::LineConfPage* lineConf = pages_->lineConf;
     connect(lineConf, &config::LineConfPage::edited, this, &TForm1::layoutEdited);
-    connect(lineConf, &config::LineConfPage::readRequested, configuration_, &config::ConfigurationActions::LeggiConfigurazioneExecute);
-    connect(lineConf, &config::LineConfPage::sendRequested, configuration_, &config::ConfigurationActions::InviaConfigurazioneExecute);
+    connect(lineConf, &config::LineConfPage::readRequested, configuration_,
+            &config::ConfigurationActions::LeggiConfigurazioneExecute);
+    connect(lineConf, &config::LineConfPage::sendRequested, configuration_,
+            &config::ConfigurationActions::InviaConfigurazioneExecute);
     connect(lineConf, &config::LineConfPage::tilePressed, this, [this] { blinkPhase_ = 0; });
 
     // Queued: an update offered by a read ends before the read that follows it starts.
@@ -128,13 +134,16 @@ void TForm1::hostPages()
 
     timing::Do540Page* do540 = pages_->do540;
     connect(do540, &timing::Do540Page::edited, this, &TForm1::layoutEdited);
-    connect(do540, &timing::Do540Page::readRequested, configuration_, &config::ConfigurationActions::LeggiConfigurazioneExecute);
-    connect(do540, &timing::Do540Page::sendRequested, configuration_, &config::ConfigurationActions::InviaConfigurazioneExecute);
+    connect(do540, &timing::Do540Page::readRequested, configuration_,
+            &config::ConfigurationActions::LeggiConfigurazioneExecute);
+    connect(do540, &timing::Do540Page::sendRequested, configuration_,
+            &config::ConfigurationActions::InviaConfigurazioneExecute);
 }
 
 void TForm1::buildActions()
 {
-    const auto action = [this](const QString& text, const char* name, auto slot, const QKeySequence& keys = {}) {
+    const auto action = [this](const QString& text, const char* name, auto slot,
+                               const QKeySequence& keys = {}) {
         QAction* a = widgets::NewAction(this, text, name, keys);
         connect(a, &QAction::triggered, this, slot);
         addAction(a);
@@ -145,17 +154,23 @@ void TForm1::buildActions()
     // Exit closes as the close button does: the settings are saved, unsaved work is asked about.
     QAction* exit = action(QStringLiteral("Exit"), "Exit", [this] { close(); });
     QAction* setup = action(QStringLiteral("Setup"), "Action1", &TForm1::Action1Execute);
-    QAction* simulator = action(QStringLiteral("Start simulated sign"), "StartSimulatedSign", [this] { StartSimulatedSign(); });
+    QAction* simulator = action(QStringLiteral("Start simulated sign"), "StartSimulatedSign",
+                                [this] { StartSimulatedSign(); });
     QAction* about = action(QStringLiteral("About"), "About", [this] {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("About"), deps_.global.Versione, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("About"), deps_.global.Versione,
+                        QMessageBox::Ok, this);
         box.exec();
     });
-    QAction* factory = action(QStringLiteral("Factory mode"), "Sblocca1", [this] { state_.FactoryMode = !state_.FactoryMode; },
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F7));
-    QAction* advanced = action(QStringLiteral("Advanced mode"), "SbloccaAvanzato", [this] {
-        if (state_.FactoryMode)
-            state_.AdvancedMode = !state_.AdvancedMode;
-    }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8));
+    QAction* factory = action(
+        QStringLiteral("Factory mode"), "Sblocca1", [this] { state_.FactoryMode = !state_.FactoryMode; },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F7));
+    QAction* advanced = action(
+        QStringLiteral("Advanced mode"), "SbloccaAvanzato",
+        [this] {
+            if (state_.FactoryMode)
+                state_.AdvancedMode = !state_.AdvancedMode;
+        },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8));
     // Not while an operation runs: each opens a dialog, changes the link under the exchange or
     // changes which pages show.
     idle_.add({setup, simulator, about, exit, factory, advanced});
@@ -323,7 +338,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     // The window stays until the running operation has ended: it works on what closing would free.
     if (deps_.guard.Busy()) {
         closeAfterOperation_ = true;
-        statusBar()->showMessage(QStringLiteral("Lumetra closes once the running operation has ended."), 4000);
+        statusBar()->showMessage(QStringLiteral("Lumetra closes once the running operation has ended."),
+                                 4000);
         event->ignore();
         return;
     }
@@ -372,7 +388,8 @@ void TForm1::notifyLayout(widgets::LayoutChange change)
 
 widgets::PageState TForm1::pageState() const
 {
-    return {state_.Online, deps_.guard.Busy(), false, state_.FactoryMode, blinkPhase_, state_.FactoryMode && state_.AdvancedMode};
+    return {state_.Online,      deps_.guard.Busy(), false,
+            state_.FactoryMode, blinkPhase_,        state_.FactoryMode && state_.AdvancedMode};
 }
 
 void TForm1::pageChanged(int index)
@@ -419,7 +436,8 @@ void TForm1::watchLanConnection()
     const bool open = deps_.lan.isOpen();
     if (lanWasOpen_ && !open && deps_.sa.UseLan && state_.Online) {
         state_.Online = false;
-        deps_.prompter.notice(QStringLiteral("The connection to the sign was lost: read the configuration to go online again."));
+        deps_.prompter.notice(QStringLiteral(
+            "The connection to the sign was lost: read the configuration to go online again."));
     }
     lanWasOpen_ = open;
 }
@@ -435,8 +453,10 @@ bool TForm1::StartSimulatedSign()
     // The installation the window's layout describes, so that what it shows is what the sign has.
     // A sign has at most ten displays: a larger layout gets ten, laid out as the sign lays them.
     const bool fits = layout_.ColumnCount * layout_.RowCount <= MaxSimulatedDisplays;
-    QStringList options = fits ? QStringList{QStringLiteral("--layout"), QStringLiteral("%1x%2").arg(layout_.ColumnCount).arg(layout_.RowCount)}
-                               : QStringList{QStringLiteral("--displays"), QString::number(MaxSimulatedDisplays)};
+    QStringList options =
+        fits ? QStringList{QStringLiteral("--layout"),
+                           QStringLiteral("%1x%2").arg(layout_.ColumnCount).arg(layout_.RowCount)}
+             : QStringList{QStringLiteral("--displays"), QString::number(MaxSimulatedDisplays)};
     if (screen)
         options.append(QStringLiteral("--window"));
     if (!simulatedSign_->start(error, options)) {
@@ -473,13 +493,17 @@ void TForm1::refreshStatusBar()
                                                 : QStringLiteral("color: #FF0000; font-weight: bold;"));
     }
     const QString file = configuration_->currentConfigFile();
-    widgets::SetText(panels_[1], device::ConnectionIndicatorText(device::ConnectionOf(deps_.sa), deps_.lan.isOpen()));
+    widgets::SetText(panels_[1],
+                     device::ConnectionIndicatorText(device::ConnectionOf(deps_.sa), deps_.lan.isOpen()));
     widgets::SetText(panels_[2], file);
-    widgets::SetText(panels_[3], QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
-    widgets::SetText(panels_[4], QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+    widgets::SetText(panels_[3],
+                     QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
+    widgets::SetText(panels_[4],
+                     QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
     // "file.vis - [Lumetra 1.2.3]"; with no file, the version alone.
     const QString title = file.isEmpty() ? deps_.global.VersioneBreve
-                                         : QFileInfo(file).fileName() + QStringLiteral(" - [") + deps_.global.VersioneBreve + QStringLiteral("]");
+                                         : QFileInfo(file).fileName() + QStringLiteral(" - [") +
+                                               deps_.global.VersioneBreve + QStringLiteral("]");
     setWindowTitle(title + (usingSimulatedSign_ ? QStringLiteral(" - simulated sign") : QString()));
 }
 
@@ -497,15 +521,17 @@ void TForm1::Timer1Timer()
     for (qsizetype i = 0; i < pages_->all.size(); ++i) {
         state.current = i == currentPage_;
         pages_->all[i]->tick(state);
-        if (const bool shown = pages_->all[i]->shown(state); shown != tabs_->isTabVisible(static_cast<int>(i)))
+        if (const bool shown = pages_->all[i]->shown(state);
+            shown != tabs_->isTabVisible(static_cast<int>(i)))
             tabs_->setTabVisible(static_cast<int>(i), shown);
     }
     refreshStatusBar();
     UpdateOnlineControls();
     // The progress follows the title while a transfer runs; otherwise nothing is added to it.
-    QApplication::setApplicationDisplayName(progress_->isVisible()
-                                                ? QStringLiteral("Lumetra %1 %").arg(progress_->value() * 100 / qMax(1, progress_->maximum()))
-                                                : QString());
+    QApplication::setApplicationDisplayName(
+        progress_->isVisible()
+            ? QStringLiteral("Lumetra %1 %").arg(progress_->value() * 100 / qMax(1, progress_->maximum()))
+            : QString());
 }
 
 } // namespace lumetra::app

@@ -2,10 +2,10 @@
 
 #include "appsettings.h"
 #include "busyindication.h"
-#include "whilebusy.h"
 #include "ledfont.h"
 #include "pageset.h"
 #include "systemlayout.h"
+#include "whilebusy.h"
 #include "windowpage.h"
 #include "windowstate.h"
 
@@ -55,9 +55,9 @@ struct MainWindowDeps {
     device::OperationGuard& guard;
     config::Prompter& prompter;
     graphics::TGrafici& grafici; // the display's geometry and its images folder
-    graphics::LedFont font; // the sign's font, loaded once (its glyphs are shared, not copied)
-    QStringList arguments; // the command line, without the program
-    bool demo = false;     // a demonstration run: the settings file is left as it is
+    graphics::LedFont font;      // the sign's font, loaded once (its glyphs are shared, not copied)
+    QStringList arguments;       // the command line, without the program
+    bool demo = false;           // a demonstration run: the settings file is left as it is
 };
 
 // The main window: it hosts the pages, the tool bar, the menus and the status bar, runs the 100 ms

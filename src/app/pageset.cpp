@@ -2,16 +2,16 @@
 
 #include "diagnosticpage.h"
 #include "do540page.h"
+#include "firmwarefiles.h"
 #include "imagepage.h"
 #include "lineconfpage.h"
-#include "firmwarefiles.h"
 #include "memorypage.h"
 #include "oskapage.h"
 #include "programpaths.h"
 #include "programspage.h"
+#include "systemcheckpage.h"
 #include "systemlayout.h"
 #include "textpageview.h"
-#include "systemcheckpage.h"
 #include "tglobal.h"
 #include "tgrafici.h"
 #include "updatesystempage.h"
@@ -30,8 +30,10 @@ PageSet::PageSet(const PageContext& c, QWidget* parent)
     };
     // The program files, shared by the page that edits them and the page that sends them.
     auto* programPaths = new programs::ProgramPaths(parent);
-    auto* programsPage = new programs::ProgramsPage(c.layout, c.state, c.guard, c.clock, c.prompter, c.grafici, *programPaths, parent);
-    auto* memoryPage = new programs::MemoryPage(c.layout, c.state, c.guard, c.prompter, c.grafici, *programPaths, parent);
+    auto* programsPage = new programs::ProgramsPage(c.layout, c.state, c.guard, c.clock, c.prompter,
+                                                    c.grafici, *programPaths, parent);
+    auto* memoryPage =
+        new programs::MemoryPage(c.layout, c.state, c.guard, c.prompter, c.grafici, *programPaths, parent);
     // Steps are shown and programs run at the brightness of the text page's slider.
     programsPage->brightness = memoryPage->brightness = [text = text] { return text->brightness(); };
     systemUpdate = new maintenance::UpdateSystemPage(c.guard, c.clock, c.prompter, c.global, parent);

@@ -29,7 +29,7 @@ class TextPageView;
 namespace lumetra::maintenance {
 class OskaPage;
 class UpdateSystemPage;
-}
+} // namespace lumetra::maintenance
 
 namespace lumetra::timing {
 class Do540Page;

@@ -22,7 +22,8 @@ bool SimulatedSign::start(QString& error, const QStringList& options)
 {
     if (running())
         return true;
-    process_.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumetra-sign")));
+    process_.setProgram(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumetra-sign")));
     process_.setArguments(QStringList{QStringLiteral("--lan"), QStringLiteral("0")} + options);
     process_.start();
     if (!process_.waitForStarted(3000)) {
@@ -30,7 +31,8 @@ bool SimulatedSign::start(QString& error, const QStringList& options)
         return false;
     }
     QByteArray output;
-    const QRegularExpression endpoint(QStringLiteral("^lan (\\S+):(\\d+)$"), QRegularExpression::MultilineOption);
+    const QRegularExpression endpoint(QStringLiteral("^lan (\\S+):(\\d+)$"),
+                                      QRegularExpression::MultilineOption);
     for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
         process_.waitForReadyRead(100);
         output += process_.readAllStandardOutput();

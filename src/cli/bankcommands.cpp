@@ -3,8 +3,8 @@
 
 #include "bankeraser.h"
 #include "bankheader.h"
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "cp1252.h"
 #include "programrunner.h"
@@ -50,19 +50,24 @@ int List(CliSession& session, int across, int down)
         return BankFailed(session, NotAnswering);
     QTextStream& out = session.out();
     out << QStringLiteral("%1  %2 %3  %4  %5\n")
-               .arg(QStringLiteral("bank"), QStringLiteral("name").leftJustified(24), QStringLiteral("size %").rightJustified(8),
-                    QStringLiteral("date").leftJustified(19), QStringLiteral("compatible"));
+               .arg(QStringLiteral("bank"), QStringLiteral("name").leftJustified(24),
+                    QStringLiteral("size %").rightJustified(8), QStringLiteral("date").leftJustified(19),
+                    QStringLiteral("compatible"));
     for (int i = 0; i < ProgramBanks; ++i) {
         const QStringList info = infos.value(i).split(QLatin1Char(';'));
         const bool empty = names.value(i).isEmpty();
         // A bank that did not answer is not said to be empty.
-        const QString none = glmod.UnansweredBanks.contains(i + 1) ? QStringLiteral("(no answer)") : QStringLiteral("-");
+        const QString none =
+            glmod.UnansweredBanks.contains(i + 1) ? QStringLiteral("(no answer)") : QStringLiteral("-");
         out << QStringLiteral("%1  %2 %3  %4  %5\n")
                    .arg(i + 1, 4)
                    .arg((empty ? none : names.value(i)).leftJustified(24))
                    .arg((empty ? QStringLiteral("-") : info.value(0)).rightJustified(8))
-                   .arg((empty || info.value(1).isEmpty() ? QStringLiteral("-") : info.value(1)).leftJustified(19))
-                   .arg(empty ? QStringLiteral("-") : info.value(2) == QLatin1String("1") ? QStringLiteral("yes") : QStringLiteral("no"));
+                   .arg((empty || info.value(1).isEmpty() ? QStringLiteral("-") : info.value(1))
+                            .leftJustified(19))
+                   .arg(empty                                 ? QStringLiteral("-")
+                        : info.value(2) == QLatin1String("1") ? QStringLiteral("yes")
+                                                              : QStringLiteral("no"));
     }
     out.flush();
     return Success;
@@ -95,12 +100,13 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
     const bool sent = glmod.SendFile(data, device::ToCp1252(name), time);
     session.progress().finish();
     if (sent && glmod.StoredWithoutAcknowledgement)
-        session.err() << "note: the sign did not acknowledge the end of the file, but the bank's header holds it: it is stored"
+        session.err() << "note: the sign did not acknowledge the end of the file, but the bank's header "
+                         "holds it: it is stored"
                       << Qt::endl;
     // "Nothing to store" is the sign declining the file: the bank does not hold what was asked.
     if (sent && glmod.NothingStored) {
-        session.err() << "The sign answered that it had nothing to store (0x11): " << path << " was not stored"
-                      << Qt::endl;
+        session.err() << "The sign answered that it had nothing to store (0x11): " << path
+                      << " was not stored" << Qt::endl;
         return ReplyError;
     }
     return sent ? Success : BankFailed(session, CommunicationError);
@@ -130,10 +136,13 @@ int Read(CliSession& session, int bank, const QString& path)
 int Erased(CliSession& session, const BankEraser& eraser)
 {
     switch (eraser.failure()) {
-    case BankEraser::Failure::None: return Success;
+    case BankEraser::Failure::None:
+        return Success;
     case BankEraser::Failure::Busy:
-    case BankEraser::Failure::Link: return LinkError;
-    case BankEraser::Failure::Reply: break;
+    case BankEraser::Failure::Link:
+        return LinkError;
+    case BankEraser::Failure::Reply:
+        break;
     }
     QStringList banks;
     for (int bank : eraser.failedBanks())
@@ -179,7 +188,8 @@ int Run(CliSession& session, int bank, int brightness)
 {
     StderrPrompter messages(session.err());
     ProgramRunner runner(session.guard(), messages);
-    runner.setSettings(session.operation(ProgramRunner::Address, ProgramRunner::TimeOut, ProgramRunner::Tries));
+    runner.setSettings(
+        session.operation(ProgramRunner::Address, ProgramRunner::TimeOut, ProgramRunner::Tries));
     const bool sent = bank == 0 ? runner.Stop(brightness) : runner.Run(bank, brightness);
     return sent ? Success : LinkError;
 }
@@ -198,7 +208,8 @@ int RunBank(CliSession& session, CliArguments& args)
     const bool allBanks = args.takeFlag(QStringLiteral("--all-banks"));
     const QString name = args.takeValue(QStringLiteral("--name"));
     const QString out = args.takeValue(QStringLiteral("--out"));
-    const QString file = action == QLatin1String("write") ? args.takePositional(QStringLiteral("FILE")) : QString();
+    const QString file =
+        action == QLatin1String("write") ? args.takePositional(QStringLiteral("FILE")) : QString();
     // Positional words are taken once the options are, so that no option's value is taken for one.
     const int bank = run ? args.takePositional(QStringLiteral("N")).toInt() : bankOption;
     const bool erase = action == QLatin1String("erase");
@@ -208,7 +219,8 @@ int RunBank(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--all-programs and --all-banks exclude each other"));
     else if (erase && (allPrograms || allBanks) && bank != 0)
         args.fail(QStringLiteral("--bank and --all-programs or --all-banks exclude each other"));
-    else if (!run && action != QLatin1String("list") && action != QLatin1String("stop") && bank == 0 && !(erase && (allPrograms || allBanks)))
+    else if (!run && action != QLatin1String("list") && action != QLatin1String("stop") && bank == 0 &&
+             !(erase && (allPrograms || allBanks)))
         args.fail(QStringLiteral("--bank is missing"));
     if (action == QLatin1String("read") && out.isEmpty())
         args.fail(QStringLiteral("--out is missing"));

@@ -36,7 +36,10 @@ int WriteLevels(CliSession& session, const QString& text, const QString& configP
 {
     std::array<int, 3> levels{};
     if (!ParseLevels(text, levels))
-        return session.usageFailed(QStringLiteral("--levels takes three percentages from %1 to %2, such as 40,70,100").arg(MinLux).arg(MaxLux));
+        return session.usageFailed(
+            QStringLiteral("--levels takes three percentages from %1 to %2, such as 40,70,100")
+                .arg(MinLux)
+                .arg(MaxLux));
     if (configPath.isEmpty())
         return session.usageFailed(QStringLiteral("--levels needs --config FILE.vis"));
     config::SystemLayout layout;
@@ -83,7 +86,9 @@ int RunClear(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     StderrPrompter prompter(session.err());
-    return text::DisplayClearer(session.guard(), session.clock(), prompter).Clear(brightness, height) ? Success : LinkError;
+    return text::DisplayClearer(session.guard(), session.clock(), prompter).Clear(brightness, height)
+               ? Success
+               : LinkError;
 }
 
 } // namespace lumetra::cli

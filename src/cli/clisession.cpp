@@ -31,8 +31,9 @@ bool CliSession::configure(QString& error)
     }
     // A folder named with --data-dir must be one; the usual one need not be made yet.
     const QString folder = dataFolder();
-    if (!config::DataFolder::check(folder, options_.dataDir.isEmpty() ? config::DataFolder::Missing::Allowed
-                                                                      : config::DataFolder::Missing::Refused,
+    if (!config::DataFolder::check(folder,
+                                   options_.dataDir.isEmpty() ? config::DataFolder::Missing::Allowed
+                                                              : config::DataFolder::Missing::Refused,
                                    error))
         return false;
     if (!options_.serial.isEmpty()) {
@@ -62,8 +63,9 @@ bool CliSession::configure(QString& error)
             QStringList lines;
             for (const config::ReplacedSetting& setting : std::as_const(replaced))
                 lines.append(setting.problem());
-            error = QStringLiteral("%1 holds connection values that cannot be used:\n  %2\nnothing was opened: correct "
-                                   "them (Setup in the window) or give --serial or --lan")
+            error = QStringLiteral(
+                        "%1 holds connection values that cannot be used:\n  %2\nnothing was opened: correct "
+                        "them (Setup in the window) or give --serial or --lan")
                         .arg(path, lines.join(QStringLiteral("\n  ")));
             return false;
         }
@@ -79,7 +81,8 @@ QString CliSession::dataFolder() const
 
 device::OperationSettings CliSession::operation(int address, int timeOut, int retries) const
 {
-    return {address, options_.timeout >= 0 ? options_.timeout : timeOut, options_.retries >= 0 ? options_.retries : retries};
+    return {address, options_.timeout >= 0 ? options_.timeout : timeOut,
+            options_.retries >= 0 ? options_.retries : retries};
 }
 
 int CliSession::replyFailed(const QString& message, const device::TSA& engine)
@@ -122,7 +125,8 @@ int CliSession::loadConfiguration(const QString& path, config::SystemLayout& lay
     if (!config::VisFile::load(path, layout, &error, &problems))
         return usageFailed(error);
     if (!problems.isEmpty())
-        return usageFailed(config::IncompleteFileMessage(path, problems) + QStringLiteral(": nothing was sent."));
+        return usageFailed(config::IncompleteFileMessage(path, problems) +
+                           QStringLiteral(": nothing was sent."));
     return Success;
 }
 

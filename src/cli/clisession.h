@@ -24,8 +24,8 @@ enum ExitCode { Success = 0, UsageError = 2, LinkError = 3, ReplyError = 4 };
 
 // What the options before the command say.
 struct GlobalOptions {
-    QString serial;  // a device path or port number
-    QString lan;     // HOST:PORT
+    QString serial; // a device path or port number
+    QString lan;    // HOST:PORT
     QString dataDir;
     int timeout = -1; // ms; -1: each command's own
     int retries = -1; // -1: each command's own
@@ -56,8 +56,7 @@ public:
     device::OperationSettings operation(int address, int timeOut, int retries = 2) const;
 
     // Reports a link that cannot be opened; returns LinkError.
-    template <class Engine>
-    int linkFailed(const device::Operation<Engine>& link)
+    template <class Engine> int linkFailed(const device::Operation<Engine>& link)
     {
         err_ << link.failureText() << Qt::endl;
         return LinkError;
@@ -98,6 +97,7 @@ private:
 
 // The system's messages for requests that failed.
 inline const QString CommunicationError = QStringLiteral("Communication error");
-inline const QString NotAnswering = QStringLiteral("The display is not answering, please check the connection.");
+inline const QString NotAnswering =
+    QStringLiteral("The display is not answering, please check the connection.");
 
 } // namespace lumetra::cli

@@ -27,8 +27,8 @@ constexpr int ConfigurationTimeOut = 2000;
 
 void PrintLayout(QTextStream& out, const ConfigurationRecord& r)
 {
-    out << "columns " << r.Columns << " rows " << r.Rows << " vertical " << (r.Vertical ? 1 : 0) << " timing-mode "
-        << r.CronoMode << '\n';
+    out << "columns " << r.Columns << " rows " << r.Rows << " vertical " << (r.Vertical ? 1 : 0)
+        << " timing-mode " << r.CronoMode << '\n';
     out << "brightness " << r.Brightness[0] << ' ' << r.Brightness[1] << ' ' << r.Brightness[2] << '\n';
     for (int e = 0; e < qMin(r.Columns * r.Rows, ConfigurationRecord::Entries); ++e) {
         out << "display " << e + 1 << ": dim " << r.SlotDim[e] << " lines";
@@ -50,12 +50,16 @@ int SendFile(CliSession& session, const QString& path)
     config::ConfigurationExchange exchange(session.guard(), layout, state, prompter, global);
     using Result = config::ConfigurationExchange::SendResult;
     switch (exchange.InviaConfigurazione()) {
-    case Result::Sent: return Success;
+    case Result::Sent:
+        return Success;
     case Result::RepeatedLines:
-    case Result::UndefinedLines: return UsageError;
+    case Result::UndefinedLines:
+        return UsageError;
     case Result::LinkFailed:
-    case Result::Refused: return LinkError;
-    case Result::NotAnswering: return ReplyError;
+    case Result::Refused:
+        return LinkError;
+    case Result::NotAnswering:
+        return ReplyError;
     }
     return ReplyError;
 }
@@ -76,10 +80,13 @@ int RunConfig(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("read or send"));
     // "--hex" is a flag when reading and takes the block when sending.
-    const QString block = action == QLatin1String("send") ? args.takeValue(QStringLiteral("--hex")) : QString();
+    const QString block =
+        action == QLatin1String("send") ? args.takeValue(QStringLiteral("--hex")) : QString();
     const bool hex = action == QLatin1String("read") && args.takeFlag(QStringLiteral("--hex"));
     const QString out = args.takeValue(QStringLiteral("--out"));
-    const QString file = action == QLatin1String("send") && block.isEmpty() ? args.takePositional(QStringLiteral("FILE.vis")) : QString();
+    const QString file = action == QLatin1String("send") && block.isEmpty()
+                             ? args.takePositional(QStringLiteral("FILE.vis"))
+                             : QString();
     if (!args.finish())
         return session.usageFailed(args.error());
     if (!file.isEmpty())
@@ -100,7 +107,8 @@ int RunConfig(CliSession& session, CliArguments& args)
         const config::TGlobal global(QString{});
         if (const double version = device::ParseVersion(identity);
             version > 0 && static_cast<float>(version) < global.Percorsi.Power.Version)
-            session.err() << "note: " << identity << " has not been updated (the window offers the upgrade)" << Qt::endl;
+            session.err() << "note: " << identity << " has not been updated (the window offers the upgrade)"
+                          << Qt::endl;
         ConfigurationRecord record;
         if (!sa.ReadConfiguration(record))
             return session.requestFailed();
@@ -116,7 +124,8 @@ int RunConfig(CliSession& session, CliArguments& args)
         return session.usageFailed(QStringLiteral("config takes read or send"));
     const QByteArray bytes = QByteArray::fromHex(block.toLatin1());
     if (bytes.size() != ConfigurationRecord::BlockSize || bytes.toHex() != block.toLatin1().toLower())
-        return session.usageFailed(QStringLiteral("config send takes --hex with the 272-byte block as 544 hex digits"));
+        return session.usageFailed(
+            QStringLiteral("config send takes --hex with the 272-byte block as 544 hex digits"));
     DisplayOperation link(session.guard(), session.operation(17, ConfigurationTimeOut));
     if (!link.opened())
         return session.linkFailed(link);

@@ -1,7 +1,7 @@
 // decode: a captured byte stream, frame by frame.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "framedecoder.h"
 
@@ -25,15 +25,16 @@ int RunDecode(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     QByteArray stream;
-    if (QString error; !files::ReadUserFileOrStandardInput(path.isEmpty() ? QStringLiteral("-") : path, stream, error,
-                                                           CaptureLimit))
+    if (QString error; !files::ReadUserFileOrStandardInput(path.isEmpty() ? QStringLiteral("-") : path,
+                                                           stream, error, CaptureLimit))
         return session.usageFailed(error);
     if (hex) {
         QByteArray digits = stream;
         digits.replace("0x", "").replace("0X", "");
         for (qsizetype i = 0; i < digits.size(); ++i) {
             const char c = digits[i];
-            if (!std::isxdigit(static_cast<unsigned char>(c)) && !std::isspace(static_cast<unsigned char>(c)) && c != ',')
+            if (!std::isxdigit(static_cast<unsigned char>(c)) &&
+                !std::isspace(static_cast<unsigned char>(c)) && c != ',')
                 return session.usageFailed(QStringLiteral("%1 is not hex: \"%2\" at character %3")
                                                .arg(path.isEmpty() ? QStringLiteral("the input") : path)
                                                .arg(QString::fromLatin1(digits.mid(i, 12)).simplified())

@@ -1,8 +1,8 @@
 // firmware image: a firmware file (Motorola S-records) converted into the image a unit's boot
 // loader is given, written to a file; firmware update: that image written into the units.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "firmwarekind.h"
 #include "firmwareupdate.h"
@@ -12,12 +12,11 @@
 #include "interruptwatch.h"
 #include "operationguard.h"
 #include "srecordimage.h"
-#include "systemimage.h"
 #include "srecordreader.h"
 #include "stderrprompter.h"
+#include "systemimage.h"
 #include "tsa.h"
 #include "userfile.h"
-
 
 namespace lumetra::cli {
 
@@ -41,7 +40,8 @@ int Image(CliSession& session, CliArguments& args)
     QString error;
     if (!files::CheckNotAnInput(out, {file}, error))
         return session.usageFailed(error);
-    if (!maintenance::LoadFirmwareImage(file, *kind, image, error) || !files::WriteUserFile(out, image, error))
+    if (!maintenance::LoadFirmwareImage(file, *kind, image, error) ||
+        !files::WriteUserFile(out, image, error))
         return session.usageFailed(error);
     const maintenance::FirmwareFormat& format = maintenance::FormatOf(*kind);
     const auto start = format.startAddress;
@@ -50,8 +50,9 @@ int Image(CliSession& session, CliArguments& args)
                          .arg(image.size())
                          .arg(maintenance::SRecordReader::Hex(start, 4),
                               maintenance::SRecordReader::Hex(start + quint32(image.size()) - 1, 4),
-                              maintenance::FindInStream(image, format.family) ? QStringLiteral("holds")
-                                                                              : QStringLiteral("does not hold"),
+                              maintenance::FindInStream(image, format.family)
+                                  ? QStringLiteral("holds")
+                                  : QStringLiteral("does not hold"),
                               QLatin1String(format.family))
                   << Qt::endl;
     return Success;
@@ -76,7 +77,8 @@ int Update(CliSession& session, CliArguments& args)
     if (!moduleText.isEmpty()) {
         bool ok = false;
         module = moduleText.toInt(&ok);
-        if (!ok || module < 1 || module > maintenance::LedPerDisplay || kind != maintenance::FirmwareKind::Led)
+        if (!ok || module < 1 || module > maintenance::LedPerDisplay ||
+            kind != maintenance::FirmwareKind::Led)
             args.fail(QStringLiteral("--module takes an LED module 1..6, with --kind led"));
     }
     if (!args.finish())
@@ -101,15 +103,18 @@ int Update(CliSession& session, CliArguments& args)
     const maintenance::InteractiveUpdate::Outcome outcome = update.run(*kind, file, image, wake);
     session.progress().finish();
     switch (outcome) {
-    case maintenance::InteractiveUpdate::Outcome::NotStarted: return LinkError; // the prompter said why
-    case maintenance::InteractiveUpdate::Outcome::Failed: return session.replyFailed(update.error(), session.sa());
+    case maintenance::InteractiveUpdate::Outcome::NotStarted:
+        return LinkError; // the prompter said why
+    case maintenance::InteractiveUpdate::Outcome::Failed:
+        return session.replyFailed(update.error(), session.sa());
     case maintenance::InteractiveUpdate::Outcome::Stopped:
         session.err() << "Update stopped; every unit was released." << Qt::endl;
         return ReplyError;
     case maintenance::InteractiveUpdate::Outcome::NotTaken:
         session.err() << update.report(*kind, file, image) << Qt::endl;
         return ReplyError;
-    case maintenance::InteractiveUpdate::Outcome::Done: break;
+    case maintenance::InteractiveUpdate::Outcome::Done:
+        break;
     }
     session.out() << update.report(*kind, file, image) << Qt::endl;
     return Success;

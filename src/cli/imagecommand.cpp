@@ -23,7 +23,8 @@ int ImportPicture(CliSession& session, CliArguments& args)
 {
     const QString configPath = args.takeValue(QStringLiteral("--config"));
     const QString outPath = args.takeValue(QStringLiteral("--out"));
-    const int threshold = args.takeInt(QStringLiteral("--threshold"), graphics::PictureImport::DefaultThreshold, 0, 255);
+    const int threshold =
+        args.takeInt(QStringLiteral("--threshold"), graphics::PictureImport::DefaultThreshold, 0, 255);
     const bool reverse = args.takeFlag(QStringLiteral("--reverse"));
     const QString picturePath = args.takePositional(QStringLiteral("PICTURE"));
     if (configPath.isEmpty())
@@ -37,8 +38,9 @@ int ImportPicture(CliSession& session, CliArguments& args)
     // target that may not be replaced (a folder, a device, a FIFO).
     const bool bitmap = QFileInfo(outPath).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
     QString error;
-    if (!(bitmap ? files::CheckWritableTarget(outPath, error) : graphics::CheckPictureTarget(outPath, error))
-        || !files::CheckNotAnInput(outPath, {picturePath, configPath}, error))
+    if (!(bitmap ? files::CheckWritableTarget(outPath, error)
+                 : graphics::CheckPictureTarget(outPath, error)) ||
+        !files::CheckNotAnInput(outPath, {picturePath, configPath}, error))
         return session.usageFailed(error);
 
     config::SystemLayout layout;
@@ -62,9 +64,9 @@ int ImportPicture(CliSession& session, CliArguments& args)
     if (!written)
         return session.usageFailed(error);
     const QSize placed = import.pictureSize();
-    session.out() << QDir::toNativeSeparators(outPath) << ": " << page.width() << " x " << page.height() << ", the picture "
-                  << placed.width() << " x " << placed.height() << " at " << import.offset().x() << ", " << import.offset().y()
-                  << Qt::endl;
+    session.out() << QDir::toNativeSeparators(outPath) << ": " << page.width() << " x " << page.height()
+                  << ", the picture " << placed.width() << " x " << placed.height() << " at "
+                  << import.offset().x() << ", " << import.offset().y() << Qt::endl;
     return Success;
 }
 

@@ -1,7 +1,7 @@
 // image send: a monochrome bitmap file straight to the graphic display.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "imagesender.h"
 #include "stderrprompter.h"

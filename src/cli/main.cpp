@@ -1,7 +1,7 @@
 // lumetra-cli: drives an LED sign installation from the command line.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "standardoutput.h"
 
@@ -15,7 +15,8 @@ namespace {
 QString Usage()
 {
     QString text = QStringLiteral(
-        "Usage: lumetra-cli [--serial DEVICE | --lan HOST:PORT] [--data-dir DIR] [--timeout MS] [--retries N]\n"
+        "Usage: lumetra-cli [--serial DEVICE | --lan HOST:PORT] [--data-dir DIR] [--timeout MS] [--retries "
+        "N]\n"
         "                   COMMAND ...\n"
         "\n"
         "Drives an LED sign installation over a serial line or the LAN. Without --serial or --lan the\n"
@@ -26,10 +27,10 @@ QString Usage()
         "Commands:\n");
     for (const Command& command : Commands())
         text += QStringLiteral("  %1\n").arg(command.synopsis);
-    text += QStringLiteral(
-        "\n'lumetra-cli COMMAND --help' tells more about a command.\n"
-        "Exit codes: 0 success, 2 usage or a file that cannot be read or written, 3 the link cannot be opened,\n"
-        "4 no answer, a wrong one, or a refusal by the sign.\n");
+    text += QStringLiteral("\n'lumetra-cli COMMAND --help' tells more about a command.\n"
+                           "Exit codes: 0 success, 2 usage or a file that cannot be read or written, 3 the "
+                           "link cannot be opened,\n"
+                           "4 no answer, a wrong one, or a refusal by the sign.\n");
     return text;
 }
 
@@ -61,8 +62,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     const Command* command = FindCommand(name);
     if (help) {
-        out << (command != nullptr ? QStringLiteral("Usage: lumetra-cli %1\n\n%2\n").arg(command->synopsis, command->help)
-                                   : Usage());
+        out << (command != nullptr
+                    ? QStringLiteral("Usage: lumetra-cli %1\n\n%2\n").arg(command->synopsis, command->help)
+                    : Usage());
         return Success;
     }
     if (command == nullptr) {

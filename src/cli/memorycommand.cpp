@@ -1,7 +1,7 @@
 // memory write: a file into a memory area of the units.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 
 #include "userfile.h"

@@ -1,8 +1,8 @@
 // names: the competitors' names file built from a spreadsheet, sent to the sign, stored in its
 // names bank, read back, kept in step with the spreadsheet, and saved as a spreadsheet.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "interruptwatch.h"
 #include "stderrprompter.h"
@@ -40,7 +40,8 @@ NamesSettings TakeSettings(CliArguments& args)
             return fallback;
         const int column = NamesSettings::ColumnOf(given);
         if (column == NamesSettings::BadColumn || (column == NamesSettings::NoColumn && !noneAllowed))
-            args.fail(QStringLiteral("%1 takes a column letter A..Z%2").arg(name, noneAllowed ? QStringLiteral(" or -") : QString()));
+            args.fail(QStringLiteral("%1 takes a column letter A..Z%2")
+                          .arg(name, noneAllowed ? QStringLiteral(" or -") : QString()));
         return column;
     };
     s.numberColumn = column("--number-col", 0, true);
@@ -93,7 +94,8 @@ int Build(CliSession& session, const NamesSettings& settings, bool strict, Names
         return session.usageFailed(build.error);
     TellBuild(session, build, strict);
     if (strict && !build.unshowable.isEmpty())
-        return session.usageFailed(timing::UnshowableCount(build.unshowable.size()) + QStringLiteral("; nothing was written or sent"));
+        return session.usageFailed(timing::UnshowableCount(build.unshowable.size()) +
+                                   QStringLiteral("; nothing was written or sent"));
     if (build.image.isEmpty())
         return session.usageFailed(NoNames(settings));
     return Success;
@@ -117,10 +119,13 @@ int Finished(CliSession& session, const NamesSender& sender)
 {
     session.progress().finish();
     switch (sender.failure()) {
-    case NamesSender::Failure::None: return Success;
+    case NamesSender::Failure::None:
+        return Success;
     case NamesSender::Failure::Busy:
-    case NamesSender::Failure::Link: return LinkError;
-    case NamesSender::Failure::Reply: break;
+    case NamesSender::Failure::Link:
+        return LinkError;
+    case NamesSender::Failure::Reply:
+        break;
     }
     return ReplyError;
 }
@@ -135,8 +140,9 @@ int BuildFile(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     // Said before the spreadsheet is read: a FIFO or a device is never written.
-    if (QString error; out != QLatin1String("-") && (!files::CheckWritableTarget(out, error)
-                                                      || !files::CheckNotAnInput(out, {c.settings.sheetFile}, error)))
+    if (QString error;
+        out != QLatin1String("-") && (!files::CheckWritableTarget(out, error) ||
+                                      !files::CheckNotAnInput(out, {c.settings.sheetFile}, error)))
         return session.usageFailed(error);
     NamesBuild build;
     if (const int refused = Build(session, c.settings, c.strict, build); refused != Success)
@@ -145,8 +151,8 @@ int BuildFile(CliSession& session, CliArguments& args)
     if (QString error; !files::WriteUserFileOrStandardOutput(out, build.image, error))
         return session.usageFailed(error);
     if (out != QLatin1String("-"))
-        session.out() << QDir::toNativeSeparators(out) << ": " << build.entries.size() << " competitors, " << build.image.size()
-                      << " bytes" << Qt::endl;
+        session.out() << QDir::toNativeSeparators(out) << ": " << build.entries.size() << " competitors, "
+                      << build.image.size() << " bytes" << Qt::endl;
     return Success;
 }
 
@@ -161,19 +167,23 @@ int Send(CliSession& session, CliArguments& args, bool asProgramFile)
         return refused;
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
-    if (const QString note = timing::NamesProgramNameNote(c.settings.sheetFile); asProgramFile && !note.isEmpty())
+    if (const QString note = timing::NamesProgramNameNote(c.settings.sheetFile);
+        asProgramFile && !note.isEmpty())
         session.err() << "note: " << note << Qt::endl;
     StderrPrompter messages(session.err());
     NamesSender sender(session.guard(), messages);
     sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
-    const bool sent = asProgramFile ? sender.LoadNamesFile(build.image, c.settings.sheetFile) : sender.SendNamesFile(build.image);
+    const bool sent = asProgramFile ? sender.LoadNamesFile(build.image, c.settings.sheetFile)
+                                    : sender.SendNamesFile(build.image);
     if (const int failed = Finished(session, sender); failed != Success)
         return failed != ReplyError ? failed
                : asProgramFile      ? session.replyFailed(CommunicationError, session.glmod())
                                     : session.replyFailed(CommunicationError, session.sa());
     if (sent)
         session.out() << build.entries.size() << " competitors sent "
-                      << (asProgramFile ? QStringLiteral("as %1 to bank %2").arg(timing::NamesProgramName(c.settings.sheetFile)).arg(NamesSender::NamesBank)
+                      << (asProgramFile ? QStringLiteral("as %1 to bank %2")
+                                              .arg(timing::NamesProgramName(c.settings.sheetFile))
+                                              .arg(NamesSender::NamesBank)
                                         : QStringLiteral("to memory area %1").arg(NamesSender::NamesArea))
                       << Qt::endl;
     return Success;
@@ -268,13 +278,15 @@ int Save(CliSession& session, CliArguments& args)
     QString error;
     if (!files::CheckNotAnInput(out, {imagePath}, error))
         return session.usageFailed(error);
-    if (!files::ReadUserFile(imagePath, image, error, timing::NamesList::MaxNumber * timing::NamesList::RecordLength,
+    if (!files::ReadUserFile(imagePath, image, error,
+                             timing::NamesList::MaxNumber * timing::NamesList::RecordLength,
                              files::Empty::Refused))
         return session.usageFailed(error);
     if (!timing::NamesList::IsImage(image))
-        return session.usageFailed(QStringLiteral("%1 is not a names file: it holds records of %2 characters of text")
-                                       .arg(imagePath)
-                                       .arg(timing::NamesList::RecordLength));
+        return session.usageFailed(
+            QStringLiteral("%1 is not a names file: it holds records of %2 characters of text")
+                .arg(imagePath)
+                .arg(timing::NamesList::RecordLength));
     const QList<timing::NameEntry> entries = timing::NamesList::FromImage(image);
     timing::XlsWriter writer;
     if (!writer.write(out, timing::NamesList::ToSheet(entries)))

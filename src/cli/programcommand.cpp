@@ -1,12 +1,12 @@
 // program send / build / show: a program of the images folder, built into its image, into a memory
 // bank of the graphic display or into a file; one step's page shown on the display at once.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
+#include "programeffects.h"
 #include "programfile.h"
 #include "programimage.h"
-#include "programeffects.h"
 #include "programsender.h"
 #include "programstep.h"
 #include "stderrprompter.h"
@@ -26,13 +26,14 @@ namespace {
 // The images folder of the configuration's geometry in the data folder: Images_W_H.
 QString ImagesFolderOf(const CliSession& session, const config::SystemLayout& layout)
 {
-    return QDir(session.dataFolder()).filePath(QStringLiteral("Images_%1_%2").arg(layout.pixelWidth()).arg(layout.pixelHeight()));
+    return QDir(session.dataFolder())
+        .filePath(QStringLiteral("Images_%1_%2").arg(layout.pixelWidth()).arg(layout.pixelHeight()));
 }
 
 // Builds the program file `file` of `folder` into the image a bank holds: Success, or the usage
 // failure for a program that is missing, cannot be built or would not fit in a bank.
-int BuildImage(CliSession& session, const QString& folder, const QString& file, const config::SystemLayout& layout,
-               QByteArray& image)
+int BuildImage(CliSession& session, const QString& folder, const QString& file,
+               const config::SystemLayout& layout, QByteArray& image)
 {
     const QString path = QDir(folder).filePath(file);
     // What stands there but is no file (a folder, a FIFO, a link to a device) is named by the reader.
@@ -41,11 +42,13 @@ int BuildImage(CliSession& session, const QString& folder, const QString& file, 
     programs::ProgramImage builder(folder, layout);
     QString error;
     if (!builder.BuildProgramImage(file, image, error))
-        return session.usageFailed(QStringLiteral("Error creating %1. Check files program. (%2)").arg(file, error));
+        return session.usageFailed(
+            QStringLiteral("Error creating %1. Check files program. (%2)").arg(file, error));
     if (!ProgramSender::FitsInBank(image))
-        return session.usageFailed(QStringLiteral("The size of the program is too long. (%1 bytes; a memory bank holds at most %2)")
-                                       .arg(image.size())
-                                       .arg(programs::ProgramImage::BankCapacity));
+        return session.usageFailed(
+            QStringLiteral("The size of the program is too long. (%1 bytes; a memory bank holds at most %2)")
+                .arg(image.size())
+                .arg(programs::ProgramImage::BankCapacity));
     return Success;
 }
 
@@ -82,15 +85,20 @@ int Send(CliSession& session, CliArguments& args)
         return session.usageFailed(problem);
     StderrPrompter messages(session.err());
     ProgramSender sender(session.guard(), messages, folder, layout);
-    sender.setSettings(session.operation(ProgramSender::BankAddress, ProgramSender::TimeOut, ProgramSender::Tries));
+    sender.setSettings(
+        session.operation(ProgramSender::BankAddress, ProgramSender::TimeOut, ProgramSender::Tries));
     sender.SendPrograms({{name, QString::number(bank), true}});
     session.progress().finish();
     switch (sender.failure()) {
-    case ProgramSender::Failure::None: return Success;
-    case ProgramSender::Failure::Program: return UsageError;
+    case ProgramSender::Failure::None:
+        return Success;
+    case ProgramSender::Failure::Program:
+        return UsageError;
     case ProgramSender::Failure::Busy:
-    case ProgramSender::Failure::Link: return LinkError;
-    case ProgramSender::Failure::Reply: break;
+    case ProgramSender::Failure::Link:
+        return LinkError;
+    case ProgramSender::Failure::Reply:
+        break;
     }
     return session.replyFailed(CommunicationError, session.glmod());
 }
@@ -108,8 +116,9 @@ int Build(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     // Refused before the build: what stands at the output may not be replaced ("-" prints the image).
-    if (QString error; out != QLatin1String("-")
-                       && (!files::CheckWritableTarget(out, error) || !files::CheckNotAnInput(out, {program, configPath}, error)))
+    if (QString error;
+        out != QLatin1String("-") && (!files::CheckWritableTarget(out, error) ||
+                                      !files::CheckNotAnInput(out, {program, configPath}, error)))
         return session.usageFailed(error);
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
@@ -117,7 +126,8 @@ int Build(CliSession& session, CliArguments& args)
     // The steps are looked up beside the program.
     const QFileInfo given(program);
     QByteArray image;
-    if (const int refused = BuildImage(session, given.absolutePath(), given.fileName(), layout, image); refused != Success)
+    if (const int refused = BuildImage(session, given.absolutePath(), given.fileName(), layout, image);
+        refused != Success)
         return refused;
     if (QString error; !files::WriteUserFileOrStandardOutput(out, image, error))
         return session.usageFailed(error);
@@ -130,7 +140,8 @@ int Show(CliSession& session, CliArguments& args)
     const QString configPath = args.takeValue(QStringLiteral("--config"));
     programs::ProgramStep step;
     step.Time = args.takeInt(QStringLiteral("--time"), step.Time, 0, 0xFFFF);
-    step.Effect = args.takeInt(QStringLiteral("--effect"), step.Effect, 0, int(programs::ProgramEffects.size()) - 1);
+    step.Effect =
+        args.takeInt(QStringLiteral("--effect"), step.Effect, 0, int(programs::ProgramEffects.size()) - 1);
     step.Speed = args.takeInt(QStringLiteral("--speed"), step.Speed, 1, 9);
     const QString cancel = args.takeValue(QStringLiteral("--cancel"), QStringLiteral("no"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
@@ -158,13 +169,17 @@ int Show(CliSession& session, CliArguments& args)
     show.Show(path, step);
     session.progress().finish();
     switch (show.failure()) {
-    case programs::StepShow::Failure::None: return Success;
+    case programs::StepShow::Failure::None:
+        return Success;
     case programs::StepShow::Failure::File:
         return session.usageFailed(QStringLiteral("%1 holds no text page").arg(path));
-    case programs::StepShow::Failure::Picture: return UsageError;
+    case programs::StepShow::Failure::Picture:
+        return UsageError;
     case programs::StepShow::Failure::Busy:
-    case programs::StepShow::Failure::Link: return LinkError;
-    case programs::StepShow::Failure::Reply: break;
+    case programs::StepShow::Failure::Link:
+        return LinkError;
+    case programs::StepShow::Failure::Reply:
+        break;
     }
     return ReplyError; // the message went out already
 }

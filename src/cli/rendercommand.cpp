@@ -1,8 +1,8 @@
 // render: a text page drawn as the graphic display shows it.
 
 #include "bitmapfile.h"
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "ledlookimage.h"
 #include "systemlayout.h"
@@ -50,7 +50,8 @@ int RunRender(CliSession& session, CliArguments& args)
     const QString configPath = args.takeValue(QStringLiteral("--config"));
     const QString outPath = args.takeValue(QStringLiteral("--out"));
     const QString atText = args.takeValue(QStringLiteral("--at"));
-    const bool png = args.takeFlag(QStringLiteral("--png")) || outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    const bool png = args.takeFlag(QStringLiteral("--png")) ||
+                     outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
     const QString pagePath = args.takePositional(QStringLiteral("PAGE.txt"));
     if (configPath.isEmpty())
         args.fail(QStringLiteral("--config is missing"));
@@ -70,8 +71,8 @@ int RunRender(CliSession& session, CliArguments& args)
     if (!files::ReadUserFile(pagePath, page, error))
         return session.usageFailed(error);
     // Said before the page is drawn: a large page takes a while.
-    if (outPath != QLatin1String("-")
-        && (!files::CheckWritableTarget(outPath, error) || !files::CheckNotAnInput(outPath, {pagePath, configPath}, error)))
+    if (outPath != QLatin1String("-") && (!files::CheckWritableTarget(outPath, error) ||
+                                          !files::CheckNotAnInput(outPath, {pagePath, configPath}, error)))
         return session.usageFailed(error);
     if (text::TextPage probe; !probe.loadFileData(page))
         return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));
@@ -85,7 +86,8 @@ int RunRender(CliSession& session, CliArguments& args)
     const StoppedClock clock(session.clock(), at);
     graphics::TGrafici grafici(session.dataFolder(), clock);
     if (grafici.FontPath.isEmpty())
-        session.err() << "note: the LED font " << graphics::LedFont::RelativePath << " is neither in " << QDir::toNativeSeparators(session.dataFolder())
+        session.err() << "note: the LED font " << graphics::LedFont::RelativePath << " is neither in "
+                      << QDir::toNativeSeparators(session.dataFolder())
                       << " nor installed with the programs: every character is drawn blank" << Qt::endl;
     grafici.setGeometry(layout);
     QImage bitmap;
@@ -97,11 +99,13 @@ int RunRender(CliSession& session, CliArguments& args)
     const QByteArray data = png ? PngData(graphics::LedLookImage(bitmap, {}, lit))
                                 : graphics::BitmapFileData(graphics::ToMonoBitmap(bitmap, lit));
     if (data.isEmpty())
-        return session.usageFailed(QStringLiteral("Cannot write %1: the picture cannot be encoded").arg(outPath));
+        return session.usageFailed(
+            QStringLiteral("Cannot write %1: the picture cannot be encoded").arg(outPath));
     if (!files::WriteUserFileOrStandardOutput(outPath, data, error))
         return session.usageFailed(error);
     if (outPath != QLatin1String("-"))
-        session.out() << QDir::toNativeSeparators(outPath) << ": " << bitmap.width() << " x " << bitmap.height() << Qt::endl;
+        session.out() << QDir::toNativeSeparators(outPath) << ": " << bitmap.width() << " x "
+                      << bitmap.height() << Qt::endl;
     return Success;
 }
 

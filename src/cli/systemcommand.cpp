@@ -4,9 +4,9 @@
 #include "cliarguments.h"
 #include "clicommands.h"
 #include "clisession.h"
-#include "interruptwatch.h"
 #include "firmwarefiles.h"
 #include "identificationprogress.h"
+#include "interruptwatch.h"
 #include "simpleidentification.h"
 #include "stderrprompter.h"
 #include "systemupdate.h"
@@ -90,11 +90,13 @@ int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
     // Without a file of every kind there is nothing to compare with.
     if (!maintenance::FindFirmwareFiles(global)) {
         QStringList missing;
-        for (const auto kind : {maintenance::FirmwareKind::Power, maintenance::FirmwareKind::Cpu, maintenance::FirmwareKind::Led})
+        for (const auto kind : {maintenance::FirmwareKind::Power, maintenance::FirmwareKind::Cpu,
+                                maintenance::FirmwareKind::Led})
             if (maintenance::DriverOf(global, kind).Version == -1)
                 missing.append(QLatin1String(maintenance::FormatOf(kind).searchPattern));
-        return session.usageFailed(QStringLiteral("no firmware file %1 in %2")
-                                       .arg(missing.join(QStringLiteral(", ")), global.Percorsi.DriverFolder));
+        return session.usageFailed(
+            QStringLiteral("no firmware file %1 in %2")
+                .arg(missing.join(QStringLiteral(", ")), global.Percorsi.DriverFolder));
     }
     StderrPrompter prompter(session.err());
     TerminalUpdateView view(session);
@@ -134,10 +136,13 @@ int Update(CliSession& session, CliArguments& args, config::TGlobal& global)
     if (!started)
         return UsageError; // the firmware files are missing: the prompter said so
     switch (update.verdict()) {
-    case maintenance::UpdateVerdict::Updated: return Success;
-    case maintenance::UpdateVerdict::Ended: return LinkError;
+    case maintenance::UpdateVerdict::Updated:
+        return Success;
+    case maintenance::UpdateVerdict::Ended:
+        return LinkError;
     case maintenance::UpdateVerdict::Upgrade:
-    case maintenance::UpdateVerdict::NotUpdated: break;
+    case maintenance::UpdateVerdict::NotUpdated:
+        break;
     }
     return ReplyError;
 }

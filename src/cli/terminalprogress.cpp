@@ -6,7 +6,10 @@
 
 namespace lumetra::cli {
 
-TerminalProgress::TerminalProgress(std::FILE* stream) : stream_(stream), enabled_(::isatty(::fileno(stream)) == 1) {}
+TerminalProgress::TerminalProgress(std::FILE* stream)
+    : stream_(stream), enabled_(::isatty(::fileno(stream)) == 1)
+{
+}
 
 TerminalProgress::~TerminalProgress()
 {
@@ -40,8 +43,8 @@ void TerminalProgress::draw()
     lastPercent_ = percent;
     constexpr int Width = 40;
     const int filled = percent * Width / 100;
-    std::fprintf(stream_, "\r[%.*s%*s] %3d%%", filled, "########################################", Width - filled, "",
-                 percent);
+    std::fprintf(stream_, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 Width - filled, "", percent);
     std::fflush(stream_);
     drawn_ = true;
 }

@@ -1,7 +1,7 @@
 // text: one text line, or a whole text page, to the sign.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "cp1252.h"
 #include "numberset.h"
@@ -12,13 +12,13 @@
 #include "visfile.h"
 #include "windowstate.h"
 
-
 namespace lumetra::cli {
 
 namespace {
 
 // A whole text page: every used cell of the layout, as the "All" and "Send not empty lines" buttons send it.
-int SendPage(CliSession& session, const QString& pagePath, const QString& configPath, bool notEmpty, int brightness)
+int SendPage(CliSession& session, const QString& pagePath, const QString& configPath, bool notEmpty,
+             int brightness)
 {
     // An empty page would clear every cell.
     QByteArray bytes;
@@ -29,7 +29,8 @@ int SendPage(CliSession& session, const QString& pagePath, const QString& config
     if (!page.loadFileData(bytes, &replaced))
         return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));
     if (replaced)
-        session.err() << "note: " << pagePath << " holds characters the sign cannot show; they are sent as '?'" << Qt::endl;
+        session.err() << "note: " << pagePath
+                      << " holds characters the sign cannot show; they are sent as '?'" << Qt::endl;
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
         return refused;

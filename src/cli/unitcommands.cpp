@@ -1,14 +1,14 @@
 // Commands that talk to one unit with the display protocol.
 
-#include "clicommands.h"
 #include "cliarguments.h"
+#include "clicommands.h"
 #include "clisession.h"
 #include "interruptwatch.h"
 #include "numberset.h"
 #include "productiontest.h"
 #include "signclock.h"
-#include "steppedtest.h"
 #include "stderrprompter.h"
+#include "steppedtest.h"
 
 #include <QRegularExpression>
 
@@ -38,17 +38,27 @@ QDateTime ParseClockTime(const QString& text, QString& wrong)
         int value;
         int low;
         int high;
-    } fields[] = {{"year", field(1), 2000, 2099}, {"month", field(2), 1, 12}, {"hour", field(4), 0, 23},
-                  {"minute", field(5), 0, 59},   {"second", field(6), 0, 59}};
+    } fields[] = {{"year", field(1), 2000, 2099},
+                  {"month", field(2), 1, 12},
+                  {"hour", field(4), 0, 23},
+                  {"minute", field(5), 0, 59},
+                  {"second", field(6), 0, 59}};
     for (const auto& f : fields) {
         if (f.value < f.low || f.value > f.high) {
-            wrong = QStringLiteral("the %1 %2 is not within %3..%4").arg(QString::fromLatin1(f.name)).arg(f.value).arg(f.low).arg(f.high);
+            wrong = QStringLiteral("the %1 %2 is not within %3..%4")
+                        .arg(QString::fromLatin1(f.name))
+                        .arg(f.value)
+                        .arg(f.low)
+                        .arg(f.high);
             return {};
         }
     }
     const QDate date(field(1), field(2), field(3));
     if (!date.isValid()) {
-        wrong = QStringLiteral("the day %1 is not a day of %2-%3").arg(field(3)).arg(field(1)).arg(field(2), 2, 10, QLatin1Char('0'));
+        wrong = QStringLiteral("the day %1 is not a day of %2-%3")
+                    .arg(field(3))
+                    .arg(field(1))
+                    .arg(field(2), 2, 10, QLatin1Char('0'));
         return {};
     }
     return QDateTime(date, QTime(field(4), field(5), field(6)));
@@ -94,7 +104,7 @@ int RunIdentify(CliSession& session, CliArguments& args)
     if (!link.opened())
         return session.linkFailed(link);
     // Power boxes answer the short form; displays and the LED modules behind them the framed one.
-    const QString identity = module > 0 ? sa.IdentifyModule(address, module)
+    const QString identity = module > 0                       ? sa.IdentifyModule(address, module)
                              : address >= 17 && address <= 20 ? sa.Identify()
                                                               : sa.IdentifyAt(address);
     if (identity.isEmpty())
@@ -252,8 +262,11 @@ int ProductionTestRun(CliSession& session, bool withFan, int brightness)
                  {"Checking date and time", r.clock},
                  {"Ventola", r.fan}};
     for (const auto& [caption, step] : steps) {
-        const QString outcome = !step.done ? QStringLiteral("not run") : step.passed ? QStringLiteral("ok") : QStringLiteral("error");
-        session.out() << caption << ": " << outcome << (step.finding.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(step.finding))
+        const QString outcome = !step.done    ? QStringLiteral("not run")
+                                : step.passed ? QStringLiteral("ok")
+                                              : QStringLiteral("error");
+        session.out() << caption << ": " << outcome
+                      << (step.finding.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(step.finding))
                       << Qt::endl;
     }
     session.out() << (r.passed ? "Ok" : "Error !") << Qt::endl;
@@ -282,8 +295,9 @@ int RunTest(CliSession& session, CliArguments& args)
             args.fail(QStringLiteral("--from takes a row from 1 to %1").arg(maintenance::DisplayTests::Rows));
         if (!args.finish())
             return session.usageFailed(args.error());
-        return SteppedTestRun(session, rows ? maintenance::DisplayTests::Line::Rows : maintenance::DisplayTests::Line::Columns,
-                              from, speed, steps);
+        return SteppedTestRun(
+            session, rows ? maintenance::DisplayTests::Line::Rows : maintenance::DisplayTests::Line::Columns,
+            from, speed, steps);
     }
     const QString valueText = args.takePositional(QStringLiteral("VALUE"), false);
     if (!args.finish())
@@ -314,7 +328,8 @@ int RunSetup(CliSession& session, CliArguments& args)
 {
     const int address = args.takeInt(QStringLiteral("--address"), 17, device::PowerBoxAddresses());
     const QString action = args.takePositional(QStringLiteral("read or write"));
-    const QString valueText = action == QLatin1String("write") ? args.takePositional(QStringLiteral("VALUE")) : QString();
+    const QString valueText =
+        action == QLatin1String("write") ? args.takePositional(QStringLiteral("VALUE")) : QString();
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();

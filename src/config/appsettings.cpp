@@ -13,8 +13,8 @@ namespace lumetra::config {
 namespace {
 
 constexpr int MinTestInterval = 100;
-constexpr int MaxTestInterval = 3000; // excluded
-constexpr int DefaultTestInterval = 1000;  // a file without the key: the stepped test's start
+constexpr int MaxTestInterval = 3000;       // excluded
+constexpr int DefaultTestInterval = 1000;   // a file without the key: the stepped test's start
 constexpr int OutOfRangeTestInterval = 500; // what an interval the file cannot hold is written as
 
 // Why the bytes are no settings file, or nothing when they are one: text in lines, each blank, a
@@ -70,8 +70,9 @@ bool ReadSettingsFile(const QString& path, IniFile& ini, QString& error)
 
 QString UnreadableSettingsMessage(const QString& error)
 {
-    return QStringLiteral("The settings cannot be read: %1.\nLumetra starts with the default settings and leaves the "
-                          "file as it is when it closes.")
+    return QStringLiteral(
+               "The settings cannot be read: %1.\nLumetra starts with the default settings and leaves the "
+               "file as it is when it closes.")
         .arg(error);
 }
 

@@ -15,8 +15,8 @@ class TGlobal;
 // takes it after loading and gives it back before saving.
 struct AppSettings {
     // File
-    QString StartupConfigFile;  // File/File as read
-    QString CurrentConfigFile;  // written back as File/File when not empty
+    QString StartupConfigFile; // File/File as read
+    QString CurrentConfigFile; // written back as File/File when not empty
     QString PowerLastPath, CpuLastPath, GmxLastPath;
     QString CurrentTextFile;
     QString LastImportedPicture;

@@ -14,7 +14,9 @@ QString SerialPortText(const device::ConnectionSettings& settings)
 {
     if (!settings.PortDevice.isEmpty())
         return settings.PortDevice;
-    return QStringLiteral("port %1 (%2)").arg(settings.PortNumber).arg(device::SerialPortMap::devicePath(settings.PortNumber));
+    return QStringLiteral("port %1 (%2)")
+        .arg(settings.PortNumber)
+        .arg(device::SerialPortMap::devicePath(settings.PortNumber));
 }
 
 class Reader {
@@ -64,8 +66,9 @@ device::ConnectionSettings ReadCommunicationSettings(const IniFile& ini, QList<R
         if (WholeNumber(file.text("Type"), type))
             settings.UseLan = type != 0;
         else
-            file.replace("Type", QStringLiteral("\"%1\" is not a whole number (0 for the serial port, 1 for the LAN)")
-                                     .arg(file.text("Type").trimmed()),
+            file.replace("Type",
+                         QStringLiteral("\"%1\" is not a whole number (0 for the serial port, 1 for the LAN)")
+                             .arg(file.text("Type").trimmed()),
                          QStringLiteral("0 (the serial port)"));
     }
 
@@ -77,7 +80,8 @@ device::ConnectionSettings ReadCommunicationSettings(const IniFile& ini, QList<R
     if (const QString typed = file.text("Device").trimmed(); !typed.isEmpty()) {
         typedDevice = typed.startsWith(QLatin1Char('/')) && device::ParseSerialPort(typed, settings, error);
         if (!typedDevice)
-            file.replace("Device", QStringLiteral("\"%1\" is not a device path (one starts with /)").arg(typed),
+            file.replace("Device",
+                         QStringLiteral("\"%1\" is not a device path (one starts with /)").arg(typed),
                          QStringLiteral("the port of Com, ") + SerialPortText(serial));
     }
     if (!typedDevice) {
@@ -90,19 +94,24 @@ device::ConnectionSettings ReadCommunicationSettings(const IniFile& ini, QList<R
     const QString noLink = QStringLiteral("the LAN is not connected until Setup gives one");
     if (const QString address = file.text("IpAddress"); !address.trimmed().isEmpty()) {
         if (!device::ParseLanAddress(address, settings, error))
-            file.replace("IpAddress", error, settings.UseLan ? QStringLiteral("no address: ") + noLink : QStringLiteral("no address"));
+            file.replace("IpAddress", error,
+                         settings.UseLan ? QStringLiteral("no address: ") + noLink
+                                         : QStringLiteral("no address"));
     } else if (settings.UseLan) {
-        file.replace("IpAddress", QStringLiteral("the LAN needs the sign's address"), QStringLiteral("no address: ") + noLink);
+        file.replace("IpAddress", QStringLiteral("the LAN needs the sign's address"),
+                     QStringLiteral("no address: ") + noLink);
     }
 
     // Port 0 stands for "no port" while the link is the serial port.
     int port = 0;
     if (!file.has("Port")) {
         if (settings.UseLan)
-            file.replace("Port", QStringLiteral("the LAN needs the sign's TCP port (1-65535)"), QStringLiteral("no port: ") + noLink);
+            file.replace("Port", QStringLiteral("the LAN needs the sign's TCP port (1-65535)"),
+                         QStringLiteral("no port: ") + noLink);
     } else if (!(WholeNumber(file.text("Port"), port) && port == 0 && !settings.UseLan) &&
                !device::ParseLanPort(file.text("Port"), settings, error)) {
-        file.replace("Port", error, settings.UseLan ? QStringLiteral("no port: ") + noLink : QStringLiteral("0 (no port)"));
+        file.replace("Port", error,
+                     settings.UseLan ? QStringLiteral("no port: ") + noLink : QStringLiteral("0 (no port)"));
     }
     return settings;
 }
@@ -118,10 +127,12 @@ void WriteCommunicationSettings(IniFile& ini, const device::ConnectionSettings& 
 
 QString ReplacedSettingsMessage(const QString& path, const QList<ReplacedSetting>& replaced)
 {
-    QString text = QStringLiteral("These connection values of the settings file %1 cannot be used:").arg(path);
+    QString text =
+        QStringLiteral("These connection values of the settings file %1 cannot be used:").arg(path);
     for (const ReplacedSetting& setting : replaced)
         text += QStringLiteral("\n- ") + setting.text();
-    text += QStringLiteral("\nSetup changes the connection; the values in use are saved when Lumetra closes.");
+    text +=
+        QStringLiteral("\nSetup changes the connection; the values in use are saved when Lumetra closes.");
     return text;
 }
 

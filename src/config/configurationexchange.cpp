@@ -74,13 +74,14 @@ void ApplyConfigurationRecord(const ConfigurationRecord& r, SystemLayout& layout
     layout.Sanitise();
 }
 
-ConfigurationExchange::ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout, WindowState& state,
-                                             Prompter& prompter, const TGlobal& global)
+ConfigurationExchange::ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout,
+                                             WindowState& state, Prompter& prompter, const TGlobal& global)
     : guard_(guard), layout_(layout), state_(state), prompter_(prompter), global_(global)
 {
     firmwareFilesPresent = [this] {
         const TGlobal::TPercorsi& p = global_.Percorsi;
-        return QFileInfo::exists(p.Power.Path) && QFileInfo::exists(p.Cpu.Path) && QFileInfo::exists(p.Gmx.Path);
+        return QFileInfo::exists(p.Power.Path) && QFileInfo::exists(p.Cpu.Path) &&
+               QFileInfo::exists(p.Gmx.Path);
     };
 }
 
@@ -116,7 +117,8 @@ ConfigurationExchange::ReadResult ConfigurationExchange::readOrOfferUpgrade(bool
         if (prompter_.question(QStringLiteral("Graphic display has not been updated. Upgrade system?")) ==
             Prompter::Answer::Yes) {
             if (!filesPresent)
-                prompter_.message(QStringLiteral("There are some missing files. It's not possible to upgrade graphic display."));
+                prompter_.message(QStringLiteral(
+                    "There are some missing files. It's not possible to upgrade graphic display."));
             else
                 upgrade = true;
         }
@@ -138,11 +140,13 @@ ConfigurationExchange::ReadResult ConfigurationExchange::readOrOfferUpgrade(bool
 ConfigurationExchange::SendResult ConfigurationExchange::InviaConfigurazione()
 {
     if (layout_.HasRepeatedLines()) {
-        prompter_.message(QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
+        prompter_.message(
+            QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
         return SendResult::RepeatedLines;
     }
     if (layout_.HasUndefinedLines()) {
-        prompter_.message(QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
+        prompter_.message(
+            QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
         return SendResult::UndefinedLines;
     }
     device::DisplayOperation op(guard_, {ConfigurationAddress, ConfigurationTimeOut, 2});

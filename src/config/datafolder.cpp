@@ -16,7 +16,8 @@ QString DataFolder::resolve(const QString& commandLineFolder, const QString& pro
     // programs' folder (a build folder, which a clean build deletes) holds nothing of the user's.
     if (!programFolder.isEmpty() && QFileInfo(settingsFile(programFolder)).isFile())
         return QDir(programFolder).absolutePath();
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("lumetra"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("lumetra"));
 }
 
 bool DataFolder::check(const QString& folder, Missing missing, QString& error)

@@ -6,8 +6,7 @@ namespace lumetra::config {
 
 // The start every operation on the sign shares: nothing happens while another operation runs, and
 // when the link does not open the user is told why. True when the operation may talk to the sign.
-template <class Operation>
-bool Started(Operation& op, Prompter& prompter)
+template <class Operation> bool Started(Operation& op, Prompter& prompter)
 {
     if (op.refused())
         return false;
@@ -19,8 +18,7 @@ bool Started(Operation& op, Prompter& prompter)
 }
 
 // The same, keeping why it did not start in an operation's `Failure` (its Busy or Link).
-template <class Operation, class Failure>
-bool Started(Operation& op, Prompter& prompter, Failure& failure)
+template <class Operation, class Failure> bool Started(Operation& op, Prompter& prompter, Failure& failure)
 {
     if (Started(op, prompter))
         return true;

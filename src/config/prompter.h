@@ -21,10 +21,14 @@ public:
     virtual QString saveFileName(const QString& folder, const QString& filter) = 0;
     virtual QString openFileName(const QString& folder, const QString& filter) = 0;
     // An input box with its own caption: the text typed, or nothing when the user cancelled.
-    virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& initial) = 0;
     // A Yes/No question that holds nothing still: what runs goes on while it is open, and
     // `answered` is called once the user answers. By default asked as question() is.
-    virtual void askAside(const QString& text, std::function<void(Answer)> answered) { answered(question(text)); }
+    virtual void askAside(const QString& text, std::function<void(Answer)> answered)
+    {
+        answered(question(text));
+    }
     // What the user should know and nothing on the screen shows (an operation that went, one that
     // stopped): said in passing, asking for no click (the window's status bar, for a few seconds).
     virtual void notice(const QString& text) { (void)text; }

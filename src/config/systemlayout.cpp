@@ -15,8 +15,7 @@ DisplaySlot& SystemLayout::selected()
     return slot(valid ? SelectedColumn : 0, valid ? SelectedRow : 0);
 }
 
-template <class Visit>
-void SystemLayout::forEachUsedLine(Visit visit) const
+template <class Visit> void SystemLayout::forEachUsedLine(Visit visit) const
 {
     for (int r = 0; r < RowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
@@ -227,13 +226,15 @@ QStringList SystemLayout::Sanitise()
         problems.append(QStringLiteral("%1 %2").arg(what).arg(value));
         value = replacement;
     };
-    keep(RowCount, RowCount >= 1 && RowCount <= MaxRows, qBound(1, RowCount, MaxRows), QStringLiteral("rows"));
+    keep(RowCount, RowCount >= 1 && RowCount <= MaxRows, qBound(1, RowCount, MaxRows),
+         QStringLiteral("rows"));
     keep(ColumnCount, ColumnCount >= 1 && ColumnCount <= MaxColumns, qBound(1, ColumnCount, MaxColumns),
          QStringLiteral("columns"));
     keep(CronoMode, CronoMode >= 0 && CronoMode <= 3, 0, QStringLiteral("timing unit"));
     for (int k = 0; k < 3; ++k) {
         int& level = BrightnessLevel[static_cast<size_t>(k)];
-        keep(level, level >= 0 && level <= 100, qBound(0, level, 100), QStringLiteral("brightness %1:").arg(k + 1));
+        keep(level, level >= 0 && level <= 100, qBound(0, level, 100),
+             QStringLiteral("brightness %1:").arg(k + 1));
     }
     // Digits 2 high need a block of 2 x 2 displays.
     keep(slot(0, 0).CronoHeight,

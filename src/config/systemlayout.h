@@ -94,8 +94,7 @@ public:
 private:
     void lowerToFit(bool columnChanged);
     // Calls visit with the line number of every cell shown within the counts.
-    template <class Visit>
-    void forEachUsedLine(Visit visit) const;
+    template <class Visit> void forEachUsedLine(Visit visit) const;
 
     std::array<std::array<DisplaySlot, SlotSide>, SlotSide> slots_;
     int lastGoodRows_ = 2;

@@ -22,7 +22,9 @@ QStringList TileText(const SystemLayout& layout, int column, int row, bool showR
                      bool blinkOff)
 {
     const DisplaySlot& s = layout.slot(column, row);
-    const auto hidden = [&](int line) { return showRepetition && blinkOff && layout.CountLineUses(line) > 1; };
+    const auto hidden = [&](int line) {
+        return showRepetition && blinkOff && layout.CountLineUses(line) > 1;
+    };
     const auto textRow = [&](int left, int right, bool crono) {
         QString text = hidden(left) ? QStringLiteral("        ") : LeftHalf(left);
         if (!hidden(right))
@@ -34,7 +36,8 @@ QStringList TileText(const SystemLayout& layout, int column, int row, bool showR
     const bool crono = showCrono && s.CronoMark[0] > 0;
     if (s.Dim == 2) {
         const int line = s.CellLine[0];
-        return {hidden(line) ? QStringLiteral("        ") : LeftHalf(line) + (crono ? QStringLiteral("     *") : QString())};
+        return {hidden(line) ? QStringLiteral("        ")
+                             : LeftHalf(line) + (crono ? QStringLiteral("     *") : QString())};
     }
     return {textRow(s.CellLine[0], s.CellLine[1], crono), textRow(s.CellLine[2], s.CellLine[3], false)};
 }

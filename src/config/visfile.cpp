@@ -29,7 +29,8 @@ const char* const BrightnessKeys[] = {"1", "2", "3"};
 
 QString IncompleteFileMessage(const QString& path, const QStringList& problems)
 {
-    return QStringLiteral("%1 has values missing or out of range (%2)").arg(path, problems.join(QStringLiteral("; ")));
+    return QStringLiteral("%1 has values missing or out of range (%2)")
+        .arg(path, problems.join(QStringLiteral("; ")));
 }
 
 bool VisFile::isConfiguration(const IniFile& ini)

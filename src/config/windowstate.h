@@ -6,9 +6,9 @@ namespace lumetra::config {
 // an exchange runs (Busy) and whether the clock reading keeps the link open belong to the operation
 // guard, which alone changes them.
 struct WindowState {
-    bool Online = false;       // the sign's layout is known to match the model
-    bool ForceOnline = false;  // settings Test/OnLine
-    bool Starting = false;     // the window is being shown for the first time
+    bool Online = false;      // the sign's layout is known to match the model
+    bool ForceOnline = false; // settings Test/OnLine
+    bool Starting = false;    // the window is being shown for the first time
     bool FactoryMode = false;
     bool AdvancedMode = false;
     bool TextModified = false;

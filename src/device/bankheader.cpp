@@ -52,11 +52,15 @@ QString BankNameProblem(const QString& name)
         return QStringLiteral("a bank's name cannot be empty");
     const QByteArray bytes = ToCp1252(name);
     if (FromCp1252(bytes) != name)
-        return QStringLiteral("\"%1\" has characters a bank's name cannot hold (Windows-1252 only)").arg(name);
+        return QStringLiteral("\"%1\" has characters a bank's name cannot hold (Windows-1252 only)")
+            .arg(name);
     if (bytes.size() > NameLength)
-        return QStringLiteral("\"%1\" is longer than the %2 characters of a bank's name").arg(name).arg(NameLength);
+        return QStringLiteral("\"%1\" is longer than the %2 characters of a bank's name")
+            .arg(name)
+            .arg(NameLength);
     if (static_cast<quint8>(bytes[0]) >= 0x80)
-        return QStringLiteral("\"%1\" cannot start a bank's name: the bank would read as erased").arg(name.left(1));
+        return QStringLiteral("\"%1\" cannot start a bank's name: the bank would read as erased")
+            .arg(name.left(1));
     return {};
 }
 

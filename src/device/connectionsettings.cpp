@@ -20,9 +20,10 @@ bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString&
     bool number = false;
     const int value = port.toInt(&number);
     if (!number || !SerialPortMap::isPortNumber(value)) {
-        error = QStringLiteral("\"%1\" is not a serial port: give a port number (1-300, or 1001 and above for a "
-                               "pseudo-terminal) or a device path such as /dev/ttyUSB0")
-                    .arg(port);
+        error =
+            QStringLiteral("\"%1\" is not a serial port: give a port number (1-300, or 1001 and above for a "
+                           "pseudo-terminal) or a device path such as /dev/ttyUSB0")
+                .arg(port);
         return false;
     }
     settings.PortDevice.clear();
@@ -47,15 +48,16 @@ bool ParseLanAddress(const QString& text, ConnectionSettings& settings, QString&
     const QString address = text.trimmed();
     // A host name: dot-separated labels of letters, digits and inner hyphens, the last not all
     // digits (so that "300.1.2.3" is no name either).
-    static const QRegularExpression hostName(QStringLiteral(
-        "^(?=.{1,253}\\.?$)([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)*"
-        "(?![0-9]+\\.?$)[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.?$"));
+    static const QRegularExpression hostName(
+        QStringLiteral("^(?=.{1,253}\\.?$)([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)*"
+                       "(?![0-9]+\\.?$)[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.?$"));
     if (QHostAddress().setAddress(address) || hostName.match(address).hasMatch()) {
         settings.LanAddress = address;
         return true;
     }
-    error = address.isEmpty() ? QStringLiteral("the LAN address is empty: give the sign's IP address or host name")
-                              : QStringLiteral("\"%1\" is not an IP address or a host name").arg(address);
+    error = address.isEmpty()
+                ? QStringLiteral("the LAN address is empty: give the sign's IP address or host name")
+                : QStringLiteral("\"%1\" is not an IP address or a host name").arg(address);
     return false;
 }
 
@@ -86,7 +88,8 @@ QString OpenFailureMessage(bool useLan)
 
 QString OpenFailureText(bool useLan, const QString& reason)
 {
-    return reason.isEmpty() ? OpenFailureMessage(useLan) : OpenFailureMessage(useLan) + QStringLiteral(": ") + reason;
+    return reason.isEmpty() ? OpenFailureMessage(useLan)
+                            : OpenFailureMessage(useLan) + QStringLiteral(": ") + reason;
 }
 
 QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActive)
@@ -95,8 +98,8 @@ QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActi
         return settings.PortDevice.isEmpty() ? QStringLiteral("Com %1").arg(settings.PortNumber)
                                              : QStringLiteral("Com ") + settings.PortDevice;
     // With the port: two signs on one address are told apart.
-    return (lanActive ? QStringLiteral("Active LAN  : ") : QStringLiteral("Not Active LAN  : ")) + settings.LanAddress +
-           QLatin1Char(':') + QString::number(settings.LanPort);
+    return (lanActive ? QStringLiteral("Active LAN  : ") : QStringLiteral("Not Active LAN  : ")) +
+           settings.LanAddress + QLatin1Char(':') + QString::number(settings.LanPort);
 }
 
 } // namespace lumetra::device

@@ -96,7 +96,8 @@ DecodedFrame TextLine(QByteArrayView stream)
     } else {
         f.line = lineByte == 0xA0 && end == 11 ? 160 : (lineByte <= '9' ? lineByte - '0' : lineByte - 0x37);
         QByteArrayView body = stream.sliced(3, end - 3);
-        if (body.startsWith(QByteArrayView("\xA7" "B"))) {
+        if (body.startsWith(QByteArrayView("\xA7"
+                                           "B"))) {
             f.blink = true;
             body = body.sliced(2);
         }
@@ -154,17 +155,23 @@ DecodedFrame DecodeFrame(QByteArrayView stream)
             return f;
         }
         return Single(Kind::Stray, stream);
-    case STX: return TextLine(stream);
-    case ACK: return Single(Kind::Ack, stream);
-    case NAK: return Single(Kind::Nak, stream);
-    case device::NothingToSend: return Single(Kind::NothingToSend, stream);
-    default: return Single(Kind::Stray, stream);
+    case STX:
+        return TextLine(stream);
+    case ACK:
+        return Single(Kind::Ack, stream);
+    case NAK:
+        return Single(Kind::Nak, stream);
+    case device::NothingToSend:
+        return Single(Kind::NothingToSend, stream);
+    default:
+        return Single(Kind::Stray, stream);
     }
 }
 
 QString XorFrameForm(QByteArrayView payload)
 {
-    if (payload.startsWith("#W") || payload.startsWith("#?") || (payload.startsWith("X") && payload.size() > 2))
+    if (payload.startsWith("#W") || payload.startsWith("#?") ||
+        (payload.startsWith("X") && payload.size() > 2))
         return QStringLiteral("A");
     if (payload == "R" || payload == "I" || (payload.startsWith("S") && payload.size() == 273))
         return QStringLiteral("C");
@@ -179,7 +186,8 @@ QString ReadableBytes(QByteArrayView bytes)
         if (b >= 0x20 && b < 0x7F && b != '\\')
             out.append(QLatin1Char(c));
         else
-            out.append(QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+            out.append(QStringLiteral("\\x") +
+                       QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     }
     return out;
 }
@@ -204,7 +212,8 @@ QString SumFrameText(const DecodedFrame& f)
     const int area = (static_cast<quint8>(p[4]) + 16) & 0xFF;
     const QString head = QStringLiteral("%1 area %2").arg(QString::fromLatin1(p.left(2))).arg(area);
     if (p.startsWith("GW") && p.size() >= 8)
-        return head + QStringLiteral(" offset %1, %2 bytes").arg(GetBigEndian(p.sliced(5), 3)).arg(p.size() - 8);
+        return head +
+               QStringLiteral(" offset %1, %2 bytes").arg(GetBigEndian(p.sliced(5), 3)).arg(p.size() - 8);
     if (p.startsWith("GV") && p.size() >= 10)
         return head + QStringLiteral(" size %1, sum 0x%2")
                           .arg(GetBigEndian(p.sliced(5), 3))
@@ -233,7 +242,10 @@ QString BankRequestText(const DecodedFrame& f)
             .arg(name);
     }
     case 'W':
-        return QStringLiteral("write bank %1 offset %2, %3 bytes").arg(bank).arg(GetBigEndian(p.mid(2), 3)).arg(p.size() - 5);
+        return QStringLiteral("write bank %1 offset %2, %3 bytes")
+            .arg(bank)
+            .arg(GetBigEndian(p.mid(2), 3))
+            .arg(p.size() - 5);
     case 'R': {
         const quint32 offset = GetBigEndian(p.mid(2), 3);
         const quint32 count = GetBigEndian(p.mid(5), 2);
@@ -241,7 +253,8 @@ QString BankRequestText(const DecodedFrame& f)
             return QStringLiteral("read header of bank %1").arg(bank);
         return QStringLiteral("read bank %1 offset %2, %3 bytes").arg(bank).arg(offset).arg(count);
     }
-    default: return ReadableBytes(p);
+    default:
+        return ReadableBytes(p);
     }
 }
 
@@ -250,7 +263,8 @@ QString BankRequestText(const DecodedFrame& f)
 QString DescribeFrame(const DecodedFrame& f)
 {
     switch (f.kind) {
-    case Kind::Incomplete: return QStringLiteral("incomplete: %1 bytes").arg(f.raw.size());
+    case Kind::Incomplete:
+        return QStringLiteral("incomplete: %1 bytes").arg(f.raw.size());
     case Kind::XorFrame:
         return QStringLiteral("%1 to %2: \"%3\" %4")
             .arg(XorFrameForm(f.payload), AddressText(f.address), ReadableBytes(f.payload), Check(f));
@@ -261,15 +275,21 @@ QString DescribeFrame(const DecodedFrame& f)
             .arg(f.line)
             .arg(f.brightness)
             .arg(f.blink ? QStringLiteral(", blinking") : QString(), ReadableBytes(f.text));
-    case Kind::BankRequest: return QStringLiteral("bank request: %1 %2").arg(BankRequestText(f), Check(f));
+    case Kind::BankRequest:
+        return QStringLiteral("bank request: %1 %2").arg(BankRequestText(f), Check(f));
     case Kind::BankDataReply:
         return QStringLiteral("bank data reply: %1 bytes %2").arg(f.payload.size()).arg(Check(f));
     case Kind::DataReply:
-        return QStringLiteral("data reply from %1: \"%2\" %3").arg(AddressText(f.address), ReadableBytes(f.payload), Check(f));
-    case Kind::Ack: return QStringLiteral("ACK");
-    case Kind::Nak: return QStringLiteral("NAK (refused)");
-    case Kind::NothingToSend: return QStringLiteral("nothing to send (0x11)");
-    case Kind::Stray: return QStringLiteral("stray byte %1").arg(ReadableBytes(f.raw));
+        return QStringLiteral("data reply from %1: \"%2\" %3")
+            .arg(AddressText(f.address), ReadableBytes(f.payload), Check(f));
+    case Kind::Ack:
+        return QStringLiteral("ACK");
+    case Kind::Nak:
+        return QStringLiteral("NAK (refused)");
+    case Kind::NothingToSend:
+        return QStringLiteral("nothing to send (0x11)");
+    case Kind::Stray:
+        return QStringLiteral("stray byte %1").arg(ReadableBytes(f.raw));
     }
     return {};
 }

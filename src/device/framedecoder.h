@@ -23,11 +23,11 @@ struct DecodedFrame {
     };
 
     Kind kind = Kind::Incomplete;
-    qsizetype length = 0;  // bytes of the stream the frame takes
-    int address = -1;      // the unit address (-1 for the all-units form), where the frame has one
-    QByteArray payload;    // XOR, sum and bank frames: the payload; data replies: the data
-    bool checkOk = true;   // whether the check byte is right (frames that have one)
-    QByteArray raw;        // the frame's bytes
+    qsizetype length = 0; // bytes of the stream the frame takes
+    int address = -1;     // the unit address (-1 for the all-units form), where the frame has one
+    QByteArray payload;   // XOR, sum and bank frames: the payload; data replies: the data
+    bool checkOk = true;  // whether the check byte is right (frames that have one)
+    QByteArray raw;       // the frame's bytes
 
     // For a text line: the line number, brightness and text (blink code removed).
     int line = 0;

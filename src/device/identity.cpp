@@ -23,8 +23,9 @@ double ParseVersion(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (number.isEmpty()) {
-            const bool starts = IsDigit(c) && ((i >= 1 && (text[i - 1] == QLatin1Char(' ') || IsV(text[i - 1]))) ||
-                                               (i >= 2 && IsV(text[i - 2])));
+            const bool starts =
+                IsDigit(c) && ((i >= 1 && (text[i - 1] == QLatin1Char(' ') || IsV(text[i - 1]))) ||
+                               (i >= 2 && IsV(text[i - 2])));
             if (starts)
                 number.append(c);
             continue;

@@ -46,7 +46,6 @@ void DrainLink(Link& link, QByteArray* reply)
     }
 }
 
-
 int ReadReply(Link& link, QByteArray& reply)
 {
     const QByteArray bytes = link.read(qMin<qint64>(link.bytesWaiting(), ReplyCapacity));

@@ -17,8 +17,9 @@ QString NumberSet::describe() const
 {
     QStringList parts;
     for (const Range& range : ranges_) {
-        const QString numbers = range.low == range.high ? QString::number(range.low)
-                                                        : QStringLiteral("%1..%2").arg(range.low).arg(range.high);
+        const QString numbers = range.low == range.high
+                                    ? QString::number(range.low)
+                                    : QStringLiteral("%1..%2").arg(range.low).arg(range.high);
         parts.append(QStringLiteral("%1 (%2)").arg(numbers, range.meaning));
     }
     if (parts.size() < 2)

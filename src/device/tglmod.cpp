@@ -342,7 +342,8 @@ bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList&
     }
     // Gave up after too many banks without an answer: the list says nothing about the sign.
     if (failures >= ListFailureLimit) {
-        for (int bank = UnansweredBanks.isEmpty() ? first + 1 : UnansweredBanks.last() + 1; bank <= 16; ++bank)
+        for (int bank = UnansweredBanks.isEmpty() ? first + 1 : UnansweredBanks.last() + 1; bank <= 16;
+             ++bank)
             UnansweredBanks.append(bank);
         return false;
     }

@@ -87,8 +87,9 @@ int TNComm32::Open()
     failureReason_.clear();
     const QString device = SerialPortMap::resolve(DeviceName);
     if (device.isEmpty())
-        return failOpen(CannotOpen, QStringLiteral("%1 is not a serial port of this system (ports 1-300, 1001 and above)")
-                                        .arg(DeviceName));
+        return failOpen(CannotOpen,
+                        QStringLiteral("%1 is not a serial port of this system (ports 1-300, 1001 and above)")
+                            .arg(DeviceName));
     if (CheckOnOpen || CheckAlways) {
         portNumber_ = SerialPortMap::portNumber(DeviceName);
         if (!ExistsCurrentPort())
@@ -100,13 +101,15 @@ int TNComm32::Open()
     const QString path = target.isEmpty() ? device : target;
     port_.setPortName(path);
     if (!port_.open(QIODevice::ReadWrite))
-        return failOpen(CannotOpen, OpenFailureReason(device, port_.error(), PortLock::holder(path, lockFolders_)));
+        return failOpen(CannotOpen,
+                        OpenFailureReason(device, port_.error(), PortLock::holder(path, lockFolders_)));
     // An advisory lock on the open device, held while it is open, for programs that reach it by
     // a name the lock file does not know.
     if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
         port_.close(); // first, so that the lock file found is not the one the open just made
         const QString holder = PortLock::holder(path, lockFolders_);
-        return failOpen(CannotOpen, InUseReason(device, holder.isEmpty() ? QStringLiteral("another program") : holder));
+        return failOpen(CannotOpen,
+                        InUseReason(device, holder.isEmpty() ? QStringLiteral("another program") : holder));
     }
     portNumber_ = SerialPortMap::portNumber(DeviceName);
 

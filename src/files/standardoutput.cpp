@@ -14,7 +14,8 @@ bool WriteStandardOutput(const QByteArray& bytes, QString& error)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            error = QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(written < 0 ? errno : EIO)));
+            error = QStringLiteral("standard output: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(written < 0 ? errno : EIO)));
             return false;
         }
         done += written;

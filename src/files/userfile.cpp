@@ -74,7 +74,9 @@ bool ReadUserFile(const QString& path, QByteArray& bytes, QString& error, qint64
     if (const QString why = NotAFile(info, path); !why.isEmpty())
         return Fail(error, why);
     if (info.size() > limit)
-        return Fail(error, QStringLiteral("%1 is too large (%2 bytes; at most %3)").arg(path).arg(info.size()).arg(limit));
+        return Fail(
+            error,
+            QStringLiteral("%1 is too large (%2 bytes; at most %3)").arg(path).arg(info.size()).arg(limit));
     // Opened without waiting and checked again on the open file: a FIFO put in its place since the
     // check above must not hold the program.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -94,7 +96,8 @@ bool ReadStandardInput(QByteArray& bytes, QString& error, qint64 limit, Empty em
     return ReadToEnd(STDIN_FILENO, QStringLiteral("standard input"), bytes, error, limit, empty);
 }
 
-bool ReadUserFileOrStandardInput(const QString& path, QByteArray& bytes, QString& error, qint64 limit, Empty empty)
+bool ReadUserFileOrStandardInput(const QString& path, QByteArray& bytes, QString& error, qint64 limit,
+                                 Empty empty)
 {
     return path == QLatin1String("-") ? ReadStandardInput(bytes, error, limit, empty)
                                       : ReadUserFile(path, bytes, error, limit, empty);
@@ -112,14 +115,21 @@ bool CheckWritableTarget(const QString& path, QString& error)
     } else if (info.isDir()) {
         return Fail(error, QStringLiteral("%1 is a folder").arg(path));
     } else if (!info.isFile()) {
-        return Fail(error, QStringLiteral("%1 is not a regular file (a device, FIFO or socket is never replaced)").arg(path));
+        return Fail(error,
+                    QStringLiteral("%1 is not a regular file (a device, FIFO or socket is never replaced)")
+                        .arg(path));
     }
     // The new contents go into a file beside the target first, so its folder must take one.
-    const QFileInfo folder(QFileInfo(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath()).absolutePath());
+    const QFileInfo folder(
+        QFileInfo(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath()).absolutePath());
     if (!folder.isDir())
-        return Fail(error, QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(path, folder.filePath()));
+        return Fail(
+            error,
+            QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(path, folder.filePath()));
     if (!folder.isWritable())
-        return Fail(error, QStringLiteral("Cannot write %1: the folder %2 cannot be written").arg(path, folder.filePath()));
+        return Fail(
+            error,
+            QStringLiteral("Cannot write %1: the folder %2 cannot be written").arg(path, folder.filePath()));
     return true;
 }
 
@@ -130,7 +140,8 @@ bool CheckNotAnInput(const QString& output, const QStringList& inputs, QString& 
         return true;
     for (const QString& input : inputs) {
         struct stat in {};
-        if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev &&
+            in.st_ino == out.st_ino)
             return Fail(error, QStringLiteral("%1 is %2 itself: nothing was written").arg(output, input));
     }
     return true;
@@ -191,7 +202,8 @@ std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error)
         if (S_ISDIR(target.st_mode))
             return Fail(error, QStringLiteral("%1 is a folder").arg(path)), nullptr;
         if (!S_ISREG(target.st_mode) && !S_ISFIFO(target.st_mode) && !S_ISCHR(target.st_mode))
-            return Fail(error, QStringLiteral("%1 is not a regular file, a FIFO or a terminal").arg(path)), nullptr;
+            return Fail(error, QStringLiteral("%1 is not a regular file, a FIFO or a terminal").arg(path)),
+                   nullptr;
     }
     auto file = std::make_unique<QFile>(path);
     // Unbuffered: each line is on the disk as it is written, for whoever follows the log.

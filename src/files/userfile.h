@@ -28,7 +28,8 @@ bool ReadUserFile(const QString& path, QByteArray& bytes, QString& error, qint64
                   Empty empty = Empty::Allowed);
 
 // Reads standard input to its end with the same limit and the same words ("standard input").
-bool ReadStandardInput(QByteArray& bytes, QString& error, qint64 limit = UserFileLimit, Empty empty = Empty::Allowed);
+bool ReadStandardInput(QByteArray& bytes, QString& error, qint64 limit = UserFileLimit,
+                       Empty empty = Empty::Allowed);
 
 // Reads PATH, or standard input when PATH is "-".
 bool ReadUserFileOrStandardInput(const QString& path, QByteArray& bytes, QString& error,

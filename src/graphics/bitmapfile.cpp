@@ -30,7 +30,8 @@ bool PngChunksFit(const QByteArray& data)
     static const QByteArray Signature("\x89PNG\r\n\x1A\n", 8);
     qsizetype at = 0;
     // Each stream is walked once: the next is looked for after the end of the one before.
-    for (qsizetype png = data.indexOf(Signature); png >= 0; png = data.indexOf(Signature, qMax(png + 1, at))) {
+    for (qsizetype png = data.indexOf(Signature); png >= 0;
+         png = data.indexOf(Signature, qMax(png + 1, at))) {
         at = png + Signature.size();
         while (data.size() - at >= 8) {
             const quint32 length = qFromBigEndian<quint32>(data.constData() + at);
@@ -73,7 +74,8 @@ QImage FileForm(const QImage& image)
 {
     if (image.depth() != 1)
         return image;
-    if (image.format() == QImage::Format_Mono && image.colorCount() == 2 && image.color(0) == Black && image.color(1) == White)
+    if (image.format() == QImage::Format_Mono && image.colorCount() == 2 && image.color(0) == Black &&
+        image.color(1) == White)
         return image;
     return ToMonoBitmap(image);
 }
@@ -148,8 +150,9 @@ bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
     }
     QImage read;
     if (!reader.read(&read)) {
-        error = reader.error() == QImageReader::UnsupportedFormatError ? QStringLiteral("not a picture")
-                                                                         : QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString());
+        error = reader.error() == QImageReader::UnsupportedFormatError
+                    ? QStringLiteral("not a picture")
+                    : QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString());
         return false;
     }
     if (read.isNull() || read.width() == 0 || read.height() == 0 || !WithinLimits(read.size())) {

@@ -71,14 +71,22 @@ QImage BuildSprayStrip()
 bool BrushCovers(int style, int x, int y)
 {
     switch (style) {
-    case bsSolid: return true;
-    case bsHorizontal: return y % 8 == 0;
-    case bsVertical: return x % 8 == 0;
-    case bsFDiagonal: return (x - y) % 8 == 0;
-    case bsBDiagonal: return (x + y) % 8 == 0;
-    case bsCross: return x % 8 == 0 || y % 8 == 0;
-    case bsDiagCross: return (x - y) % 8 == 0 || (x + y) % 8 == 0;
-    default: return false;
+    case bsSolid:
+        return true;
+    case bsHorizontal:
+        return y % 8 == 0;
+    case bsVertical:
+        return x % 8 == 0;
+    case bsFDiagonal:
+        return (x - y) % 8 == 0;
+    case bsBDiagonal:
+        return (x + y) % 8 == 0;
+    case bsCross:
+        return x % 8 == 0 || y % 8 == 0;
+    case bsDiagCross:
+        return (x - y) % 8 == 0 || (x + y) % 8 == 0;
+    default:
+        return false;
     }
 }
 
@@ -94,7 +102,9 @@ bool FloodFill(QImage& image, QPoint seed, const QColor& colour, int style)
     const int height = image.height();
     // Find the whole area first: a hatch leaves pixels of the old colour inside it.
     std::vector<bool> inArea(size_t(width) * height, false);
-    const auto open = [&](int x, int y) { return !inArea[size_t(y) * width + x] && At(image, x, y) == target; };
+    const auto open = [&](int x, int y) {
+        return !inArea[size_t(y) * width + x] && At(image, x, y) == target;
+    };
     struct Span {
         int y, left, right;
     };
@@ -162,7 +172,8 @@ void StampSquares(QImage& image, QPoint from, QPoint to, int size, const QColor&
 {
     size = std::max(size, 1);
     const QRgb paint = colour.rgb();
-    WalkLine(from, to, [&](int x, int y) { FillRect(image, QRect(x - size / 2, y - size / 2, size, size), paint); });
+    WalkLine(from, to,
+             [&](int x, int y) { FillRect(image, QRect(x - size / 2, y - size / 2, size, size), paint); });
 }
 
 const QImage& SprayStrip()

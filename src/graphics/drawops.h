@@ -10,7 +10,16 @@ namespace lumetra::graphics {
 
 // The brush styles a fill can take, in the order of the fill tool's `Mode`. The hatches are 8
 // pixels apart, anchored at the picture's top-left corner; a clear brush paints nothing.
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle {
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
+};
 constexpr int BrushStyleCount = bsDiagCross + 1;
 // Whether the brush paints pixel (x, y).
 bool BrushCovers(int style, int x, int y);

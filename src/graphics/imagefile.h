@@ -25,6 +25,7 @@ bool CheckPictureTarget(const QString& fileName, QString& error, const QByteArra
 // with "Cannot write PATH: REASON", an extension Qt writes no picture of among the reasons.
 bool WritePictureFile(const QImage& image, const QString& fileName, QString& error,
                       const QByteArray& format = {}, int quality = -1);
-bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format = {}, int quality = -1);
+bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format = {},
+                    int quality = -1);
 
 } // namespace lumetra::graphics

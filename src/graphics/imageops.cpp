@@ -24,9 +24,12 @@ QImage ResizeImage(const QImage& image, int width, int height, THorzAlign horz, 
         return result;
     const auto offset = [](int anchor, int size, int old) {
         switch (anchor) {
-        case 0: return 0;
-        case 1: return (size - old) / 2;
-        default: return size - old;
+        case 0:
+            return 0;
+        case 1:
+            return (size - old) / 2;
+        default:
+            return size - old;
         }
     };
     const int dx = offset(horz, result.width(), source.width());
@@ -34,8 +37,8 @@ QImage ResizeImage(const QImage& image, int width, int height, THorzAlign horz, 
     // The part of the old picture that lands on the new canvas, in the new canvas's coordinates.
     const QRect placed = QRect(dx, dy, source.width(), source.height()).intersected(result.rect());
     for (int y = placed.top(); y <= placed.bottom(); ++y)
-        std::memcpy(result.scanLine(y) + placed.left() * 3, source.constScanLine(y - dy) + (placed.left() - dx) * 3,
-                    size_t(placed.width()) * 3);
+        std::memcpy(result.scanLine(y) + placed.left() * 3,
+                    source.constScanLine(y - dy) + (placed.left() - dx) * 3, size_t(placed.width()) * 3);
     return result;
 }
 

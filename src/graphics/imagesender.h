@@ -24,7 +24,10 @@ public:
     static constexpr int TimeOut = 2000; // ms, 2000 more over the LAN
     static constexpr int Tries = 2;
 
-    ImageSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    ImageSender(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     // "Send image in the box": the surface's picture, lit pixels exactly the lit colour.
     bool SendPicture(const QImage& surfacePicture);

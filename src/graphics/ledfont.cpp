@@ -18,7 +18,8 @@ QString LedFont::locate(const QString& dataFolder)
     if (QCoreApplication::instance() == nullptr)
         return {};
     const QString installed =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/lumetra/") + QLatin1String(RelativePath));
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("../share/lumetra/") + QLatin1String(RelativePath));
     if (QFileInfo(installed).isFile())
         return QDir::cleanPath(installed);
     return {};

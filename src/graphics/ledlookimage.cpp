@@ -9,7 +9,8 @@ namespace {
 QRgb Mix(QRgb from, QRgb to, double amount)
 {
     const auto channel = [amount](int a, int b) { return int(std::lround(a + (b - a) * amount)); };
-    return qRgb(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)), channel(qBlue(from), qBlue(to)));
+    return qRgb(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)),
+                channel(qBlue(from), qBlue(to)));
 }
 
 // One LED of `pitch` x `pitch` pixels: a round dot of `colour` on the panel, its edge smoothed.
@@ -29,7 +30,8 @@ QImage Dot(int pitch, QRgb colour, QRgb panel)
 
 } // namespace
 
-QImage LedLookImage(const QImage& bitmap, const LedLook& look, const std::function<bool(QRgb)>& isLit, double brightness)
+QImage LedLookImage(const QImage& bitmap, const LedLook& look, const std::function<bool(QRgb)>& isLit,
+                    double brightness)
 {
     const int pitch = qBound(1, look.pitch, 32);
     const QRgb panel = look.panel.rgb();

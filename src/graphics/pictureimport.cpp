@@ -41,11 +41,16 @@ QRgb ReduceRedGreen(QRgb colour, int red, int green)
 QRgb ReverseRedGreen(QRgb colour)
 {
     switch (colour & 0xFFFFFF) {
-    case Black & 0xFFFFFF: return Yellow;
-    case Yellow & 0xFFFFFF: return Black;
-    case Red & 0xFFFFFF: return Green;
-    case Green & 0xFFFFFF: return Red;
-    default: return colour;
+    case Black & 0xFFFFFF:
+        return Yellow;
+    case Yellow & 0xFFFFFF:
+        return Black;
+    case Red & 0xFFFFFF:
+        return Green;
+    case Green & 0xFFFFFF:
+        return Red;
+    default:
+        return colour;
     }
 }
 
@@ -119,13 +124,22 @@ void PictureImport::Move(Direction direction, int stepValue)
     switch (direction) {
     case Centre: {
         const QSize picture = pictureSize();
-        offset_ = QPoint((display_.width() - picture.width()) / 2, (display_.height() - picture.height()) / 2);
+        offset_ =
+            QPoint((display_.width() - picture.width()) / 2, (display_.height() - picture.height()) / 2);
         break;
     }
-    case Right: offset_.rx() += step; break;
-    case Down: offset_.ry() += step; break;
-    case Left: offset_.rx() -= step; break;
-    case Up: offset_.ry() -= step; break;
+    case Right:
+        offset_.rx() += step;
+        break;
+    case Down:
+        offset_.ry() += step;
+        break;
+    case Left:
+        offset_.rx() -= step;
+        break;
+    case Up:
+        offset_.ry() -= step;
+        break;
     }
 }
 

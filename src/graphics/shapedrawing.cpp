@@ -80,13 +80,17 @@ void DrawShape(QImage& image, Shape shape, QPoint from, QPoint to, const QColor&
     painter.setPen(ToolPen(colour, width));
     painter.setBrush(Qt::NoBrush);
     switch (shape) {
-    case Shape::Rectangle: painter.drawRect(path); break;
+    case Shape::Rectangle:
+        painter.drawRect(path);
+        break;
     case Shape::RoundedRectangle: {
         const double radius = std::max(2.0, std::min(path.width(), path.height()) / 4);
         painter.drawRoundedRect(path, radius, radius);
         break;
     }
-    case Shape::Ellipse: painter.drawEllipse(path); break;
+    case Shape::Ellipse:
+        painter.drawEllipse(path);
+        break;
     }
 }
 

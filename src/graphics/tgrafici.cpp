@@ -44,8 +44,8 @@ ModuleHeights HeightsOf(const config::SystemLayout& layout)
 }
 
 TGrafici::TGrafici(const QString& dataFolder, const device::Clock& clock)
-    : FontPath(LedFont::locate(dataFolder)), ImagesRoot(QDir(dataFolder).filePath(QStringLiteral("Images"))), dataFolder_(dataFolder),
-      clock_(clock), charMap_(BuildCharMap())
+    : FontPath(LedFont::locate(dataFolder)), ImagesRoot(QDir(dataFolder).filePath(QStringLiteral("Images"))),
+      dataFolder_(dataFolder), clock_(clock), charMap_(BuildCharMap())
 {
 }
 
@@ -85,7 +85,8 @@ void TGrafici::loadFont()
     fontLoaded_ = !FontPath.isEmpty() && font_.load(FontPath);
 }
 
-void TGrafici::DrawGlyph(QImage& bitmap, quint8 character, int size, int top, int left, const QColor& off, const QColor& on)
+void TGrafici::DrawGlyph(QImage& bitmap, quint8 character, int size, int top, int left, const QColor& off,
+                         const QColor& on)
 {
     loadFont();
     const int glyph = Translate ? charMap_[character] : character;
@@ -112,7 +113,8 @@ QByteArray TGrafici::chunkText(const QByteArray& value, qsizetype position, bool
     if (value.contains(Code("OB")))
         return clock_.currentDateTime().date().toString(QStringLiteral("dd/MM/yy")).toLatin1();
     if (value.contains(Code("OE")))
-        return QByteArray(" +24\xB0" "C  ");
+        return QByteArray(" +24\xB0"
+                          "C  ");
     if (value.contains(Code("OH")))
         return QByteArray(" RH99%  ");
     if (const qsizetype radar = value.indexOf(Code("OR")); radar >= 0) {
@@ -143,7 +145,8 @@ void TGrafici::DrawField(QImage& bitmap, int left, int top, const QByteArray& va
         if (chunkLeft >= bitmap.width())
             break;
         for (int i = 0; i < FieldChars; ++i)
-            DrawGlyph(bitmap, quint8(chunk[i]), 1, top, int(chunkLeft) + i * LedFont::GlyphWidth, BackgroundColor, colour);
+            DrawGlyph(bitmap, quint8(chunk[i]), 1, top, int(chunkLeft) + i * LedFont::GlyphWidth,
+                      BackgroundColor, colour);
     }
 }
 
@@ -191,7 +194,8 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
             const int advance = LedFont::GlyphWidth * size;
             const qsizetype visible = qMin<qsizetype>(scrollText.size(), bitmap.width() / advance + 1);
             for (qsizetype i = 0; i < visible; ++i)
-                DrawGlyph(bitmap, quint8(scrollText[i]), size, int(top), int(i) * advance, BackgroundColor, TextColor);
+                DrawGlyph(bitmap, quint8(scrollText[i]), size, int(top), int(i) * advance, BackgroundColor,
+                          TextColor);
         } else if (key.startsWith(Code("L"))) {
             int n[3] = {0, 0, 0};
             if (!text::TextPage::KeyNumbers(QByteArrayView(key).sliced(2), 3, n))
@@ -201,7 +205,8 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
             if (left < 0 || top < 0 || left >= bitmap.width() || top >= bitmap.height())
                 continue;
             const qsizetype second = line.indexOf('=', equals + 1);
-            const QByteArray value = second < 0 ? line.mid(equals + 1) : line.mid(equals + 1, second - equals - 1);
+            const QByteArray value =
+                second < 0 ? line.mid(equals + 1) : line.mid(equals + 1, second - equals - 1);
             DrawField(bitmap, int(left), int(top), value);
         }
     }
@@ -228,7 +233,9 @@ void TGrafici::PrepareImage(QImage& bitmap, bool invert)
     bitmap = bitmap.mirrored(false, true);
     if (!invert)
         return;
-    const auto inverted = [](QRgb colour) { return (colour & 0xFFFFFF) == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); };
+    const auto inverted = [](QRgb colour) {
+        return (colour & 0xFFFFFF) == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    };
     if (bitmap.colorCount() > 0) {
         // An indexed bitmap keeps its indices: its colours are inverted in the palette.
         for (int i = 0; i < bitmap.colorCount(); ++i)
@@ -245,8 +252,8 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
     const QString folder = ImagesFolder();
     QDir().mkpath(folder);
     const QString offered = UniqueName(folder, defaultName);
-    const std::optional<QString> typed =
-        prompter.input(QStringLiteral("File"), QStringLiteral("Write a name"), QFileInfo(offered).completeBaseName());
+    const std::optional<QString> typed = prompter.input(
+        QStringLiteral("File"), QStringLiteral("Write a name"), QFileInfo(offered).completeBaseName());
     if (!typed)
         return {};
     QString name = typed->trimmed();
@@ -260,7 +267,8 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
         return {};
     }
     const QString path = folder + name + extension;
-    if (QFileInfo::exists(path) && prompter.question(QStringLiteral("Write in the existing file?")) != config::Prompter::Answer::Yes)
+    if (QFileInfo::exists(path) &&
+        prompter.question(QStringLiteral("Write in the existing file?")) != config::Prompter::Answer::Yes)
         return {};
     return path;
 }

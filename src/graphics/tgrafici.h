@@ -68,7 +68,8 @@ public:
 
     // Paints one character cell at (left, top): each font pixel a size x size square, lit pixels
     // in `on`, the others in `off` (untouched when Transparent). Clipped to the bitmap.
-    void DrawGlyph(QImage& bitmap, quint8 character, int size, int top, int left, const QColor& off, const QColor& on);
+    void DrawGlyph(QImage& bitmap, quint8 character, int size, int top, int left, const QColor& off,
+                   const QColor& on);
     // Draws the value of a field line from (left, top): chunks of 8 characters, 48 pixels apart,
     // with the samples of the sign-computed fields and the blink colour.
     void DrawField(QImage& bitmap, int left, int top, const QByteArray& value);

@@ -24,13 +24,15 @@ bool IsBareFileName(const QString& fileName)
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
         return false;
     // A drive ("C:x.bmp") reads from elsewhere on the platform that has drives.
-    return !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')) && !fileName.contains(QChar(0)) &&
-           !QDir::isAbsolutePath(fileName) && !(fileName.size() >= 2 && fileName[1] == QLatin1Char(':'));
+    return !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')) &&
+           !fileName.contains(QChar(0)) && !QDir::isAbsolutePath(fileName) &&
+           !(fileName.size() >= 2 && fileName[1] == QLatin1Char(':'));
 }
 
 QString NoFileNameMessage(const QString& typed)
 {
-    return QStringLiteral("Choose another name\r\n\"%1\" is no file name: a name without a folder is needed.").arg(typed);
+    return QStringLiteral("Choose another name\r\n\"%1\" is no file name: a name without a folder is needed.")
+        .arg(typed);
 }
 
 } // namespace lumetra::graphics

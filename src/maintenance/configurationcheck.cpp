@@ -6,7 +6,8 @@
 
 namespace lumetra::maintenance {
 
-bool ConfigurationReadsBack(device::OperationGuard& guard, config::Prompter& prompter, const device::ConfigurationRecord& sent)
+bool ConfigurationReadsBack(device::OperationGuard& guard, config::Prompter& prompter,
+                            const device::ConfigurationRecord& sent)
 {
     constexpr int Address = 17;
     constexpr int TimeOut = 2000;

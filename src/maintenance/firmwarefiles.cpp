@@ -56,9 +56,12 @@ bool FindFirmwareFiles(config::TGlobal& global)
 config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind)
 {
     switch (kind) {
-    case FirmwareKind::Power: return global.Percorsi.Power;
-    case FirmwareKind::Cpu: return global.Percorsi.Cpu;
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Power:
+        return global.Percorsi.Power;
+    case FirmwareKind::Cpu:
+        return global.Percorsi.Cpu;
+    case FirmwareKind::Led:
+        break;
     }
     return global.Percorsi.Gmx;
 }

@@ -18,7 +18,7 @@ struct FirmwareFormat {
     quint32 startAddress;      // the address image position 0 stands for
     quint32 endAddress;        // no byte of the image lies at or above it
     quint32 firstWritten;      // the first address the update writes
-    bool window;               // true: converted with SRecordToImageWindow (S1 records, cropped to the window)
+    bool window; // true: converted with SRecordToImageWindow (S1 records, cropped to the window)
 };
 
 // The largest image any kind has: 0 .. 0xFFFFF for the power boxes and display CPUs. No conversion

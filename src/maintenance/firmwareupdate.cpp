@@ -32,7 +32,8 @@ bool FirmwareUpdate::LoadImage(const QString& path, FirmwareKind kind, QByteArra
     if (FindInStream(image, family))
         return true;
     image.clear();
-    error = QStringLiteral("%1 is no %2 firmware (its image does not hold \"%2\")").arg(path, QLatin1String(family));
+    error = QStringLiteral("%1 is no %2 firmware (its image does not hold \"%2\")")
+                .arg(path, QLatin1String(family));
     return false;
 }
 
@@ -74,8 +75,8 @@ void FirmwareUpdate::startProgress(int steps)
     }
 }
 
-bool FirmwareUpdate::writeAndCheck(const QByteArray& image, qsizetype offset, quint32 first, quint32 end, int pauseMs,
-                                   int timeOutMs, const Route& route)
+bool FirmwareUpdate::writeAndCheck(const QByteArray& image, qsizetype offset, quint32 first, quint32 end,
+                                   int pauseMs, int timeOutMs, const Route& route)
 {
     quint16 sum = 0;
     quint32 count = 0;
@@ -140,8 +141,9 @@ bool FirmwareUpdate::UpdateBoardImage(const QByteArray& image, bool power)
             if (!send(device::BootRequests::EraseSector(sector), EraseTimeOut))
                 return false;
         }
-        return writeAndCheck(image, qsizetype(BoardFirstAddress), BoardFirstAddress, std::numeric_limits<quint32>::max(),
-                             power ? PowerWritePauseMs : 0, WriteTimeOut, Direct);
+        return writeAndCheck(image, qsizetype(BoardFirstAddress), BoardFirstAddress,
+                             std::numeric_limits<quint32>::max(), power ? PowerWritePauseMs : 0, WriteTimeOut,
+                             Direct);
     };
     const bool done = run();
     // Broadcast requests leave "no reply" behind: they await nothing.

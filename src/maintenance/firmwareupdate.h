@@ -77,8 +77,8 @@ private:
     bool stopped();
     // The image's bytes from `first` (image position `offset` onward) up to `end`, in blocks, then
     // the check; false as soon as a request fails or a stop is asked for.
-    bool writeAndCheck(const QByteArray& image, qsizetype offset, quint32 first, quint32 end, int pauseMs, int timeOutMs,
-                       const Route& route);
+    bool writeAndCheck(const QByteArray& image, qsizetype offset, quint32 first, quint32 end, int pauseMs,
+                       int timeOutMs, const Route& route);
     void startProgress(int steps);
 
     device::TSA& sa_;

@@ -20,7 +20,8 @@ class IdentificationView;
 // modules behind each display that answered, and releases the units. One guarded operation.
 class Identification {
 public:
-    Identification(device::OperationGuard& guard, config::Prompter& prompter, IdentificationView* view = nullptr)
+    Identification(device::OperationGuard& guard, config::Prompter& prompter,
+                   IdentificationView* view = nullptr)
         : guard_(guard), prompter_(prompter), view_(view)
     {
     }

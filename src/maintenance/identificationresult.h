@@ -13,8 +13,8 @@ namespace lumetra::maintenance {
 // One unit the full identification asked, in the order it was asked.
 struct IdentifiedUnit {
     UnitKind kind = UnitKind::PowerBox;
-    int address = 0; // the power box's or display's address; for an LED module, its display's
-    int module = 0;  // the LED module's number, 1..6; 0 for the others
+    int address = 0;  // the power box's or display's address; for an LED module, its display's
+    int module = 0;   // the LED module's number, 1..6; 0 for the others
     QString identity; // empty: it did not answer
     bool operator==(const IdentifiedUnit&) const = default;
 };

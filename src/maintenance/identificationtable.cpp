@@ -26,9 +26,9 @@ QStringList Row(const IdentifiedUnit& unit, const FileVersions& files)
                 QStringLiteral("-")};
     const double version = device::ParseVersion(unit.identity);
     const double fileVersion = FileVersionFor(unit.kind, files);
-    const QString verdict = fileVersion == -1                          ? QStringLiteral("no file")
+    const QString verdict = fileVersion == -1                         ? QStringLiteral("no file")
                             : IsOutOfDate(unit.identity, fileVersion) ? QStringLiteral("yes")
-                                                                       : QStringLiteral("no");
+                                                                      : QStringLiteral("no");
     return {UnitLabel(unit), QString::number(unit.address), unit.identity,
             version == -1 ? QStringLiteral("none") : QString::number(version), verdict};
 }

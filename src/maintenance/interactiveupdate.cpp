@@ -19,9 +19,12 @@ namespace {
 UnitKind UnitKindOf(FirmwareKind kind)
 {
     switch (kind) {
-    case FirmwareKind::Power: return UnitKind::PowerBox;
-    case FirmwareKind::Cpu: return UnitKind::Display;
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Power:
+        return UnitKind::PowerBox;
+    case FirmwareKind::Cpu:
+        return UnitKind::Display;
+    case FirmwareKind::Led:
+        break;
     }
     return UnitKind::LedModule;
 }
@@ -31,9 +34,12 @@ QString UnitNoun(FirmwareKind kind, int count)
 {
     const bool one = count == 1;
     switch (kind) {
-    case FirmwareKind::Power: return one ? QStringLiteral("power box") : QStringLiteral("power boxes");
-    case FirmwareKind::Cpu: return one ? QStringLiteral("display") : QStringLiteral("displays");
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Power:
+        return one ? QStringLiteral("power box") : QStringLiteral("power boxes");
+    case FirmwareKind::Cpu:
+        return one ? QStringLiteral("display") : QStringLiteral("displays");
+    case FirmwareKind::Led:
+        break;
     }
     return one ? QStringLiteral("LED module") : QStringLiteral("LED modules");
 }
@@ -45,13 +51,14 @@ bool SameUnit(const IdentifiedUnit& a, const IdentifiedUnit& b)
 
 } // namespace
 
-InteractiveUpdate::InteractiveUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-                                     Identification& identification)
+InteractiveUpdate::InteractiveUpdate(device::OperationGuard& guard, device::Clock& clock,
+                                     config::Prompter& prompter, Identification& identification)
     : guard_(guard), clock_(clock), prompter_(prompter), identification_(identification)
 {
 }
 
-QList<IdentifiedUnit> InteractiveUpdate::UnitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind, int module)
+QList<IdentifiedUnit> InteractiveUpdate::UnitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind,
+                                                     int module)
 {
     QList<IdentifiedUnit> found;
     for (const IdentifiedUnit& unit : units)
@@ -63,9 +70,12 @@ QList<IdentifiedUnit> InteractiveUpdate::UnitsOfKind(const QList<IdentifiedUnit>
 QString InteractiveUpdate::UnitName(const IdentifiedUnit& unit)
 {
     switch (unit.kind) {
-    case UnitKind::PowerBox: return QStringLiteral("power box %1").arg(unit.address - FirstPowerBoxAddress + 1);
-    case UnitKind::Display: return QStringLiteral("display %1").arg(unit.address);
-    case UnitKind::LedModule: break;
+    case UnitKind::PowerBox:
+        return QStringLiteral("power box %1").arg(unit.address - FirstPowerBoxAddress + 1);
+    case UnitKind::Display:
+        return QStringLiteral("display %1").arg(unit.address);
+    case UnitKind::LedModule:
+        break;
     }
     return QStringLiteral("LED module %1.%2").arg(unit.address).arg(unit.module);
 }
@@ -117,8 +127,8 @@ InteractiveUpdate::Outcome InteractiveUpdate::write(FirmwareKind kind, const QBy
     return stopped ? Outcome::Stopped : Outcome::Failed;
 }
 
-InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QString& path, const QByteArray& image,
-                                                  bool wake)
+InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QString& path,
+                                                  const QByteArray& image, bool wake)
 {
     notTaken_.clear();
     taken_.clear();
@@ -166,8 +176,8 @@ void InteractiveUpdate::judge(FirmwareKind kind, const QString& path, const QLis
     for (const IdentifiedUnit& unit : UnitsOfKind(before, kind, module)) {
         if (unit.identity.isEmpty())
             continue;
-        const auto again =
-            std::find_if(now.cbegin(), now.cend(), [&unit](const IdentifiedUnit& u) { return SameUnit(u, unit); });
+        const auto again = std::find_if(now.cbegin(), now.cend(),
+                                        [&unit](const IdentifiedUnit& u) { return SameUnit(u, unit); });
         if (again == now.cend() || again->identity.isEmpty())
             notTaken_.append(QStringLiteral("%1 (no answer since the update)").arg(UnitName(unit)));
     }
@@ -179,7 +189,8 @@ QString InteractiveUpdate::report(FirmwareKind kind, const QString& path, const 
     if (!notTaken_.isEmpty())
         return QStringLiteral("%1 was not taken by %2").arg(file, notTaken_.join(QStringLiteral(", ")));
     if (taken_.isEmpty())
-        return QStringLiteral("%1 was written, but no %2 answers since the update").arg(file, UnitNoun(kind, 1));
+        return QStringLiteral("%1 was written, but no %2 answers since the update")
+            .arg(file, UnitNoun(kind, 1));
     return QStringLiteral("%1 (%2, %3 bytes) written into %4 %5: %6")
         .arg(file, KindName(kind))
         .arg(image.size())

@@ -9,15 +9,19 @@ namespace lumetra::maintenance {
 UpdateSettings UpdateSettingsOf(FirmwareKind kind)
 {
     switch (kind) {
-    case FirmwareKind::Power: return {"Updating KzPower ...", "Error updating KzPower", 2000, 3000};
+    case FirmwareKind::Power:
+        return {"Updating KzPower ...", "Error updating KzPower", 2000, 3000};
     // The boards and the modules share their word; the kind after it tells which failed.
-    case FirmwareKind::Cpu: return {"Updating display ...", "Error updating cpu (displays)", 3000, 0};
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Cpu:
+        return {"Updating display ...", "Error updating cpu (displays)", 3000, 0};
+    case FirmwareKind::Led:
+        break;
     }
     return {"Updating led ...", "Error updating cpu (LED modules)", 2000, 8000};
 }
 
-bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image, bool wake)
+bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image,
+                  bool wake)
 {
     sa.Address = 1;
     sa.TimeOut = device::AdjustTimeOut(sa.UseLan, UpdateSettingsOf(kind).timeOut);

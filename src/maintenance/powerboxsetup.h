@@ -23,7 +23,10 @@ public:
     static constexpr int BoardAddress = 19;
     static constexpr int BoardTimeOut = 300;
 
-    PowerBoxSetup(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    PowerBoxSetup(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     // "Write setup": 2 or 4 displays; true when the power box then reads back the same.
     bool GBWriteSetupClick(int displays);

@@ -18,8 +18,7 @@ QString ProductionTest::GapText(qint64 ms)
     return sign + QStringLiteral("%1:%2").arg(magnitude / 1000).arg(magnitude % 1000);
 }
 
-template <class Work>
-void ProductionTest::run(ProductionStep& step, Work work)
+template <class Work> void ProductionTest::run(ProductionStep& step, Work work)
 {
     step.done = true;
     if (progressed)

@@ -54,7 +54,7 @@ public:
     bool withFan = false; // "Esegui anche test ventola"
     // Called as each step starts and as it ends, with the list so far: to be shown as it happens.
     std::function<void(const ProductionResult&)> progressed;
-    int brightness = 3;   // the level the displays are left at after the fan test
+    int brightness = 3; // the level the displays are left at after the fan test
 
     // False when the link did not open (the operator was told) or another operation ran.
     bool GBTestClick();

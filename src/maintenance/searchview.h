@@ -11,13 +11,13 @@ namespace lumetra::maintenance {
 class SearchView {
 public:
     virtual ~SearchView() = default;
-    virtual void setUnitText(const QString&) {}       // the power boxes' label
-    virtual void setUnitProgress(int) {}              // the power boxes' bar, 0..100
-    virtual void setDisplayText(const QString&) {}    // the displays' label
-    virtual void setDisplayProgress(int) {}           // the displays' bar, 0..100
-    virtual void setReport(const QStringList&) {}     // the system report, three lines (none when cleared)
-    virtual void setSearching(bool) {}                // the indicator, labels and bars shown or hidden
-    virtual void refresh() {}                         // let the window repaint
+    virtual void setUnitText(const QString&) {}    // the power boxes' label
+    virtual void setUnitProgress(int) {}           // the power boxes' bar, 0..100
+    virtual void setDisplayText(const QString&) {} // the displays' label
+    virtual void setDisplayProgress(int) {}        // the displays' bar, 0..100
+    virtual void setReport(const QStringList&) {}  // the system report, three lines (none when cleared)
+    virtual void setSearching(bool) {}             // the indicator, labels and bars shown or hidden
+    virtual void refresh() {}                      // let the window repaint
 };
 
 } // namespace lumetra::maintenance

@@ -39,7 +39,8 @@ QString TemperatureText(int degrees)
     return QStringLiteral("%1 °C").arg(degrees);
 }
 
-SignClock::SignClock(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, ClockView* view)
+SignClock::SignClock(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                     ClockView* view)
     : guard_(guard), clock_(clock), prompter_(prompter), view_(view)
 {
 }
@@ -56,7 +57,8 @@ bool SignClock::AggiornaOraExecute()
         return false;
     const QDateTime now = clock_.currentDateTime();
     if (op.engine().WriteClock(now)) {
-        prompter_.notice(QStringLiteral("The sign's clock was set to %1").arg(QLocale().toString(now, QLocale::ShortFormat)));
+        prompter_.notice(QStringLiteral("The sign's clock was set to %1")
+                             .arg(QLocale().toString(now, QLocale::ShortFormat)));
         return true;
     }
     prompter_.message(CommunicationError);

@@ -48,7 +48,8 @@ public:
     static constexpr int TickTimeOut = 300;
     static constexpr int TickMs = 1000;
 
-    SignClock(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, ClockView* view = nullptr);
+    SignClock(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+              ClockView* view = nullptr);
 
     // "Update": the sign's clock set to the PC's local time.
     bool AggiornaOraExecute();

@@ -18,7 +18,8 @@ namespace lumetra::maintenance {
 // kinds of unit are out of date. Nothing is updated.
 class SimpleIdentification {
 public:
-    SimpleIdentification(device::OperationGuard& guard, config::Prompter& prompter, SearchView* view = nullptr)
+    SimpleIdentification(device::OperationGuard& guard, config::Prompter& prompter,
+                         SearchView* view = nullptr)
         : guard_(guard), prompter_(prompter), view_(view), search_(view)
     {
     }

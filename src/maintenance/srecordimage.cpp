@@ -52,7 +52,8 @@ public:
             if (lines_[slot] != 0 && image_[at + i] != data[i]) {
                 error = QStringLiteral("line %1: the byte at %2 is %3, where line %4 gave it %5")
                             .arg(line)
-                            .arg(SRecordReader::Hex(address + quint32(i), 4), SRecordReader::Hex(quint8(data[i]), 2))
+                            .arg(SRecordReader::Hex(address + quint32(i), 4),
+                                 SRecordReader::Hex(quint8(data[i]), 2))
                             .arg(lines_[slot])
                             .arg(SRecordReader::Hex(quint8(image_[at + i]), 2));
                 return false;
@@ -73,7 +74,8 @@ private:
 
 } // namespace
 
-bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, QByteArray& image, QString& error)
+bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, QByteArray& image,
+                    QString& error)
 {
     image.clear();
     error.clear();
@@ -93,7 +95,8 @@ bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, Q
             return Refused(image, error,
                            QStringLiteral("line %1: data at %2..%3, where this image holds %4 only")
                                .arg(reader.lineNumber())
-                               .arg(SRecordReader::Hex(record.address, 4), SRecordReader::Hex(quint32(last - 1), 4),
+                               .arg(SRecordReader::Hex(record.address, 4),
+                                    SRecordReader::Hex(quint32(last - 1), 4),
                                     Window(startAddress, endAddress)));
         if (!builder.place(record.address, record.data, reader.lineNumber(), error))
             return false;
@@ -137,7 +140,8 @@ bool SRecordToImageWindow(QIODevice& text, quint32 startAddress, quint32 endAddr
     image = builder.take();
     if (image.isEmpty())
         return Refused(image, error,
-                       NoData(reader, QStringLiteral("the file ends without data inside %1").arg(Window(startAddress, endAddress))));
+                       NoData(reader, QStringLiteral("the file ends without data inside %1")
+                                          .arg(Window(startAddress, endAddress))));
     return true;
 }
 
@@ -155,11 +159,13 @@ bool LoadFirmwareImage(const QString& path, FirmwareKind kind, QByteArray& image
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
     const FirmwareFormat& format = FormatOf(kind);
-    const bool converted = format.window
-                               ? SRecordToImageWindow(buffer, format.startAddress, format.endAddress, image, error)
-                               : SRecordToImage(buffer, format.startAddress, format.endAddress, image, error);
+    const bool converted =
+        format.window ? SRecordToImageWindow(buffer, format.startAddress, format.endAddress, image, error)
+                      : SRecordToImage(buffer, format.startAddress, format.endAddress, image, error);
     if (!converted)
-        error = path + (error.startsWith(QLatin1String("line ")) ? QStringLiteral(" ") : QStringLiteral(": ")) + error;
+        error = path +
+                (error.startsWith(QLatin1String("line ")) ? QStringLiteral(" ") : QStringLiteral(": ")) +
+                error;
     return converted;
 }
 

@@ -20,7 +20,8 @@ namespace lumetra::maintenance {
 
 // The power box and display CPU form: S1, S2 and S3 data records; a record that reaches
 // `endAddress` is refused.
-bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, QByteArray& image, QString& error);
+bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, QByteArray& image,
+                    QString& error);
 
 // The LED module form: S1 data records only (an S2 or S3 record is refused), cropped to the window
 // [startAddress, endAddress) as srec_cat's -crop does: of a record that begins below the start or

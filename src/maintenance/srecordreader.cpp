@@ -13,13 +13,17 @@ int AddressBytes(char type)
     case '0':
     case '1':
     case '5':
-    case '9': return 2;
+    case '9':
+        return 2;
     case '2':
     case '6':
-    case '8': return 3;
+    case '8':
+        return 3;
     case '3':
-    case '7': return 4;
-    default: return 0;
+    case '7':
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -52,7 +56,8 @@ bool IsBlank(char c)
 
 QString SRecordReader::Hex(quint32 value, int digits)
 {
-    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+    return QStringLiteral("0x") +
+           QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
 SRecordReader::SRecordReader(QIODevice& text, qint64 maxText) : text_(text), maxText_(maxText) {}
@@ -86,7 +91,8 @@ SRecordReader::Step SRecordReader::next(SRecord& record)
         if (read_ > maxText_)
             return fail(QStringLiteral("more than %1 bytes, more than a firmware file holds").arg(maxText_));
         if (!line.endsWith('\n') && !text_.atEnd())
-            return failLine(QStringLiteral("longer than any S-record (more than %1 characters)").arg(MaxLine));
+            return failLine(
+                QStringLiteral("longer than any S-record (more than %1 characters)").arg(MaxLine));
         qsizetype end = line.size();
         while (end > 0 && IsBlank(line[end - 1]))
             --end;
@@ -118,7 +124,8 @@ bool SRecordReader::decode(const QByteArray& line, SRecord& record)
     const qsizetype digits = line.size() - 2;
     for (qsizetype i = 2; i < line.size(); ++i) {
         if (HexValue(line[i]) < 0) {
-            failLine(QStringLiteral("%1 at column %2 is not a hexadecimal digit").arg(Shown(line[i])).arg(i + 1));
+            failLine(
+                QStringLiteral("%1 at column %2 is not a hexadecimal digit").arg(Shown(line[i])).arg(i + 1));
             return false;
         }
     }
@@ -135,7 +142,9 @@ bool SRecordReader::decode(const QByteArray& line, SRecord& record)
         bytes[i] = char(HexValue(line[2 + 2 * i]) * 16 + HexValue(line[3 + 2 * i]));
     const int count = quint8(bytes[0]);
     if (count != bytes.size() - 1) {
-        failLine(QStringLiteral("the byte count %1 disagrees with the %2 bytes that follow").arg(count).arg(bytes.size() - 1));
+        failLine(QStringLiteral("the byte count %1 disagrees with the %2 bytes that follow")
+                     .arg(count)
+                     .arg(bytes.size() - 1));
         return false;
     }
     if (count < addressBytes + 1) {

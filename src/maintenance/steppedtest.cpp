@@ -58,7 +58,8 @@ bool SteppedTest::start(Line line)
 {
     if (running_)
         return false;
-    link_.emplace(guard_, device::OperationSettings{DisplayTests::Address, StartTimeOut, 1}, device::LinkUse::KeepOpen);
+    link_.emplace(guard_, device::OperationSettings{DisplayTests::Address, StartTimeOut, 1},
+                  device::LinkUse::KeepOpen);
     if (!config::Started(*link_, prompter_)) {
         link_.reset();
         return false;

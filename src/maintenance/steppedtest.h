@@ -16,13 +16,16 @@ namespace lumetra::maintenance {
 class DisplayTests {
 public:
     static constexpr int Address = 17;
-    static constexpr int TimeOut = 2000;       // address visualization and line test
-    static constexpr int LightTimeOut = 1000;  // one row or column
+    static constexpr int TimeOut = 2000;      // address visualization and line test
+    static constexpr int LightTimeOut = 1000; // one row or column
     static constexpr int Rows = 16;
     static constexpr int Columns = 96;
     enum class Line { Rows, Columns };
 
-    DisplayTests(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    DisplayTests(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     // "Address visualization", "Line test": false, with "Communication error", when unanswered.
     bool IndirizziDisplayExecute();
@@ -48,7 +51,10 @@ public:
     static constexpr int MinInterval = 100;
     static constexpr int MaxInterval = 100000;
 
-    SteppedTest(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    SteppedTest(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     // CSTestRighe, CSTestColonne, CSVel.
     int row = 1;

@@ -12,7 +12,7 @@ inline constexpr int MaxPower = 4;            // power boxes, at addresses 17..2
 inline constexpr int MaxDisplays = 10;        // display CPU boards, at addresses 1..10
 inline constexpr int LedPerDisplay = 6;       // LED driver modules behind each display
 inline constexpr int DisplaysPerPowerBox = 4; // displays one power box feeds
-inline constexpr int IdTimeOut = 350;         // reply time-out of the identify requests, ms, before the LAN's extra
+inline constexpr int IdTimeOut = 350; // reply time-out of the identify requests, ms, before the LAN's extra
 inline constexpr int FirstPowerBoxAddress = 17;
 
 // The address of power box k (1..4).

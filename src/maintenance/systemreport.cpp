@@ -26,10 +26,11 @@ QString ReportLine(const QString& text, int count)
 
 } // namespace
 
-QStringList UpdateSystemReport(const QString& powerText, int powerCount, const QString& displayText, int displayCount,
-                               const QString& ledText, int ledCount)
+QStringList UpdateSystemReport(const QString& powerText, int powerCount, const QString& displayText,
+                               int displayCount, const QString& ledText, int ledCount)
 {
-    return {ReportLine(powerText, powerCount), ReportLine(displayText, displayCount), ReportLine(ledText, ledCount)};
+    return {ReportLine(powerText, powerCount), ReportLine(displayText, displayCount),
+            ReportLine(ledText, ledCount)};
 }
 
 } // namespace lumetra::maintenance

@@ -22,7 +22,7 @@ private:
 
 // The three lines of the system report, power boxes, displays and LED modules: the lowest identity
 // text of each kind and, when some unit of it answered, " (" + how many + ")".
-QStringList UpdateSystemReport(const QString& powerText, int powerCount, const QString& displayText, int displayCount,
-                               const QString& ledText, int ledCount);
+QStringList UpdateSystemReport(const QString& powerText, int powerCount, const QString& displayText,
+                               int displayCount, const QString& ledText, int ledCount);
 
 } // namespace lumetra::maintenance

@@ -19,8 +19,8 @@ SearchView& ViewOr(SearchView* view)
 
 void SystemSearch::writeReport(const KindTally& power, const KindTally& displays, const KindTally& leds)
 {
-    report_ = UpdateSystemReport(power.lowest(), power.count(), displays.lowest(), displays.count(), leds.lowest(),
-                                 leds.count());
+    report_ = UpdateSystemReport(power.lowest(), power.count(), displays.lowest(), displays.count(),
+                                 leds.lowest(), leds.count());
     ViewOr(view_).setReport(report_);
 }
 

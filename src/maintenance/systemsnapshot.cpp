@@ -25,9 +25,12 @@ void ForEachUnit(const std::function<void(const QByteArray& key, UnitKind kind, 
 QString& TextOf(SystemImage& image, UnitKind kind, int d, int m)
 {
     switch (kind) {
-    case UnitKind::PowerBox: return image.power[d];
-    case UnitKind::Display: return image.displays[d];
-    case UnitKind::LedModule: break;
+    case UnitKind::PowerBox:
+        return image.power[d];
+    case UnitKind::Display:
+        return image.displays[d];
+    case UnitKind::LedModule:
+        break;
     }
     return image.leds[d][m];
 }

@@ -41,9 +41,12 @@ bool Done(const KindFlags& upToDate, const KindFlags& same)
 const bool& FlagOf(const KindFlags& flags, FirmwareKind kind)
 {
     switch (kind) {
-    case FirmwareKind::Power: return flags.power;
-    case FirmwareKind::Cpu: return flags.displays;
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Power:
+        return flags.power;
+    case FirmwareKind::Cpu:
+        return flags.displays;
+    case FirmwareKind::Led:
+        break;
     }
     return flags.leds;
 }
@@ -57,14 +60,18 @@ bool& FlagOf(KindFlags& flags, FirmwareKind kind)
 QString UpdatingText(FirmwareKind kind)
 {
     switch (kind) {
-    case FirmwareKind::Power: return QStringLiteral("Updating Power ...");
-    case FirmwareKind::Cpu: return QStringLiteral("Updating Display ...");
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Power:
+        return QStringLiteral("Updating Power ...");
+    case FirmwareKind::Cpu:
+        return QStringLiteral("Updating Display ...");
+    case FirmwareKind::Led:
+        break;
     }
     return QStringLiteral("Updating Led ...");
 }
 
-const QString NextRunCompletes = QStringLiteral("The next run finds the units the update left and completes it.");
+const QString NextRunCompletes =
+    QStringLiteral("The next run finds the units the update left and completes it.");
 
 // "power box 1", "power boxes 1, 3".
 QString Numbered(const QString& one, const QString& many, const QStringList& numbers)
@@ -81,7 +88,9 @@ QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
         for (int k = 0; k < MaxPower; ++k)
             if (!before.power[k].isEmpty() || !now.power[k].isEmpty())
                 numbers.append(QString::number(k + 1));
-        return numbers.isEmpty() ? QStringLiteral("every power box") : Numbered(QStringLiteral("power box"), QStringLiteral("power boxes"), numbers);
+        return numbers.isEmpty()
+                   ? QStringLiteral("every power box")
+                   : Numbered(QStringLiteral("power box"), QStringLiteral("power boxes"), numbers);
     }
     for (int d = 0; d < MaxDisplays; ++d) {
         if (before.displays[d].isEmpty() && now.displays[d].isEmpty())
@@ -91,11 +100,14 @@ QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
             leds += !before.leds[d][m].isEmpty() || !now.leds[d][m].isEmpty() ? 1 : 0;
     }
     if (numbers.isEmpty())
-        return kind == FirmwareKind::Cpu ? QStringLiteral("every display") : QStringLiteral("every LED module");
+        return kind == FirmwareKind::Cpu ? QStringLiteral("every display")
+                                         : QStringLiteral("every LED module");
     const QString displays = Numbered(QStringLiteral("display"), QStringLiteral("displays"), numbers);
     if (kind == FirmwareKind::Cpu)
         return displays;
-    return (leds == 1 ? QStringLiteral("1 LED module behind ") : QStringLiteral("%1 LED modules behind ").arg(leds)) + displays;
+    return (leds == 1 ? QStringLiteral("1 LED module behind ")
+                      : QStringLiteral("%1 LED modules behind ").arg(leds)) +
+           displays;
 }
 
 } // namespace
@@ -109,9 +121,12 @@ UpdateFiles UpdateFiles::Of(const config::TGlobal& global)
 QString UpdateFiles::pathOf(FirmwareKind kind) const
 {
     switch (kind) {
-    case FirmwareKind::Power: return power;
-    case FirmwareKind::Cpu: return cpu;
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Power:
+        return power;
+    case FirmwareKind::Cpu:
+        return cpu;
+    case FirmwareKind::Led:
+        break;
     }
     return led;
 }
@@ -120,9 +135,10 @@ QString UpdateFiles::pathOf(FirmwareKind kind) const
 class SystemUpdate::Run {
 public:
     Run(SystemUpdate& owner, device::TSA& sa, const UpdateFiles& files, const QString& snapshotPath)
-        : owner_(owner), sa_(sa), files_(files), snapshotPath_(snapshotPath),
-          view_(ViewOr(owner.view_)),
-          progress_(owner.clock_, [this](const UpdateStatus& status) { view_.setUpdateStatus(status); }, sa.ProgressBar)
+        : owner_(owner), sa_(sa), files_(files), snapshotPath_(snapshotPath), view_(ViewOr(owner.view_)),
+          progress_(
+              owner.clock_, [this](const UpdateStatus& status) { view_.setUpdateStatus(status); },
+              sa.ProgressBar)
     {
     }
 
@@ -151,7 +167,10 @@ private:
     bool anyWritable() const;
     // Which units stay away and which kinds are out of date.
     QString NotUpdatedDetail() const;
-    bool needs(FirmwareKind kind) const { return !FlagOf(owner_.upToDate_, kind) || !FlagOf(owner_.sameUnits_, kind); }
+    bool needs(FirmwareKind kind) const
+    {
+        return !FlagOf(owner_.upToDate_, kind) || !FlagOf(owner_.sameUnits_, kind);
+    }
 
     SystemUpdate& owner_;
     device::TSA& sa_;
@@ -209,7 +228,8 @@ bool SystemUpdate::Run::confirm()
         owner_.prompter_.message(QStringLiteral("The display is not answering. Check connections."));
         return false;
     }
-    return owner_.prompter_.question(QStringLiteral("Upgrade graphic display?")) == config::Prompter::Answer::Yes;
+    return owner_.prompter_.question(QStringLiteral("Upgrade graphic display?")) ==
+           config::Prompter::Answer::Yes;
 }
 
 void SystemUpdate::Run::loadImages()
@@ -249,7 +269,8 @@ bool SystemUpdate::Run::writeKind(FirmwareKind kind, const QString& prefix, bool
     if (!reopen())
         return false;
     const QString file = QFileInfo(files_.pathOf(kind)).fileName();
-    progress_.startKind(kind, QStringLiteral("Writing %1 into %2").arg(file, UnitsOf(kind, snapshot_, current())));
+    progress_.startKind(kind,
+                        QStringLiteral("Writing %1 into %2").arg(file, UnitsOf(kind, snapshot_, current())));
     device::Progress* const bar = sa_.ProgressBar;
     sa_.ProgressBar = &progress_;
     const bool done = UpdateSilent(sa_, owner_.clock_, kind, images_[std::size_t(kind)], wake);
@@ -301,7 +322,8 @@ QString SystemUpdate::Run::NotUpdatedDetail() const
     QStringList lines;
     const QStringList away = VanishedUnits(snapshot_, current());
     if (!away.isEmpty())
-        lines.append(QStringLiteral("Not answering since the update: %1").arg(away.join(QStringLiteral(", "))));
+        lines.append(
+            QStringLiteral("Not answering since the update: %1").arg(away.join(QStringLiteral(", "))));
     if (!owner_.upToDate_.all)
         lines.append(NotUpdatedMessage(owner_.upToDate_));
     // The snapshot stays while a unit is missing (a power cut): the next run completes the update.
@@ -346,7 +368,8 @@ UpdateVerdict SystemUpdate::Run::run(bool restoreMode)
     return verdict;
 }
 
-SystemUpdate::SystemUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, UpdateView* view)
+SystemUpdate::SystemUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                           UpdateView* view)
     : guard_(guard), clock_(clock), prompter_(prompter), view_(view), search_(view)
 {
 }
@@ -354,7 +377,8 @@ SystemUpdate::SystemUpdate(device::OperationGuard& guard, device::Clock& clock, 
 bool SystemUpdate::ControllaSistemaExecute(config::TGlobal& global)
 {
     if (!FindFirmwareFiles(global)) {
-        prompter_.message(QStringLiteral("There are some missing files. It's not possible to upgrade graphic display."));
+        prompter_.message(
+            QStringLiteral("There are some missing files. It's not possible to upgrade graphic display."));
         return false;
     }
     if (prompter_.question(QStringLiteral("Check graphic display?")) != config::Prompter::Answer::Yes)
@@ -377,7 +401,8 @@ bool SystemUpdate::UpdateTuttoExecute(config::TGlobal& global)
     return true;
 }
 
-UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& files, const QString& snapshotPath)
+UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& files,
+                                         const QString& snapshotPath)
 {
     UpdateView& view = ViewOr(view_);
     device::TSA& sa = guard_.engine<device::TSA>();

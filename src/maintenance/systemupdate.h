@@ -42,7 +42,8 @@ class SystemUpdate {
 public:
     static constexpr int Attempts = 3;
 
-    SystemUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, UpdateView* view = nullptr);
+    SystemUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                 UpdateView* view = nullptr);
 
     void setIdTimeOut(int ms) { search_.setIdTimeOut(ms); }
 

@@ -33,9 +33,12 @@ int BeforeMs(FirmwareKind kind)
 int AfterMs(FirmwareKind kind)
 {
     switch (kind) {
-    case FirmwareKind::Power: return 0;
-    case FirmwareKind::Cpu: return device::TSA::ReleasePauseMs + FirmwareUpdate::DisplaysRestartMs;
-    case FirmwareKind::Led: break;
+    case FirmwareKind::Power:
+        return 0;
+    case FirmwareKind::Cpu:
+        return device::TSA::ReleasePauseMs + FirmwareUpdate::DisplaysRestartMs;
+    case FirmwareKind::Led:
+        break;
     }
     return device::TSA::ReleasePauseMs + FirmwareUpdate::LedsRestartMs;
 }
@@ -61,7 +64,8 @@ KindPlan PlanKind(FirmwareKind kind, const QByteArray& image, quint32 baud)
     }
     const qint64 writes = (written + FirmwareUpdate::BlockBytes - 1) / FirmwareUpdate::BlockBytes;
     const double wireBytes = double(erases) * (ErasePayload + FrameBytes + ReplyBytes) +
-                             double(writes) * (route + WriteHeader + FrameBytes + ReplyBytes) + 2.0 * double(written);
+                             double(writes) * (route + WriteHeader + FrameBytes + ReplyBytes) +
+                             2.0 * double(written);
     const double pauseMs = power ? double(writes) * 100 : 0;
     plan.steps = int(erases + writes);
     plan.stepMs = plan.steps > 0 ? (wireBytes * byteMs + pauseMs) / plan.steps : 0;
@@ -141,7 +145,8 @@ double UpdateProgress::currentKindLeftMs(const KindPlan& plan) const
 {
     const int done = current();
     if (done == 0)
-        return qMax<double>(0, plan.beforeMs - double(clock_.now() - kindStartMs_)) + plan.steps * plan.stepMs + plan.afterMs;
+        return qMax<double>(0, plan.beforeMs - double(clock_.now() - kindStartMs_)) +
+               plan.steps * plan.stepMs + plan.afterMs;
     double pace = plan.stepMs;
     // The first step's time holds the units' hold and wake: the pace counts from it.
     if (done > StepsMeasured)

@@ -18,12 +18,12 @@ enum class UpdateVerdict {
 // controls. Every duty does nothing unless a view takes it on.
 class UpdateView : public SearchView {
 public:
-    virtual void showPage() {}                          // the page made visible and current
-    virtual void setRunning(bool) {}                    // the progress indicator and the Stop button
-    virtual void setReportLine(const QString&) {}       // what the run is doing, or its verdict
+    virtual void showPage() {}                           // the page made visible and current
+    virtual void setRunning(bool) {}                     // the progress indicator and the Stop button
+    virtual void setReportLine(const QString&) {}        // what the run is doing, or its verdict
     virtual void setUpdateStatus(const UpdateStatus&) {} // the unit being written, progress, time left
-    virtual void setVerdict(UpdateVerdict) {}           // the page's caption and its colour
-    virtual void setVerdictDetail(const QString&) {}    // what is wrong, under a "! Not Updated"
+    virtual void setVerdict(UpdateVerdict) {}            // the page's caption and its colour
+    virtual void setVerdictDetail(const QString&) {}     // what is wrong, under a "! Not Updated"
 };
 
 } // namespace lumetra::maintenance

@@ -28,7 +28,9 @@ public:
     // A loop over the banks gives up at this many failed erasures.
     static constexpr int FailureLimit = 2;
 
-    BankEraser(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    BankEraser(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter)
+    {
+    }
 
     void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
 

@@ -17,10 +17,10 @@ namespace lumetra::programs {
 
 // What the graphic display's list says of one memory bank.
 struct BankEntry {
-    QString name;     // the program's name, without its extension
-    QString fileName; // as stored in the bank ("DEMO.prg")
-    QString size;     // the share of the bank it takes, "0.39 %"
-    QString date;     // "hh:mm:ss   dd/mm/yy", empty when the bank holds none
+    QString name;            // the program's name, without its extension
+    QString fileName;        // as stored in the bank ("DEMO.prg")
+    QString size;            // the share of the bank it takes, "0.39 %"
+    QString date;            // "hh:mm:ss   dd/mm/yy", empty when the bank holds none
     bool compatible = false; // built for the display size the list was read for
     bool empty() const { return fileName.isEmpty(); }
     bool operator==(const BankEntry&) const = default;
@@ -34,7 +34,10 @@ public:
     static constexpr int Tries = 2;
     static constexpr int Banks = 16;
 
-    BankListReader(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    BankListReader(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
 

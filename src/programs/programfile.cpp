@@ -15,7 +15,8 @@ namespace {
 // One or more characters, each 0..9.
 bool AllDigits(const QString& text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString Field(const QString& line, int index)
@@ -72,10 +73,11 @@ QStringList ProgramFile::BuildProgramLines(const QList<StepRow>& rows)
     for (const StepRow& row : rows) {
         if (row.File.isEmpty())
             continue;
-        lines.append(row.File + QStringLiteral("/C") + (AllDigits(row.Time) ? row.Time : QStringLiteral("3")) +
-                     (row.Cancel == QLatin1String("NO") ? QStringLiteral("/E0") : QStringLiteral("/E1")) + QStringLiteral("/M") +
-                     (AllDigits(row.Effect) ? row.Effect : QStringLiteral("0")) + QStringLiteral("/S") +
-                     (AllDigits(row.Speed) ? row.Speed : QStringLiteral("3")));
+        lines.append(row.File + QStringLiteral("/C") +
+                     (AllDigits(row.Time) ? row.Time : QStringLiteral("3")) +
+                     (row.Cancel == QLatin1String("NO") ? QStringLiteral("/E0") : QStringLiteral("/E1")) +
+                     QStringLiteral("/M") + (AllDigits(row.Effect) ? row.Effect : QStringLiteral("0")) +
+                     QStringLiteral("/S") + (AllDigits(row.Speed) ? row.Speed : QStringLiteral("3")));
     }
     return lines;
 }
@@ -160,7 +162,8 @@ QStringList ListFiles(const QString& folder, const QString& mask, bool withPath)
 {
     const QDir dir(folder);
     QStringList files;
-    for (const QString& name : dir.entryList({mask}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
+    for (const QString& name :
+         dir.entryList({mask}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
         files.append(withPath ? dir.filePath(name) : name);
     return files;
 }

@@ -70,11 +70,12 @@ QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
     for (const QByteArray& line : lines) {
         const qsizetype equals = line.indexOf('=');
         int n[3];
-        if (equals < 2 || !line.startsWith(Code("L")) || !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 3, n))
+        if (equals < 2 || !line.startsWith(Code("L")) ||
+            !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 3, n))
             continue;
         // Cells outside the grid, or without a line, have nowhere to go.
-        if (n[0] < 0 || n[0] >= config::SystemLayout::SlotSide || n[1] < 0 || n[1] >= config::SystemLayout::SlotSide || n[2] < 0 ||
-            n[2] > 3)
+        if (n[0] < 0 || n[0] >= config::SystemLayout::SlotSide || n[1] < 0 ||
+            n[1] >= config::SystemLayout::SlotSide || n[2] < 0 || n[2] > 3)
             continue;
         const int address = layout_.slot(n[0], n[1]).CellLine[n[2]];
         if (address < config::SystemLayout::MinLine || address > config::SystemLayout::MaxLine)
@@ -94,7 +95,8 @@ QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
     for (const QByteArray& line : lines) {
         const qsizetype equals = line.indexOf('=');
         int number = 0;
-        if (equals < 2 || !line.startsWith(Code("S")) || !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 1, &number))
+        if (equals < 2 || !line.startsWith(Code("S")) ||
+            !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 1, &number))
             continue;
         if (number < 128 || number > 137)
             continue;

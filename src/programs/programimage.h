@@ -23,7 +23,9 @@ public:
     static constexpr qsizetype MinimumSize = 256;
 
     // `folder` holds the program and its pages; `layout` gives the line each text cell shows.
-    ProgramImage(const QString& folder, const config::SystemLayout& layout) : folder_(folder), layout_(layout) {}
+    ProgramImage(const QString& folder, const config::SystemLayout& layout) : folder_(folder), layout_(layout)
+    {
+    }
 
     // Builds the image of the program file `programName` (".prg" included). False when a step's
     // page file cannot be found or read, or the step names a path, with `error` giving the step's

@@ -25,7 +25,10 @@ public:
     static constexpr int StopBank = 99;
     static constexpr int RunLine = 1;
 
-    ProgramRunner(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    ProgramRunner(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
 

@@ -65,10 +65,12 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
         }
         if (!FitsInBank(image)) {
             fail(Failure::Program);
-            prompter_.message(QStringLiteral("The size of the program is too long.\r\n%1 is %2 bytes; a memory bank holds %3.")
-                                  .arg(file)
-                                  .arg(image.size())
-                                  .arg(ProgramImage::BankCapacity));
+            prompter_.message(
+                QStringLiteral(
+                    "The size of the program is too long.\r\n%1 is %2 bytes; a memory bank holds %3.")
+                    .arg(file)
+                    .arg(image.size())
+                    .arg(ProgramImage::BankCapacity));
             continue;
         }
         glmod.Bank = BankOf(row, r);
@@ -88,9 +90,11 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
         }
     }
     if (!ticked)
-        prompter_.message(QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box."));
+        prompter_.message(
+            QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box."));
     else if (!existed)
-        prompter_.message(QStringLiteral("No program has been created.\r\nCreate a new program in the page Programs"));
+        prompter_.message(
+            QStringLiteral("No program has been created.\r\nCreate a new program in the page Programs"));
     return existed;
 }
 

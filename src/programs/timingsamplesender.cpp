@@ -11,7 +11,8 @@ bool TimingSampleSender::Send()
 {
     // The timing device's line is the serial one: over the LAN the sample would go nowhere.
     if (guard_.engine<device::TSA>().UseLan) {
-        prompter_.message(QStringLiteral("The sample result line goes out on the serial line only. Choose the serial port in Setup to send it."));
+        prompter_.message(QStringLiteral("The sample result line goes out on the serial line only. Choose "
+                                         "the serial port in Setup to send it."));
         return false;
     }
     device::DisplayOperation op(guard_, settings_);

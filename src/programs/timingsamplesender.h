@@ -20,7 +20,10 @@ public:
     static constexpr int TimeOut = 300; // ms, 2000 more over the LAN
     static constexpr int Tries = 3;
 
-    TimingSampleSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    TimingSampleSender(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
 

@@ -38,11 +38,16 @@ QByteArray BankResponder::answer(const QByteArray& payload, bool& changed)
     if (payload.isEmpty())
         return Refused;
     switch (payload[0]) {
-    case 'S': return open(payload.mid(1), changed);
-    case 'W': return write(payload);
-    case 'C': return close(payload.mid(1), changed);
-    case 'R': return read(payload);
-    default: return Refused;
+    case 'S':
+        return open(payload.mid(1), changed);
+    case 'W':
+        return write(payload);
+    case 'C':
+        return close(payload.mid(1), changed);
+    case 'R':
+        return read(payload);
+    default:
+        return Refused;
     }
 }
 
@@ -72,7 +77,8 @@ QByteArray BankResponder::write(const QByteArray& payload)
     const auto offset = static_cast<qsizetype>(GetBigEndian(payload.mid(2), 3));
     const QByteArray bytes = payload.mid(5);
     auto file = pending_.find(index);
-    if (file == pending_.end() || offset > file->data.size() || offset + bytes.size() > SignState::BankCapacity)
+    if (file == pending_.end() || offset > file->data.size() ||
+        offset + bytes.size() > SignState::BankCapacity)
         return Refused;
     file->data.resize(offset);
     file->data.append(bytes);
@@ -88,7 +94,8 @@ QByteArray BankResponder::close(const QByteArray& header, bool& changed)
     const auto file = pending_.find(index);
     if (file == pending_.end())
         return size == 0 ? Ack : Refused;
-    const bool whole = static_cast<quint32>(file->data.size()) == size && StreamSum32(file->data) == header.mid(12, 4);
+    const bool whole =
+        static_cast<quint32>(file->data.size()) == size && StreamSum32(file->data) == header.mid(12, 4);
     const Bank written{header, file->data};
     pending_.erase(file);
     if (!whole)

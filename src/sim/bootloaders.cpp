@@ -70,7 +70,8 @@ std::optional<QByteArray> BootLoaders::take(const QString& unit, const QByteArra
         return std::nullopt;
     Flash& flash = flash_[unit];
     if (request.startsWith("#!")) {
-        state_.bootLog.append(QStringLiteral("erase %1 sector %2").arg(unit, QString::fromLatin1(request.mid(2))));
+        state_.bootLog.append(
+            QStringLiteral("erase %1 sector %2").arg(unit, QString::fromLatin1(request.mid(2))));
         return Ack;
     }
     if (request.startsWith("#W") && request.size() >= 8) {
@@ -84,7 +85,8 @@ std::optional<QByteArray> BootLoaders::take(const QString& unit, const QByteArra
     }
     if (request.startsWith("#?") && request.size() >= 18) {
         flash.checked = check(flash, request) && !faults_.spoilsCheck(unit);
-        state_.bootLog.append(QStringLiteral("check %1: %2").arg(unit, flash.checked ? QStringLiteral("ok") : QStringLiteral("wrong")));
+        state_.bootLog.append(QStringLiteral("check %1: %2")
+                                  .arg(unit, flash.checked ? QStringLiteral("ok") : QStringLiteral("wrong")));
         // A power box restarts as soon as its firmware is whole; the others wait for the release.
         if (flash.checked && SignUnits::KindOf(unit) == UnitKind::PowerBox)
             leave(unit);

@@ -40,7 +40,7 @@ private:
     struct Flash {
         QMap<quint32, quint8> bytes; // by address
         int writes = 0;
-        bool checked = false;        // the last check was good
+        bool checked = false; // the last check was good
     };
     bool check(const Flash& flash, const QByteArray& request) const;
     void leave(const QString& unit);

@@ -18,20 +18,20 @@ struct FaultOptions {
     // The graphic display's memory banks, as a unit that can be silenced.
     static constexpr int BankUnit = 256;
 
-    QSet<int> silentAddresses;   // units that never answer (BankUnit: the memory banks)
-    double dropProbability = 0;  // chance that any one answer is lost
-    quint32 seed = 1;            // for the losses, so that a run can be repeated
-    bool corruptCheck = false;   // answers with a check byte get a wrong one
-    int trickleMs = 0;           // answers leave one byte every so many ms
+    QSet<int> silentAddresses;                  // units that never answer (BankUnit: the memory banks)
+    double dropProbability = 0;                 // chance that any one answer is lost
+    quint32 seed = 1;                           // for the losses, so that a run can be repeated
+    bool corruptCheck = false;                  // answers with a check byte get a wrong one
+    int trickleMs = 0;                          // answers leave one byte every so many ms
     OpenAnswer openAnswer = OpenAnswer::Accept; // how the display answers a bank open
-    int closeAfterFrames = 0;    // the connection is closed after this many requests
+    int closeAfterFrames = 0;                   // the connection is closed after this many requests
     // Units, by name, that stop answering anything after this many writes of their next update,
     // until they are woken again; once per process.
     QMap<QString, int> updateSilence;
     // The kind whose update loses the installation its power after this many writes; once per process.
     std::optional<UnitKind> powerCutKind;
     int powerCutWrites = 4;
-    QSet<QString> badCheck;      // units whose check always finds a mismatch
+    QSet<QString> badCheck; // units whose check always finds a mismatch
 };
 
 // Decides, request by request, what the faults do to an answer.
@@ -47,7 +47,10 @@ public:
     // answer carries a check byte (anything longer than a status byte).
     QByteArray spoil(QByteArray answer) const;
     // Whether the connection ends after the given number of requests.
-    bool closesAfter(int frames) const { return options_.closeAfterFrames > 0 && frames >= options_.closeAfterFrames; }
+    bool closesAfter(int frames) const
+    {
+        return options_.closeAfterFrames > 0 && frames >= options_.closeAfterFrames;
+    }
 
     // A unit took the given number of writes since it was woken: whether it falls silent now.
     bool silencesAfterWrites(const QString& unit, int writes);

@@ -1,7 +1,7 @@
 // lumetra-sign: a simulated LED sign installation on a loopback TCP port and a pseudo-terminal.
 
-#include "signoptions.h"
 #include "quitonsignals.h"
+#include "signoptions.h"
 #include "signserver.h"
 
 #include <QCoreApplication>
@@ -34,7 +34,8 @@ int main(int argc, char* argv[])
 {
     const std::unique_ptr<QCoreApplication> application = Application(argc, argv);
     if (!application) {
-        QTextStream(stderr) << "lumetra-sign: --window needs a display (DISPLAY or WAYLAND_DISPLAY)" << Qt::endl;
+        QTextStream(stderr) << "lumetra-sign: --window needs a display (DISPLAY or WAYLAND_DISPLAY)"
+                            << Qt::endl;
         return 2;
     }
     QCoreApplication& app = *application;
@@ -61,8 +62,9 @@ int main(int argc, char* argv[])
         err << "lumetra-sign: " << error << Qt::endl;
         return 1;
     }
-    QObject::connect(&server, &lumetra::sim::SignServer::powerCut, &app,
-                     [&app] { app.exit(lumetra::sim::SignServer::PowerCutExit); }, Qt::QueuedConnection);
+    QObject::connect(
+        &server, &lumetra::sim::SignServer::powerCut, &app,
+        [&app] { app.exit(lumetra::sim::SignServer::PowerCutExit); }, Qt::QueuedConnection);
     // SIGINT and SIGTERM end the loop cleanly, so the pseudo-terminal link is removed.
     lumetra::device::QuitOnSignals(app);
     return app.exec();

@@ -101,7 +101,8 @@ void ProgramPlayer::drawStep(QImage& frame, int index, qint64 stepMs) const
     const int away = distance - moved;
     static constexpr int DirectionX[] = {0, 1, -1, 0, 0};
     static constexpr int DirectionY[] = {0, 0, 0, 1, -1};
-    LightOver(frame, StoredProgram::Picture(step.bitmap), QPoint(DirectionX[step.effect] * away, DirectionY[step.effect] * away));
+    LightOver(frame, StoredProgram::Picture(step.bitmap),
+              QPoint(DirectionX[step.effect] * away, DirectionY[step.effect] * away));
 }
 
 QImage ProgramPlayer::frame(qint64 programMs) const
@@ -145,7 +146,8 @@ qint64 ProgramPlayer::nextChangeMs(qint64 programMs) const
         next = qMin(next, qMax<qint64>(ShortestFrameMs, nextPixelMs - position.stepMs));
     }
     if (step.kind == StoredStep::Kind::Text)
-        if (const qint64 lines = SignFace::LinesNextChangeMs(step.lines, step.lineStyles, position.stepMs); lines >= 0)
+        if (const qint64 lines = SignFace::LinesNextChangeMs(step.lines, step.lineStyles, position.stepMs);
+            lines >= 0)
             next = qMin(next, lines);
     return qMax<qint64>(1, next);
 }

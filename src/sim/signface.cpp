@@ -28,7 +28,10 @@ class SignClock : public device::Clock {
 public:
     explicit SignClock(const SignState* state) : state_(state) {}
     qint64 now() const override { return 0; }
-    QDateTime currentDateTime() const override { return state_ ? state_->clock() : QDateTime::currentDateTime(); }
+    QDateTime currentDateTime() const override
+    {
+        return state_ ? state_->clock() : QDateTime::currentDateTime();
+    }
 
 protected:
     void wait(int) override {}
@@ -65,7 +68,8 @@ bool BlinkedOff(const QMap<int, LineStyle>& styles, int line, qint64 phaseMs)
 
 // Text running from the right edge to the left over the band of `size` text rows from `top`,
 // which it clears first.
-void DrawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArray& text, int top, int size, qint64 phaseMs)
+void DrawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArray& text, int top, int size,
+                     qint64 phaseMs)
 {
     const int advance = graphics::LedFont::GlyphWidth * size;
     const QRect band = QRect(0, top, bitmap.width(), graphics::TGrafici::RowHeight * size) & bitmap.rect();
@@ -79,7 +83,8 @@ void DrawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArr
         if (x >= bitmap.width())
             break;
         if (x + advance > 0)
-            grafici.DrawGlyph(bitmap, quint8(text[i]), size, top, int(x), grafici.BackgroundColor, grafici.TextColor);
+            grafici.DrawGlyph(bitmap, quint8(text[i]), size, top, int(x), grafici.BackgroundColor,
+                              grafici.TextColor);
     }
 }
 
@@ -104,7 +109,8 @@ QByteArrayView StepAreaRows(const QByteArray& memory)
     if (memory.size() <= StepHeaderSize || memory[0] != 'B')
         return {};
     const int declared = (quint8(memory[6]) << 8 | quint8(memory[7])) - StepHeaderSize;
-    return QByteArrayView(memory).sliced(StepHeaderSize, qBound(qsizetype(0), qsizetype(declared), memory.size() - StepHeaderSize));
+    return QByteArrayView(memory).sliced(
+        StepHeaderSize, qBound(qsizetype(0), qsizetype(declared), memory.size() - StepHeaderSize));
 }
 
 } // namespace
@@ -134,7 +140,8 @@ void SignFace::drawLines(QImage& bitmap, const SignState& state, const QMap<int,
             const int line = layout.SlotLine[cell][e];
             if (!lines.contains(line) || BlinkedOff(styles, line, phaseMs))
                 continue;
-            const QByteArray shown = device::ToCp1252(ShownText(state, lines.value(line))).left(graphics::TGrafici::FieldChars);
+            const QByteArray shown =
+                device::ToCp1252(ShownText(state, lines.value(line))).left(graphics::TGrafici::FieldChars);
             grafici.DrawField(bitmap, column * ModuleWidth + (cell % 2) * graphics::TGrafici::FieldWidth,
                               row * ModuleHeight + (cell >= 2 ? graphics::TGrafici::RowHeight : 0), shown);
         }
@@ -146,13 +153,16 @@ void SignFace::drawLines(QImage& bitmap, const SignState& state, const QMap<int,
     for (int r = 0; r < ScrollRows; ++r) {
         const int line = FirstScrollLine + r;
         const QByteArray text = lines.value(line);
-        if (text.isEmpty() || r * graphics::TGrafici::RowHeight >= bitmap.height() || BlinkedOff(styles, line, phaseMs))
+        if (text.isEmpty() || r * graphics::TGrafici::RowHeight >= bitmap.height() ||
+            BlinkedOff(styles, line, phaseMs))
             continue;
-        DrawRunningText(bitmap, grafici, text, r * graphics::TGrafici::RowHeight, qBound(1, styles.value(line).height, 2), phaseMs);
+        DrawRunningText(bitmap, grafici, text, r * graphics::TGrafici::RowHeight,
+                        qBound(1, styles.value(line).height, 2), phaseMs);
     }
 }
 
-qint64 SignFace::LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles, qint64 phaseMs)
+qint64 SignFace::LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles,
+                                   qint64 phaseMs)
 {
     for (int row = 0; row < ScrollRows; ++row)
         if (!lines.value(FirstScrollLine + row).isEmpty())
@@ -180,8 +190,8 @@ void SignFace::drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs
         for (int x = 0; x < bitmap.width(); ++x)
             bitmap.setPixel(x, y, grafici.BackgroundColor.rgb());
     for (qsizetype i = 0; i < text.size(); ++i)
-        grafici.DrawGlyph(bitmap, quint8(text[i]), 1, 0, int(i) * graphics::LedFont::GlyphWidth, grafici.BackgroundColor,
-                          grafici.TextColor);
+        grafici.DrawGlyph(bitmap, quint8(text[i]), 1, 0, int(i) * graphics::LedFont::GlyphWidth,
+                          grafici.BackgroundColor, grafici.TextColor);
 }
 
 void SignFace::drawTest(QImage& bitmap, const TestPattern& test) const
@@ -203,7 +213,8 @@ void SignFace::drawTest(QImage& bitmap, const TestPattern& test) const
                     for (int y = 0; y < graphics::LedFont::GlyphHeight; ++y)
                         for (int x = 0; x < graphics::LedFont::GlyphWidth; ++x)
                             if (font_.pixel(quint8(number[i]), x, y))
-                                bitmap.setPixel(left + 2 + i * graphics::LedFont::GlyphWidth + x, top + 4 + y, Lit);
+                                bitmap.setPixel(left + 2 + i * graphics::LedFont::GlyphWidth + x, top + 4 + y,
+                                                Lit);
                 break;
             }
             case '2':
@@ -219,7 +230,8 @@ void SignFace::drawTest(QImage& bitmap, const TestPattern& test) const
                 for (int y = 0; y < ModuleHeight; ++y)
                     bitmap.setPixel(left + qBound(0, test.value, ModuleWidth - 1), top + y, Lit);
                 break;
-            default: return;
+            default:
+                return;
             }
         }
     }
@@ -245,8 +257,8 @@ void SignFace::drawTiming(QImage& bitmap, const SignState& state) const
         const int top = area.top() + r * graphics::TGrafici::RowHeight * size;
         const qsizetype fit = qMin<qsizetype>(rows[r].size(), area.width() / advance);
         for (qsizetype i = 0; i < fit && top < area.bottom(); ++i)
-            grafici.DrawGlyph(bitmap, quint8(rows[r][i]), size, top, area.left() + int(i) * advance, grafici.BackgroundColor,
-                              grafici.TextColor);
+            grafici.DrawGlyph(bitmap, quint8(rows[r][i]), size, top, area.left() + int(i) * advance,
+                              grafici.BackgroundColor, grafici.TextColor);
     }
 }
 

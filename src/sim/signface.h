@@ -40,7 +40,8 @@ public:
     void drawLines(QImage& bitmap, const SignState& state, const QMap<int, QByteArray>& lines,
                    const QMap<int, LineStyle>& styles, qint64 phaseMs) const;
     // How many milliseconds after `phaseMs` lines drawn by drawLines() next change; -1: never.
-    static qint64 LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles, qint64 phaseMs);
+    static qint64 LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles,
+                                    qint64 phaseMs);
     // One line of text on the top text row, over what is there; it runs like a scrolling row
     // when it is wider than the display.
     void drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs) const;

@@ -68,8 +68,10 @@ bool ParseLayout(const QString& text, SignOptions& options, QString& error)
     bool down = false;
     const int columns = parts.value(0).toInt(&across);
     const int rows = parts.value(1).toInt(&down);
-    if (parts.size() != 2 || !across || !down || columns < 1 || columns > 3 || rows < 1 || rows > 5 || columns * rows > 10) {
-        error = QStringLiteral("--layout takes COLUMNSxROWS: 1 to 3 columns, 1 to 5 rows, at most 10 displays");
+    if (parts.size() != 2 || !across || !down || columns < 1 || columns > 3 || rows < 1 || rows > 5 ||
+        columns * rows > 10) {
+        error =
+            QStringLiteral("--layout takes COLUMNSxROWS: 1 to 3 columns, 1 to 5 rows, at most 10 displays");
         return false;
     }
     options.units.columns = columns;
@@ -87,7 +89,8 @@ bool ParseUnitName(const QString& text, QString& name)
     if (!ok)
         return false;
     if (parts.size() == 1) {
-        if ((first < 1 || first > 10) && (first < SignUnits::FirstPowerBox || first > SignUnits::FirstPowerBox + 3))
+        if ((first < 1 || first > 10) &&
+            (first < SignUnits::FirstPowerBox || first > SignUnits::FirstPowerBox + 3))
             return false;
         name = SignUnits::UnitName(first);
         return true;
@@ -195,7 +198,8 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
                 if (ok)
                     options.units.versions.insert(name, text.mid(equals + 1));
                 else
-                    error = QStringLiteral("--unit-version takes UNIT=VERSION, UNIT one of 17..20, 1..10 or D.M");
+                    error =
+                        QStringLiteral("--unit-version takes UNIT=VERSION, UNIT one of 17..20, 1..10 or D.M");
             }
         } else if (option == QLatin1String("--baud")) {
             ok = args.takeInt(option, 1, 1000000, options.baud, error);
@@ -250,13 +254,17 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
                 }
             }
         } else if (option == QLatin1String("--close-after")) {
-            ok = args.takeInt(option, 1, std::numeric_limits<int>::max(), options.faults.closeAfterFrames, error);
+            ok = args.takeInt(option, 1, std::numeric_limits<int>::max(), options.faults.closeAfterFrames,
+                              error);
         } else if (option == QLatin1String("--update-silence")) {
-            if ((ok = args.takeValue(option, text, error)) && !(ok = ParseUpdateSilence(text, options.faults)))
-                error = QStringLiteral("--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000");
+            if ((ok = args.takeValue(option, text, error)) &&
+                !(ok = ParseUpdateSilence(text, options.faults)))
+                error = QStringLiteral(
+                    "--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000");
         } else if (option == QLatin1String("--power-cut")) {
             if ((ok = args.takeValue(option, text, error)) && !(ok = ParsePowerCut(text, options.faults)))
-                error = QStringLiteral("--power-cut takes power, display or led, then optionally :N with N from 1 to 100000");
+                error = QStringLiteral(
+                    "--power-cut takes power, display or led, then optionally :N with N from 1 to 100000");
         } else if (option == QLatin1String("--bad-check")) {
             if ((ok = args.takeValue(option, text, error))) {
                 QString name;
@@ -298,7 +306,8 @@ QString SignUsage()
         "                        firmware versions reported\n"
         "  --unit-version UNIT=V the version one unit reports instead (repeatable)\n"
         "  --missing UNIT[,UNIT] units not fitted, which never answer: a power box 17..20, a display\n"
-        "                        1..10, or D.M for LED module M behind display D (\"--power 3 --missing 18\":\n"
+        "                        1..10, or D.M for LED module M behind display D (\"--power 3 --missing "
+        "18\":\n"
         "                        power boxes at 17 and 19 only)\n"
         "  --temperature N       temperature the sensor reports (-40..80, default 21)\n"
         "  --humidity N          relative humidity the sensor reports (0..100, default 50)\n"

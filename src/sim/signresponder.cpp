@@ -25,7 +25,8 @@ std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool&
         changed = changed || firmware != state_.firmware || inBootLoader != state_.inBootLoader;
         return reply;
     }
-    case Kind::SumFrame: return units_.answerMemory(frame.address, frame.payload, changed);
+    case Kind::SumFrame:
+        return units_.answerMemory(frame.address, frame.payload, changed);
     case Kind::TextLine:
         if (const auto timing = TimingLine::Read(frame.raw)) {
             QString note;
@@ -44,7 +45,8 @@ std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool&
             return QByteArray(1, open == OpenAnswer::Refuse ? device::NAK : device::NothingToSend);
         return banks_.answer(frame.payload, changed);
     }
-    default: return std::nullopt; // answers, stray bytes: nothing to do
+    default:
+        return std::nullopt; // answers, stray bytes: nothing to do
     }
 }
 

@@ -44,15 +44,20 @@ bool SignServer::start(QString& error)
     }
     // The face is there before the endpoints are announced.
     if (!options_.facePath.isEmpty() || options_.window) {
-        const QString dataFolder = config::DataFolder::resolve(QString(), QCoreApplication::applicationDirPath());
-        face_ = std::make_unique<FaceView>(state_, graphics::LedFont::fromDataFolder(dataFolder), [this] { return uptime_.elapsed(); },
-                                           options_.facePath, options_.window);
+        const QString dataFolder =
+            config::DataFolder::resolve(QString(), QCoreApplication::applicationDirPath());
+        face_ = std::make_unique<FaceView>(
+            state_, graphics::LedFont::fromDataFolder(dataFolder), [this] { return uptime_.elapsed(); },
+            options_.facePath, options_.window);
         if (!face_->writable(error))
             return false;
     }
     if (options_.lan) {
         if (!tcp_.listen(QHostAddress(options_.lanHost), options_.lanPort)) {
-            error = QStringLiteral("cannot listen on %1:%2: %3").arg(options_.lanHost).arg(options_.lanPort).arg(tcp_.errorString());
+            error = QStringLiteral("cannot listen on %1:%2: %3")
+                        .arg(options_.lanHost)
+                        .arg(options_.lanPort)
+                        .arg(tcp_.errorString());
             return false;
         }
         connect(&tcp_, &QTcpServer::newConnection, this, &SignServer::acceptClients);
@@ -62,8 +67,9 @@ bool SignServer::start(QString& error)
         pty_ = std::make_unique<PtyEndpoint>();
         if (!pty_->open(options_.ptyLink, &error))
             return false;
-        auto* session = new SignSession(responder_, faults_, log_, options_.byteMs(),
-                                        [this](const QByteArray& bytes) { pty_->write(bytes); }, pty_.get());
+        auto* session = new SignSession(
+            responder_, faults_, log_, options_.byteMs(),
+            [this](const QByteArray& bytes) { pty_->write(bytes); }, pty_.get());
         connect(pty_.get(), &PtyEndpoint::received, session, &SignSession::receive);
         connect(session, &SignSession::closeRequested, pty_.get(), &PtyEndpoint::close);
         out_ << "serial " << pty_->slavePath() << Qt::endl;
@@ -77,12 +83,16 @@ void SignServer::acceptClients()
 {
     while (QTcpSocket* client = tcp_.nextPendingConnection()) {
         client->setParent(this);
-        auto* session = new SignSession(responder_, faults_, log_, options_.byteMs(),
-                                        [client](const QByteArray& bytes) { client->write(bytes); }, client);
-        connect(client, &QTcpSocket::readyRead, session, [client, session] { session->receive(client->readAll()); });
+        auto* session = new SignSession(
+            responder_, faults_, log_, options_.byteMs(),
+            [client](const QByteArray& bytes) { client->write(bytes); }, client);
+        connect(client, &QTcpSocket::readyRead, session,
+                [client, session] { session->receive(client->readAll()); });
         connect(session, &SignSession::closeRequested, client, &QTcpSocket::disconnectFromHost);
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-        log_.note(QStringLiteral("client %1:%2 connected").arg(client->peerAddress().toString()).arg(client->peerPort()));
+        log_.note(QStringLiteral("client %1:%2 connected")
+                      .arg(client->peerAddress().toString())
+                      .arg(client->peerPort()));
     }
 }
 

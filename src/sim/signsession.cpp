@@ -11,7 +11,8 @@ using device::DecodedFrame;
 
 SignSession::SignSession(SignResponder& responder, FaultPlan& faults, WireLog& log, double byteMs,
                          WirePacer::Writer writer, QObject* parent)
-    : QObject(parent), responder_(responder), faults_(faults), log_(log), byteMs_(byteMs), pacer_(std::move(writer))
+    : QObject(parent), responder_(responder), faults_(faults), log_(log), byteMs_(byteMs),
+      pacer_(std::move(writer))
 {
 }
 

@@ -18,8 +18,8 @@ class SignSession : public QObject {
     Q_OBJECT
 public:
     // byteMs: the wire time of one byte (0: no pacing).
-    SignSession(SignResponder& responder, FaultPlan& faults, WireLog& log, double byteMs, WirePacer::Writer writer,
-                QObject* parent = nullptr);
+    SignSession(SignResponder& responder, FaultPlan& faults, WireLog& log, double byteMs,
+                WirePacer::Writer writer, QObject* parent = nullptr);
 
     void receive(const QByteArray& bytes);
 

@@ -69,10 +69,10 @@ struct SignState {
     TestPattern testShown;
     // Until a text or a program changes the display it is shown on.
     std::optional<TimingShown> timingShown;
-    int brightnessLevel = 3;     // 1..3, a percentage of the configuration each
-    int scrollSpeed = 1;         // 1..9
-    int runningBank = 0;         // 0: no program runs
-    qint64 programStartMs = 0;   // the face's phase when the running program was started
+    int brightnessLevel = 3;   // 1..3, a percentage of the configuration each
+    int scrollSpeed = 1;       // 1..9
+    int runningBank = 0;       // 0: no program runs
+    qint64 programStartMs = 0; // the face's phase when the running program was started
     bool held = false;
     std::array<Bank, BankCount> banks;
     // The firmware version each unit runs since it was updated, by unit name ("17", "3", "3.2");

@@ -30,7 +30,10 @@ struct SignUnits {
     static constexpr int HoldAddress = 32;
 
     static QString UnitName(int address) { return QString::number(address); }
-    static QString UnitName(int display, int module) { return QStringLiteral("%1.%2").arg(display).arg(module); }
+    static QString UnitName(int display, int module)
+    {
+        return QStringLiteral("%1.%2").arg(display).arg(module);
+    }
     // The kind of a unit by its name: "D.M" an LED module, 17 and above a power box, else a display.
     static UnitKind KindOf(const QString& name)
     {
@@ -42,16 +45,20 @@ struct SignUnits {
     static QByteArray Family(UnitKind kind)
     {
         switch (kind) {
-        case UnitKind::PowerBox: return "KzPower";
-        case UnitKind::Display: return "KzCpu";
-        case UnitKind::LedModule: return "GMX210";
+        case UnitKind::PowerBox:
+            return "KzPower";
+        case UnitKind::Display:
+            return "KzCpu";
+        case UnitKind::LedModule:
+            return "GMX210";
         }
         return {};
     }
 
     bool isPowerBox(int address) const
     {
-        return address >= FirstPowerBox && address < FirstPowerBox + powerBoxes && !missing.contains(UnitName(address));
+        return address >= FirstPowerBox && address < FirstPowerBox + powerBoxes &&
+               !missing.contains(UnitName(address));
     }
     bool isDisplay(int address) const
     {
@@ -79,9 +86,12 @@ struct SignUnits {
         if (versions.contains(name))
             return versions.value(name);
         switch (KindOf(name)) {
-        case UnitKind::PowerBox: return powerVersion;
-        case UnitKind::Display: return displayVersion;
-        case UnitKind::LedModule: return ledVersion;
+        case UnitKind::PowerBox:
+            return powerVersion;
+        case UnitKind::Display:
+            return displayVersion;
+        case UnitKind::LedModule:
+            return ledVersion;
         }
         return {};
     }

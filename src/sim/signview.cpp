@@ -25,7 +25,9 @@ QString ShownText(const SignState& state, const QByteArray& sent)
     if (sent.startsWith("\xA7OB"))
         return state.clock().toString(QStringLiteral("dd/MM/yy"));
     if (sent.startsWith("\xA7OE"))
-        return QStringLiteral(" %1%2\u00B0C").arg(state.temperature >= 0 ? QStringLiteral("+") : QString()).arg(state.temperature);
+        return QStringLiteral(" %1%2\u00B0C")
+            .arg(state.temperature >= 0 ? QStringLiteral("+") : QString())
+            .arg(state.temperature);
     if (sent.startsWith("\xA7OH"))
         return QStringLiteral(" RH%1%").arg(state.humidity);
     text::RadarSettings radar;
@@ -58,7 +60,8 @@ QString RenderSign(const SignState& state)
         out += QStringLiteral("timing on display %1: competitor %2 \"%3\", \"%4\"\n")
                    .arg(block->entry + 1)
                    .arg(state.timingShown->competitor)
-                   .arg(device::FromCp1252(state.timingShown->name), device::FromCp1252(state.timingShown->result));
+                   .arg(device::FromCp1252(state.timingShown->name),
+                        device::FromCp1252(state.timingShown->result));
     for (auto it = state.lines.cbegin(); it != state.lines.cend(); ++it) {
         if (it.key() >= 128)
             out += QStringLiteral("row %1: \"%2\"\n").arg(it.key()).arg(device::FromCp1252(it.value()));

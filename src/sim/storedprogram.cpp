@@ -54,7 +54,8 @@ bool ReadLayout(const QByteArray& file, BitmapLayout& layout)
     const qint64 infoSize = LittleEndian(file, 14, 4);
     const qint64 width = LittleEndian(file, 18, 4);
     const qint64 height = LittleEndian(file, 22, 4);
-    if (infoSize < 40 || LittleEndian(file, 26, 2) != 1 || LittleEndian(file, 28, 2) != 1 || LittleEndian(file, 30, 4) != 0)
+    if (infoSize < 40 || LittleEndian(file, 26, 2) != 1 || LittleEndian(file, 28, 2) != 1 ||
+        LittleEndian(file, 30, 4) != 0)
         return false;
     if (width < 1 || width > LargestBitmapSide || height == 0 || qAbs(height) > LargestBitmapSide)
         return false;
@@ -69,7 +70,8 @@ bool ReadLayout(const QByteArray& file, BitmapLayout& layout)
     const qint64 table = FileHeader + infoSize;
     if (table + 8 <= layout.pixels)
         for (int i = 0; i < 2; ++i)
-            layout.lit[i] = qGray(Byte(file, table + 4 * i + 2), Byte(file, table + 4 * i + 1), Byte(file, table + 4 * i)) > 127;
+            layout.lit[i] = qGray(Byte(file, table + 4 * i + 2), Byte(file, table + 4 * i + 1),
+                                  Byte(file, table + 4 * i)) > 127;
     return true;
 }
 
@@ -133,7 +135,8 @@ bool StoredProgram::ReadTextRecords(const QByteArray& payload, StoredStep& step)
         if (line < 0)
             continue;
         QByteArray text = record.mid(2);
-        const bool blink = text.startsWith("\xA7" "B");
+        const bool blink = text.startsWith("\xA7"
+                                           "B");
         if (blink)
             text.remove(0, 2);
         step.lines[line] = text;

@@ -16,7 +16,8 @@ namespace {
 const QByteArray Ack(1, ACK);
 const QByteArray Unexpected(1, '\x15');
 
-// The LED module a module byte names: its number with the top bit set, or '0' + its number ('0': every module).
+// The LED module a module byte names: its number with the top bit set, or '0' + its number ('0': every
+// module).
 int ModuleNumber(int moduleByte)
 {
     return (moduleByte & 0x80) != 0 ? moduleByte & 0x7F : moduleByte - '0';
@@ -52,7 +53,8 @@ std::optional<QByteArray> UnitResponder::answerFrame(int address, const QByteArr
         return std::nullopt;
     if (payload.startsWith("T")) {
         const int value = payload.size() > 2 ? static_cast<quint8>(payload[2]) & 0x7F : 0;
-        state_.tests.append(QString::fromLatin1(payload.left(2)) + (payload.size() > 2 ? QStringLiteral(" %1").arg(value) : QString()));
+        state_.tests.append(QString::fromLatin1(payload.left(2)) +
+                            (payload.size() > 2 ? QStringLiteral(" %1").arg(value) : QString()));
         if (payload.size() >= 2 && payload[1] >= '1' && payload[1] <= '4') {
             state_.testShown = {payload[1], value};
             changed = true;
@@ -75,13 +77,15 @@ bool UnitResponder::heard(int address) const
         return runs(SignUnits::UnitName(SignUnits::FirstPowerBox));
     // The broadcasts are heard while any unit runs (or when there is none to sit in a boot loader).
     const QStringList fitted = powerBoxes() + displays();
-    return fitted.isEmpty() || std::any_of(fitted.cbegin(), fitted.cend(), [this](const QString& unit) { return runs(unit); });
+    return fitted.isEmpty() ||
+           std::any_of(fitted.cbegin(), fitted.cend(), [this](const QString& unit) { return runs(unit); });
 }
 
 QStringList UnitResponder::powerBoxes() const
 {
     QStringList names;
-    for (int address = SignUnits::FirstPowerBox; address < SignUnits::FirstPowerBox + units_.powerBoxes; ++address)
+    for (int address = SignUnits::FirstPowerBox; address < SignUnits::FirstPowerBox + units_.powerBoxes;
+         ++address)
         if (units_.isPowerBox(address))
             names.append(SignUnits::UnitName(address));
     return names;
@@ -146,10 +150,12 @@ std::optional<QByteArray> UnitResponder::answerBootLoaders(int address, const QB
         const bool answers = units_.isPowerBox(address) && boot_.sitting(unit) && !faults_.silenced(unit);
         return answers ? std::optional(Ack) : std::nullopt;
     }
-    return takeBootRequest(units, units_.isDisplay(address) || address == 0 ? UnitKind::Display : UnitKind::PowerBox, request);
+    return takeBootRequest(
+        units, units_.isDisplay(address) || address == 0 ? UnitKind::Display : UnitKind::PowerBox, request);
 }
 
-std::optional<QByteArray> UnitResponder::takeBootRequest(const QStringList& units, UnitKind kind, const QByteArray& request)
+std::optional<QByteArray> UnitResponder::takeBootRequest(const QStringList& units, UnitKind kind,
+                                                         const QByteArray& request)
 {
     std::optional<QByteArray> answer;
     for (const QString& unit : units) {
@@ -228,14 +234,16 @@ std::optional<QByteArray> UnitResponder::answerModules(int address, const QByteA
     for (const QString& display : routes)
         reached += modules(display.toInt(), moduleByte);
     if (payload[2] == '\x08') {
-        state_.bootLog.append(address == 0 ? QStringLiteral("led wake behind all") : QStringLiteral("led wake behind %1").arg(address));
+        state_.bootLog.append(address == 0 ? QStringLiteral("led wake behind all")
+                                           : QStringLiteral("led wake behind %1").arg(address));
         for (const QString& module : reached)
             boot_.wake(module);
         return Ack;
     }
     if (inner == "I") {
         const int module = ModuleNumber(moduleByte);
-        if (address == 0 || !units_.isLedModule(address, module) || !runs(SignUnits::UnitName(address, module)))
+        if (address == 0 || !units_.isLedModule(address, module) ||
+            !runs(SignUnits::UnitName(address, module)))
             return std::nullopt;
         return dataReply(address, units_.ledIdentity(address, module, state_.firmware).toLatin1());
     }

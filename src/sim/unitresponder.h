@@ -31,7 +31,8 @@ public:
     // A text line: stored for its line number; never answered. Line EveryUnitLine sets the
     // brightness level (an empty text) or the scroll speed (its digits) instead.
     static constexpr int EveryUnitLine = 96;
-    void takeTextLine(int line, const QByteArray& text, bool blink = false, int height = 1, int brightness = 3);
+    void takeTextLine(int line, const QByteArray& text, bool blink = false, int height = 1,
+                      int brightness = 3);
     // The sign's running time in milliseconds, the phase its face is drawn at; 0 when not set.
     void setPhaseSource(std::function<qint64()> phase) { phase_ = std::move(phase); }
     // The power came back: the units forget what their boot loaders were sent and are not held.
@@ -44,7 +45,8 @@ private:
     std::optional<QByteArray> answerModules(int address, const QByteArray& payload);
     std::optional<QByteArray> answerBootLoaders(int address, const QByteArray& request);
     // A boot request for each of the units; the answer is a refusal when one refused.
-    std::optional<QByteArray> takeBootRequest(const QStringList& units, UnitKind kind, const QByteArray& request);
+    std::optional<QByteArray> takeBootRequest(const QStringList& units, UnitKind kind,
+                                              const QByteArray& request);
     // Whether the unit runs its firmware: fitted, not in its boot loader and not silenced.
     bool runs(const QString& unit) const { return !boot_.sitting(unit) && !faults_.silenced(unit); }
     // Whether a running unit hears normal requests at the address: its own, or a form every unit listens to.

@@ -26,7 +26,8 @@ void WireLog::line(const QString& direction, const QString& text)
 void WireLog::request(const DecodedFrame& frame)
 {
     // The timing device's lines look like text lines to the frame decoder.
-    const auto timing = frame.kind == DecodedFrame::Kind::TextLine ? TimingLine::Read(frame.raw) : std::nullopt;
+    const auto timing =
+        frame.kind == DecodedFrame::Kind::TextLine ? TimingLine::Read(frame.raw) : std::nullopt;
     line(QStringLiteral("<-"), timing ? timing->describe() : DescribeFrame(frame));
 }
 
@@ -35,7 +36,8 @@ void WireLog::answer(const QByteArray& bytes)
     for (qsizetype at = 0; at < bytes.size();) {
         const DecodedFrame frame = DecodeFrame(QByteArrayView(bytes).sliced(at));
         if (frame.length == 0) {
-            line(QStringLiteral("->"), QStringLiteral("partial: %1").arg(ReadableBytes(QByteArrayView(bytes).sliced(at))));
+            line(QStringLiteral("->"),
+                 QStringLiteral("partial: %1").arg(ReadableBytes(QByteArrayView(bytes).sliced(at))));
             break;
         }
         line(QStringLiteral("->"), DescribeFrame(frame));

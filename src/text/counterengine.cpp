@@ -5,10 +5,12 @@
 
 namespace lumetra::text {
 
-CounterEngine::CounterEngine(TextPage& page, const config::SystemLayout& layout) : page_(page), layout_(layout) {}
+CounterEngine::CounterEngine(TextPage& page, const config::SystemLayout& layout)
+    : page_(page), layout_(layout)
+{
+}
 
-template <class Visit>
-void CounterEngine::forEachCounter(Visit visit)
+template <class Visit> void CounterEngine::forEachCounter(Visit visit)
 {
     for (int r = 0; r < layout_.RowCount; ++r)
         for (int c = 0; c < layout_.ColumnCount; ++c)

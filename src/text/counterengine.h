@@ -34,8 +34,7 @@ public:
     bool AnyRunning() const;
 
 private:
-    template <class Visit>
-    void forEachCounter(Visit visit);
+    template <class Visit> void forEachCounter(Visit visit);
 
     TextPage& page_;
     const config::SystemLayout& layout_;

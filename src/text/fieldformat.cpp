@@ -24,9 +24,12 @@ QString AlignIn8(const QString& text, int alignment)
     const QString cut = text.left(CellWidth);
     const int room = CellWidth - static_cast<int>(cut.size());
     switch (alignment) {
-    case 1: return QString(room / 2, QLatin1Char(' ')) + cut + QString(room - room / 2, QLatin1Char(' '));
-    case 2: return QString(room, QLatin1Char(' ')) + cut;
-    default: return cut + QString(room, QLatin1Char(' '));
+    case 1:
+        return QString(room / 2, QLatin1Char(' ')) + cut + QString(room - room / 2, QLatin1Char(' '));
+    case 2:
+        return QString(room, QLatin1Char(' ')) + cut;
+    default:
+        return cut + QString(room, QLatin1Char(' '));
     }
 }
 
@@ -37,7 +40,10 @@ QString FormatCounter(qint64 valueMs, const QString& format, int alignment, bool
     const qint64 minutes = ms / 60000 % 60;
     const qint64 seconds = ms / 1000 % 60;
     if (tenths)
-        return AlignIn8(QStringLiteral("%1:%2.%3").arg(TwoDigits(ms / 60000 % 100), TwoDigits(seconds)).arg(ms / 100 % 10), alignment);
+        return AlignIn8(QStringLiteral("%1:%2.%3")
+                            .arg(TwoDigits(ms / 60000 % 100), TwoDigits(seconds))
+                            .arg(ms / 100 % 10),
+                        alignment);
     QString text = format;
     text.replace(QLatin1String("hh"), TwoDigits(hours))
         .replace(QLatin1String("mm"), TwoDigits(minutes))

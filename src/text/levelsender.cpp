@@ -25,7 +25,8 @@ bool LevelSender::SendLevel(int brightness, int height)
 
 bool LevelSender::SendScrollSpeed(int speed, int brightness, int height)
 {
-    return send(QByteArray::number(speed).constData(), brightness, height, QStringLiteral("Scroll speed %1 sent").arg(speed));
+    return send(QByteArray::number(speed).constData(), brightness, height,
+                QStringLiteral("Scroll speed %1 sent").arg(speed));
 }
 
 } // namespace lumetra::text

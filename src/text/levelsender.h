@@ -22,7 +22,10 @@ public:
     static constexpr int Tries = 2;
     static constexpr int EveryUnit = 96;
 
-    LevelSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    LevelSender(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     // False when another operation runs or the link cannot be opened (with its message).
     bool SendLevel(int brightness, int height);

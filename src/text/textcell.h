@@ -18,8 +18,14 @@ inline constexpr int CountUpTenths = 22;
 inline constexpr int Lap = 23;
 inline constexpr int Radar = 27;
 
-inline bool IsCounter(int kind) { return kind >= 20 && kind < 27; }
-inline QChar CodeCharacter(int kind) { return QString::number(kind, 36).toUpper().at(0); }
+inline bool IsCounter(int kind)
+{
+    return kind >= 20 && kind < 27;
+}
+inline QChar CodeCharacter(int kind)
+{
+    return QString::number(kind, 36).toUpper().at(0);
+}
 // The kind of a code character; Plain when it is no base-36 digit.
 inline int FromCode(QChar code)
 {
@@ -35,10 +41,10 @@ struct TextCell {
     int Type = FieldKind::Plain;
     bool Blink = false;
     QString CountFormat = QStringLiteral("hh:mm:ss");
-    int CountParam = 0;     // alignment: 0 left, 1 centre, 2 right
-    qint64 CountStart = 0;  // ms; for a lap field the lap number
-    qint64 CountStop = 0;   // ms
-    qint64 CountValue = 0;  // ms; not stored in files
+    int CountParam = 0;    // alignment: 0 left, 1 centre, 2 right
+    qint64 CountStart = 0; // ms; for a lap field the lap number
+    qint64 CountStop = 0;  // ms
+    qint64 CountValue = 0; // ms; not stored in files
     bool StopEnabled = false;
     bool Running = false;
     int RadarDecimal = 0;

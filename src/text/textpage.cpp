@@ -98,7 +98,8 @@ bool TextPage::AlignRow(const config::SystemLayout& layout, int textRow, int mod
     const QString content = text.trimmed().left(width);
     const int room = width - static_cast<int>(content.size());
     const int before = mode == 1 ? room / 2 : mode == 2 ? room : 0;
-    const QString placed = (QString(before, QLatin1Char(' ')) + content).leftJustified(width, QLatin1Char(' '));
+    const QString placed =
+        (QString(before, QLatin1Char(' ')) + content).leftJustified(width, QLatin1Char(' '));
     for (int i = 0; i < boxes.size(); ++i) {
         QString part = placed.mid(i * CellWidth, CellWidth);
         while (part.endsWith(QLatin1Char(' ')))
@@ -124,7 +125,8 @@ QByteArray TextPage::StoredForm(const TextCell& c)
     stored += Code("A") + QByteArray::number(c.CountParam).rightJustified(2, '0');
     if (c.Type == FieldKind::Lap)
         return stored + Code("S") + QByteArray::number(c.CountStart);
-    return stored + Code("S") + TimeText(c.CountStart) + Code("T") + TimeText(c.CountStop) + Code(c.StopEnabled ? "E1" : "E0");
+    return stored + Code("S") + TimeText(c.CountStart) + Code("T") + TimeText(c.CountStop) +
+           Code(c.StopEnabled ? "E1" : "E0");
 }
 
 TextCell TextPage::FromStoredForm(const QByteArray& stored)
@@ -161,12 +163,25 @@ TextCell TextPage::FromStoredForm(const QByteArray& stored)
             continue;
         const QByteArray value = part.mid(1);
         switch (part[0]) {
-        case 'F': c.CountFormat = device::FromCp1252(value).trimmed(); break;
-        case 'A': c.CountParam = qBound(0, value.toInt(), 2); break;
-        case 'S': c.CountStart = c.Type == FieldKind::Lap ? qBound(qint64{0}, qint64{value.toLongLong()}, qint64{99999999}) : TimeMs(value); break;
-        case 'T': c.CountStop = TimeMs(value); break;
-        case 'E': c.StopEnabled = value.startsWith('1'); break;
-        default: break;
+        case 'F':
+            c.CountFormat = device::FromCp1252(value).trimmed();
+            break;
+        case 'A':
+            c.CountParam = qBound(0, value.toInt(), 2);
+            break;
+        case 'S':
+            c.CountStart = c.Type == FieldKind::Lap
+                               ? qBound(qint64{0}, qint64{value.toLongLong()}, qint64{99999999})
+                               : TimeMs(value);
+            break;
+        case 'T':
+            c.CountStop = TimeMs(value);
+            break;
+        case 'E':
+            c.StopEnabled = value.startsWith('1');
+            break;
+        default:
+            break;
         }
     }
     c.CountValue = c.CountStart;
@@ -190,7 +205,8 @@ QByteArray TextPage::toFileData(const config::SystemLayout& layout) const
             for (int k = 0; k < 4; ++k) {
                 const QByteArray stored = StoredForm(cell({c, r, k}));
                 if (!stored.isEmpty())
-                    data += Code("L") + QByteArray::number(c) + '_' + QByteArray::number(r) + '_' + QByteArray::number(k) + '=' + stored + "\r\n";
+                    data += Code("L") + QByteArray::number(c) + '_' + QByteArray::number(r) + '_' +
+                            QByteArray::number(k) + '=' + stored + "\r\n";
             }
         }
     }
@@ -208,7 +224,8 @@ QByteArray TextPage::AsCp1252(const QByteArray& data, bool* replacedOut)
     bool ignored = false;
     bool& replaced = replacedOut ? *replacedOut : ignored;
     replaced = false;
-    const bool ascii = std::all_of(data.begin(), data.end(), [](char b) { return static_cast<quint8>(b) < 0x80; });
+    const bool ascii =
+        std::all_of(data.begin(), data.end(), [](char b) { return static_cast<quint8>(b) < 0x80; });
     if (ascii)
         return data;
     QStringDecoder utf8(QStringDecoder::Utf8);

@@ -34,8 +34,9 @@ QString LinesSent(int lines)
 
 } // namespace
 
-TextSender::TextSender(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout,
-                       TextPage& page, config::WindowState& state, config::Prompter& prompter)
+TextSender::TextSender(device::OperationGuard& guard, device::Clock& clock,
+                       const config::SystemLayout& layout, TextPage& page, config::WindowState& state,
+                       config::Prompter& prompter)
     : guard_(guard), clock_(clock), layout_(layout), page_(page), state_(state), prompter_(prompter)
 {
 }
@@ -47,14 +48,16 @@ QByteArray TextSender::CellPayload(const CellRef& at) const
     case FieldKind::Time:
     case FieldKind::Date:
     case FieldKind::Temperature:
-    case FieldKind::Humidity: return QByteArray(1, Section) + 'O' + FieldKind::CodeCharacter(c.Type).toLatin1();
-    case FieldKind::Radar: return TextPage::StoredForm(c);
-    default: return device::ToCp1252(c.Text);
+    case FieldKind::Humidity:
+        return QByteArray(1, Section) + 'O' + FieldKind::CodeCharacter(c.Type).toLatin1();
+    case FieldKind::Radar:
+        return TextPage::StoredForm(c);
+    default:
+        return device::ToCp1252(c.Text);
     }
 }
 
-template <class Work>
-bool TextSender::inOperation(int address, Work work)
+template <class Work> bool TextSender::inOperation(int address, Work work)
 {
     device::DisplayOperation op(guard_, {address, TextTimeOut, 2});
     if (!config::Started(op, prompter_))
@@ -66,8 +69,9 @@ bool TextSender::inOperation(int address, Work work)
 void TextSender::sendCell(const CellRef& at, bool trimmed)
 {
     const QByteArray payload = trimmed ? Trimmed(CellPayload(at)) : CellPayload(at);
-    guard_.engine<device::TSA>().SendTextLine(payload, layout_.slot(at.column, at.row).CellLine[at.cell], page_.cell(at).Blink,
-                     settings.brightness, page_.scroll().Height);
+    guard_.engine<device::TSA>().SendTextLine(payload, layout_.slot(at.column, at.row).CellLine[at.cell],
+                                              page_.cell(at).Blink, settings.brightness,
+                                              page_.scroll().Height);
 }
 
 bool TextSender::SendSelected(std::optional<CellRef> focused)
@@ -124,14 +128,17 @@ bool TextSender::SendScrollRow(bool start)
     device::TSA& sa = guard_.engine<device::TSA>();
     const bool went = inOperation(ScrollAddress, [&] {
         if (start)
-            sa.SendTextLine(Trimmed(device::ToCp1252(scroll.Text)), scroll.line(), false, settings.brightness, scroll.Height);
+            sa.SendTextLine(Trimmed(device::ToCp1252(scroll.Text)), scroll.line(), false, settings.brightness,
+                            scroll.Height);
         else
             sa.SendTextLine("12345678", ScrollStopLine, false, settings.brightness, scroll.Height);
         clock_.sleep(PauseMs);
-        sa.SendTextLine(QByteArray::number(settings.scrollSpeed), ScrollSpeedLine, false, settings.brightness, scroll.Height);
+        sa.SendTextLine(QByteArray::number(settings.scrollSpeed), ScrollSpeedLine, false, settings.brightness,
+                        scroll.Height);
     });
     if (went)
-        prompter_.notice(start ? QStringLiteral("The scrolling row was sent") : QStringLiteral("The scrolling row was stopped"));
+        prompter_.notice(start ? QStringLiteral("The scrolling row was sent")
+                               : QStringLiteral("The scrolling row was stopped"));
     return went;
 }
 

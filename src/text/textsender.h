@@ -2,8 +2,8 @@
 
 #include "textpage.h"
 
-#include <QByteArray>
 #include <optional>
+#include <QByteArray>
 
 namespace lumetra::device {
 class Clock;
@@ -28,8 +28,8 @@ struct SendSettings {
 // A send refused because another operation runs does nothing and returns false.
 class TextSender {
 public:
-    TextSender(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout, TextPage& page,
-               config::WindowState& state, config::Prompter& prompter);
+    TextSender(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout,
+               TextPage& page, config::WindowState& state, config::Prompter& prompter);
 
     SendSettings settings;
 
@@ -51,8 +51,7 @@ public:
     bool SendCounter(const CellRef& at);
 
 private:
-    template <class Work>
-    bool inOperation(int address, Work work);
+    template <class Work> bool inOperation(int address, Work work);
     void sendCell(const CellRef& at, bool trimmed);
 
     device::OperationGuard& guard_;

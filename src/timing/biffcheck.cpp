@@ -14,7 +14,7 @@ namespace {
 constexpr qsizetype MaxRecordData = 8224; // the record buffer FreeXL reads each record into
 constexpr quint32 MaxRows = 65536;
 constexpr quint32 MaxColumns = 256;
-constexpr qsizetype MaxXfs = 8192; // the formats FreeXL keeps; it reads past them for a cell using more
+constexpr qsizetype MaxXfs = 8192;     // the formats FreeXL keeps; it reads past them for a cell using more
 constexpr qsizetype MaxFormats = 2048; // the date and time formats FreeXL keeps
 // FreeXL counts the days of a date one by one: a date past 9999-12-31 (a serial number a legacy
 // workbook never holds) would take it seconds a cell.
@@ -58,12 +58,28 @@ FormatKind KindOfFormat(QStringView text)
     int y = 0, m = 0, d = 0, h = 0, s = 0;
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'Y': case u'y': ++y; break;
-        case u'M': case u'm': ++m; break;
-        case u'D': case u'd': ++d; break;
-        case u'H': case u'h': ++h; break;
-        case u'S': case u's': ++s; break;
-        default: break;
+        case u'Y':
+        case u'y':
+            ++y;
+            break;
+        case u'M':
+        case u'm':
+            ++m;
+            break;
+        case u'D':
+        case u'd':
+            ++d;
+            break;
+        case u'H':
+        case u'h':
+            ++h;
+            break;
+        case u'S':
+        case u's':
+            ++s;
+            break;
+        default:
+            break;
         }
     }
     if ((y && m && d && h) || (y && m) || (m && d))
@@ -193,7 +209,8 @@ BiffVerdict CheckBiff(QByteArrayView stream)
             break;
         }
         case 0x0085: // BOUNDSHEET: the sheet's name
-            if (biff8 ? size < 8 || !TextFits(body, 7, quint8(body[6])) : size < 7 || 7 + quint8(body[6]) > size)
+            if (biff8 ? size < 8 || !TextFits(body, 7, quint8(body[6]))
+                      : size < 7 || 7 + quint8(body[6]) > size)
                 return BiffVerdict::Damaged;
             break;
         case 0x041E: { // FORMAT: an index and its format text

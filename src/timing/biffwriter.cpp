@@ -288,11 +288,16 @@ QByteArray BiffWriter::workbook(const Sheet& sheet, const QString& sheetName)
             if (!number && cell.text.isEmpty())
                 continue;
             if (r >= MaxRows) {
-                error_ = QStringLiteral("%1 rows, more than a .xls worksheet holds (%2)").arg(sheet.rows.size()).arg(MaxRows);
+                error_ = QStringLiteral("%1 rows, more than a .xls worksheet holds (%2)")
+                             .arg(sheet.rows.size())
+                             .arg(MaxRows);
                 return {};
             }
             if (c >= MaxColumns) {
-                error_ = QStringLiteral("row %1 has %2 columns, more than a .xls worksheet holds (%3)").arg(r + 1).arg(row.size()).arg(MaxColumns);
+                error_ = QStringLiteral("row %1 has %2 columns, more than a .xls worksheet holds (%3)")
+                             .arg(r + 1)
+                             .arg(row.size())
+                             .arg(MaxColumns);
                 return {};
             }
             if (number) {
@@ -301,7 +306,11 @@ QByteArray BiffWriter::workbook(const Sheet& sheet, const QString& sheetName)
             }
             const QString text = Cut(cell.text, MaxTextLength);
             if (text.size() < cell.text.size())
-                problems_.append(QStringLiteral("row %1, column %2: %3 characters, cut to %4").arg(r + 1).arg(c + 1).arg(cell.text.size()).arg(text.size()));
+                problems_.append(QStringLiteral("row %1, column %2: %3 characters, cut to %4")
+                                     .arg(r + 1)
+                                     .arg(c + 1)
+                                     .arg(cell.text.size())
+                                     .arg(text.size()));
             auto found = stringIndex.constFind(text);
             if (found == stringIndex.cend()) {
                 found = stringIndex.insert(text, quint32(strings.size()));

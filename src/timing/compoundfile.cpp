@@ -19,12 +19,10 @@ namespace {
 constexpr guint8 ExcelWorkbookClass[16] = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                            0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
-template <typename T>
-struct Unref {
+template <typename T> struct Unref {
     void operator()(T* object) const { g_object_unref(object); }
 };
-template <typename T>
-using GsfPtr = std::unique_ptr<T, Unref<T>>;
+template <typename T> using GsfPtr = std::unique_ptr<T, Unref<T>>;
 
 void Ignore(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
@@ -53,7 +51,8 @@ QByteArray CompoundFile(QByteArrayView workbook)
     GsfPtr<GsfOutput> stream(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
     if (!stream)
         return {};
-    bool ok = gsf_output_write(stream.get(), size_t(workbook.size()), reinterpret_cast<const guint8*>(workbook.data()));
+    bool ok = gsf_output_write(stream.get(), size_t(workbook.size()),
+                               reinterpret_cast<const guint8*>(workbook.data()));
     ok = gsf_output_close(stream.get()) && ok;
     ok = gsf_output_close(GSF_OUTPUT(ole.get())) && ok;
     if (!ok)
@@ -68,7 +67,8 @@ QByteArray CompoundFile(QByteArrayView workbook)
 std::optional<QByteArray> WorkbookStream(QByteArrayView file)
 {
     InitGsf();
-    GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()), file.size(), FALSE));
+    GsfPtr<GsfInput> input(
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()), file.size(), FALSE));
     if (!input)
         return std::nullopt;
     GError* error = nullptr;

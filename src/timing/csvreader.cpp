@@ -70,21 +70,24 @@ Sheet CsvReader::parse(QByteArrayView bytes)
     Sheet sheet;
     QList<QByteArray> fields;
     QByteArray field;
-    bool quoted = false;     // inside a quoted field
-    bool wasQuoted = false;  // the field began with a quote
+    bool quoted = false;    // inside a quoted field
+    bool wasQuoted = false; // the field began with a quote
     qsizetype recordBytes = 0;
-    int line = 1;            // the line the current record began on
-    int lineAt = 1;          // the line being read
+    int line = 1;   // the line the current record began on
+    int lineAt = 1; // the line being read
     bool tooLong = false;
     bool tooMany = false;
 
     const auto endRecord = [&] {
         fields.append(field);
         if (tooLong) {
-            problems_.append(QStringLiteral("line %1: longer than %2 bytes; skipped").arg(line).arg(MaxRecordBytes));
+            problems_.append(
+                QStringLiteral("line %1: longer than %2 bytes; skipped").arg(line).arg(MaxRecordBytes));
         } else if (sheet.rows.size() >= MaxSheetRows) {
             if (!tooMany)
-                problems_.append(QStringLiteral("line %1: more than %2 rows; the rest is not read").arg(line).arg(MaxSheetRows));
+                problems_.append(QStringLiteral("line %1: more than %2 rows; the rest is not read")
+                                     .arg(line)
+                                     .arg(MaxSheetRows));
             tooMany = true;
         } else {
             QList<SheetCell> row;
@@ -144,7 +147,8 @@ Sheet CsvReader::parse(QByteArrayView bytes)
         }
     }
     if (quoted) {
-        problems_.append(QStringLiteral("line %1: a quote is not closed; the rest of the file is skipped").arg(line));
+        problems_.append(
+            QStringLiteral("line %1: a quote is not closed; the rest of the file is skipped").arg(line));
         return sheet;
     }
     if (!field.isEmpty() || !fields.isEmpty() || wasQuoted)

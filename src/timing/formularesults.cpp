@@ -52,7 +52,8 @@ std::optional<Record> RecordAt(QByteArrayView stream, qsizetype at)
 std::optional<qsizetype> FirstSheet(QByteArrayView stream)
 {
     qsizetype at = 0;
-    for (std::optional<Record> record = RecordAt(stream, at); record && record->type != Eof; record = RecordAt(stream, at)) {
+    for (std::optional<Record> record = RecordAt(stream, at); record && record->type != Eof;
+         record = RecordAt(stream, at)) {
         if (record->type == BoundSheet && record->body.size() >= 4)
             return qsizetype(U32(record->body, 0));
         at += 4 + record->body.size();
@@ -105,8 +106,8 @@ QList<FormulaResult> FormulaResults(QByteArrayView stream)
         return results;
     std::optional<qsizetype> textDue; // the result waiting for its STRING record
     qsizetype at = *sheet + 4 + sheetBof->body.size();
-    for (std::optional<Record> record = RecordAt(stream, at); record && record->type != Eof && record->type != Bof;
-         record = RecordAt(stream, at)) {
+    for (std::optional<Record> record = RecordAt(stream, at);
+         record && record->type != Eof && record->type != Bof; record = RecordAt(stream, at)) {
         at += 4 + record->body.size();
         if (record->type == String && textDue) {
             results[*textDue].text = StringText(record->body, biff8);

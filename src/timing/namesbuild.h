@@ -14,14 +14,14 @@ namespace lumetra::timing {
 
 // The names file built from a spreadsheet, with everything the operator should hear about it.
 struct NamesBuild {
-    bool read = false;          // the spreadsheet was read
-    QString error;              // why not
-    QStringList skipped;        // rows or records the reader skipped, and why
+    bool read = false;   // the spreadsheet was read
+    QString error;       // why not
+    QStringList skipped; // rows or records the reader skipped, and why
     Sheet sheet;
     QList<NameEntry> entries;
     QByteArray image;
-    QStringList unshowable;     // characters the display cannot show, by row and column
-    QStringList notices;        // names cut, numbers met twice
+    QStringList unshowable; // characters the display cannot show, by row and column
+    QStringList notices;    // names cut, numbers met twice
 
     // Reads the spreadsheet only: `read`, `error`, `skipped` and `sheet`.
     static NamesBuild ReadSheet(const QString& path);

@@ -22,7 +22,8 @@ bool IsSpace(char32_t c)
 // What a control character is called when it is removed from a name.
 QString ControlName(char32_t c)
 {
-    const QString code = QStringLiteral("(U+%1)").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    const QString code =
+        QStringLiteral("(U+%1)").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
     switch (c) {
     case U'\t':
         return QStringLiteral("a tab ") + code;
@@ -54,8 +55,8 @@ NamesCheck::NamesCheck(const Sheet& sheet, const NamesSettings& settings, const 
         if (joined.size() > NamesList::RecordLength)
             // One pass of arg: a name holding "%3" stays as it is.
             notices_.append(QStringLiteral("row %1: \"%2\" is longer than %3 characters and is cut to \"%4\"")
-                                .arg(QString::number(entry.sheetRow), joined, QString::number(NamesList::RecordLength),
-                                     entry.text.trimmed()));
+                                .arg(QString::number(entry.sheetRow), joined,
+                                     QString::number(NamesList::RecordLength), entry.text.trimmed()));
     }
     notices_.append(NamesList::Duplicates(entries));
 }

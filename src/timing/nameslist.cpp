@@ -75,7 +75,8 @@ QList<NameEntry> NamesList::BuildNamesList(const Sheet& sheet, const NamesSettin
     if (settings.nameColumn == NamesSettings::NoColumn && settings.lastNameColumn == NamesSettings::NoColumn)
         return entries;
     const auto entryAt = [&](qsizetype row, int number) {
-        return NameEntry{number, Align(JoinedName(sheet, row, settings), settings.alignment), static_cast<int>(row + 1)};
+        return NameEntry{number, Align(JoinedName(sheet, row, settings), settings.alignment),
+                         static_cast<int>(row + 1)};
     };
     if (settings.numberColumn == NamesSettings::NoColumn) {
         const qsizetype last = qMin<qsizetype>(settings.toRow, sheet.rows.size());
@@ -118,7 +119,8 @@ bool NamesList::IsImage(QByteArrayView bytes)
 QList<NameEntry> NamesList::FromImage(const QByteArray& image)
 {
     QList<NameEntry> entries;
-    for (qsizetype start = 0, number = 1; start < image.size() && number <= MaxNumber; start += RecordLength, ++number) {
+    for (qsizetype start = 0, number = 1; start < image.size() && number <= MaxNumber;
+         start += RecordLength, ++number) {
         QByteArray record = image.mid(start, RecordLength);
         if (record.trimmed().isEmpty())
             continue;
@@ -132,7 +134,8 @@ Sheet NamesList::ToSheet(const QList<NameEntry>& entries)
 {
     Sheet sheet;
     for (const NameEntry& entry : entries)
-        sheet.rows.append({SheetCell{QString::number(entry.number), entry.number}, SheetCell{entry.text.trimmed(), std::nullopt}});
+        sheet.rows.append({SheetCell{QString::number(entry.number), entry.number},
+                           SheetCell{entry.text.trimmed(), std::nullopt}});
     return sheet;
 }
 

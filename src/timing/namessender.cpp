@@ -41,8 +41,8 @@ QString StandIn(char32_t c)
 
 struct ProgramName {
     QString name;
-    bool replaced = false;   // a character the bank cannot hold
-    bool firstHigh = false;  // a first character of 0x80 or above, which reads as an erased bank
+    bool replaced = false;  // a character the bank cannot hold
+    bool firstHigh = false; // a first character of 0x80 or above, which reads as an erased bank
     bool cut = false;
 };
 
@@ -87,17 +87,18 @@ QString NamesProgramNameNote(const QString& sheetFile)
     if (made.replaced)
         why.append(QStringLiteral("a bank's name holds Windows-1252 characters only"));
     if (made.firstHigh)
-        why.append(QStringLiteral("a bank's name starting with a character above 127 reads as an erased bank"));
+        why.append(
+            QStringLiteral("a bank's name starting with a character above 127 reads as an erased bank"));
     if (made.cut)
         why.append(QStringLiteral("a bank's name holds at most %1 characters").arg(BankNameLength));
     if (why.isEmpty())
         return {};
     return QStringLiteral("\"%1\" is stored in bank %2 as \"%3\": %4")
-        .arg(QFileInfo(sheetFile).fileName(), QString::number(NamesSender::NamesBank), made.name, why.join(QStringLiteral("; ")));
+        .arg(QFileInfo(sheetFile).fileName(), QString::number(NamesSender::NamesBank), made.name,
+             why.join(QStringLiteral("; ")));
 }
 
-template <class Operation>
-bool NamesSender::start(Operation& op)
+template <class Operation> bool NamesSender::start(Operation& op)
 {
     failure_ = Failure::None;
     return config::Started(op, prompter_, failure_);

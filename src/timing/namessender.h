@@ -35,7 +35,10 @@ public:
     // names never takes a program's place.
     static constexpr int NamesBank = 17;
 
-    NamesSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    NamesSender(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
 

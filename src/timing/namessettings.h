@@ -16,13 +16,13 @@ struct NamesSettings {
     static constexpr int ColumnCount = 26; // "A".."Z"
     static constexpr int MaxRow = 999;
 
-    QString sheetFile;              // the spreadsheet ("EdtXls")
-    int numberColumn = 0;           // 0 = "A"; NoColumn: the rows are numbered in order
-    int nameColumn = 1;             // NoColumn: no name
-    int lastNameColumn = 2;         // NoColumn: no last name
-    int fromRow = 1;                // 1-based, used only without a number column
+    QString sheetFile;      // the spreadsheet ("EdtXls")
+    int numberColumn = 0;   // 0 = "A"; NoColumn: the rows are numbered in order
+    int nameColumn = 1;     // NoColumn: no name
+    int lastNameColumn = 2; // NoColumn: no last name
+    int fromRow = 1;        // 1-based, used only without a number column
     int toRow = MaxRow;
-    bool nameFirst = true;          // "Write name before the last name"
+    bool nameFirst = true; // "Write name before the last name"
     Alignment alignment = Centre;
 
     bool operator==(const NamesSettings&) const = default;

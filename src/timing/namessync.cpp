@@ -20,13 +20,17 @@ public:
     Answer question(const QString&, bool) override { return Answer::No; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace
 
 NamesSync::NamesSync(device::OperationGuard& guard, device::Clock& clock, const graphics::LedFont& font)
-    : guard_(guard), clock_(clock), font_(font), operation_{NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries}
+    : guard_(guard), clock_(clock),
+      font_(font), operation_{NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries}
 {
 }
 

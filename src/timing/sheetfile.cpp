@@ -11,7 +11,8 @@ namespace lumetra::timing {
 namespace {
 
 template <typename Reader>
-bool Parse(Reader& reader, const QByteArray& bytes, const QString& path, Sheet& sheet, QString& error, QStringList& problems)
+bool Parse(Reader& reader, const QByteArray& bytes, const QString& path, Sheet& sheet, QString& error,
+           QStringList& problems)
 {
     const bool read = reader.parse(bytes, path, sheet);
     error = reader.error();

@@ -18,7 +18,8 @@ int SheetLineSender::XlsExecute(const QList<NameEntry>& entries, int brightness)
     for (const NameEntry& entry : entries) {
         if (++line > LastLine)
             break;
-        op.engine().SendTextLine(device::ToCp1252(entry.text.trimmed()), line, false, std::clamp(brightness, 1, 3), 1);
+        op.engine().SendTextLine(device::ToCp1252(entry.text.trimmed()), line, false,
+                                 std::clamp(brightness, 1, 3), 1);
     }
     return std::min<int>(line, LastLine);
 }

@@ -21,7 +21,10 @@ public:
     static constexpr int Tries = 2;
     static constexpr int LastLine = 40;
 
-    SheetLineSender(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter) {}
+    SheetLineSender(device::OperationGuard& guard, config::Prompter& prompter)
+        : guard_(guard), prompter_(prompter)
+    {
+    }
 
     // Sends the entries' texts (trimmed) at `brightness` (1..3). The number of lines sent; 0 when
     // another operation ran or the link did not open (with its message).

@@ -99,7 +99,9 @@ std::optional<QByteArray> XlsReader::checkedStream(const QByteArray& bytes, cons
         return std::nullopt;
     }
     if (bytes.startsWith("PK\x03\x04")) { // the newer workbooks are ZIP archives
-        error_ = QStringLiteral("%1 is a newer workbook (.xlsx or .ods), not a legacy .xls; save it as .xls or .csv").arg(path);
+        error_ = QStringLiteral(
+                     "%1 is a newer workbook (.xlsx or .ods), not a legacy .xls; save it as .xls or .csv")
+                     .arg(path);
         return std::nullopt;
     }
     // A workbook stream comes in a compound file; some programs write it bare. Excel 2 to 4 wrote
@@ -109,7 +111,9 @@ std::optional<QByteArray> XlsReader::checkedStream(const QByteArray& bytes, cons
     if (!stream && first == 0x0809)
         stream = bytes;
     if (!stream && (first == 0x0009 || first == 0x0209 || first == 0x0409)) {
-        error_ = QStringLiteral("%1 is a worksheet of Excel 4 or older, which is not read; save it as .xls or .csv").arg(path);
+        error_ = QStringLiteral(
+                     "%1 is a worksheet of Excel 4 or older, which is not read; save it as .xls or .csv")
+                     .arg(path);
         return std::nullopt;
     }
     if (!stream) {
@@ -156,7 +160,8 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
     QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QStringLiteral("lumetra-XXXXXX.xls")));
     const QByteArray container = CompoundFile(*stream);
     if (container.isEmpty() || !copy.open() || copy.write(container) != container.size() || !copy.flush()) {
-        error_ = QStringLiteral("%1: no temporary copy could be made to read it from (%2)").arg(path, copy.errorString());
+        error_ = QStringLiteral("%1: no temporary copy could be made to read it from (%2)")
+                     .arg(path, copy.errorString());
         return false;
     }
 
@@ -181,7 +186,8 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
     }
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(opened, 0) != FREEXL_OK || freexl_worksheet_dimensions(opened, &rows, &columns) != FREEXL_OK) {
+    if (freexl_select_active_worksheet(opened, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(opened, &rows, &columns) != FREEXL_OK) {
         error_ = QStringLiteral("%1 is not a spreadsheet or is damaged").arg(path);
         return false;
     }
@@ -214,12 +220,14 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
                 return false;
             }
             SheetCell cell = Cell(value);
-            if (const auto formula = formulas.constFind(CellKey(r, c)); Empty(cell) && formula != formulas.constEnd()) {
+            if (const auto formula = formulas.constFind(CellKey(r, c));
+                Empty(cell) && formula != formulas.constEnd()) {
                 cell = Cell(*formula);
                 if (formula->kind == FormulaResult::Error)
-                    problems_.append(QStringLiteral("row %1, column %2: the formula gives an error; read as empty")
-                                         .arg(r + 1)
-                                         .arg(ColumnName(c)));
+                    problems_.append(
+                        QStringLiteral("row %1, column %2: the formula gives an error; read as empty")
+                            .arg(r + 1)
+                            .arg(ColumnName(c)));
             }
             if (Empty(cell)) {
                 ++emptyCells;

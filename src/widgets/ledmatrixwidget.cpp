@@ -9,7 +9,8 @@ namespace lumetra::widgets {
 
 LedMatrixWidget::LedMatrixWidget(QWidget* parent) : LedMatrixWidget(graphics::LedFont(), parent) {}
 
-LedMatrixWidget::LedMatrixWidget(const graphics::LedFont& font, QWidget* parent) : QWidget(parent), font_(font)
+LedMatrixWidget::LedMatrixWidget(const graphics::LedFont& font, QWidget* parent)
+    : QWidget(parent), font_(font)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     renderDots();
@@ -139,7 +140,8 @@ void LedMatrixWidget::paintEvent(QPaintEvent*)
         for (int x = 0; x < dots_.width(); ++x) {
             const bool lit = line[x] != 0 && !dark;
             painter.setBrush(lit ? high_ : low_);
-            painter.drawEllipse(origin + QPointF((x + 0.5) * pitch, (y + 0.5) * pitch), diameter / 2, diameter / 2);
+            painter.drawEllipse(origin + QPointF((x + 0.5) * pitch, (y + 0.5) * pitch), diameter / 2,
+                                diameter / 2);
         }
     }
 }

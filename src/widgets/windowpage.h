@@ -16,11 +16,11 @@ namespace lumetra::widgets {
 // What the window tells its pages on every tick of the main timer and whenever the busy state
 // changes.
 struct PageState {
-    bool online = false;      // the sign's layout matches the model
-    bool busy = false;        // an operation talks to the sign
-    bool current = false;     // this page is the one shown
-    bool factoryMode = false; // the factory pages are shown
-    int blinkPhase = 0;       // 0..9; blinking things are dark in the upper half
+    bool online = false;       // the sign's layout matches the model
+    bool busy = false;         // an operation talks to the sign
+    bool current = false;      // this page is the one shown
+    bool factoryMode = false;  // the factory pages are shown
+    int blinkPhase = 0;        // 0..9; blinking things are dark in the upper half
     bool advancedMode = false; // the factory pages' advanced group is shown
 };
 

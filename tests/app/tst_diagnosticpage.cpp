@@ -7,9 +7,9 @@
 #include "windowbench.h"
 
 #include "framedecoder.h"
+#include "systemlayout.h"
 #include "textpageview.h"
 #include "tfrmlux.h"
-#include "systemlayout.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -82,7 +82,8 @@ private slots:
         speed->setValue(7);
         QList<device::DecodedFrame> lines;
         for (const Written& written : std::as_const(b.lan.writes))
-            if (const device::DecodedFrame f = device::DecodeFrame(written.bytes); f.kind == device::DecodedFrame::Kind::TextLine)
+            if (const device::DecodedFrame f = device::DecodeFrame(written.bytes);
+                f.kind == device::DecodedFrame::Kind::TextLine)
                 lines.append(f);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].line, 96);
@@ -129,7 +130,9 @@ private slots:
             dialog.Timer1Timer();
             QCOMPARE(dialog.slider(0)->value(), 5);
             QCOMPARE(dialog.valueLabel(0)->text(), QStringLiteral("5 %"));
-            QTest::mouseClick(dialog.findChild<QPushButton*>(ok ? QStringLiteral("GBOk") : QStringLiteral("GBAnnulla")), Qt::LeftButton);
+            QTest::mouseClick(
+                dialog.findChild<QPushButton*>(ok ? QStringLiteral("GBOk") : QStringLiteral("GBAnnulla")),
+                Qt::LeftButton);
         };
         auto* link = page->findChild<QLabel*>(QStringLiteral("GLLux"));
         QVERIFY(link->text().endsWith(QStringLiteral("</a> (40% - 70% - 100%)")));
@@ -137,7 +140,8 @@ private slots:
         QCOMPARE(b.window->layout().LayoutModified, ok);
         QCOMPARE(b.window->layout().BrightnessLevel, ok ? (std::array<int, 3>{5, 70, 90}) : before);
         // The link says the levels in use.
-        QVERIFY(link->text().endsWith(ok ? QStringLiteral("</a> (5% - 70% - 90%)") : QStringLiteral("</a> (40% - 70% - 100%)")));
+        QVERIFY(link->text().endsWith(ok ? QStringLiteral("</a> (5% - 70% - 90%)")
+                                         : QStringLiteral("</a> (40% - 70% - 100%)")));
     }
 
     // "Test rows" from row 15 every 100 ms: the row box follows the steps, 16 then round to 1;
@@ -170,8 +174,8 @@ private slots:
         QVERIFY(stop->isHidden() && otherStop->isHidden());
         QVERIFY(!start->isHidden() && !otherStart->isHidden());
         QVERIFY(!b.guard.Busy());
-        QCOMPARE(b.peer.state.tests.mid(1), (QStringList{QStringLiteral("T3 14"), QStringLiteral("T3 14"), QStringLiteral("T3 15"),
-                                                         QStringLiteral("T3 0")}));
+        QCOMPARE(b.peer.state.tests.mid(1), (QStringList{QStringLiteral("T3 14"), QStringLiteral("T3 14"),
+                                                         QStringLiteral("T3 15"), QStringLiteral("T3 0")}));
     }
 
     // A click that comes while the reading's tick holds the link is not lost: it is done once the

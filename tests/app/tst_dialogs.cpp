@@ -1,20 +1,20 @@
 // The setup dialog and the display dialog, answered by the test.
 
-#include "systemlayout.h"
-#include "tfrmdisplay.h"
-#include "tfrmimposta.h"
 #include "fielddialogs.h"
 #include "ledfont.h"
 #include "modaldriver.h"
+#include "systemlayout.h"
+#include "tfrmdisplay.h"
+#include "tfrmimposta.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QSpinBox>
-#include <QTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -24,8 +24,7 @@ namespace {
 
 // Runs `act` on the dialog once it is showing; the dialog is closed even when a check in `act`
 // fails, so the test ends at once.
-template <class Dialog, class Act>
-std::shared_ptr<bool> WhenShown(Dialog& dialog, Act act)
+template <class Dialog, class Act> std::shared_ptr<bool> WhenShown(Dialog& dialog, Act act)
 {
     return lumetra::testing::OnNextModal([&dialog, act](QWidget* shown) {
         QCOMPARE(shown, &dialog);
@@ -152,9 +151,11 @@ private slots:
         text::TextCell cell;
         cell.Type = text::FieldKind::CountUp;
         WhenShown(dialog, [&dialog] {
-            dialog.findChild<QComboBox*>(QStringLiteral("CBFormato"))->setCurrentText(QStringLiteral("mm:ss"));
+            dialog.findChild<QComboBox*>(QStringLiteral("CBFormato"))
+                ->setCurrentText(QStringLiteral("mm:ss"));
             dialog.findChild<QTimeEdit*>(QStringLiteral("SEHour"))->setTime(QTime(0, 5, 7));
-            QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("GLOra"))->text(), QStringLiteral("05:07\u00B7\u00B7\u00B7"));
+            QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("GLOra"))->text(),
+                     QStringLiteral("05:07\u00B7\u00B7\u00B7"));
             dialog.findChild<QCheckBox*>(QStringLiteral("CHShow"))->setChecked(true);
             dialog.findChild<QPushButton*>(QStringLiteral("GBInsert"))->click();
         });
@@ -183,7 +184,8 @@ private slots:
         text::TFrmRadar dialog{graphics::LedFont()};
         text::TextCell cell;
         WhenShown(dialog, [&dialog] {
-            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("EdtTesto")), QStringLiteral("km/h!"));
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("EdtTesto")),
+                             QStringLiteral("km/h!"));
             dialog.findChild<QComboBox*>(QStringLiteral("CBVel"))->setCurrentIndex(1);
             dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
         });

@@ -2,8 +2,8 @@
 // simulated installation on virtual time: the result display chosen by clicks, the names file built
 // from a spreadsheet, stored, read back, saved, and kept in step during a race.
 
-#include "namesrecord.h"
 #include "do540page.h"
+#include "namesrecord.h"
 #include "tfrmfile.h"
 #include "windowbench.h"
 
@@ -50,7 +50,8 @@ struct Bench : WindowBench {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(csv);
         file.flush(); // before the stamp: closing writes nothing more
-        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 0)).addSecs(secondsLater), QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 0)).addSecs(secondsLater),
+                                 QFileDevice::FileModificationTime));
     }
     // "Setup" with the spreadsheet typed in and the dialog closed by `button`.
     void setUp(const char* button, std::function<void(TFrmFile&)> more = {})
@@ -76,11 +77,7 @@ struct Bench : WindowBench {
         window->Timer1Timer();
     }
     // A control of the page (other pages have controls of the same names).
-    template <class T>
-    T* on(const QString& name) const
-    {
-        return page->findChild<T*>(name);
-    }
+    template <class T> T* on(const QString& name) const { return page->findChild<T*>(name); }
     QPushButton* cell(int a, int b, int k) const { return page->cell(CronoChoice::TagOf({a, b, k})); }
     QString warning() const { return on<QLabel>(QStringLiteral("GLWarning"))->text(); }
 };
@@ -118,12 +115,14 @@ private slots:
         Bench b;
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 2; ++c)
-                b.window->layout().slot(c, r).CellLine = {1 + 4 * (r * 2 + c), 2 + 4 * (r * 2 + c), 3 + 4 * (r * 2 + c), 4 + 4 * (r * 2 + c)};
+                b.window->layout().slot(c, r).CellLine = {1 + 4 * (r * 2 + c), 2 + 4 * (r * 2 + c),
+                                                          3 + 4 * (r * 2 + c), 4 + 4 * (r * 2 + c)};
         QTest::mouseClick(b.cell(1, 1, 2), Qt::LeftButton);
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSend1")), Qt::LeftButton);
         const device::ConfigurationRecord sent = device::DecodeConfiguration(b.peer.state.configuration);
-        QCOMPARE((std::array<bool, 4>{sent.SlotCrono[0], sent.SlotCrono[1], sent.SlotCrono[2], sent.SlotCrono[3]}),
-                 (std::array<bool, 4>{false, false, false, true}));
+        QCOMPARE(
+            (std::array<bool, 4>{sent.SlotCrono[0], sent.SlotCrono[1], sent.SlotCrono[2], sent.SlotCrono[3]}),
+            (std::array<bool, 4>{false, false, false, true}));
         QTest::mouseClick(b.cell(1, 1, 0), Qt::LeftButton);
         QVERIFY(!b.window->layout().HasCronoDisplay());
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBRead1")), Qt::LeftButton);
@@ -184,7 +183,9 @@ private slots:
             QCOMPARE(grid->rowCount(), 2);
             QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("7"));
             QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("[   Anna Rossi   ]"));
-            QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("GLWarnings"))->text().contains(QStringLiteral("row 4, column B: \"Ł\"")));
+            QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("GLWarnings"))
+                        ->text()
+                        .contains(QStringLiteral("row 4, column B: \"Ł\"")));
             // Rows from/to count only without a number column.
             auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("CSFrom"));
             QVERIFY(!from->isEnabled());
@@ -239,7 +240,9 @@ private slots:
         QFETCH(QString, button);
         Bench b;
         b.writeSheet("1,Anna,Rossi\n3,Ugo,Neri\n");
-        b.setUp("GBLoad", [](TFrmFile& dialog) { dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(0); });
+        b.setUp("GBLoad", [](TFrmFile& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(0);
+        });
         QTest::mouseClick(b.on<QPushButton>(button), Qt::LeftButton);
         const sim::Bank& bank = b.peer.state.banks[NamesSender::NamesBank - 1];
         QCOMPARE(bank.data, Record("Anna Rossi") + Record("") + Record("Ugo Neri"));
@@ -264,10 +267,11 @@ private slots:
         Bench b;
         b.writeSheet("1,\xC5\x81ukasz,Nowak\n");
         b.setUp("GBLoad");
-        b.prompter.expectQuestion(QStringLiteral("The display cannot show these characters:\r\n"
-                                                 "row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character\r\n"
-                                                 "Send the names anyway?"),
-                                  config::Prompter::Answer::No);
+        b.prompter.expectQuestion(
+            QStringLiteral("The display cannot show these characters:\r\n"
+                           "row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character\r\n"
+                           "Send the names anyway?"),
+            config::Prompter::Answer::No);
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBInviaFile")), Qt::LeftButton);
         QVERIFY(b.peer.state.banks[NamesSender::NamesBank - 1].data.isEmpty());
     }
@@ -289,16 +293,22 @@ private slots:
         QCOMPARE(sheet.cell(0, 0).number, std::optional<double>(5));
         QCOMPARE(sheet.cell(0, 1).text, QStringLiteral("Anna Rossi"));
         // Over an existing file only when the operator says so.
-        const QByteArray before = [&] { QFile f(saved); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(saved);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         b.writeSheet("9,Other,Name\n", 5);
         b.page->GBSetupClick();
-        b.prompter.expectSaveFile(saved).expectQuestion(QStringLiteral("Save in the existing file?"), config::Prompter::Answer::No);
+        b.prompter.expectSaveFile(saved).expectQuestion(QStringLiteral("Save in the existing file?"),
+                                                        config::Prompter::Answer::No);
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
         QFile after(saved);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         after.close();
-        b.prompter.expectSaveFile(saved).expectQuestion(QStringLiteral("Save in the existing file?"), config::Prompter::Answer::Yes);
+        b.prompter.expectSaveFile(saved).expectQuestion(QStringLiteral("Save in the existing file?"),
+                                                        config::Prompter::Answer::Yes);
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
         QVERIFY(SheetFile().read(saved, sheet));
         QCOMPARE(sheet.cell(0, 1).text, QStringLiteral("Other Name"));
@@ -317,8 +327,9 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         b.prompter.expectSaveFile(fifo)
             .expectQuestion(QStringLiteral("Save in the existing file?"), config::Prompter::Answer::Yes)
-            .expectMessage(QStringLiteral("It's not possible to write in the exisiting file\r\n") + fifo +
-                           QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));
+            .expectMessage(
+                QStringLiteral("It's not possible to write in the exisiting file\r\n") + fifo +
+                QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
         struct stat still {};
         QVERIFY(::stat(QFile::encodeName(fifo).constData(), &still) == 0 && S_ISFIFO(still.st_mode));
@@ -334,17 +345,21 @@ private slots:
         b.setUp("GBLoad");
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBInviaFile")), Qt::LeftButton);
         QCOMPARE(b.on<QLabel>(QStringLiteral("GLRead"))->text(), QStringLiteral("Etape 3.prg"));
-        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(), QStringLiteral("1 competitors, the same as the spreadsheet"));
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(),
+                 QStringLiteral("1 competitors, the same as the spreadsheet"));
         QCOMPARE(b.on<QLabel>(QStringLiteral("GLNames"))->text(),
-                 QStringLiteral("Étape 3.csv: 1 competitors\n\"Étape 3.csv\" is stored in bank 17 as \"Etape 3.prg\": "
-                                "a bank's name starting with a character above 127 reads as an erased bank"));
+                 QStringLiteral(
+                     "Étape 3.csv: 1 competitors\n\"Étape 3.csv\" is stored in bank 17 as \"Etape 3.prg\": "
+                     "a bank's name starting with a character above 127 reads as an erased bank"));
     }
 
     void syncResendsAnEditedSpreadsheetOnTheOneSecondTimer()
     {
         Bench b;
         b.writeSheet("1,Anna,Rossi\n");
-        b.setUp("GBOk", [](TFrmFile& dialog) { dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(0); });
+        b.setUp("GBOk", [](TFrmFile& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(0);
+        });
         b.page->GBSetupClick();
         b.toggleSync();
         b.second();
@@ -363,10 +378,13 @@ private slots:
         b.second();
         QCOMPARE(b.peer.state.memoryAreas.value(7), Record("Anna Rossi") + Record("Ugo Neri"));
         // Another alignment in "File setup" makes other names: sent at the next step too.
-        b.setUp("GBOk", [](TFrmFile& dialog) { dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(2); });
+        b.setUp("GBOk", [](TFrmFile& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->setCurrentIndex(2);
+        });
         b.page->GBSetupClick();
         b.second();
-        QCOMPARE(b.peer.state.memoryAreas.value(7), QByteArray(6, ' ') + "Anna Rossi" + QByteArray(8, ' ') + "Ugo Neri");
+        QCOMPARE(b.peer.state.memoryAreas.value(7),
+                 QByteArray(6, ' ') + "Anna Rossi" + QByteArray(8, ' ') + "Ugo Neri");
     }
 
     // The settings file keeps the combos' item indices; the number column's list starts with "-".
@@ -398,9 +416,12 @@ private slots:
         settings.ColNumber = 2;
         b.page->loadSettings(settings);
         b.page->runDialog = [](TFrmFile& dialog) {
-            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBNumero"))->currentText(), QStringLiteral("B"));
-            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBNome"))->currentText(), QStringLiteral("D"));
-            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->currentText(), QStringLiteral("Align text to right"));
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBNumero"))->currentText(),
+                     QStringLiteral("B"));
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBNome"))->currentText(),
+                     QStringLiteral("D"));
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CBAll"))->currentText(),
+                     QStringLiteral("Align text to right"));
             QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("CHPrima"))->isChecked());
         };
         b.page->GBSetupClick();
@@ -416,7 +437,8 @@ private slots:
         QVERIFY(b.page->sync().enabled());
         b.window->showPage(b.window->pages().all.first());
         QVERIFY(!b.page->sync().enabled());
-        QCOMPARE(b.prompter.notices, QStringList{"File syncronization stopped: it runs while the DO540 conf. page is shown."});
+        QCOMPARE(b.prompter.notices,
+                 QStringList{"File syncronization stopped: it runs while the DO540 conf. page is shown."});
         b.second();
         QVERIFY(!b.peer.state.memoryAreas.contains(7));
         QVERIFY(!b.on<QCheckBox>(QStringLiteral("CHSincro"))->isChecked());
@@ -432,14 +454,20 @@ private slots:
         QCOMPARE(b.on<QLabel>(QStringLiteral("GLRead"))->text(), QStringLiteral("no names file"));
         b.setUp("GBLoad");
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBInviaFile")), Qt::LeftButton);
-        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(), QStringLiteral("1 competitors, the same as the spreadsheet"));
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(),
+                 QStringLiteral("1 competitors, the same as the spreadsheet"));
         b.writeSheet("1,Anna,Rossi\n2,Ugo,Neri\n", 3);
         b.setUp("GBOk");
         b.page->GBSetupClick();
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBLeggiFile")), Qt::LeftButton);
-        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(), QStringLiteral("1 competitors, not the same as the spreadsheet now"));
+        QCOMPARE(b.on<QLabel>(QStringLiteral("GLStored"))->text(),
+                 QStringLiteral("1 competitors, not the same as the spreadsheet now"));
         // The banks do not answer.
-        b.peer.setFaults([] { sim::FaultOptions f; f.silentAddresses = {sim::FaultOptions::BankUnit}; return f; }());
+        b.peer.setFaults([] {
+            sim::FaultOptions f;
+            f.silentAddresses = {sim::FaultOptions::BankUnit};
+            return f;
+        }());
         b.prompter.expectMessage(QStringLiteral("Communication error"));
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBLeggiFile")), Qt::LeftButton);
     }

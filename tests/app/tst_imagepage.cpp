@@ -110,7 +110,8 @@ private slots:
         picture.fill(QColor::fromRgb(drawn));
         b.draw(picture);
         // With no image page yet, saving makes one.
-        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("page"));
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"),
+                               QStringLiteral("page"));
         b.trigger("SalvaImmagine");
         QVERIFY(!b.editor()->Modified());
         QCOMPARE(b.names(), QStringList{QStringLiteral("page")});
@@ -221,7 +222,8 @@ private slots:
         QVERIFY(b.editor()->Modified());
         QCOMPARE(b.list()->rowCount(), 0);
 
-        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("kept"));
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"),
+                               QStringLiteral("kept"));
         QVERIFY(b.page->SalvaImmagineExecute());
         QVERIFY(!b.editor()->Modified());
         // The file's place is taken by a folder: the save fails and the drawing stays unsaved.
@@ -399,7 +401,8 @@ private slots:
                 if (corner.adjusted(1, 0, -1, -1).contains(p))
                     QVERIFY2(lit, qPrintable(QStringLiteral("%1,%2 unlit").arg(x).arg(y)));
                 else if (!corner.adjusted(-1, 0, 1, 1).contains(p))
-                    QVERIFY2(lit == (litOnly && x == 191 && y == 31), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    QVERIFY2(lit == (litOnly && x == 191 && y == 31),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         }
         QVERIFY(b.editor()->Modified());
@@ -432,7 +435,8 @@ private slots:
         QVERIFY(b.page->unsavedWork().isEmpty());
         b.draw(b.blank());
         b.prompter.expectQuestion(
-            QStringLiteral("There are changes in: Image. These changes will be lost.\r\nClose application?"), Answer::No);
+            QStringLiteral("There are changes in: Image. These changes will be lost.\r\nClose application?"),
+            Answer::No);
         QVERIFY(!b.window->close());
         QVERIFY(b.window->isVisible());
     }

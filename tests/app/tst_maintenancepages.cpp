@@ -2,21 +2,21 @@
 // installation on virtual time: the full identification filling the grid and the power box labels,
 // and the simple identification's report and its verdict on the firmware files.
 
+#include "identificationgrid.h"
 #include "systemcheckpage.h"
 #include "tglobal.h"
 #include "updatesystempage.h"
-#include "identificationgrid.h"
 #include "windowbench.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QCheckBox>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace lumetra;
@@ -32,7 +32,8 @@ void WithFirmwareFiles(WindowBench& b)
 {
     const QString firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
     QDir().mkpath(b.global.Percorsi.DriverFolder);
-    for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"), QStringLiteral("GMX210 V2.07.s19")})
+    for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"),
+                                QStringLiteral("GMX210 V2.07.s19")})
         QFile::copy(firmware + QLatin1Char('/') + name, QDir(b.global.Percorsi.DriverFolder).filePath(name));
 }
 
@@ -89,9 +90,12 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("power") << "AggiornaPower" << "Firmware (KzPower*.s1x KzPower*.s19)";
-        QTest::newRow("cpu") << "AggiornaCpu" << "Firmware (KzCpu*.s1x KzCpu*.s19)";
-        QTest::newRow("led") << "UpdateScheda" << "Firmware (GMX*.s19)";
+        QTest::newRow("power") << "AggiornaPower"
+                               << "Firmware (KzPower*.s1x KzPower*.s19)";
+        QTest::newRow("cpu") << "AggiornaCpu"
+                             << "Firmware (KzCpu*.s1x KzCpu*.s19)";
+        QTest::newRow("led") << "UpdateScheda"
+                             << "Firmware (GMX*.s19)";
     }
     void updateDialogsShowTheFileTheyStartOn()
     {
@@ -103,7 +107,8 @@ private slots:
         b.prompter.expectOpenFile({});
         QTest::mouseClick(b.find<QPushButton>(button), Qt::LeftButton);
         QCOMPARE(b.prompter.openFilters, QStringList{filter});
-        QVERIFY(QDir::match(filter.mid(10).chopped(1).split(' '), QFileInfo(b.prompter.openedAt.value(0)).fileName()));
+        QVERIFY(QDir::match(filter.mid(10).chopped(1).split(' '),
+                            QFileInfo(b.prompter.openedAt.value(0)).fileName()));
     }
 
     // A display firmware chosen by the technician is written into every display, then every unit
@@ -121,7 +126,8 @@ private slots:
 
         b.prompter.expectOpenFile(firmware + QStringLiteral("/KzCpu V1.20.s1x"));
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("AggiornaCpu")), Qt::LeftButton);
-        QVERIFY2(b.peer.state.bootLog.contains(QStringLiteral("check 1: ok")), qPrintable(b.peer.state.bootLog.join('\n')));
+        QVERIFY2(b.peer.state.bootLog.contains(QStringLiteral("check 1: ok")),
+                 qPrintable(b.peer.state.bootLog.join('\n')));
         // The file chosen is the one offered next time.
         QCOMPARE(b.global.Percorsi.Cpu.LastPath, firmware + QStringLiteral("/KzCpu V1.20.s1x"));
         QCOMPARE(page->PowerLabel(1), b.peer.units.powerIdentity(17));
@@ -139,7 +145,8 @@ private slots:
         b.open({QStringLiteral("kvrn")});
         auto* page = b.find<SystemCheckPage>(QStringLiteral("TSIdentifica"));
         b.prompter.expectOpenFile(QStringLiteral(LUMETRA_FIRMWARE_DATA) + QStringLiteral("/KzCpu V1.20.s1x"))
-            .expectMessage(QStringLiteral("KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)"));
+            .expectMessage(
+                QStringLiteral("KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)"));
         QVERIFY(!page->AggiornaExecute(FirmwareKind::Cpu));
         QVERIFY(!b.peer.state.held);
         QCOMPARE(page->Grid()->item(8, 1)->text(), QStringLiteral("----"));
@@ -176,7 +183,9 @@ private slots:
         WithFirmwareFiles(b);
         b.peer.units.powerVersion = QStringLiteral("1.05");
         b.open();
-        b.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"), Answer::Yes)
+        b.prompter
+            .expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"),
+                            Answer::Yes)
             .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBRead")), Qt::LeftButton);
         QCOMPARE(b.prompter.pending(), 0);
@@ -241,7 +250,8 @@ private slots:
                 return;
             }
             const QString writing = b.find<QLabel>(QStringLiteral("GLWriting"))->text();
-            if (writtenWhenAsked >= 0 || !writing.contains(QStringLiteral("displays 1, 2")) || !stop->isEnabled())
+            if (writtenWhenAsked >= 0 || !writing.contains(QStringLiteral("displays 1, 2")) ||
+                !stop->isEnabled())
                 return;
             timeLeft = b.find<QLabel>(QStringLiteral("GLTimeLeft"))->text();
             writtenWhenAsked = b.peer.state.bootLog.size();

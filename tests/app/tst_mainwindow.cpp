@@ -9,11 +9,13 @@
 #include "modaldriver.h"
 #include "textpageview.h"
 #include "timageeditor.h"
+#include "updatesystempage.h"
 #include "visfile.h"
 #include "whilebusy.h"
-#include "updatesystempage.h"
 #include "windowbench.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,21 +23,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QWidgetAction>
-#include <QScrollBar>
-#include <QSlider>
-#include <QAbstractScrollArea>
-#include <QAbstractSlider>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <QWidgetAction>
 
 #include <sys/stat.h>
 
@@ -66,7 +66,8 @@ bool Reachable(const QAction* action)
         if (auto* menu = qobject_cast<QMenu*>(holder)) {
             if (menu->menuAction()->isEnabled() && Reachable(menu->menuAction()))
                 return true;
-        } else if (auto* widget = qobject_cast<QWidget*>(holder); widget && widget->isVisible() && widget->isEnabled()) {
+        } else if (auto* widget = qobject_cast<QWidget*>(holder);
+                   widget && widget->isVisible() && widget->isEnabled()) {
             return true;
         }
     }
@@ -82,19 +83,22 @@ QList<QObject*> Controls(const QWidget& window)
         // action's button with its action.
         if (auto* button = qobject_cast<QToolButton*>(widget); button && button->defaultAction())
             continue;
-        if (qobject_cast<QScrollBar*>(widget) || qobject_cast<QScrollArea*>(widget) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) ||
-            qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QMenu*>(widget) || widget->isWindow())
+        if (qobject_cast<QScrollBar*>(widget) || qobject_cast<QScrollArea*>(widget) ||
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) ||
+            qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QMenu*>(widget) ||
+            widget->isWindow())
             continue;
         const bool input = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget) ||
-                           widget->focusPolicy() != Qt::NoFocus || widgets::DeclaredWhileBusy(widget).has_value();
+                           widget->focusPolicy() != Qt::NoFocus ||
+                           widgets::DeclaredWhileBusy(widget).has_value();
         // The shown page's widgets: the test makes each page the shown one in turn.
         if (input && widget->isVisible() && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
             controls.append(widget);
     }
     for (QAction* action : window.findChildren<QAction*>()) {
         // A widget action is its widget, checked above.
-        if (!action->isSeparator() && !action->menu() && !qobject_cast<QWidgetAction*>(action) && action->isVisible() &&
-            Reachable(action))
+        if (!action->isSeparator() && !action->menu() && !qobject_cast<QWidgetAction*>(action) &&
+            action->isVisible() && Reachable(action))
             controls.append(action);
     }
     return controls;
@@ -151,7 +155,8 @@ private slots:
 
         // Sending the layout back is refused while a line is repeated, and goes online otherwise.
         ChooseLine(w, 2, 1);
-        w.prompter.expectMessage(QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
+        w.prompter.expectMessage(
+            QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
         QTest::mouseClick(w.find<QPushButton>("GBSend"), Qt::LeftButton);
         ChooseLine(w, 2, 30);
         QTest::mouseClick(w.find<QPushButton>("GBSend"), Qt::LeftButton);
@@ -202,7 +207,8 @@ private slots:
             device::DisplayOperation operation(w.guard, {17, 2000, 2});
             QVERIFY(w.guard.Busy());
             QVERIFY(!w.window->close());
-            QCOMPARE(w.window->statusBar()->currentMessage(), QStringLiteral("Lumetra closes once the running operation has ended."));
+            QCOMPARE(w.window->statusBar()->currentMessage(),
+                     QStringLiteral("Lumetra closes once the running operation has ended."));
             QCoreApplication::processEvents();
             QVERIFY(w.window->isVisible());
         }
@@ -234,8 +240,10 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message"); // how the message starts; %1 the path
-        QTest::newRow("a folder that does not exist") << "missing/sign.vis" << "Cannot write %1: the folder";
-        QTest::newRow("a path that is a folder") << "folder.vis" << "%1 is a folder";
+        QTest::newRow("a folder that does not exist") << "missing/sign.vis"
+                                                      << "Cannot write %1: the folder";
+        QTest::newRow("a path that is a folder") << "folder.vis"
+                                                 << "%1 is a folder";
     }
     void savesThatFailAreNeverReportedDone()
     {
@@ -254,7 +262,9 @@ private slots:
 
         // Closing: the failed save cancels the closing, and says why.
         const QString question = QStringLiteral("Configuration has been modified.\r\nSave configuration?");
-        w.prompter.expectQuestion(question, Answer::Yes, true).expectSaveFile(path).expectMessageStartingWith(said);
+        w.prompter.expectQuestion(question, Answer::Yes, true)
+            .expectSaveFile(path)
+            .expectMessageStartingWith(said);
         QVERIFY(!w.window->close());
         QVERIFY(w.window->layout().LayoutModified);
 
@@ -270,12 +280,16 @@ private slots:
     void startUpSaysWhichSettingsWereReplaced()
     {
         WindowBench w;
-        w.writeSettings(QStringLiteral("[Communication]\r\nType=1\r\nCom=-1\r\nIpAddress=192.0.2.7\r\nPort=112686\r\n"));
+        w.writeSettings(
+            QStringLiteral("[Communication]\r\nType=1\r\nCom=-1\r\nIpAddress=192.0.2.7\r\nPort=112686\r\n"));
         w.prompter.expectMessage(
             QStringLiteral("These connection values of the settings file %1 cannot be used:\n"
-                           "- [Communication] Com=-1: \"-1\" is not a serial port: give a port number (1-300, or 1001 and above "
-                           "for a pseudo-terminal) or a device path such as /dev/ttyUSB0; used instead: port 1 (/dev/ttyS0)\n"
-                           "- [Communication] Port=112686: \"112686\" is not a TCP port (1-65535); used instead: no port: the LAN "
+                           "- [Communication] Com=-1: \"-1\" is not a serial port: give a port number "
+                           "(1-300, or 1001 and above "
+                           "for a pseudo-terminal) or a device path such as /dev/ttyUSB0; used instead: port "
+                           "1 (/dev/ttyS0)\n"
+                           "- [Communication] Port=112686: \"112686\" is not a TCP port (1-65535); used "
+                           "instead: no port: the LAN "
                            "is not connected until Setup gives one\n"
                            "Setup changes the connection; the values in use are saved when Lumetra closes.")
                 .arg(w.global.SettingsFile));
@@ -308,10 +322,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error"); // %1: the settings file
-        QTest::newRow("folder") << "folder" << "%1 is a folder";
-        QTest::newRow("FIFO") << "fifo" << "%1 is not a regular file";
-        QTest::newRow("over 4 MiB") << "large" << "%1 is too large (4194305 bytes; at most 4194304)";
-        QTest::newRow("random bytes") << "random" << "%1 is not a settings file: line 1 holds the control byte 0x00";
+        QTest::newRow("folder") << "folder"
+                                << "%1 is a folder";
+        QTest::newRow("FIFO") << "fifo"
+                              << "%1 is not a regular file";
+        QTest::newRow("over 4 MiB") << "large"
+                                    << "%1 is too large (4194305 bytes; at most 4194304)";
+        QTest::newRow("random bytes") << "random"
+                                      << "%1 is not a settings file: line 1 holds the control byte 0x00";
     }
     void anUnreadableSettingsFileIsNamedAndNotOverwritten()
     {
@@ -326,7 +344,8 @@ private slots:
         } else if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
-            bytes = kind == QLatin1String("large") ? QByteArray(4 * 1024 * 1024 + 1, ';') : QByteArray(1000, '\0');
+            bytes = kind == QLatin1String("large") ? QByteArray(4 * 1024 * 1024 + 1, ';')
+                                                   : QByteArray(1000, '\0');
             if (kind == QLatin1String("random")) {
                 QRandomGenerator generator(7);
                 for (qsizetype i = 1; i < bytes.size(); ++i)
@@ -337,9 +356,10 @@ private slots:
             QCOMPARE(file.write(bytes), bytes.size());
         }
         const QString why = error.arg(path);
-        w.prompter.expectMessage(QStringLiteral("The settings cannot be read: %1.\nLumetra starts with the default settings and "
-                                                "leaves the file as it is when it closes.")
-                                     .arg(why));
+        w.prompter.expectMessage(
+            QStringLiteral("The settings cannot be read: %1.\nLumetra starts with the default settings and "
+                           "leaves the file as it is when it closes.")
+                .arg(why));
         w.open();
         QCOMPARE(w.prompter.pending(), 0);
         QCOMPARE(w.sa.UseLan, false);
@@ -401,7 +421,9 @@ private slots:
             QCOMPARE(window.exitStatus(), QProcess::NormalExit);
             QCOMPARE(window.exitCode(), 0);
             const QString out = QString::fromLocal8Bit(window.readAllStandardOutput());
-            QVERIFY2(out.contains(option == QLatin1String("--version") ? QStringLiteral("Lumetra " LUMETRA_VERSION) : QStringLiteral("--data-dir")),
+            QVERIFY2(out.contains(option == QLatin1String("--version")
+                                      ? QStringLiteral("Lumetra " LUMETRA_VERSION)
+                                      : QStringLiteral("--data-dir")),
                      qPrintable(out));
         }
         WindowBench w;
@@ -451,14 +473,18 @@ private slots:
             button->click();
         };
         click("GBAggiornaOra");
-        QVERIFY2(w.prompter.notices.value(0).startsWith(QStringLiteral("The sign's clock was set to ")), qPrintable(w.prompter.notices.join('|')));
+        QVERIFY2(w.prompter.notices.value(0).startsWith(QStringLiteral("The sign's clock was set to ")),
+                 qPrintable(w.prompter.notices.join('|')));
         click("GBInviaTutti");
-        QCOMPARE(w.prompter.notices.value(1), QStringLiteral("%1 text lines sent").arg(w.window->layout().RowCount * w.window->layout().ColumnCount * 4));
+        QCOMPARE(w.prompter.notices.value(1),
+                 QStringLiteral("%1 text lines sent")
+                     .arg(w.window->layout().RowCount * w.window->layout().ColumnCount * 4));
         click("GBUpdateLux");
         QVERIFY(w.prompter.notices.value(2).startsWith(QStringLiteral("Brightness level ")));
         click("GBReset");
         QCOMPARE(w.prompter.notices.value(3), QStringLiteral("The displays were cleared"));
-        w.prompter.expectMessage(QStringLiteral("The sample result line goes out on the serial line only. Choose the serial port in Setup to send it."));
+        w.prompter.expectMessage(QStringLiteral("The sample result line goes out on the serial line only. "
+                                                "Choose the serial port in Setup to send it."));
         click("GBConcorrente");
         QCOMPARE(w.prompter.notices.size(), 4);
         // A notice shows in the status bar of the real window for a few seconds, beside the panels.
@@ -505,7 +531,9 @@ private slots:
         w.window->Timer1Timer();
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
         QCOMPARE(w.window->statusPanel(1), QStringLiteral("Not Active LAN  : 192.0.2.7:4002"));
-        QCOMPARE(w.prompter.notices, QStringList{"The connection to the sign was lost: read the configuration to go online again."});
+        QCOMPARE(
+            w.prompter.notices,
+            QStringList{"The connection to the sign was lost: read the configuration to go online again."});
 
         // From online, a new sign that does not answer was never reached: nothing is said to be lost.
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
@@ -556,7 +584,8 @@ private slots:
         WindowBench w;
         w.open();
         w.window->state().TextModified = true;
-        const QString question = QStringLiteral("There are changes in: Text. These changes will be lost.\r\nClose application?");
+        const QString question =
+            QStringLiteral("There are changes in: Text. These changes will be lost.\r\nClose application?");
         w.prompter.expectQuestion(question, Answer::No);
         QVERIFY(!w.window->close());
         w.prompter.expectQuestion(question, Answer::Yes);
@@ -590,7 +619,8 @@ private slots:
         w.window->showPage(text);
         w.window->Timer1Timer();
         QCOMPARE(text->box({0, 0, 0})->text(), QStringLiteral("Hello"));
-        const QString question = QStringLiteral("There are changes in: Text. These changes will be lost.\r\nContinue?");
+        const QString question =
+            QStringLiteral("There are changes in: Text. These changes will be lost.\r\nContinue?");
         w.prompter.expectQuestion(question, Answer::No);
         w.find<QAction>("Nuovo")->trigger();
         QCOMPARE(text->page().cell({0, 0, 0}).Text, QStringLiteral("Hello"));
@@ -614,7 +644,8 @@ private slots:
         w.open();
         w.window->pages().text->findChild<QSlider*>(QStringLiteral("TBScroll"))->setValue(7);
         w.window->state().TextModified = true;
-        const QString question = QStringLiteral("There are changes in: Text. These changes will be lost.\r\nClose application?");
+        const QString question =
+            QStringLiteral("There are changes in: Text. These changes will be lost.\r\nClose application?");
         w.prompter.expectQuestion(question, Answer::No);
         w.find<QAction>("Exit")->trigger();
         QVERIFY(w.window->isVisible());
@@ -651,7 +682,8 @@ private slots:
         QCOMPARE(w.window->currentConfigFile(), vis);
         QCOMPARE(w.window->layout().ColumnCount, 3);
         QCOMPARE(w.window->statusPanel(2), vis);
-        QVERIFY(w.window->windowTitle().startsWith(QStringLiteral("last.vis - [Lumetra " LUMETRA_VERSION "]")));
+        QVERIFY(
+            w.window->windowTitle().startsWith(QStringLiteral("last.vis - [Lumetra " LUMETRA_VERSION "]")));
     }
 
     void demonstrationRunLeavesTheSettingsFileAlone()
@@ -693,12 +725,14 @@ private slots:
         QStringList captions;
         for (const widgets::WindowPage* page : w.window->pages().all)
             captions.append(page->caption());
-        QCOMPARE(captions, (QStringList{"Line conf.", "DO540 conf.", "Diagnostic", "Text", "Image", "Programs",
-                                        "Memory Manag.", "Update System", "System check", "Oska"}));
+        QCOMPARE(captions,
+                 (QStringList{"Line conf.", "DO540 conf.", "Diagnostic", "Text", "Image", "Programs",
+                              "Memory Manag.", "Update System", "System check", "Oska"}));
         // The image page draws on a picture of the sign's size.
         auto* surface = w.find<widgets::WindowPage>("TSImmagine")->findChild<graphics::TImageEditor*>();
         QVERIFY(surface != nullptr);
-        QCOMPARE(surface->GetImage().size(), QSize(w.window->layout().pixelWidth(), w.window->layout().pixelHeight()));
+        QCOMPARE(surface->GetImage().size(),
+                 QSize(w.window->layout().pixelWidth(), w.window->layout().pixelHeight()));
         QVERIFY(!w.window->isPageShown(w.window->pages().systemUpdate));
     }
 
@@ -708,7 +742,8 @@ private slots:
         w.peer.units.powerVersion = QStringLiteral("1.05");
         w.open();
         w.window->configuration().exchange().firmwareFilesPresent = [] { return true; };
-        w.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"), Answer::Yes);
+        w.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"),
+                                  Answer::Yes);
         QTest::mouseClick(w.find<QPushButton>("GBRead"), Qt::LeftButton);
         QVERIFY(w.window->isPageShown(w.window->pages().systemUpdate));
         w.window->Timer1Timer(); // and it stays shown
@@ -742,7 +777,8 @@ private slots:
                     for (QObject* control : EnabledControls(*w.window)) {
                         const auto rule = widgets::DeclaredWhileBusy(control);
                         if (rule != WhileBusy::Queued && rule != WhileBusy::Safe)
-                            faults.append(ControlName(control) + (rule ? " (declared disabled)" : " (declares nothing)"));
+                            faults.append(ControlName(control) +
+                                          (rule ? " (declared disabled)" : " (declares nothing)"));
                     }
                     if (!faults.isEmpty())
                         allFaults.append(caption + ": " + faults.join(QStringLiteral(", ")));
@@ -752,7 +788,8 @@ private slots:
             }
             // Back without a click.
             for (QObject* control : idleEnabled)
-                QVERIFY2(IsEnabled(control), qPrintable(ControlName(control) + " stays disabled after the operation on " + caption));
+                QVERIFY2(IsEnabled(control), qPrintable(ControlName(control) +
+                                                        " stays disabled after the operation on " + caption));
             QVERIFY(!w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
         }
         // All at once, to be mended at once.
@@ -783,13 +820,17 @@ private slots:
             QApplication::processEvents();
             auto* frame = qobject_cast<QScrollArea*>(tabs->widget(i));
             QVERIFY2(frame->widget()->minimumSizeHint().width() <= frame->width(),
-                     qPrintable(QStringLiteral("%1: %2 > %3").arg(tabs->tabText(i)).arg(frame->widget()->minimumSizeHint().width()).arg(frame->width())));
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(tabs->tabText(i))
+                                    .arg(frame->widget()->minimumSizeHint().width())
+                                    .arg(frame->width())));
         }
         if (const QString shot = qEnvironmentVariable("LUMETRA_SCREENSHOT"); !shot.isEmpty()) {
             for (int i : {0, 3}) {
                 tabs->setCurrentIndex(i);
                 w.window->Timer1Timer();
-                w.window->grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(i)));
+                w.window->grab().save(
+                    QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(i)));
             }
         }
     }

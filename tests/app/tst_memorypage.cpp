@@ -47,7 +47,9 @@ struct MemoryBench : WindowBench {
     {
         sim::Bank& stored = peer.state.banks[bank - 1];
         stored.data = QByteArray(256, '\0');
-        stored.header = device::BuildFileHeader({bank, across, down}, stored.data, device::PackFileTime(QDateTime(QDate(2026, 12, 5), QTime(14, 3, 8))), name);
+        stored.header = device::BuildFileHeader(
+            {bank, across, down}, stored.data,
+            device::PackFileTime(QDateTime(QDate(2026, 12, 5), QTime(14, 3, 8))), name);
     }
     void tick(bool online = true) { page->tick({online, guard.Busy(), true, false, 0}); }
     BankGrid* banks() const { return page->Banks(); }
@@ -57,7 +59,8 @@ struct MemoryBench : WindowBench {
         banks()->scrollToItem(banks()->item(bank - 1, BankGrid::PlayColumn));
         const QRect at = banks()->visualItemRect(banks()->item(bank - 1, BankGrid::PlayColumn));
         // Clicks further apart than a double click.
-        QTest::mouseClick(banks()->viewport(), Qt::LeftButton, {}, at.center(), QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        QTest::mouseClick(banks()->viewport(), Qt::LeftButton, {}, at.center(),
+                          QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
     }
     QByteArray written() const
     {
@@ -95,7 +98,8 @@ private slots:
         QVERIFY(wide->icon().isNull());
         QCOMPARE(wide->background().color(), QColor(0x80, 0x80, 0x80));
         QCOMPARE(demo->background().color(), QColor(0x00, 0x00, 0x80));
-        QCOMPARE(wide->toolTip(), QStringLiteral("This program isn't compatible with graphic display configuration !"));
+        QCOMPARE(wide->toolTip(),
+                 QStringLiteral("This program isn't compatible with graphic display configuration !"));
         QCOMPARE(demo->toolTip(), QStringLiteral("Click to run/stop program"));
         QCOMPARE(b.banks()->item(1, BankGrid::NameColumn)->toolTip(), QStringLiteral("DEMO"));
         // The wide program does not run from its cell.
@@ -173,14 +177,19 @@ private slots:
         QCOMPARE(b.cell(9, BankGrid::NameColumn), QStringLiteral("NINE"));
         QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLLettura"))->text(), QString());
 
-        b.peer.setFaults([] { sim::FaultOptions f; f.silentAddresses = {sim::FaultOptions::BankUnit}; return f; }());
+        b.peer.setFaults([] {
+            sim::FaultOptions f;
+            f.silentAddresses = {sim::FaultOptions::BankUnit};
+            return f;
+        }());
         b.prompter.expectMessage(QStringLiteral("Error during cancellation"));
         b.page->CancAllProgExecute();
         QCOMPARE(b.prompter.pending(), 0);
         QCOMPARE(b.cell(1, BankGrid::NameColumn), QStringLiteral("ONE"));
         QCOMPARE(b.cell(9, BankGrid::NameColumn), QStringLiteral("NINE"));
         QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLLettura"))->text(),
-                 QStringLiteral("The program list could not be read: the display did not answer. The list shows what was read before."));
+                 QStringLiteral("The program list could not be read: the display did not answer. The list "
+                                "shows what was read before."));
 
         // Answering again, the list is the sign's once more and the word goes.
         b.peer.setFaults({});
@@ -235,7 +244,8 @@ private slots:
 
         // Nothing ticked: the operator is told how to choose.
         grid->setAllTicked(false);
-        b.prompter.expectMessage(QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box."));
+        b.prompter.expectMessage(
+            QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box."));
         b.page->GBInviaPrgClick();
     }
 
@@ -257,7 +267,8 @@ private slots:
         b.page->SendGrid()->setTicked(0, true);
         // The file's first block goes unanswered: the sign is gone, and stays away.
         const qsizetype before = b.lan.writes.size();
-        b.lan.responder = [&b, before, answering = b.peer.answering()](const QByteArray& written, int index) -> QList<Delivery> {
+        b.lan.responder = [&b, before, answering = b.peer.answering()](const QByteArray& written,
+                                                                       int index) -> QList<Delivery> {
             if (index < before + 1)
                 return answering(written, index);
             b.lan.close();
@@ -269,7 +280,9 @@ private slots:
         QCOMPARE(b.prompter.pending(), 0);
         b.window->Timer1Timer();
         QCOMPARE(b.window->statusPanel(0), QStringLiteral("OFFLINE"));
-        QCOMPARE(b.prompter.notices.value(0), QStringLiteral("The connection to the sign was lost: read the configuration to go online again."));
+        QCOMPARE(b.prompter.notices.value(0),
+                 QStringLiteral(
+                     "The connection to the sign was lost: read the configuration to go online again."));
     }
 };
 

@@ -52,11 +52,17 @@ private slots:
         QVERIFY(b.window->isPageShown(page));
         // While the clock check waits its 1.5 s, the steps before it show their outcome and the
         // clock's own step is ticked, its result not yet.
-        const auto ticked = [&b](const char* name) { return b.find<QCheckBox>(QString::fromLatin1(name))->isChecked(); };
+        const auto ticked = [&b](const char* name) {
+            return b.find<QCheckBox>(QString::fromLatin1(name))->isChecked();
+        };
         QString during;
         b.clock.onPump = [&] {
             if (during.isEmpty() && ticked("CHOra"))
-                during = QStringLiteral("%1%2%3%4").arg(ticked("CHInviaOra1")).arg(ticked("CHTemp1")).arg(ticked("CHOra")).arg(ticked("CHOra1"));
+                during = QStringLiteral("%1%2%3%4")
+                             .arg(ticked("CHInviaOra1"))
+                             .arg(ticked("CHTemp1"))
+                             .arg(ticked("CHOra"))
+                             .arg(ticked("CHOra1"));
         };
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBTest")), Qt::LeftButton);
         b.clock.onPump = nullptr;
@@ -66,7 +72,8 @@ private slots:
         QCOMPARE(b.find<QCheckBox>(QStringLiteral("CHFirmware1"))->text(), b.peer.units.powerIdentity(17));
         QVERIFY(b.find<QCheckBox>(QStringLiteral("CHTemp1"))->isChecked());
         QVERIFY(!b.find<QCheckBox>(QStringLiteral("CHOra1"))->isChecked());
-        QCOMPARE(b.find<QCheckBox>(QStringLiteral("CHOra1"))->text(), QStringLiteral("Clock Power error (0:0 sec.)"));
+        QCOMPARE(b.find<QCheckBox>(QStringLiteral("CHOra1"))->text(),
+                 QStringLiteral("Clock Power error (0:0 sec.)"));
         QVERIFY(!b.find<QCheckBox>(QStringLiteral("CHVentola"))->isChecked());
         QCOMPARE(page->Verdict(), QStringLiteral("Error !"));
     }
@@ -94,11 +101,14 @@ private slots:
         b.open({QStringLiteral("kvrn")});
         auto* page = b.find<OskaPage>(QStringLiteral("TSOska"));
         auto* check = b.find<SystemCheckPage>(QStringLiteral("TSIdentifica"));
-        b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"), QStringLiteral("abc"));
-        b.prompter.expectMessage(QStringLiteral("\"abc\" is no time-out: type a whole number of milliseconds."));
+        b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"),
+                               QStringLiteral("abc"));
+        b.prompter.expectMessage(
+            QStringLiteral("\"abc\" is no time-out: type a whole number of milliseconds."));
         page->BModificaTimeOutClick();
         QCOMPARE(check->identification().idTimeOut(), 350);
-        b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"), QStringLiteral("500"));
+        b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"),
+                               QStringLiteral("500"));
         page->BModificaTimeOutClick();
         QCOMPARE(b.prompter.inputInitials, (QStringList{QStringLiteral("350"), QStringLiteral("350")}));
         QCOMPARE(check->identification().idTimeOut(), 500);
@@ -107,7 +117,8 @@ private slots:
         // 2000 ms) before it is asked again; with 1000 it waits 500 ms longer.
         const qint64 waited = WaitForPowerBox18(b);
         QVERIFY2(waited >= 2500, qPrintable(QString::number(waited)));
-        b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"), QStringLiteral("1000"));
+        b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"),
+                               QStringLiteral("1000"));
         page->BModificaTimeOutClick();
         QCOMPARE(WaitForPowerBox18(b) - waited, 500);
     }
@@ -129,7 +140,8 @@ private slots:
         const Responder sign = b.peer.answering();
         b.lan.responder = [sign, seconds = std::make_shared<int>(0)](const QByteArray& written, int index) {
             if (device::DecodeFrame(written).payload == "OR") {
-                const QByteArray text = QByteArray::number(10 + *seconds).rightJustified(2, '0') + "0314051226";
+                const QByteArray text =
+                    QByteArray::number(10 + *seconds).rightJustified(2, '0') + "0314051226";
                 *seconds += 2;
                 return QList<Delivery>{{device::DataReply(17, text), 20, 0}};
             }

@@ -14,11 +14,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTableWidget>
-#include <QLabel>
 #include <QtTest>
 
 using namespace lumetra;
@@ -53,7 +53,8 @@ struct ProgramsBench : WindowBench {
         QImage logo(192, 32, QImage::Format_Mono);
         logo.fill(1);
         QString error;
-        QVERIFY2(graphics::SaveBitmapFile(logo, folder + QStringLiteral("logo.bmp"), error), qPrintable(error));
+        QVERIFY2(graphics::SaveBitmapFile(logo, folder + QStringLiteral("logo.bmp"), error),
+                 qPrintable(error));
         page = find<ProgramsPage>(QStringLiteral("TSProgrammi"));
         page->layoutChanged(widgets::LayoutChange::Edited);
         window->showPage(page);
@@ -126,7 +127,8 @@ private slots:
         QVERIFY(!b.page->Modified());
         QVERIFY(b.page->MissingFilesWarning().isEmpty());
         QVERIFY(b.page->SalvaProgrammaExecute());
-        QCOMPARE(ReadAll(b.folder + "SHOW.prg"), QByteArray("a.txt/C1/E1/M0/S3\r\nlogo.bmp/C12/E0/M3/S9\r\n"));
+        QCOMPARE(ReadAll(b.folder + "SHOW.prg"),
+                 QByteArray("a.txt/C1/E1/M0/S3\r\nlogo.bmp/C12/E0/M3/S9\r\n"));
     }
 
     // Missing files, and files named by a path (a program from another PC), show in italics under
@@ -252,7 +254,9 @@ private slots:
         b.grid()->toggleCancel(0);
         b.window->state().TextModified = true;
         b.prompter.expectQuestion(
-            QStringLiteral("There are changes in: Text, Programs. These changes will be lost.\r\nClose application?"), Answer::No);
+            QStringLiteral(
+                "There are changes in: Text, Programs. These changes will be lost.\r\nClose application?"),
+            Answer::No);
         QVERIFY(!b.window->close());
         b.window->state().TextModified = false;
     }
@@ -321,21 +325,28 @@ private slots:
         ProgramsBench b;
         b.write("TAKEN.prg", "");
         // A new program's name is a file of the images folder.
-        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("../Escaped"));
-        b.prompter.expectMessage(QStringLiteral("Choose another name\r\n\"../Escaped\" is no file name: a name without a folder is needed."));
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"),
+                               QStringLiteral("../Escaped"));
+        b.prompter.expectMessage(QStringLiteral(
+            "Choose another name\r\n\"../Escaped\" is no file name: a name without a folder is needed."));
         b.find<QAction>(QStringLiteral("NuovoProgramma"))->trigger();
         QVERIFY(!QFile::exists(b.folder + "../Escaped.prg"));
-        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("Fresh"));
+        b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"),
+                               QStringLiteral("Fresh"));
         b.find<QAction>(QStringLiteral("NuovoProgramma"))->trigger();
         QCOMPARE(b.listed(), (QStringList{"Fresh", "TAKEN"}));
         QCOMPARE(b.page->SelectedProgram(), b.folder + "Fresh.prg");
 
         // An existing name, or a path, is asked again until a free name or Cancel.
-        b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QStringLiteral("TAKEN"));
+        b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"),
+                               QStringLiteral("TAKEN"));
         b.prompter.expectMessage(QStringLiteral("Choose another name\r\nTAKEN.prg already exists."));
-        b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QStringLiteral("../out"));
-        b.prompter.expectMessage(QStringLiteral("Choose another name\r\n\"../out\" is no file name: a name without a folder is needed."));
-        b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QStringLiteral("Renamed"));
+        b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"),
+                               QStringLiteral("../out"));
+        b.prompter.expectMessage(QStringLiteral(
+            "Choose another name\r\n\"../out\" is no file name: a name without a folder is needed."));
+        b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"),
+                               QStringLiteral("Renamed"));
         b.find<QAction>(QStringLiteral("RinominaProgramma"))->trigger();
         QCOMPARE(b.listed(), (QStringList{"Renamed", "TAKEN"}));
         QVERIFY(QFile::exists(b.folder + "Renamed.prg"));
@@ -362,8 +373,9 @@ private slots:
             b.page->TmFileTimer();
             shown.append(b.page->Preview()->caption());
         }
-        QCOMPARE(shown, (QStringList{"a.txt   (step 1 of 3)", "a.txt   (step 1 of 3)", "logo.bmp   (step 2 of 3)",
-                                     "b.txt   (step 3 of 3)", "a.txt   (step 1 of 3)", "a.txt   (step 1 of 3)"}));
+        QCOMPARE(shown,
+                 (QStringList{"a.txt   (step 1 of 3)", "a.txt   (step 1 of 3)", "logo.bmp   (step 2 of 3)",
+                              "b.txt   (step 3 of 3)", "a.txt   (step 1 of 3)", "a.txt   (step 1 of 3)"}));
         b.page->Nav(ProgramsPage::Navigate::Last);
         QCOMPARE(b.page->Preview()->caption(), QStringLiteral("b.txt   (step 3 of 3)"));
         b.page->Nav(ProgramsPage::Navigate::Previous);
@@ -398,7 +410,9 @@ private slots:
         };
         clickPlay(1);
         const QByteArray page = b.peer.state.memoryAreas.value(2);
-        QCOMPARE(page.left(6), QByteArray("B\x00\x07" "241", 6));
+        QCOMPARE(page.left(6), QByteArray("B\x00\x07"
+                                          "241",
+                                          6));
         clickPlay(1);
         QVERIFY(!b.peer.state.memoryAreas.contains(2));
         QVERIFY(b.line(line).isEmpty());
@@ -412,8 +426,11 @@ private slots:
         b.page->GBInviaProgrammaClick();
         const QByteArray image = ReadAll(b.folder + "IMG.bin");
         QCOMPARE(image.size(), 256);
-        QCOMPARE(image.left(8), QByteArray("A\x01\x2C\xFF" "31\x00\x01", 8));
-        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLStatus"))->text(), QStringLiteral("IMG.bin saved (256 bytes)"));
+        QCOMPARE(image.left(8), QByteArray("A\x01\x2C\xFF"
+                                           "31\x00\x01",
+                                           8));
+        QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLStatus"))->text(),
+                 QStringLiteral("IMG.bin saved (256 bytes)"));
         // Another program shown: nothing said of the last one stays, not its step's name either.
         b.show(QStringLiteral("EMPTY"), "");
         QCOMPARE(b.page->findChild<QLabel*>(QStringLiteral("GLStatus"))->text(), QString());

@@ -33,10 +33,7 @@ struct TextBench : WindowBench {
         view = window->pages().text;
         window->showPage(view);
     }
-    ~TextBench()
-    {
-        window->state().TextModified = false;
-    }
+    ~TextBench() { window->state().TextModified = false; }
     text::TextPage& page() { return view->page(); }
     void trigger(const char* action) { find<QAction>(QString::fromLatin1(action))->trigger(); }
     // The main timer's ticks over `ms` of virtual time.
@@ -86,7 +83,8 @@ private slots:
         b.view->box({0, 0, 1})->setFocus();
         b.trigger("InserisciOra");
         QCOMPARE(b.page().cell({0, 0, 1}).Type, text::FieldKind::Time);
-        QCOMPARE(b.view->box({0, 0, 1})->text(), b.clock.currentDateTime().toString(QStringLiteral("hh:mm:ss")));
+        QCOMPARE(b.view->box({0, 0, 1})->text(),
+                 b.clock.currentDateTime().toString(QStringLiteral("hh:mm:ss")));
         b.view->box({1, 0, 1})->setFocus();
         b.trigger("InserisciTemperatura");
         // Typing into a field removes it.

@@ -9,8 +9,8 @@
 #include "tcplink.h"
 #include "textpageview.h"
 #include "tglmod.h"
-#include "tgrafici.h"
 #include "tglobal.h"
+#include "tgrafici.h"
 #include "tncomm32.h"
 #include "tsa.h"
 
@@ -49,11 +49,22 @@ struct RealWindow {
             QFile ini(global.SettingsFile);
             if (ini.open(QIODevice::WriteOnly)) {
                 const QStringList endpoint = sign.split(QLatin1Char(':'));
-                ini.write(QStringLiteral("[Communication]\r\nType=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(endpoint[0], endpoint[1]).toLatin1());
+                ini.write(QStringLiteral("[Communication]\r\nType=1\r\nIpAddress=%1\r\nPort=%2\r\n")
+                              .arg(endpoint[0], endpoint[1])
+                              .toLatin1());
             }
         }
         window = std::make_unique<app::TForm1>(
-            app::MainWindowDeps{global, clock, sa, glmod, lan, guard, prompter, grafici, graphics::LedFont::fromDataFolder(global.DataFolder), {}});
+            app::MainWindowDeps{global,
+                                clock,
+                                sa,
+                                glmod,
+                                lan,
+                                guard,
+                                prompter,
+                                grafici,
+                                graphics::LedFont::fromDataFolder(global.DataFolder),
+                                {}});
         window->show();
         return *window;
     }

@@ -7,8 +7,8 @@
 #include "scriptedprompter.h"
 #include "simulatedpeer.h"
 #include "tglmod.h"
-#include "tgrafici.h"
 #include "tglobal.h"
+#include "tgrafici.h"
 #include "tsa.h"
 #include "virtualclock.h"
 
@@ -52,15 +52,12 @@ struct WindowBench {
     // Makes and shows the window, as main does.
     app::TForm1& open(const QStringList& arguments = {}, bool demo = false)
     {
-        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, guard, prompter, grafici, font, arguments, demo});
+        window = std::make_unique<app::TForm1>(app::MainWindowDeps{global, clock, sa, glmod, lan, guard,
+                                                                   prompter, grafici, font, arguments, demo});
         window->show();
         return *window;
     }
-    template <class T>
-    T* find(const QString& name) const
-    {
-        return window->findChild<T*>(name);
-    }
+    template <class T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     // The text the simulated sign shows at a line.
     QByteArray line(int number) const { return peer.state.lines.value(number); }
 };

@@ -40,10 +40,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("error");
-        QTest::newRow("out of range") << QStringList{"--line", "300"} << "--line takes a whole number from 0 to 255";
-        QTest::newRow("not a number") << QStringList{"--line", "x"} << "--line takes a whole number from 0 to 255";
+        QTest::newRow("out of range")
+            << QStringList{"--line", "300"} << "--line takes a whole number from 0 to 255";
+        QTest::newRow("not a number")
+            << QStringList{"--line", "x"} << "--line takes a whole number from 0 to 255";
         QTest::newRow("no value") << QStringList{"--line"} << "--line needs a value";
-        QTest::newRow("flag with a value") << QStringList{"--blink=yes", "--line", "1"} << "--blink takes no value";
+        QTest::newRow("flag with a value")
+            << QStringList{"--blink=yes", "--line", "1"} << "--blink takes no value";
         QTest::newRow("left over") << QStringList{"--line", "1", "--frob"} << "unexpected --frob";
     }
     void problems()
@@ -63,29 +66,52 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("the first display") << "--address" << "1" << true;
-        QTest::newRow("the last display") << "--address" << "10" << true;
-        QTest::newRow("the first power box") << "--address" << "17" << true;
-        QTest::newRow("the last power box") << "--address" << "20" << true;
-        QTest::newRow("no unit: 0") << "--address" << "0" << false;
-        QTest::newRow("no unit: 11") << "--address" << "11" << false;
-        QTest::newRow("no unit: 21") << "--address" << "21" << false;
-        QTest::newRow("no unit: 99") << "--address" << "99" << false;
-        QTest::newRow("every unit, where one is asked") << "--address" << "-1" << false;
-        QTest::newRow("no number") << "--address" << "one" << false;
-        QTest::newRow("the first cell line") << "--line" << "1" << true;
-        QTest::newRow("the last cell line") << "--line" << "40" << true;
-        QTest::newRow("every unit's line") << "--line" << "96" << true;
-        QTest::newRow("the first scrolling row") << "--line" << "128" << true;
-        QTest::newRow("the last scrolling row") << "--line" << "137" << true;
-        QTest::newRow("the text clear") << "--line" << "144" << true;
-        QTest::newRow("the graphic clear") << "--line" << "160" << true;
-        QTest::newRow("line 0") << "--line" << "0" << false;
-        QTest::newRow("line 41") << "--line" << "41" << false;
-        QTest::newRow("line 95") << "--line" << "95" << false;
-        QTest::newRow("line 138") << "--line" << "138" << false;
-        QTest::newRow("line 255") << "--line" << "255" << false;
-        QTest::newRow("line 256") << "--line" << "256" << false;
+        QTest::newRow("the first display") << "--address"
+                                           << "1" << true;
+        QTest::newRow("the last display") << "--address"
+                                          << "10" << true;
+        QTest::newRow("the first power box") << "--address"
+                                             << "17" << true;
+        QTest::newRow("the last power box") << "--address"
+                                            << "20" << true;
+        QTest::newRow("no unit: 0") << "--address"
+                                    << "0" << false;
+        QTest::newRow("no unit: 11") << "--address"
+                                     << "11" << false;
+        QTest::newRow("no unit: 21") << "--address"
+                                     << "21" << false;
+        QTest::newRow("no unit: 99") << "--address"
+                                     << "99" << false;
+        QTest::newRow("every unit, where one is asked") << "--address"
+                                                        << "-1" << false;
+        QTest::newRow("no number") << "--address"
+                                   << "one" << false;
+        QTest::newRow("the first cell line") << "--line"
+                                             << "1" << true;
+        QTest::newRow("the last cell line") << "--line"
+                                            << "40" << true;
+        QTest::newRow("every unit's line") << "--line"
+                                           << "96" << true;
+        QTest::newRow("the first scrolling row") << "--line"
+                                                 << "128" << true;
+        QTest::newRow("the last scrolling row") << "--line"
+                                                << "137" << true;
+        QTest::newRow("the text clear") << "--line"
+                                        << "144" << true;
+        QTest::newRow("the graphic clear") << "--line"
+                                           << "160" << true;
+        QTest::newRow("line 0") << "--line"
+                                << "0" << false;
+        QTest::newRow("line 41") << "--line"
+                                 << "41" << false;
+        QTest::newRow("line 95") << "--line"
+                                 << "95" << false;
+        QTest::newRow("line 138") << "--line"
+                                  << "138" << false;
+        QTest::newRow("line 255") << "--line"
+                                  << "255" << false;
+        QTest::newRow("line 256") << "--line"
+                                  << "256" << false;
     }
     void numbersTheSignKnows()
     {
@@ -104,13 +130,15 @@ private slots:
     void theWordsOfTheNumbersTheSignKnows()
     {
         QCOMPARE(UnitAddresses().describe(), QStringLiteral("1..10 (a display) or 17..20 (a power box)"));
-        QCOMPARE(UnitAddresses(true).describe(), QStringLiteral("1..10 (a display), 17..20 (a power box) or -1 (every unit)"));
+        QCOMPARE(UnitAddresses(true).describe(),
+                 QStringLiteral("1..10 (a display), 17..20 (a power box) or -1 (every unit)"));
         QCOMPARE(DisplayAddresses().describe(), QStringLiteral("1..10 (a display)"));
         QCOMPARE(PowerBoxAddresses().describe(), QStringLiteral("17..20 (a power box)"));
         QCOMPARE(TextLineNumbers().describe(),
-                 QStringLiteral("1..40 (a display cell's line), 96 (every unit's brightness level and scroll speed), "
-                                "128..137 (a scrolling row), 144 (the text units' clear and scroll stop) or 160 (the "
-                                "graphic units' clear)"));
+                 QStringLiteral(
+                     "1..40 (a display cell's line), 96 (every unit's brightness level and scroll speed), "
+                     "128..137 (a scrolling row), 144 (the text units' clear and scroll stop) or 160 (the "
+                     "graphic units' clear)"));
     }
 
     void missingPositional()

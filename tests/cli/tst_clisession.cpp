@@ -53,19 +53,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("problem"); // the line that names the value
-        const QString serial = QStringLiteral(
-            "is not a serial port: give a port number (1-300, or 1001 and above for a pseudo-terminal) or a device path "
-            "such as /dev/ttyUSB0");
+        const QString serial = QStringLiteral("is not a serial port: give a port number (1-300, or 1001 and "
+                                              "above for a pseudo-terminal) or a device path "
+                                              "such as /dev/ttyUSB0");
         QTest::newRow("Com=-1") << QByteArray("[Communication]\r\nCom=-1\r\n")
                                 << QStringLiteral("[Communication] Com=-1: \"-1\" ") + serial;
         QTest::newRow("Com=COM1") << QByteArray("[Communication]\r\nType=0\r\nCom=COM1\r\n")
                                   << QStringLiteral("[Communication] Com=COM1: \"COM1\" ") + serial;
         QTest::newRow("Com=abc") << QByteArray("[Communication]\r\nCom=abc\r\n")
                                  << QStringLiteral("[Communication] Com=abc: \"abc\" ") + serial;
-        QTest::newRow("Port=112686") << QByteArray("[Communication]\r\nType=1\r\nIpAddress=192.0.2.7\r\nPort=112686\r\n")
-                                     << QStringLiteral("[Communication] Port=112686: \"112686\" is not a TCP port (1-65535)");
-        QTest::newRow("address garbage") << QByteArray("[Communication]\r\nType=1\r\nIpAddress=%%%\r\nPort=4001\r\n")
-                                         << QStringLiteral("[Communication] IpAddress=%%%: \"%%%\" is not an IP address or a host name");
+        QTest::newRow("Port=112686")
+            << QByteArray("[Communication]\r\nType=1\r\nIpAddress=192.0.2.7\r\nPort=112686\r\n")
+            << QStringLiteral("[Communication] Port=112686: \"112686\" is not a TCP port (1-65535)");
+        QTest::newRow("address garbage")
+            << QByteArray("[Communication]\r\nType=1\r\nIpAddress=%%%\r\nPort=4001\r\n")
+            << QStringLiteral("[Communication] IpAddress=%%%: \"%%%\" is not an IP address or a host name");
     }
     void aBadSettingsValueOpensNothing()
     {
@@ -74,9 +76,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = config::DataFolder::settingsFile(dir.path());
         WriteAll(path, settings);
-        const QString expected = QStringLiteral("%1 holds connection values that cannot be used:\n  %2\nnothing was opened: "
-                                                "correct them (Setup in the window) or give --serial or --lan")
-                                     .arg(path, problem);
+        const QString expected =
+            QStringLiteral("%1 holds connection values that cannot be used:\n  %2\nnothing was opened: "
+                           "correct them (Setup in the window) or give --serial or --lan")
+                .arg(path, problem);
         {
             QString out, err;
             QTextStream outStream(&out), errStream(&err);
@@ -88,7 +91,8 @@ private slots:
             QCOMPARE(error, expected);
         }
         // Refused before any link: a usage error.
-        const Run run = RunCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("clock"), QStringLiteral("read")});
+        const Run run = RunCli(
+            {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("clock"), QStringLiteral("read")});
         QCOMPARE(run.exitCode, int(UsageError));
         QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + expected + QLatin1Char('\n'));
     }
@@ -97,10 +101,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = config::DataFolder::settingsFile(dir.path());
-        WriteAll(path, QByteArray("\x7F" "ELF\x02\x01\x01", 7));
-        const QString expected = QStringLiteral("%1 is not a settings file: line 1 holds the control byte 0x7F; nothing was "
-                                                "opened: give --serial or --lan")
-                                     .arg(path);
+        WriteAll(path, QByteArray("\x7F"
+                                  "ELF\x02\x01\x01",
+                                  7));
+        const QString expected =
+            QStringLiteral("%1 is not a settings file: line 1 holds the control byte 0x7F; nothing was "
+                           "opened: give --serial or --lan")
+                .arg(path);
         {
             QString out, err;
             QTextStream outStream(&out), errStream(&err);
@@ -111,7 +118,8 @@ private slots:
             QVERIFY2(!session.configure(error), "a file that is no settings file was taken as the defaults");
             QCOMPARE(error, expected);
         }
-        const Run run = RunCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("clock"), QStringLiteral("read")});
+        const Run run = RunCli(
+            {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("clock"), QStringLiteral("read")});
         QCOMPARE(run.exitCode, int(UsageError));
         QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + expected + QLatin1Char('\n'));
     }
@@ -120,8 +128,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error"); // %1: the folder
-        QTest::newRow("file") << "file" << "%1 is not a folder";
-        QTest::newRow("missing") << "missing" << "%1 does not exist";
+        QTest::newRow("file") << "file"
+                              << "%1 is not a folder";
+        QTest::newRow("missing") << "missing"
+                                 << "%1 does not exist";
     }
     void aDataFolderThatIsNoFolderIsRefused()
     {
@@ -132,7 +142,8 @@ private slots:
         if (kind == QLatin1String("file"))
             WriteAll(folder, "[Communication]\r\nCom=3\r\n");
         const QString expected = error.arg(folder);
-        for (const QStringList& link : {QStringList{}, QStringList{QStringLiteral("--serial"), QStringLiteral("1001")}}) {
+        for (const QStringList& link :
+             {QStringList{}, QStringList{QStringLiteral("--serial"), QStringLiteral("1001")}}) {
             {
                 QString out, err;
                 QTextStream outStream(&out), errStream(&err);
@@ -144,7 +155,8 @@ private slots:
                 QVERIFY2(!session.configure(why), "the data folder was taken");
                 QCOMPARE(why, expected);
             }
-            const Run run = RunCli(link + QStringList{QStringLiteral("--data-dir"), folder, QStringLiteral("clock"), QStringLiteral("read")});
+            const Run run = RunCli(link + QStringList{QStringLiteral("--data-dir"), folder,
+                                                      QStringLiteral("clock"), QStringLiteral("read")});
             QCOMPARE(run.exitCode, int(UsageError));
             QCOMPARE(run.err, QStringLiteral("lumetra-cli: %1\n").arg(expected));
         }
@@ -153,7 +165,8 @@ private slots:
     void goodSettingsAreTaken()
     {
         QTemporaryDir dir;
-        WriteAll(config::DataFolder::settingsFile(dir.path()), "[Communication]\r\nType=0\r\nCom=1003\r\nIpAddress=10.0.0.9\r\nPort=0\r\n");
+        WriteAll(config::DataFolder::settingsFile(dir.path()),
+                 "[Communication]\r\nType=0\r\nCom=1003\r\nIpAddress=10.0.0.9\r\nPort=0\r\n");
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
         GlobalOptions options;
@@ -171,11 +184,16 @@ private slots:
     {
         QTest::addColumn<QString>("lan");
         QTest::addColumn<QString>("error"); // empty: taken
-        QTest::newRow("address and port") << "127.0.0.1:4001" << "";
-        QTest::newRow("host name") << "localhost:4001" << "";
-        QTest::newRow("no port") << "127.0.0.1" << "--lan takes HOST:PORT";
-        QTest::newRow("port out of range") << "127.0.0.1:112686" << "\"112686\" is not a TCP port (1-65535)";
-        QTest::newRow("address garbage") << "a b:4001" << "\"a b\" is not an IP address or a host name";
+        QTest::newRow("address and port") << "127.0.0.1:4001"
+                                          << "";
+        QTest::newRow("host name") << "localhost:4001"
+                                   << "";
+        QTest::newRow("no port") << "127.0.0.1"
+                                 << "--lan takes HOST:PORT";
+        QTest::newRow("port out of range") << "127.0.0.1:112686"
+                                           << "\"112686\" is not a TCP port (1-65535)";
+        QTest::newRow("address garbage") << "a b:4001"
+                                         << "\"a b\" is not an IP address or a host name";
     }
     void theLanOptionTakesTheSameChecks()
     {

@@ -49,7 +49,8 @@ struct Bench {
         }
         serial.responder = [this](const QByteArray& frame, int) -> QList<Delivery> {
             if (frame == FrameC(17, 'I', {}))
-                return identity.isEmpty() ? QList<Delivery>{} : QList<Delivery>{{DataReply(17, identity.toLatin1())}};
+                return identity.isEmpty() ? QList<Delivery>{}
+                                          : QList<Delivery>{{DataReply(17, identity.toLatin1())}};
             if (frame == FrameC(17, 'R', {}))
                 return {{DataReply(17, EncodeConfiguration(signLayout))}};
             if (frame.size() > 5 && frame[4] == 'S')
@@ -138,7 +139,8 @@ private slots:
         QTest::newRow("yes") << Answer::Yes << true << QStringList{} << true;
         QTest::newRow("yes, files missing")
             << Answer::Yes << false
-            << QStringList{"There are some missing files. It's not possible to upgrade graphic display."} << false;
+            << QStringList{"There are some missing files. It's not possible to upgrade graphic display."}
+            << false;
         QTest::newRow("no") << Answer::No << true << QStringList{} << false;
     }
     void oldFirmwareOffersTheUpgrade()
@@ -149,7 +151,8 @@ private slots:
         QFETCH(bool, started);
         Bench b;
         b.identity = QStringLiteral("KzPower V1.05");
-        b.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"), answer);
+        b.prompter.expectQuestion(QStringLiteral("Graphic display has not been updated. Upgrade system?"),
+                                  answer);
         for (const QString& m : messages)
             b.prompter.expectMessage(m);
         b.exchange.firmwareFilesPresent = [files] { return files; };
@@ -181,13 +184,15 @@ private slots:
     {
         Bench b;
         b.identity.clear();
-        b.prompter.expectMessage(QStringLiteral("The display is not answering, please check the connection."));
+        b.prompter.expectMessage(
+            QStringLiteral("The display is not answering, please check the connection."));
         b.exchange.LeggiConfigurazione();
         QVERIFY(!b.state.Online);
 
         Bench forced;
         forced.identity.clear();
-        forced.prompter.expectMessage(QStringLiteral("The display is not answering, please check the connection."));
+        forced.prompter.expectMessage(
+            QStringLiteral("The display is not answering, please check the connection."));
         forced.state.ForceOnline = true;
         forced.exchange.LeggiConfigurazione();
         QVERIFY(forced.state.Online);
@@ -198,7 +203,8 @@ private slots:
         Bench b;
         b.serial.openResult = 1;
         b.state.ForceOnline = true;
-        b.prompter.expectMessage(QStringLiteral("Check serial port: scripted failure")).expectMessage(QStringLiteral("Check serial port: scripted failure"));
+        b.prompter.expectMessage(QStringLiteral("Check serial port: scripted failure"))
+            .expectMessage(QStringLiteral("Check serial port: scripted failure"));
         QCOMPARE(b.exchange.LeggiConfigurazione(), ConfigurationExchange::ReadResult::LinkFailed);
         QVERIFY(!b.state.Online);
         QCOMPARE(b.exchange.InviaConfigurazione(), ConfigurationExchange::SendResult::LinkFailed);
@@ -219,13 +225,15 @@ private slots:
     {
         Bench repeated;
         repeated.layout.slot(1, 1).CellLine[0] = 1;
-        repeated.prompter.expectMessage(QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
+        repeated.prompter.expectMessage(
+            QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
         repeated.exchange.InviaConfigurazione();
         QVERIFY(repeated.serial.writes.isEmpty());
 
         Bench undefined;
         undefined.layout.slot(1, 1).CellLine[3] = -1;
-        undefined.prompter.expectMessage(QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
+        undefined.prompter.expectMessage(
+            QStringLiteral("Some lines are not defined. It's not possible to send configuration."));
         undefined.exchange.InviaConfigurazione();
         QVERIFY(undefined.serial.writes.isEmpty());
     }
@@ -237,11 +245,13 @@ private slots:
         b.exchange.InviaConfigurazione();
         QVERIFY(b.state.Online);
         QVERIFY(!b.state.ProgramListRead);
-        QCOMPARE(b.serial.writes.last().bytes, FrameC(17, 'S', EncodeConfiguration(BuildConfigurationRecord(b.layout))));
+        QCOMPARE(b.serial.writes.last().bytes,
+                 FrameC(17, 'S', EncodeConfiguration(BuildConfigurationRecord(b.layout))));
 
         Bench silent;
         silent.acknowledgeSend = false;
-        silent.prompter.expectMessage(QStringLiteral("The display is not answering, please check the connection."));
+        silent.prompter.expectMessage(
+            QStringLiteral("The display is not answering, please check the connection."));
         silent.exchange.InviaConfigurazione();
         QVERIFY(!silent.state.Online);
     }

@@ -8,9 +8,9 @@
 #include "userfile.h"
 #include "visfile.h"
 
-#include <QTemporaryDir>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -69,15 +69,24 @@ private slots:
         QByteArray random(5000, '\0');
         for (int i = 0; i < random.size(); ++i)
             random[i] = static_cast<char>((i * 7919 + 13) % 251);
-        QTest::newRow("empty") << QByteArray() << "file" << "%1 is not a configuration file";
-        QTest::newRow("binary bytes") << random << "file" << "%1 is not a configuration file";
-        QTest::newRow("a two-line note") << QByteArray("Sign in hall B\nCall Marco\n") << "file" << "%1 is not a configuration file";
-        QTest::newRow("no counts") << QByteArray("[Display]\r\nLine_0_00=4\r\n") << "file" << "%1 is not a configuration file";
-        QTest::newRow("another section") << QByteArray("[Communication]\r\nType=1\r\n") << "file" << "%1 is not a configuration file";
-        QTest::newRow("missing") << QByteArray() << "none" << "%1 does not exist";
-        QTest::newRow("a FIFO") << QByteArray() << "fifo" << "%1 is not a regular file";
-        QTest::newRow("a folder") << QByteArray() << "folder" << "%1 is a folder";
-        QTest::newRow("too large") << QByteArray() << "large" << "%1 is too large (4194305 bytes; at most 4194304)";
+        QTest::newRow("empty") << QByteArray() << "file"
+                               << "%1 is not a configuration file";
+        QTest::newRow("binary bytes") << random << "file"
+                                      << "%1 is not a configuration file";
+        QTest::newRow("a two-line note") << QByteArray("Sign in hall B\nCall Marco\n") << "file"
+                                         << "%1 is not a configuration file";
+        QTest::newRow("no counts") << QByteArray("[Display]\r\nLine_0_00=4\r\n") << "file"
+                                   << "%1 is not a configuration file";
+        QTest::newRow("another section") << QByteArray("[Communication]\r\nType=1\r\n") << "file"
+                                         << "%1 is not a configuration file";
+        QTest::newRow("missing") << QByteArray() << "none"
+                                 << "%1 does not exist";
+        QTest::newRow("a FIFO") << QByteArray() << "fifo"
+                                << "%1 is not a regular file";
+        QTest::newRow("a folder") << QByteArray() << "folder"
+                                  << "%1 is a folder";
+        QTest::newRow("too large") << QByteArray() << "large"
+                                   << "%1 is too large (4194305 bytes; at most 4194304)";
     }
     void filesThatAreNotConfigurationsAreRefused()
     {
@@ -93,7 +102,8 @@ private slots:
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
         else if (kind == QLatin1String("large"))
-            WriteAll(path, QByteArray("[Display]\r\nX=1\r\nY=1\r\n").leftJustified(lumetra::files::UserFileLimit + 1, ';'));
+            WriteAll(path, QByteArray("[Display]\r\nX=1\r\nY=1\r\n")
+                               .leftJustified(lumetra::files::UserFileLimit + 1, ';'));
         SystemLayout layout;
         layout.SetColumnCount(3);
         QString error;
@@ -122,7 +132,8 @@ private slots:
         QFETCH(int, line);
         IniFile ini;
         ini.loadData("[Display]\r\nX=1\r\nY=1\r\nDim_0_0=1\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\n"
-                     "Line_0_03=4\r\n" + keys + "\r\n");
+                     "Line_0_03=4\r\n" +
+                     keys + "\r\n");
         SystemLayout layout;
         const QStringList problems = VisFile::read(ini, layout);
         QCOMPARE(problems, problem.isEmpty() ? QStringList{} : QStringList{problem});
@@ -140,8 +151,8 @@ private slots:
         layout.ColumnCount = 1; // too narrow for digits 2 high
         layout.slot(0, 0).CronoHeight = 2;
         const QStringList problems = layout.Sanitise();
-        QCOMPARE(problems, (QStringList{"rows 9", "timing unit 4", "brightness 3: 150", "timing digit height 2",
-                                        "display 1,1 height 3"}));
+        QCOMPARE(problems, (QStringList{"rows 9", "timing unit 4", "brightness 3: 150",
+                                        "timing digit height 2", "display 1,1 height 3"}));
         QCOMPARE(layout.RowCount, 5);
         QCOMPARE(layout.slot(0, 0).Dim, 1);
         QCOMPARE(layout.BrightnessLevel[2], 100);
@@ -224,7 +235,8 @@ private slots:
     {
         QTemporaryDir programs;
         qunsetenv("LUMETRA_HOME");
-        const QString user = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("lumetra"));
+        const QString user = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                 .filePath(QStringLiteral("lumetra"));
         // A writable program folder (a build folder) holds nothing of the user's...
         QCOMPARE(DataFolder::resolve({}, programs.path()), user);
         // ... unless a settings file already stands there: a portable installation.
@@ -232,7 +244,8 @@ private slots:
         QCOMPARE(DataFolder::resolve({}, programs.path()), programs.path());
         qputenv("LUMETRA_HOME", "/srv/lumetra");
         QCOMPARE(DataFolder::resolve({}, programs.path()), QStringLiteral("/srv/lumetra"));
-        QCOMPARE(DataFolder::resolve(QStringLiteral("/data/sign"), programs.path()), QStringLiteral("/data/sign"));
+        QCOMPARE(DataFolder::resolve(QStringLiteral("/data/sign"), programs.path()),
+                 QStringLiteral("/data/sign"));
         qunsetenv("LUMETRA_HOME");
     }
 

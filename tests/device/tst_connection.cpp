@@ -57,8 +57,8 @@ private slots:
         QTest::newRow("COM3 by number") << "3" << true << 3 << "";
         QTest::newRow("first USB adapter") << "101" << true << 101 << "";
         QTest::newRow("a pseudo-terminal") << "1005" << true << 1005 << "";
-        QTest::newRow("by-id path, kept as typed") << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0" << true << 0
-                                                   << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+        QTest::newRow("by-id path, kept as typed") << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0" << true
+                                                   << 0 << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
         QTest::newRow("a path outside the numbers") << "/dev/ttyAMA0" << true << 0 << "/dev/ttyAMA0";
         QTest::newRow("-1") << "-1" << false << 0 << "";
         QTest::newRow("301") << "301" << false << 0 << "";
@@ -77,14 +77,16 @@ private slots:
         QString error;
         QCOMPARE(ParseSerialPort(typed, settings, error), accepted);
         if (!accepted) {
-            QVERIFY2(error.startsWith(QStringLiteral("\"%1\" is not a serial port").arg(typed)), qPrintable(error));
+            QVERIFY2(error.startsWith(QStringLiteral("\"%1\" is not a serial port").arg(typed)),
+                     qPrintable(error));
             QCOMPARE(settings.PortDevice, QStringLiteral("/dev/previous")); // nothing changed
             return;
         }
         QCOMPARE(settings.PortDevice, device);
         if (device.isEmpty())
             QCOMPARE(settings.PortNumber, number);
-        QCOMPARE(ConnectionIndicatorText(settings, false), QStringLiteral("Com ") + (device.isEmpty() ? typed : device));
+        QCOMPARE(ConnectionIndicatorText(settings, false),
+                 QStringLiteral("Com ") + (device.isEmpty() ? typed : device));
     }
 
     void lanPorts()
@@ -95,7 +97,8 @@ private slots:
         QCOMPARE(settings.LanPort, 4001);
         for (const char* bad : {"0", "70000", "x", ""}) {
             QVERIFY(!ParseLanPort(QString::fromLatin1(bad), settings, error));
-            QCOMPARE(error, QStringLiteral("\"%1\" is not a TCP port (1-65535)").arg(QString::fromLatin1(bad)));
+            QCOMPARE(error,
+                     QStringLiteral("\"%1\" is not a TCP port (1-65535)").arg(QString::fromLatin1(bad)));
         }
         QCOMPARE(settings.LanPort, 4001);
     }
@@ -116,7 +119,8 @@ private slots:
         }
         QVERIFY(!serial.isOpen());
         {
-            LinkBracket<TSA> link(sa, {17, 300, 1}, LinkUse::KeepOpen); // the clock reading keeps the port open
+            LinkBracket<TSA> link(sa, {17, 300, 1},
+                                  LinkUse::KeepOpen); // the clock reading keeps the port open
             QVERIFY(link.opened());
         }
         QVERIFY(serial.isOpen());

@@ -1,7 +1,7 @@
 // The wire decoder: every frame form of both protocols, in either direction.
 
-#include "bytes.h"
 #include "bankheader.h"
+#include "bytes.h"
 #include "framedecoder.h"
 #include "frames.h"
 
@@ -30,36 +30,44 @@ private slots:
                            << "A to 3: \"#W003000\" check ok";
         QTest::newRow("C") << Hex("04 04 91 02 52 03 C2") << Kind::XorFrame << 17 << QByteArray("R")
                            << "C to 17: \"R\" check ok";
-        QTest::newRow("D") << Hex("04 04 91 47 45 00 01 F0 16") << Kind::SumFrame << 17 << Hex("47 45 00 01 F0")
-                           << "D to 17: GE area 0 check ok";
+        QTest::newRow("D") << Hex("04 04 91 47 45 00 01 F0 16") << Kind::SumFrame << 17
+                           << Hex("47 45 00 01 F0") << "D to 17: GE area 0 check ok";
         QTest::newRow("D write") << FrameD(-1, Hex("47 57 00 06 F2 00 00 80 41 42")) << Kind::SumFrame << -1
-                                 << Hex("47 57 00 06 F2 00 00 80 41 42") << "D to all: GW area 2 offset 128, 2 bytes check ok";
+                                 << Hex("47 57 00 06 F2 00 00 80 41 42")
+                                 << "D to all: GW area 2 offset 128, 2 bytes check ok";
         QTest::newRow("text line") << Hex("02 33 31 48 45 4C 4C 4F 20 20 20 0A") << Kind::TextLine << -1
                                    << QByteArray() << "text line 3, brightness 1: \"HELLO   \"";
-        QTest::newRow("blinking text line") << TextLineFrame("AB", 12, true, 2, 1) << Kind::TextLine << -1
-                                            << QByteArray() << "text line 12, brightness 2, blinking: \"AB      \"";
-        QTest::newRow("free-form text line") << TextLineFrame("\xA7S", 130, false, 1, 2) << Kind::TextLine << -1
-                                             << QByteArray() << "text line 130, brightness 1: \"\\xA7S\"";
-        QTest::newRow("speed line 96 (short form above 0x80)") << TextLineFrame("7", 96, false, 3, 2) << Kind::TextLine << -1
-                                                            << QByteArray() << "text line 96, brightness 3: \"7       \"";
-        QTest::newRow("scroll stop on 144") << TextLineFrame("12345678", 144, false, 3, 1) << Kind::TextLine << -1
-                                            << QByteArray() << "text line 144, brightness 3: \"12345678\"";
+        QTest::newRow("blinking text line")
+            << TextLineFrame("AB", 12, true, 2, 1) << Kind::TextLine << -1 << QByteArray()
+            << "text line 12, brightness 2, blinking: \"AB      \"";
+        QTest::newRow("free-form text line")
+            << TextLineFrame("\xA7S", 130, false, 1, 2) << Kind::TextLine << -1 << QByteArray()
+            << "text line 130, brightness 1: \"\\xA7S\"";
+        QTest::newRow("speed line 96 (short form above 0x80)")
+            << TextLineFrame("7", 96, false, 3, 2) << Kind::TextLine << -1 << QByteArray()
+            << "text line 96, brightness 3: \"7       \"";
+        QTest::newRow("scroll stop on 144")
+            << TextLineFrame("12345678", 144, false, 3, 1) << Kind::TextLine << -1 << QByteArray()
+            << "text line 144, brightness 3: \"12345678\"";
         QTest::newRow("bank request 0x58") << Hex("04 04 30 47 41 00 01 58 19") << Kind::BankRequest << -1
                                            << Hex("58") << "bank request: X check ok";
-        QTest::newRow("bank header read") << BankFrame(Hex("52 02 FF FF FF 01 00")) << Kind::BankRequest << -1
-                                          << Hex("52 02 FF FF FF 01 00") << "bank request: read header of bank 3 check ok";
-        QTest::newRow("bank open") << BankFrame("S" + BuildFileHeader({6, 1, 1}, QByteArray("AB"), 0, "PAGE.PRG"))
+        QTest::newRow("bank header read")
+            << BankFrame(Hex("52 02 FF FF FF 01 00")) << Kind::BankRequest << -1
+            << Hex("52 02 FF FF FF 01 00") << "bank request: read header of bank 3 check ok";
+        QTest::newRow("bank open") << BankFrame("S" +
+                                                BuildFileHeader({6, 1, 1}, QByteArray("AB"), 0, "PAGE.PRG"))
                                    << Kind::BankRequest << -1
                                    << "S" + BuildFileHeader({6, 1, 1}, QByteArray("AB"), 0, "PAGE.PRG")
                                    << "bank request: open bank 6, 2 bytes, \"PAGE.PRG\" check ok";
-        QTest::newRow("bank data reply") << BankDataReply("ABC") << Kind::BankDataReply << -1 << QByteArray("ABC")
-                                         << "bank data reply: 3 bytes check ok";
+        QTest::newRow("bank data reply") << BankDataReply("ABC") << Kind::BankDataReply << -1
+                                         << QByteArray("ABC") << "bank data reply: 3 bytes check ok";
         QTest::newRow("data reply") << DataReply(17, "090514030311") << Kind::DataReply << 17
-                                    << QByteArray("090514030311") << "data reply from 17: \"090514030311\" check ok";
+                                    << QByteArray("090514030311")
+                                    << "data reply from 17: \"090514030311\" check ok";
         QTest::newRow("ack") << Hex("06") << Kind::Ack << -1 << QByteArray() << "ACK";
         QTest::newRow("nak") << Hex("09") << Kind::Nak << -1 << QByteArray() << "NAK (refused)";
-        QTest::newRow("nothing to send") << Hex("11") << Kind::NothingToSend << -1 << QByteArray()
-                                         << "nothing to send (0x11)";
+        QTest::newRow("nothing to send")
+            << Hex("11") << Kind::NothingToSend << -1 << QByteArray() << "nothing to send (0x11)";
         QTest::newRow("stray") << Hex("15") << Kind::Stray << -1 << QByteArray() << "stray byte \\x15";
     }
     void frames()
@@ -73,7 +81,8 @@ private slots:
         QCOMPARE(f.kind, kind);
         QCOMPARE(f.length, bytes.size());
         QVERIFY(f.checkOk);
-        if (kind != Kind::TextLine && kind != Kind::Ack && kind != Kind::Nak && kind != Kind::NothingToSend && kind != Kind::Stray) {
+        if (kind != Kind::TextLine && kind != Kind::Ack && kind != Kind::Nak && kind != Kind::NothingToSend &&
+            kind != Kind::Stray) {
             QCOMPARE(f.address, address);
             QCOMPARE(f.payload, payload);
         }
@@ -100,8 +109,8 @@ private slots:
 
     void aStreamSplitsIntoItsFrames()
     {
-        const QByteArray stream = Hex("15") + FrameB(17, "OR") + Hex("06") + TextLineFrame("X", 2, false, 1, 1) +
-                                  BankFrame(Hex("58"));
+        const QByteArray stream = Hex("15") + FrameB(17, "OR") + Hex("06") +
+                                  TextLineFrame("X", 2, false, 1, 1) + BankFrame(Hex("58"));
         QList<Kind> kinds;
         for (qsizetype at = 0; at < stream.size();) {
             const DecodedFrame f = DecodeFrame(QByteArrayView(stream).sliced(at));
@@ -109,7 +118,8 @@ private slots:
             kinds.append(f.kind);
             at += f.length;
         }
-        QCOMPARE(kinds, (QList<Kind>{Kind::Stray, Kind::XorFrame, Kind::Ack, Kind::TextLine, Kind::BankRequest}));
+        QCOMPARE(kinds,
+                 (QList<Kind>{Kind::Stray, Kind::XorFrame, Kind::Ack, Kind::TextLine, Kind::BankRequest}));
     }
 
     void unfinishedFramesWaitForMore_data()

@@ -110,9 +110,12 @@ private slots:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("name");
-        QTest::newRow("adapter") << "/dev/ttyUSB0" << "LCK..ttyUSB0";
-        QTest::newRow("pseudo-terminal") << "/dev/pts/3" << "LCK..pts_3";
-        QTest::newRow("outside /dev") << "/srv/sign" << "LCK.._srv_sign";
+        QTest::newRow("adapter") << "/dev/ttyUSB0"
+                                 << "LCK..ttyUSB0";
+        QTest::newRow("pseudo-terminal") << "/dev/pts/3"
+                                         << "LCK..pts_3";
+        QTest::newRow("outside /dev") << "/srv/sign"
+                                      << "LCK.._srv_sign";
     }
     void lockFileNames()
     {
@@ -123,7 +126,8 @@ private slots:
 
     void theHolderIsNamedWhenItsLockFileSays_data()
     {
-        QTest::addColumn<QByteArray>("content"); // PID stands for a running process's id, ENDED for an ended one's
+        QTest::addColumn<QByteArray>(
+            "content"); // PID stands for a running process's id, ENDED for an ended one's
         QTest::addColumn<bool>("named");
         QTest::newRow("Qt's lock file") << QByteArray("PID\nminicom\nbench-pc\n") << true;
         QTest::newRow("UUCP's lock file") << QByteArray("      PID\n") << true;
@@ -138,12 +142,16 @@ private slots:
         Sleeper sleeper;
         QVERIFY(sleeper.started());
         QTemporaryDir dir;
-        content.replace("ENDED", QByteArray::number(EndedProcess())).replace("PID", QByteArray::number(sleeper.pid()));
+        content.replace("ENDED", QByteArray::number(EndedProcess()))
+            .replace("PID", QByteArray::number(sleeper.pid()));
         const QString lock = WriteLock(dir, QStringLiteral("/dev/ttyUSB0"), content);
         QVERIFY(!lock.isEmpty());
-        const QString holder = PortLock::holder(QStringLiteral("/dev/ttyUSB0"), {dir.filePath(QStringLiteral("none")), dir.path()});
+        const QString holder = PortLock::holder(QStringLiteral("/dev/ttyUSB0"),
+                                                {dir.filePath(QStringLiteral("none")), dir.path()});
         // The name is the running program's, whatever the lock file calls it.
-        QCOMPARE(holder, named ? QStringLiteral("process %1 (sleep), which holds %2").arg(sleeper.pid()).arg(lock) : QString());
+        QCOMPARE(holder,
+                 named ? QStringLiteral("process %1 (sleep), which holds %2").arg(sleeper.pid()).arg(lock)
+                       : QString());
     }
 
     void aBusyPortNamesWhoHoldsIt()
@@ -153,7 +161,8 @@ private slots:
         Sleeper sleeper;
         QVERIFY(sleeper.started());
         QTemporaryDir dir;
-        const QString lock = WriteLock(dir, pty.slavePath(), QByteArray::number(sleeper.pid()) + "\nminicom\n");
+        const QString lock =
+            WriteLock(dir, pty.slavePath(), QByteArray::number(sleeper.pid()) + "\nminicom\n");
         TNComm32 first;
         first.DeviceName = pty.slavePath();
         QCOMPARE(first.Open(), 0);
@@ -161,10 +170,11 @@ private slots:
         second.DeviceName = pty.slavePath();
         second.setLockFolders({dir.path()});
         QCOMPARE(second.Open(), 1);
-        QCOMPARE(second.failureReason(), QStringLiteral("%1 cannot be opened: it is in use by process %2 (sleep), which holds %3.")
-                                             .arg(pty.slavePath())
-                                             .arg(sleeper.pid())
-                                             .arg(lock));
+        QCOMPARE(second.failureReason(),
+                 QStringLiteral("%1 cannot be opened: it is in use by process %2 (sleep), which holds %3.")
+                     .arg(pty.slavePath())
+                     .arg(sleeper.pid())
+                     .arg(lock));
     }
 };
 

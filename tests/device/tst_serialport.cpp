@@ -193,7 +193,8 @@ private slots:
         TNComm32 second;
         second.DeviceName = pty.slavePath();
         QCOMPARE(second.Open(), 1);
-        QVERIFY2(second.failureReason().contains(QStringLiteral("in use")), qPrintable(second.failureReason()));
+        QVERIFY2(second.failureReason().contains(QStringLiteral("in use")),
+                 qPrintable(second.failureReason()));
         first.Close();
         QCOMPARE(second.Open(), 0); // free again once the first lets it go
     }

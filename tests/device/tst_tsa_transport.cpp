@@ -212,7 +212,8 @@ private slots:
         points.prepend(start);
         points.append(b.clock.now());
         for (qsizetype i = 1; i < points.size(); ++i)
-            QVERIFY2(points[i] - points[i - 1] <= Clock::InputEveryMs, qPrintable(QStringLiteral("held from %1 to %2").arg(points[i - 1]).arg(points[i])));
+            QVERIFY2(points[i] - points[i - 1] <= Clock::InputEveryMs,
+                     qPrintable(QStringLiteral("held from %1 to %2").arg(points[i - 1]).arg(points[i])));
         QVERIFY(b.clock.pumps.size() >= 40);
     }
 

@@ -38,8 +38,12 @@ void SignProcess::awaitEndpoints()
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && ((wantLan_ && lan_.isEmpty()) || (wantPty_ && serial_.isEmpty()))) {
         output();
-        const auto lan = QRegularExpression(QStringLiteral("^lan (\\S+)$"), QRegularExpression::MultilineOption).match(output_);
-        const auto pty = QRegularExpression(QStringLiteral("^serial (\\S+)$"), QRegularExpression::MultilineOption).match(output_);
+        const auto lan =
+            QRegularExpression(QStringLiteral("^lan (\\S+)$"), QRegularExpression::MultilineOption)
+                .match(output_);
+        const auto pty =
+            QRegularExpression(QStringLiteral("^serial (\\S+)$"), QRegularExpression::MultilineOption)
+                .match(output_);
         if (lan.hasMatch())
             lan_ = lan.captured(1);
         if (pty.hasMatch())

@@ -116,7 +116,8 @@ QString MakeOutput(const QString& kind, const QString& folder, const QString& fi
     if (kind == QLatin1String("fifo"))
         return ::mkfifo(name.constData(), 0600) == 0 ? path : QString();
     if (kind == QLatin1String("device")) // the null device's numbers, in the test's own folder
-        return ::geteuid() == 0 && ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ? path : QString();
+        return ::geteuid() == 0 && ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ? path
+                                                                                                 : QString();
     if (kind == QLatin1String("folder"))
         return QDir().mkpath(path) ? path : QString();
     if (kind == QLatin1String("missing-folder"))
@@ -168,56 +169,126 @@ class TestBadInput : public QObject {
         const Outcome anyBytes{0, ""}; // good for the command: not a bad input
         const Outcome notASheet{2, "not a text file of names"};
         return {
-            {"config send", {"config", "send", "{IN}"}, "vis",
-             {{"empty", notAConfiguration}, {"random", notAConfiguration}, {"cut", {2, "nothing was sent"}}}, true},
+            {"config send",
+             {"config", "send", "{IN}"},
+             "vis",
+             {{"empty", notAConfiguration}, {"random", notAConfiguration}, {"cut", {2, "nothing was sent"}}},
+             true},
             {"config read", {"config", "read", "--out", "{OUT}"}, "vis", {}, true},
-            {"text", {"text", "--page", "{IN}", "--config", vis}, "txt",
-             {{"empty", {2, "is empty"}}, {"random", {2, "not a text page"}}, {"cut", {2, "not a text page"}}}, true},
-            {"text", {"text", "--page", fixtures_.path("txt"), "--config", "{IN}"}, "vis",
-             {{"empty", notAConfiguration}, {"random", notAConfiguration}, {"cut", {2, "nothing was sent"}}}, true},
-            {"memory write", {"memory", "write", "--area", "2", "{IN}"}, "capture",
-             {{"empty", {2, "is empty"}}, {"random", anyBytes}, {"cut", anyBytes}}, true},
-            {"bank write", {"bank", "write", "--bank", "2", "{IN}"}, "capture",
-             {{"empty", {2, "is empty"}}, {"random", anyBytes}, {"cut", anyBytes}}, true},
+            {"text",
+             {"text", "--page", "{IN}", "--config", vis},
+             "txt",
+             {{"empty", {2, "is empty"}},
+              {"random", {2, "not a text page"}},
+              {"cut", {2, "not a text page"}}},
+             true},
+            {"text",
+             {"text", "--page", fixtures_.path("txt"), "--config", "{IN}"},
+             "vis",
+             {{"empty", notAConfiguration}, {"random", notAConfiguration}, {"cut", {2, "nothing was sent"}}},
+             true},
+            {"memory write",
+             {"memory", "write", "--area", "2", "{IN}"},
+             "capture",
+             {{"empty", {2, "is empty"}}, {"random", anyBytes}, {"cut", anyBytes}},
+             true},
+            {"bank write",
+             {"bank", "write", "--bank", "2", "{IN}"},
+             "capture",
+             {{"empty", {2, "is empty"}}, {"random", anyBytes}, {"cut", anyBytes}},
+             true},
             {"bank read", {"bank", "read", "--bank", "2", "--out", "{OUT}"}, "bin", {}, true},
-            {"render", {"render", "{IN}", "--config", vis, "--out", "{DIR}/page.bmp"}, "txt",
+            {"render",
+             {"render", "{IN}", "--config", vis, "--out", "{DIR}/page.bmp"},
+             "txt",
              {{"empty", anyBytes}, {"random", {2, "not a text page"}}, {"cut", {2, "not a text page"}}}},
             // A layout with values missing is drawn with their defaults, and said.
-            {"render", {"render", fixtures_.path("txt"), "--config", "{IN}", "--out", "{DIR}/page.bmp"}, "vis",
+            {"render",
+             {"render", fixtures_.path("txt"), "--config", "{IN}", "--out", "{DIR}/page.bmp"},
+             "vis",
              {{"empty", notAConfiguration}, {"random", notAConfiguration}, {"cut", anyBytes}}},
             {"render", {"render", fixtures_.path("txt"), "--config", vis, "--out", "{OUT}"}, "bmp", {}},
-            {"image import", {"image", "import", "{IN}", "--config", vis, "--out", "{DIR}/page.bmp"}, "png",
+            {"image import",
+             {"image", "import", "{IN}", "--config", vis, "--out", "{DIR}/page.bmp"},
+             "png",
              {{"random", {2, "picture"}}, {"cut", {2, "picture"}}}},
-            {"image import", {"image", "import", fixtures_.path("png"), "--config", vis, "--out", "{OUT}"}, "bmp", {}},
-            {"image send", {"image", "send", "{IN}", "--config", vis}, "bmp",
-             {{"random", {2, "not a picture"}}, {"cut", {2, "cut short"}}}, true},
-            // A program cut within its last step still names its page.
-            {"program send", {"program", "send", "{IN}", "--bank", "2", "--config", vis}, "prg",
-             {{"missing", {2, "doesn't exist"}}, {"empty", {2, "no step"}}, {"random", {2, "step"}}, {"cut", anyBytes}},
+            {"image import",
+             {"image", "import", fixtures_.path("png"), "--config", vis, "--out", "{OUT}"},
+             "bmp",
+             {}},
+            {"image send",
+             {"image", "send", "{IN}", "--config", vis},
+             "bmp",
+             {{"random", {2, "not a picture"}}, {"cut", {2, "cut short"}}},
              true},
-            {"program build", {"program", "build", "{IN}", "--config", vis, "--out", "{DIR}/show.bin"}, "prg",
-             {{"missing", {2, "doesn't exist"}}, {"empty", {2, "no step"}}, {"random", {2, "step"}}, {"cut", anyBytes}}},
+            // A program cut within its last step still names its page.
+            {"program send",
+             {"program", "send", "{IN}", "--bank", "2", "--config", vis},
+             "prg",
+             {{"missing", {2, "doesn't exist"}},
+              {"empty", {2, "no step"}},
+              {"random", {2, "step"}},
+              {"cut", anyBytes}},
+             true},
+            {"program build",
+             {"program", "build", "{IN}", "--config", vis, "--out", "{DIR}/show.bin"},
+             "prg",
+             {{"missing", {2, "doesn't exist"}},
+              {"empty", {2, "no step"}},
+              {"random", {2, "step"}},
+              {"cut", anyBytes}}},
             {"program build", {"program", "build", "{IN}", "--config", vis, "--out", "{OUT}"}, "prg", {}},
-            {"program show", {"program", "show", "{IN}", "--config", vis}, "bmp",
-             {{"random", {2, "not a picture"}}, {"cut", {2, "cut short"}}}, true},
-            {"firmware image", {"firmware", "image", "{IN}", "--kind", "cpu", "--out", "{DIR}/cpu.bin"}, "srec",
+            {"program show",
+             {"program", "show", "{IN}", "--config", vis},
+             "bmp",
+             {{"random", {2, "not a picture"}}, {"cut", {2, "cut short"}}},
+             true},
+            {"firmware image",
+             {"firmware", "image", "{IN}", "--kind", "cpu", "--out", "{DIR}/cpu.bin"},
+             "srec",
              {{"random", {2, "line 1"}}, {"cut", {2, "line"}}}},
-            {"firmware image", {"firmware", "image", fixtures_.path("srec"), "--kind", "cpu", "--out", "{OUT}"}, "bin", {}},
-            {"firmware update", {"firmware", "update", "{IN}", "--kind", "cpu"}, "srec",
-             {{"random", {2, "line 1"}}, {"cut", {2, "line"}}}, true},
-            {"brightness", {"brightness", "--levels", "40,70,100", "--config", "{IN}"}, "vis",
+            {"firmware image",
+             {"firmware", "image", fixtures_.path("srec"), "--kind", "cpu", "--out", "{OUT}"},
+             "bin",
+             {}},
+            {"firmware update",
+             {"firmware", "update", "{IN}", "--kind", "cpu"},
+             "srec",
+             {{"random", {2, "line 1"}}, {"cut", {2, "line"}}},
+             true},
+            {"brightness",
+             {"brightness", "--levels", "40,70,100", "--config", "{IN}"},
+             "vis",
              {{"empty", notAConfiguration}, {"random", notAConfiguration}, {"cut", {2, "missing"}}}},
-            {"names build", {"names", "build", "{IN}", "--out", "{DIR}/names.bin"}, "csv",
+            {"names build",
+             {"names", "build", "{IN}", "--out", "{DIR}/names.bin"},
+             "csv",
              {{"random", notASheet}, {"cut", anyBytes}}},
             {"names build", {"names", "build", fixtures_.path("csv"), "--out", "{OUT}"}, "bin", {}},
-            {"names send", {"names", "send", "{IN}"}, "csv", {{"random", notASheet}, {"cut", anyBytes}}, true},
-            {"names load", {"names", "load", "{IN}"}, "csv", {{"random", notASheet}, {"cut", anyBytes}}, true},
-            {"names sync", {"names", "sync", "{IN}"}, "csv", {{"random", notASheet}, {"cut", anyBytes}}, true},
+            {"names send",
+             {"names", "send", "{IN}"},
+             "csv",
+             {{"random", notASheet}, {"cut", anyBytes}},
+             true},
+            {"names load",
+             {"names", "load", "{IN}"},
+             "csv",
+             {{"random", notASheet}, {"cut", anyBytes}},
+             true},
+            {"names sync",
+             {"names", "sync", "{IN}"},
+             "csv",
+             {{"random", notASheet}, {"cut", anyBytes}},
+             true},
             {"names read", {"names", "read", "--out", "{OUT}"}, "bin", {}, true},
-            {"names save", {"names", "save", "{DIR}/list.xls", "--from-image", "{IN}"}, "names",
+            {"names save",
+             {"names", "save", "{DIR}/list.xls", "--from-image", "{IN}"},
+             "names",
              {{"random", {2, "names file"}}, {"cut", anyBytes}}},
             {"names save", {"names", "save", "{OUT}", "--from-image", fixtures_.path("names")}, "xls", {}},
-            {"decode", {"decode", "{IN}"}, "capture",
+            {"decode",
+             {"decode", "{IN}"},
+             "capture",
              {{"empty", anyBytes}, {"random", anyBytes}, {"cut", anyBytes}}},
         };
     }
@@ -253,7 +324,8 @@ private slots:
                 // case of a watch.
                 if (table[i].outcomes.value(kind, LayerOutcome(kind)).exitCode == 0)
                     continue;
-                const QString name = QStringLiteral("%1 %2 (%3): %4").arg(table[i].command).arg(i).arg(table[i].fixture, kind);
+                const QString name =
+                    QStringLiteral("%1 %2 (%3): %4").arg(table[i].command).arg(i).arg(table[i].fixture, kind);
                 QTest::newRow(qPrintable(name)) << i << kind;
             }
         }
@@ -271,12 +343,16 @@ private slots:
         const Outcome expected = row.outcomes.value(kind, LayerOutcome(kind));
         const qint64 logged = SizeOf(log_);
         const CliRun result = run(row, in, dir.filePath(QStringLiteral("out.bin")), dir.path());
-        QVERIFY2(result.exitCode == expected.exitCode,
-                 qPrintable(QStringLiteral("exit %1, expected %2: %3").arg(result.exitCode).arg(expected.exitCode).arg(result.err)));
-        QVERIFY2(result.err.contains(expected.word), qPrintable(QStringLiteral("no \"%1\" in: %2").arg(expected.word, result.err)));
+        QVERIFY2(result.exitCode == expected.exitCode, qPrintable(QStringLiteral("exit %1, expected %2: %3")
+                                                                      .arg(result.exitCode)
+                                                                      .arg(expected.exitCode)
+                                                                      .arg(result.err)));
+        QVERIFY2(result.err.contains(expected.word),
+                 qPrintable(QStringLiteral("no \"%1\" in: %2").arg(expected.word, result.err)));
         QVERIFY2(kind == QLatin1String("cut") || kind == QLatin1String("random") || result.err.contains(in),
                  qPrintable(QStringLiteral("the file is not named: ") + result.err));
-        QVERIFY2(!result.err.contains(QLatin1String("QImage")) && !result.err.contains(QLatin1String("libpng")),
+        QVERIFY2(!result.err.contains(QLatin1String("QImage")) &&
+                     !result.err.contains(QLatin1String("libpng")),
                  qPrintable(QStringLiteral("a library's own warning: ") + result.err));
         QCOMPARE(SizeOf(log_), logged); // nothing reached the sign
     }
@@ -290,7 +366,8 @@ private slots:
             if (!table[i].arguments.contains("{OUT}"))
                 continue;
             for (const QString& kind : OutputKinds)
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(table[i].command).arg(i).arg(kind))) << i << kind;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(table[i].command).arg(i).arg(kind)))
+                    << i << kind;
         }
     }
     void badOutputsAreRefused()
@@ -306,8 +383,10 @@ private slots:
         QString out;
         if (kind == QLatin1String("an input")) {
             // A hard link to the command's first input: the output is the file being read.
-            const QStringList files = QStringList(row.arguments).replaceInStrings("{IN}", in).filter(QRegularExpression("^/"));
-            const auto input = std::find_if(files.cbegin(), files.cend(), [](const QString& f) { return QFileInfo(f).isFile(); });
+            const QStringList files =
+                QStringList(row.arguments).replaceInStrings("{IN}", in).filter(QRegularExpression("^/"));
+            const auto input = std::find_if(files.cbegin(), files.cend(),
+                                            [](const QString& f) { return QFileInfo(f).isFile(); });
             if (input == files.cend())
                 QSKIP("the command reads no file");
             out = dir.filePath(QStringLiteral("same.") + row.fixture);
@@ -320,12 +399,16 @@ private slots:
         const QByteArray before = Footprint(out);
         const qint64 logged = SizeOf(log_);
         const CliRun result = run(row, in, out, dir.path());
-        QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const Outcome expected = LayerOutcome(kind);
-        QVERIFY2(result.exitCode == expected.exitCode,
-                 qPrintable(QStringLiteral("exit %1, expected %2: %3").arg(result.exitCode).arg(expected.exitCode).arg(result.err)));
-        QVERIFY2(result.err.contains(expected.word) && result.err.contains(out),
-                 qPrintable(QStringLiteral("no \"%1\" naming %2 in: %3").arg(expected.word, out, result.err)));
+        QVERIFY2(result.exitCode == expected.exitCode, qPrintable(QStringLiteral("exit %1, expected %2: %3")
+                                                                      .arg(result.exitCode)
+                                                                      .arg(expected.exitCode)
+                                                                      .arg(result.err)));
+        QVERIFY2(
+            result.err.contains(expected.word) && result.err.contains(out),
+            qPrintable(QStringLiteral("no \"%1\" naming %2 in: %3").arg(expected.word, out, result.err)));
         QCOMPARE(Footprint(out), before);
         QCOMPARE(SizeOf(log_), logged); // refused before the sign was asked
     }
@@ -338,22 +421,24 @@ private slots:
         QTest::newRow("help") << QStringList{"--help"};
         QTest::newRow("a command's help") << QStringList{"decode", "--help"};
         QTest::newRow("decode") << QStringList{"decode", fixtures_.path("capture")};
-        QTest::newRow("render to standard output") << QStringList{"render", fixtures_.path("txt"), "--config",
-                                                                     fixtures_.path("vis"), "--out", "-"};
+        QTest::newRow("render to standard output")
+            << QStringList{"render", fixtures_.path("txt"), "--config", fixtures_.path("vis"), "--out", "-"};
     }
     void aFullStandardOutputFails()
     {
         QFETCH(QStringList, arguments);
         QTemporaryDir dir;
         const QString full = dir.filePath(QStringLiteral("full"));
-        if (::geteuid() != 0 || ::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        if (::geteuid() != 0 ||
+            ::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
             QSKIP("making a device node needs root");
         QProcess cli;
         cli.setStandardOutputFile(full);
         cli.start(QStringLiteral(LUMETRA_CLI_PATH), arguments);
         QVERIFY(cli.waitForFinished(15000));
         QVERIFY2(cli.exitCode() != 0, "a failed write of standard output ended with success");
-        QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QLatin1String("standard output: No space left on device")));
+        QVERIFY(QString::fromUtf8(cli.readAllStandardError())
+                    .contains(QLatin1String("standard output: No space left on device")));
     }
 
     // Every form of every command in the tool's help that names a file has rows in the table, so
@@ -362,7 +447,8 @@ private slots:
     {
         const CliRun help = RunCli({"--help"});
         QCOMPARE(help.exitCode, 0);
-        const QString commands = help.out.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+        const QString commands =
+            help.out.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
         // Continuation lines join the form above them; forms split at a "|" outside brackets.
         QStringList forms;
         QString current;
@@ -390,7 +476,8 @@ private slots:
             }
             split.append(piece.trimmed());
         }
-        const QRegularExpression namesAFile(QStringLiteral(R"(FILE|SHEET|PICTURE|STEPFILE|PAGE|\.(vis|txt|bmp|png|prg|bin|xls)\b)"));
+        const QRegularExpression namesAFile(
+            QStringLiteral(R"(FILE|SHEET|PICTURE|STEPFILE|PAGE|\.(vis|txt|bmp|png|prg|bin|xls)\b)"));
         const QRegularExpression subcommand(QStringLiteral(R"(^[a-z]+$)"));
         QStringList covered;
         for (const Slot& slot : rows())
@@ -400,11 +487,14 @@ private slots:
             if (form.isEmpty() || !namesAFile.match(form).hasMatch())
                 continue;
             const QStringList words = form.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const QString command = words.size() > 1 && subcommand.match(words[1]).hasMatch() ? words[0] + ' ' + words[1] : words[0];
+            const QString command = words.size() > 1 && subcommand.match(words[1]).hasMatch()
+                                        ? words[0] + ' ' + words[1]
+                                        : words[0];
             if (!covered.contains(command))
                 missing.append(QStringLiteral("%1 (%2)").arg(command, form));
         }
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no bad-input rows for: ") + missing.join(QStringLiteral("; "))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("no bad-input rows for: ") + missing.join(QStringLiteral("; "))));
     }
 };
 

@@ -27,7 +27,8 @@ private slots:
     void bankRoundTrip()
     {
         QTemporaryDir dir;
-        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--state"), dir.filePath(QStringLiteral("state"))});
+        SignProcess sign(
+            {QStringLiteral("--pty"), QStringLiteral("--state"), dir.filePath(QStringLiteral("state"))});
         QVERIFY(sign.started());
         const QStringList link = sign.link();
 
@@ -38,12 +39,14 @@ private slots:
             c = static_cast<char>(random.generate());
         const QString path = WriteFile(dir.filePath(QStringLiteral("DEMO.prg")), program);
 
-        const CliRun write = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
-                                                      QStringLiteral("5"), QStringLiteral("--across"), QStringLiteral("2"), path});
+        const CliRun write = RunCli(
+            link + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
+                               QStringLiteral("5"), QStringLiteral("--across"), QStringLiteral("2"), path});
         QVERIFY2(write.exitCode == 0, qPrintable(write.err));
 
-        const CliRun list = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list"), QStringLiteral("--across"),
-                                                     QStringLiteral("2"), QStringLiteral("--down"), QStringLiteral("1")});
+        const CliRun list = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list"),
+                                                      QStringLiteral("--across"), QStringLiteral("2"),
+                                                      QStringLiteral("--down"), QStringLiteral("1")});
         QCOMPARE(list.exitCode, 0);
         const QStringList rows = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 17); // the header and 16 banks
@@ -53,14 +56,18 @@ private slots:
         QVERIFY(rows[4].simplified() == QStringLiteral("4 - - - -"));
 
         const QString back = dir.filePath(QStringLiteral("back.prg"));
-        const CliRun read = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("read"), QStringLiteral("--bank"),
-                                                     QStringLiteral("5"), QStringLiteral("--out"), back});
+        const CliRun read = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("read"),
+                                                      QStringLiteral("--bank"), QStringLiteral("5"),
+                                                      QStringLiteral("--out"), back});
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         QFile readBack(back);
         QVERIFY(readBack.open(QIODevice::ReadOnly));
         QCOMPARE(readBack.readAll(), program);
 
-        QCOMPARE(RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("erase"), QStringLiteral("--bank"), QStringLiteral("5")}).exitCode, 0);
+        QCOMPARE(RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("erase"),
+                                           QStringLiteral("--bank"), QStringLiteral("5")})
+                     .exitCode,
+                 0);
         const CliRun after = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
         QVERIFY(after.out.split(QLatin1Char('\n'))[5].simplified() == QStringLiteral("5 - - - -"));
     }
@@ -72,9 +79,11 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("open");
         // Sent whole: the display's "nothing to store" then declines it (exit code 4), as the fault asks.
-        QTest::newRow("full bank") << 65280 << 4 << "nothing to store (0x11)" << ", 65280 bytes, \"BIG.PRG\"";
+        QTest::newRow("full bank") << 65280 << 4 << "nothing to store (0x11)"
+                                   << ", 65280 bytes, \"BIG.PRG\"";
         // Refused before anything is sent.
-        QTest::newRow("one byte more") << 65281 << 2 << "65281 bytes; a memory bank holds at most 65280" << QString();
+        QTest::newRow("one byte more")
+            << 65281 << 2 << "65281 bytes; a memory bank holds at most 65280" << QString();
     }
     void bankCapacity()
     {
@@ -85,11 +94,13 @@ private slots:
         QTemporaryDir dir;
         // The display answers the open with "nothing to send", so that a file the tool sends moves no block.
         const QString log = dir.filePath(QStringLiteral("wire.log"));
-        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("nothing"), QStringLiteral("--log"), log});
+        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("nothing"),
+                          QStringLiteral("--log"), log});
         QVERIFY(sign.started());
         const QString path = WriteFile(dir.filePath(QStringLiteral("BIG.PRG")), QByteArray(size, 'b'));
-        const CliRun write = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
-                                                             QStringLiteral("6"), path});
+        const CliRun write =
+            RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+                                             QStringLiteral("--bank"), QStringLiteral("6"), path});
         QVERIFY2(write.exitCode == exitCode, qPrintable(write.err));
         QVERIFY2(write.err.contains(error), qPrintable(write.err));
         const QString wire = ReadFile(log);
@@ -105,21 +116,29 @@ private slots:
         SignProcess sign({QStringLiteral("--pty")});
         QVERIFY(sign.started());
         const QString path = WriteFile(dir.filePath(QStringLiteral("Été.prg")), QByteArray(10, 'e'));
-        const CliRun write = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
-                                                             QStringLiteral("3"), path});
+        const CliRun write =
+            RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+                                             QStringLiteral("--bank"), QStringLiteral("3"), path});
         QCOMPARE(write.exitCode, 2);
-        QCOMPARE(write.err, QStringLiteral("lumetra-cli: \"É\" cannot start a bank's name: the bank would read as erased "
-                                           "(choose another with --name)\n"));
-        const CliRun greek = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
-                                                             QStringLiteral("3"), QStringLiteral("--name"), QStringLiteral("Ωmega"), path});
+        QCOMPARE(
+            write.err,
+            QStringLiteral("lumetra-cli: \"É\" cannot start a bank's name: the bank would read as erased "
+                           "(choose another with --name)\n"));
+        const CliRun greek =
+            RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+                                             QStringLiteral("--bank"), QStringLiteral("3"),
+                                             QStringLiteral("--name"), QStringLiteral("Ωmega"), path});
         QCOMPARE(greek.exitCode, 2);
         // A name with letters Windows-1252 holds is stored and listed as it is.
-        QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
-                                                  QStringLiteral("3"), QStringLiteral("--name"), QStringLiteral("Saison été.prg"), path})
+        QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+                                                  QStringLiteral("--bank"), QStringLiteral("3"),
+                                                  QStringLiteral("--name"), QStringLiteral("Saison été.prg"),
+                                                  path})
                      .exitCode,
                  0);
         const CliRun list = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
-        QVERIFY2(list.out.split(QLatin1Char('\n'))[3].contains(QStringLiteral("Saison été.prg")), qPrintable(list.out));
+        QVERIFY2(list.out.split(QLatin1Char('\n'))[3].contains(QStringLiteral("Saison été.prg")),
+                 qPrintable(list.out));
     }
 
     void banksSurviveARestartWithAStateFolder()
@@ -129,14 +148,16 @@ private slots:
         const QString path = WriteFile(dir.filePath(QStringLiteral("KEEP.PRG")), QByteArray(700, 'k'));
         {
             SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--state"), state});
-            QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
-                                                      QStringLiteral("16"), path})
+            QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+                                                      QStringLiteral("--bank"), QStringLiteral("16"), path})
                          .exitCode,
                      0);
         }
         SignProcess again({QStringLiteral("--pty"), QStringLiteral("--state"), state});
-        const CliRun list = RunCli(again.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
-        QVERIFY2(list.out.split(QLatin1Char('\n'))[16].contains(QStringLiteral("KEEP.PRG")), qPrintable(list.out));
+        const CliRun list =
+            RunCli(again.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
+        QVERIFY2(list.out.split(QLatin1Char('\n'))[16].contains(QStringLiteral("KEEP.PRG")),
+                 qPrintable(list.out));
     }
 };
 

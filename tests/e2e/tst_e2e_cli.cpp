@@ -82,9 +82,12 @@ QList<IdentifyCase> IdentifyCases()
 {
     return {
         {{QStringLiteral("identify")}, QStringLiteral("KzPower V1.09")},
-        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("18")}, QStringLiteral("KzPower V1.09")},
-        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("3")}, QStringLiteral("KzCpu V2.05")},
-        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--module"), QStringLiteral("6")},
+        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("18")},
+         QStringLiteral("KzPower V1.09")},
+        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("3")},
+         QStringLiteral("KzCpu V2.05")},
+        {{QStringLiteral("identify"), QStringLiteral("--address"), QStringLiteral("1"),
+          QStringLiteral("--module"), QStringLiteral("6")},
          QStringLiteral("GMX210 V1.03")},
     };
 }
@@ -118,27 +121,50 @@ QList<FaultCase> FaultCases()
 {
     const QStringList clockRead{QStringLiteral("clock"), QStringLiteral("read")};
     return {
-        {QStringLiteral("silent unit"), {QStringLiteral("--silent"), QStringLiteral("17")}, clockRead, 4,
+        {QStringLiteral("silent unit"),
+         {QStringLiteral("--silent"), QStringLiteral("17")},
+         clockRead,
+         4,
          QStringLiteral("not answering, please check the connection. (error 10: no unit answered in time")},
-        {QStringLiteral("every answer lost"), {QStringLiteral("--drop"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7")},
-         {QStringLiteral("status")}, 4, QStringLiteral("(error 10: no unit answered in time")},
-        {QStringLiteral("corrupted check"), {QStringLiteral("--corrupt")}, clockRead, 4,
-         QStringLiteral("Communication error (error 30: an answer came, but not the one the request expects")},
-        {QStringLiteral("trickled answer"), {QStringLiteral("--trickle"), QStringLiteral("1000")}, clockRead, 4,
-         QStringLiteral("Communication error (error 30: an answer came")},
-        {QStringLiteral("connection closed"), {QStringLiteral("--close-after"), QStringLiteral("2")},
-         {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"), QStringLiteral("2"), QStringLiteral("DATA")}, 4,
+        {QStringLiteral("every answer lost"),
+         {QStringLiteral("--drop"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7")},
+         {QStringLiteral("status")},
+         4,
          QStringLiteral("(error 10: no unit answered in time")},
-        {QStringLiteral("silent banks"), {QStringLiteral("--silent"), QStringLiteral("bank")},
-         {QStringLiteral("bank"), QStringLiteral("erase"), QStringLiteral("--bank"), QStringLiteral("2")}, 4,
-         QStringLiteral("Error during cancellation (error 43: the graphic display did not accept the new file")},
+        {QStringLiteral("corrupted check"),
+         {QStringLiteral("--corrupt")},
+         clockRead,
+         4,
+         QStringLiteral(
+             "Communication error (error 30: an answer came, but not the one the request expects")},
+        {QStringLiteral("trickled answer"),
+         {QStringLiteral("--trickle"), QStringLiteral("1000")},
+         clockRead,
+         4,
+         QStringLiteral("Communication error (error 30: an answer came")},
+        {QStringLiteral("connection closed"),
+         {QStringLiteral("--close-after"), QStringLiteral("2")},
+         {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"), QStringLiteral("2"),
+          QStringLiteral("DATA")},
+         4,
+         QStringLiteral("(error 10: no unit answered in time")},
+        {QStringLiteral("silent banks"),
+         {QStringLiteral("--silent"), QStringLiteral("bank")},
+         {QStringLiteral("bank"), QStringLiteral("erase"), QStringLiteral("--bank"), QStringLiteral("2")},
+         4,
+         QStringLiteral(
+             "Error during cancellation (error 43: the graphic display did not accept the new file")},
         // The reading and the stepped test that do not start because the sign is silent: no
         // answer, not a link that cannot be opened.
-        {QStringLiteral("silent clock watch"), {QStringLiteral("--silent"), QStringLiteral("17")},
-         {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1")}, 4,
+        {QStringLiteral("silent clock watch"),
+         {QStringLiteral("--silent"), QStringLiteral("17")},
+         {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1")},
+         4,
          QStringLiteral("Communication error")},
-        {QStringLiteral("silent stepped test"), {QStringLiteral("--silent"), QStringLiteral("17")},
-         {QStringLiteral("test"), QStringLiteral("rows"), QStringLiteral("--steps"), QStringLiteral("1")}, 4,
+        {QStringLiteral("silent stepped test"),
+         {QStringLiteral("--silent"), QStringLiteral("17")},
+         {QStringLiteral("test"), QStringLiteral("rows"), QStringLiteral("--steps"), QStringLiteral("1")},
+         4,
          QStringLiteral("Communication error")},
     };
 }
@@ -154,15 +180,23 @@ QList<LinkFailureCase> LinkFailureCases()
     const QStringList missing{QStringLiteral("--serial"), QStringLiteral("MISSING")};
     const QString noPort = QStringLiteral("Check serial port: MISSING does not exist");
     return {
-        {QStringLiteral("status over the serial line"), missing + QStringList{QStringLiteral("status")}, noPort},
-        {QStringLiteral("status over the LAN"), {QStringLiteral("--lan"), QStringLiteral("127.0.0.1:1"), QStringLiteral("status")},
-         QStringLiteral("It's not possible to open connection")},
-        {QStringLiteral("clock watch"), missing + QStringList{QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1")},
+        {QStringLiteral("status over the serial line"), missing + QStringList{QStringLiteral("status")},
          noPort},
-        {QStringLiteral("test rows"), missing + QStringList{QStringLiteral("test"), QStringLiteral("rows"), QStringLiteral("--steps"), QStringLiteral("1")},
+        {QStringLiteral("status over the LAN"),
+         {QStringLiteral("--lan"), QStringLiteral("127.0.0.1:1"), QStringLiteral("status")},
+         QStringLiteral("It's not possible to open connection")},
+        {QStringLiteral("clock watch"),
+         missing + QStringList{QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"),
+                               QStringLiteral("1")},
+         noPort},
+        {QStringLiteral("test rows"),
+         missing + QStringList{QStringLiteral("test"), QStringLiteral("rows"), QStringLiteral("--steps"),
+                               QStringLiteral("1")},
          noPort},
         {QStringLiteral("test columns"),
-         missing + QStringList{QStringLiteral("test"), QStringLiteral("columns"), QStringLiteral("--steps"), QStringLiteral("1")}, noPort},
+         missing + QStringList{QStringLiteral("test"), QStringLiteral("columns"), QStringLiteral("--steps"),
+                               QStringLiteral("1")},
+         noPort},
     };
 }
 
@@ -208,12 +242,16 @@ private:
 
     void startFaults()
     {
-        const QStringList fast{QStringLiteral("--timeout"), QStringLiteral("300"), QStringLiteral("--retries"), QStringLiteral("1")};
+        const QStringList fast{QStringLiteral("--timeout"), QStringLiteral("300"),
+                               QStringLiteral("--retries"), QStringLiteral("1")};
         for (const FaultCase& fault : FaultCases()) {
             StartedCase& c = start(QStringLiteral("faultsGiveTheirErrorCodes"), fault.name);
-            SignProcess& sign = c.sign(QStringList{QStringLiteral("--lan"), QStringLiteral("0")} + fault.faults);
+            SignProcess& sign =
+                c.sign(QStringList{QStringLiteral("--lan"), QStringLiteral("0")} + fault.faults);
             QStringList command = fault.command;
-            command.replaceInStrings(QStringLiteral("DATA"), WriteFile(c.dir.filePath(QStringLiteral("data.bin")), QByteArray(1000, 'd')));
+            command.replaceInStrings(
+                QStringLiteral("DATA"),
+                WriteFile(c.dir.filePath(QStringLiteral("data.bin")), QByteArray(1000, 'd')));
             c.run({fast + Args(sign, command)});
         }
     }
@@ -221,14 +259,15 @@ private:
     void startIdentify(const QString& endpoint)
     {
         StartedCase& c = start(QStringLiteral("identifyEveryUnitKind"), EndpointRow(endpoint));
-        SignProcess& sign = c.sign({endpoint, QStringLiteral("--power"), QStringLiteral("2"), QStringLiteral("--displays"),
-                                    QStringLiteral("3"), QStringLiteral("--display-version"), QStringLiteral("2.05")});
+        SignProcess& sign =
+            c.sign({endpoint, QStringLiteral("--power"), QStringLiteral("2"), QStringLiteral("--displays"),
+                    QStringLiteral("3"), QStringLiteral("--display-version"), QStringLiteral("2.05")});
         QList<QStringList> commands;
         for (const IdentifyCase& identify : IdentifyCases())
             commands.append(identify.command);
         // Nothing is at 4; one try shows it.
-        commands.append({QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("identify"), QStringLiteral("--address"),
-                         QStringLiteral("4")});
+        commands.append({QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("identify"),
+                         QStringLiteral("--address"), QStringLiteral("4")});
         c.runEach(sign, commands);
     }
 
@@ -240,16 +279,20 @@ private:
         SignProcess& given = c.sign({endpoint});
         const QStringList read{QStringLiteral("clock"), QStringLiteral("read")};
         c.run({Args(now, {QStringLiteral("clock"), QStringLiteral("set")}), Args(now, read)});
-        c.run({Args(given, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"), QStringLiteral("2031-07-14 10:20:30")}),
+        c.run({Args(given, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
+                            QStringLiteral("2031-07-14 10:20:30")}),
                Args(given, read)});
     }
 
     void startClockWatch()
     {
         StartedCase& c = start(QStringLiteral("clockWatchReadsEverySecond"));
-        SignProcess& sign = c.sign({QStringLiteral("--pty"), QStringLiteral("--temperature"), QStringLiteral("-3")});
-        c.run({Args(sign, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"), QStringLiteral("2026-12-05 14:03:09")}),
-               Args(sign, {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("5")})});
+        SignProcess& sign =
+            c.sign({QStringLiteral("--pty"), QStringLiteral("--temperature"), QStringLiteral("-3")});
+        c.run({Args(sign, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
+                           QStringLiteral("2026-12-05 14:03:09")}),
+               Args(sign, {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"),
+                           QStringLiteral("5")})});
     }
 
     void startProductionTest()
@@ -265,7 +308,8 @@ private:
     {
         StartedCase& c = start(QStringLiteral("configurationSendThenReadBack"), EndpointRow(endpoint));
         SignProcess& sign = c.sign({endpoint});
-        c.run({Args(sign, {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"), SampleConfigurationHex()}),
+        c.run({Args(sign, {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"),
+                           SampleConfigurationHex()}),
                Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--hex")}),
                Args(sign, {QStringLiteral("config"), QStringLiteral("read")})});
     }
@@ -276,17 +320,22 @@ private:
         SignProcess& sign = c.sign({endpoint, QStringLiteral("--show")});
         // Two memory blocks, the second only partly filled.
         const QString image = WriteFile(c.dir.filePath(QStringLiteral("image.bin")), QByteArray(200, '\x55'));
-        c.runEach(sign, {{QStringLiteral("text"), QStringLiteral("--line"), QStringLiteral("6"), QStringLiteral("Grüße")},
-                         {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"), QStringLiteral("0"), image}});
+        c.runEach(sign, {{QStringLiteral("text"), QStringLiteral("--line"), QStringLiteral("6"),
+                          QStringLiteral("Grüße")},
+                         {QStringLiteral("memory"), QStringLiteral("write"), QStringLiteral("--area"),
+                          QStringLiteral("0"), image}});
     }
 
     void startUnitRequests()
     {
         StartedCase& c = start(QStringLiteral("unitRequests"));
-        SignProcess& unit = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"), QStringLiteral("/dev/null")});
+        SignProcess& unit =
+            c.sign({QStringLiteral("--pty"), QStringLiteral("--log"), QStringLiteral("/dev/null")});
         // Hold and release each pause for seconds after asking: they go to signs of their own.
-        SignProcess& hold = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"), c.dir.filePath(QStringLiteral("hold.log"))});
-        SignProcess& release = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"), c.dir.filePath(QStringLiteral("release.log"))});
+        SignProcess& hold = c.sign(
+            {QStringLiteral("--pty"), QStringLiteral("--log"), c.dir.filePath(QStringLiteral("hold.log"))});
+        SignProcess& release = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"),
+                                       c.dir.filePath(QStringLiteral("release.log"))});
         c.run({Args(unit, {QStringLiteral("setup"), QStringLiteral("write"), QStringLiteral("77")}),
                Args(unit, {QStringLiteral("setup"), QStringLiteral("read")}),
                Args(unit, {QStringLiteral("test"), QStringLiteral("4"), QStringLiteral("10")})});
@@ -299,7 +348,8 @@ private:
         for (const LinkFailureCase& failure : LinkFailureCases()) {
             StartedCase& c = start(QStringLiteral("linkThatCannotBeOpened"), failure.name);
             QStringList command = failure.command;
-            command.replaceInStrings(QStringLiteral("MISSING"), c.dir.filePath(QStringLiteral("missing-port")));
+            command.replaceInStrings(QStringLiteral("MISSING"),
+                                     c.dir.filePath(QStringLiteral("missing-port")));
             c.run({command});
         }
     }
@@ -312,7 +362,9 @@ private:
         if (endpoint.size() != 2)
             return; // the test finds the sign not started
         WriteFile(c.dir.filePath(QStringLiteral("lumetra.ini")),
-                  QStringLiteral("[Communication]\r\nType=1\r\nCom=1\r\nIpAddress=%1\r\nPort=%2\r\n").arg(endpoint[0], endpoint[1]).toLatin1());
+                  QStringLiteral("[Communication]\r\nType=1\r\nCom=1\r\nIpAddress=%1\r\nPort=%2\r\n")
+                      .arg(endpoint[0], endpoint[1])
+                      .toLatin1());
         c.run({{QStringLiteral("--data-dir"), c.dir.path(), QStringLiteral("identify")}});
     }
 
@@ -352,7 +404,8 @@ private slots:
         QVERIFY(sign.started());
         QTemporaryDir dir;
         const QString vis = dir.filePath(QStringLiteral("sign.vis"));
-        const CliRun read = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--out"), vis}));
+        const CliRun read = RunCli(
+            Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--out"), vis}));
         QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
         QFile file(vis);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -369,14 +422,16 @@ private slots:
         file.close();
         const CliRun repeated = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
         QCOMPARE(repeated.exitCode, 2);
-        QCOMPARE(repeated.err, QStringLiteral("Some lines are repeated. It's not possible to send configuration.\n"));
+        QCOMPARE(repeated.err,
+                 QStringLiteral("Some lines are repeated. It's not possible to send configuration.\n"));
 
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(text).replace("Line_0_23=12", "Line_0_23=-1"));
         file.close();
         const CliRun undefined = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
         QCOMPARE(undefined.exitCode, 2);
-        QCOMPARE(undefined.err, QStringLiteral("Some lines are not defined. It's not possible to send configuration.\n"));
+        QCOMPARE(undefined.err,
+                 QStringLiteral("Some lines are not defined. It's not possible to send configuration.\n"));
 
         // Files that are not configurations, or that were cut short, are refused before anything
         // is sent: the sign keeps the layout it had.
@@ -384,17 +439,22 @@ private slots:
         const struct {
             QByteArray content;
             QString message;
-        } refused[] = {{QByteArray(), QStringLiteral("%1 is not a configuration file").arg(garbage)},
-                       {QByteArray("Call Marco about the sign\nin hall B\n"), QStringLiteral("%1 is not a configuration file").arg(garbage)},
-                       {text.left(text.indexOf("Line_0_12")),
-                        QStringLiteral("%1 has values missing or out of range (missing Dim_0_1, Line_0_12, Line_0_13, Dim_0_2, "
-                                       "Line_0_20, Line_0_21, Line_0_22, Line_0_23): nothing was sent.").arg(garbage)}};
+        } refused[] = {
+            {QByteArray(), QStringLiteral("%1 is not a configuration file").arg(garbage)},
+            {QByteArray("Call Marco about the sign\nin hall B\n"),
+             QStringLiteral("%1 is not a configuration file").arg(garbage)},
+            {text.left(text.indexOf("Line_0_12")),
+             QStringLiteral(
+                 "%1 has values missing or out of range (missing Dim_0_1, Line_0_12, Line_0_13, Dim_0_2, "
+                 "Line_0_20, Line_0_21, Line_0_22, Line_0_23): nothing was sent.")
+                 .arg(garbage)}};
         for (const auto& r : refused) {
             QFile bad(garbage);
             QVERIFY(bad.open(QIODevice::WriteOnly));
             bad.write(r.content);
             bad.close();
-            const CliRun run = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), garbage}));
+            const CliRun run =
+                RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), garbage}));
             QCOMPARE(run.exitCode, 2);
             QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + r.message + QLatin1Char('\n'));
         }
@@ -406,35 +466,44 @@ private slots:
     {
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--silent"), QStringLiteral("17")});
         QVERIFY(sign.started());
-        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"), QStringLiteral("200"),
-                                   QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("config"), QStringLiteral("read")});
+        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"),
+                                   QStringLiteral("200"), QStringLiteral("--retries"), QStringLiteral("1"),
+                                   QStringLiteral("config"), QStringLiteral("read")});
         QCOMPARE(run.exitCode, 4);
-        QCOMPARE(run.err, QStringLiteral("The display is not answering, please check the connection. (error 10: no unit "
-                                         "answered in time: check that the sign is switched on, the cable or the network, "
-                                         "and the unit's address)\n"));
+        QCOMPARE(
+            run.err,
+            QStringLiteral("The display is not answering, please check the connection. (error 10: no unit "
+                           "answered in time: check that the sign is switched on, the cable or the network, "
+                           "and the unit's address)\n"));
     }
 
     void textPageReachesEveryCell()
     {
-        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--show"), QStringLiteral("--temperature"), QStringLiteral("24"),
-                          QStringLiteral("--humidity"), QStringLiteral("99")});
+        SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--show"), QStringLiteral("--temperature"),
+                          QStringLiteral("24"), QStringLiteral("--humidity"), QStringLiteral("99")});
         QVERIFY(sign.started());
         QTemporaryDir dir;
         // A 2 x 1 sign, its second display of double height.
-        const QString vis = WriteFile(dir.filePath(QStringLiteral("sign.vis")),
-                                      "[Display]\r\nX=1\r\nY=2\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\nLine_0_03=4\r\n"
-                                      "Dim_0_0=1\r\nLine_0_10=5\r\nDim_0_1=2\r\n");
+        const QString vis = WriteFile(
+            dir.filePath(QStringLiteral("sign.vis")),
+            "[Display]\r\nX=1\r\nY=2\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\nLine_0_03=4\r\n"
+            "Dim_0_0=1\r\nLine_0_10=5\r\nDim_0_1=2\r\n");
         QCOMPARE(RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis})).exitCode, 0);
 
         const QString page = WriteFile(dir.filePath(QStringLiteral("page.txt")),
-                                       "\xA7L0_0_0=Hall\xE9\r\n\xA7L0_0_1=\xA7OE\r\n\xA7L0_0_2=\xA7" "B\xA7OH\r\n\xA7L0_0_3=GO   \r\n"
+                                       "\xA7L0_0_0=Hall\xE9\r\n\xA7L0_0_1=\xA7OE\r\n\xA7L0_0_2=\xA7"
+                                       "B\xA7OH\r\n\xA7L0_0_3=GO   \r\n"
                                        "\xA7L1_0_0=\xA7OR\x80km/h");
-        const CliRun sent = RunCli(Args(sign, {QStringLiteral("text"), QStringLiteral("--page"), page, QStringLiteral("--config"), vis}));
+        const CliRun sent = RunCli(Args(
+            sign, {QStringLiteral("text"), QStringLiteral("--page"), page, QStringLiteral("--config"), vis}));
         QVERIFY2(sent.exitCode == 0, qPrintable(Describe(sent)));
         // Each cell shows the text of its line, the sign's own fields filled in.
-        QVERIFY2(sign.waitForOutput(QStringLiteral("display 1 (row 1, column 1)\n  |Hall\u00E9   | +24\u00B0C  |\n  | RH99%  |GO      |")),
+        QVERIFY2(sign.waitForOutput(QStringLiteral(
+                     "display 1 (row 1, column 1)\n  |Hall\u00E9   | +24\u00B0C  |\n  | RH99%  |GO      |")),
                  qPrintable(sign.output()));
-        QVERIFY2(sign.waitForOutput(QStringLiteral("display 2 (row 1, column 2), double height\n  |  51km/h|\n")), qPrintable(sign.output()));
+        QVERIFY2(
+            sign.waitForOutput(QStringLiteral("display 2 (row 1, column 2), double height\n  |  51km/h|\n")),
+            qPrintable(sign.output()));
     }
 
     void bankOpenAnswers()
@@ -442,18 +511,26 @@ private slots:
         QTemporaryDir dir;
         const QString path = WriteFile(dir.filePath(QStringLiteral("SHOW.PRG")), QByteArray(1000, 'p'));
 
-        SignProcess refusing({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("refuse")});
-        const CliRun refused = RunCli(Args(refusing, {QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"), QStringLiteral("2"), path}));
+        SignProcess refusing(
+            {QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("refuse")});
+        const CliRun refused = RunCli(Args(refusing, {QStringLiteral("bank"), QStringLiteral("write"),
+                                                      QStringLiteral("--bank"), QStringLiteral("2"), path}));
         QCOMPARE(refused.exitCode, 4);
-        QVERIFY2(refused.err.contains(QStringLiteral("(error 43: the graphic display did not accept the new file")), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(
+                     QStringLiteral("(error 43: the graphic display did not accept the new file")),
+                 qPrintable(refused.err));
 
         // "Nothing to store": the sign declines the file, so no block is sent and the bank does not
         // hold it; the write is no success.
-        SignProcess content({QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("nothing"), QStringLiteral("--log"),
+        SignProcess content({QStringLiteral("--pty"), QStringLiteral("--open-answer"),
+                             QStringLiteral("nothing"), QStringLiteral("--log"),
                              dir.filePath(QStringLiteral("wire.log"))});
-        const CliRun declined = RunCli(Args(content, {QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"), QStringLiteral("2"), path}));
+        const CliRun declined = RunCli(Args(content, {QStringLiteral("bank"), QStringLiteral("write"),
+                                                      QStringLiteral("--bank"), QStringLiteral("2"), path}));
         QCOMPARE(declined.exitCode, 4);
-        QCOMPARE(declined.err, QStringLiteral("The sign answered that it had nothing to store (0x11): %1 was not stored\n").arg(path));
+        QCOMPARE(declined.err,
+                 QStringLiteral("The sign answered that it had nothing to store (0x11): %1 was not stored\n")
+                     .arg(path));
         QFile log(dir.filePath(QStringLiteral("wire.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString wire = QString::fromUtf8(log.readAll());
@@ -464,14 +541,20 @@ private slots:
     void usageErrors()
     {
         QCOMPARE(RunCli({QStringLiteral("frobnicate")}).exitCode, 2);
-        QCOMPARE(RunCli({QStringLiteral("--lan"), QStringLiteral("nowhere"), QStringLiteral("status")}).exitCode, 2);
+        QCOMPARE(
+            RunCli({QStringLiteral("--lan"), QStringLiteral("nowhere"), QStringLiteral("status")}).exitCode,
+            2);
         // A port that is no port of this system is refused by name before anything is opened.
-        for (const QString& port : {QStringLiteral("-1"), QStringLiteral("301"), QStringLiteral("1000"), QStringLiteral("COM1")}) {
-            const CliRun run = RunCli({QStringLiteral("--serial"), port, QStringLiteral("clock"), QStringLiteral("read")});
+        for (const QString& port :
+             {QStringLiteral("-1"), QStringLiteral("301"), QStringLiteral("1000"), QStringLiteral("COM1")}) {
+            const CliRun run =
+                RunCli({QStringLiteral("--serial"), port, QStringLiteral("clock"), QStringLiteral("read")});
             QCOMPARE(run.exitCode, 2);
-            QVERIFY2(run.err.startsWith(QStringLiteral("lumetra-cli: \"%1\" is not a serial port").arg(port)), qPrintable(run.err));
+            QVERIFY2(run.err.startsWith(QStringLiteral("lumetra-cli: \"%1\" is not a serial port").arg(port)),
+                     qPrintable(run.err));
         }
-        const CliRun wide = RunCli({QStringLiteral("--lan"), QStringLiteral("127.0.0.1:70000"), QStringLiteral("status")});
+        const CliRun wide =
+            RunCli({QStringLiteral("--lan"), QStringLiteral("127.0.0.1:70000"), QStringLiteral("status")});
         QCOMPARE(wide.exitCode, 2);
         QCOMPARE(wide.err, QStringLiteral("lumetra-cli: \"70000\" is not a TCP port (1-65535)\n"));
         const CliRun help = RunCli({QStringLiteral("bank"), QStringLiteral("--help")});
@@ -484,42 +567,59 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("test 3 without its value") << QStringList{"test", "3"} << "test 3 takes its VALUE 0..15 (the LED row less one)";
-        QTest::newRow("a row the displays have not") << QStringList{"test", "3", "16"}
-                                                     << "test 3 takes its VALUE 0..15 (the LED row less one)";
-        QTest::newRow("a column the displays have not") << QStringList{"test", "4", "96"}
-                                                        << "test 4 takes its VALUE 0..95 (the LED column less one)";
-        QTest::newRow("a value where the test takes none") << QStringList{"test", "1", "5"} << "test 1 takes no VALUE";
-        QTest::newRow("a kind that is none") << QStringList{"test", "5"} << "test takes KIND 0..4, rows, columns or production";
-        QTest::newRow("an LED module behind a power box") << QStringList{"identify", "--address", "17", "--module", "2"}
-                                                          << "--module needs --address 1..10 (a display): LED modules sit behind the displays";
-        QTest::newRow("an area that is none") << QStringList{"memory", "write", "--area", "9", "/etc/hostname"}
-                                              << "--area takes a whole number from 0 to 7";
-        QTest::newRow("no tries") << QStringList{"--retries", "0", "clock", "read"} << "--retries takes a whole number from 1 to 100";
-        QTest::newRow("a day February has not") << QStringList{"clock", "set", "--at", "2024-02-30 10:00:00"}
-                                                << "--at 2024-02-30 10:00:00: the day 30 is not a day of 2024-02";
+        QTest::newRow("test 3 without its value")
+            << QStringList{"test", "3"} << "test 3 takes its VALUE 0..15 (the LED row less one)";
+        QTest::newRow("a row the displays have not")
+            << QStringList{"test", "3", "16"} << "test 3 takes its VALUE 0..15 (the LED row less one)";
+        QTest::newRow("a column the displays have not")
+            << QStringList{"test", "4", "96"} << "test 4 takes its VALUE 0..95 (the LED column less one)";
+        QTest::newRow("a value where the test takes none")
+            << QStringList{"test", "1", "5"} << "test 1 takes no VALUE";
+        QTest::newRow("a kind that is none")
+            << QStringList{"test", "5"} << "test takes KIND 0..4, rows, columns or production";
+        QTest::newRow("an LED module behind a power box")
+            << QStringList{"identify", "--address", "17", "--module", "2"}
+            << "--module needs --address 1..10 (a display): LED modules sit behind the displays";
+        QTest::newRow("an area that is none")
+            << QStringList{"memory", "write", "--area", "9", "/etc/hostname"}
+            << "--area takes a whole number from 0 to 7";
+        QTest::newRow("no tries") << QStringList{"--retries", "0", "clock", "read"}
+                                  << "--retries takes a whole number from 1 to 100";
+        QTest::newRow("a day February has not")
+            << QStringList{"clock", "set", "--at", "2024-02-30 10:00:00"}
+            << "--at 2024-02-30 10:00:00: the day 30 is not a day of 2024-02";
         QTest::newRow("month 13") << QStringList{"clock", "set", "--at", "2024-13-01 10:00:00"}
                                   << "--at 2024-13-01 10:00:00: the month 13 is not within 1..12";
         QTest::newRow("hour 25") << QStringList{"clock", "set", "--at", "2024-01-01 25:00:00"}
                                  << "--at 2024-01-01 25:00:00: the hour 25 is not within 0..23";
-        QTest::newRow("an address no unit has") << QStringList{"identify", "--address", "99"}
-                                                << "--address takes 1..10 (a display) or 17..20 (a power box)";
-        QTest::newRow("every unit asked for one identity") << QStringList{"identify", "--address", "-1"}
-                                                           << "--address takes 1..10 (a display) or 17..20 (a power box)";
-        QTest::newRow("a test at an address no unit has") << QStringList{"test", "1", "--address", "32"}
-                                                          << "--address takes 1..10 (a display) or 17..20 (a power box)";
-        QTest::newRow("the status of a display") << QStringList{"status", "--address", "3"} << "--address takes 17..20 (a power box)";
-        QTest::newRow("the setup of a display") << QStringList{"setup", "read", "--address", "3"}
-                                                << "--address takes 17..20 (a power box)";
-        const QString lines = "--line takes 1..40 (a display cell's line), 96 (every unit's brightness level and scroll "
-                              "speed), 128..137 (a scrolling row), 144 (the text units' clear and scroll stop) or 160 "
-                              "(the graphic units' clear)";
+        QTest::newRow("an address no unit has")
+            << QStringList{"identify", "--address", "99"}
+            << "--address takes 1..10 (a display) or 17..20 (a power box)";
+        QTest::newRow("every unit asked for one identity")
+            << QStringList{"identify", "--address", "-1"}
+            << "--address takes 1..10 (a display) or 17..20 (a power box)";
+        QTest::newRow("a test at an address no unit has")
+            << QStringList{"test", "1", "--address", "32"}
+            << "--address takes 1..10 (a display) or 17..20 (a power box)";
+        QTest::newRow("the status of a display")
+            << QStringList{"status", "--address", "3"} << "--address takes 17..20 (a power box)";
+        QTest::newRow("the setup of a display")
+            << QStringList{"setup", "read", "--address", "3"} << "--address takes 17..20 (a power box)";
+        const QString lines =
+            "--line takes 1..40 (a display cell's line), 96 (every unit's brightness level and scroll "
+            "speed), 128..137 (a scrolling row), 144 (the text units' clear and scroll stop) or 160 "
+            "(the graphic units' clear)";
         QTest::newRow("line 0") << QStringList{"text", "--line", "0", "HELLO"} << lines;
-        QTest::newRow("a line past the cells' lines") << QStringList{"text", "--line", "41", "HELLO"} << lines;
-        QTest::newRow("a line past the scrolling rows") << QStringList{"text", "--line", "200", "HELLO"} << lines;
-        QTest::newRow("no reading") << QStringList{"clock", "watch", "--count", "0"} << "--count takes a whole number from 1 to 1000000";
-        QTest::newRow("no row") << QStringList{"test", "rows", "--steps", "0"} << "--steps takes a whole number from 1 to 1000000";
-        QTest::newRow("no column") << QStringList{"test", "columns", "--steps", "0"} << "--steps takes a whole number from 1 to 1000000";
+        QTest::newRow("a line past the cells' lines")
+            << QStringList{"text", "--line", "41", "HELLO"} << lines;
+        QTest::newRow("a line past the scrolling rows")
+            << QStringList{"text", "--line", "200", "HELLO"} << lines;
+        QTest::newRow("no reading") << QStringList{"clock", "watch", "--count", "0"}
+                                    << "--count takes a whole number from 1 to 1000000";
+        QTest::newRow("no row") << QStringList{"test", "rows", "--steps", "0"}
+                                << "--steps takes a whole number from 1 to 1000000";
+        QTest::newRow("no column") << QStringList{"test", "columns", "--steps", "0"}
+                                   << "--steps takes a whole number from 1 to 1000000";
         QTest::newRow("a text height the level line cannot carry")
             << QStringList{"brightness", "--level", "2", "--height", "2"} << "unexpected --height";
         QTest::newRow("a bank read into a folder that is not there")
@@ -531,7 +631,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         // Port 9 would refuse the connection: a slip must be caught before the link is tried.
-        const CliRun run = RunCli(QStringList{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:9")} + arguments);
+        const CliRun run =
+            RunCli(QStringList{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:9")} + arguments);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + message + QLatin1Char('\n'));
     }
@@ -546,15 +647,17 @@ private slots:
         file.close();
         const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), path});
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.err, QStringLiteral("lumetra-cli: %1 is not hex: \"zz 41\" at character 10\n").arg(path));
+        QCOMPARE(run.err,
+                 QStringLiteral("lumetra-cli: %1 is not hex: \"zz 41\" at character 10\n").arg(path));
     }
 
     void bankListOfASignThatDoesNotAnswer()
     {
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--silent"), QStringLiteral("bank")});
         QVERIFY(sign.started());
-        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"), QStringLiteral("100"),
-                                   QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("bank"), QStringLiteral("list")});
+        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"),
+                                   QStringLiteral("100"), QStringLiteral("--retries"), QStringLiteral("1"),
+                                   QStringLiteral("bank"), QStringLiteral("list")});
         QCOMPARE(run.exitCode, 4);
         QVERIFY2(run.err.startsWith(QStringLiteral("The display is not answering")), qPrintable(run.err));
     }
@@ -569,7 +672,8 @@ private slots:
     void decodeReadsHexFromAFile()
     {
         QTemporaryDir dir;
-        const QString capture = WriteFile(dir.filePath(QStringLiteral("capture.hex")), "04 04 91 02 4F 52 03 8D\n04 04 91 47 45 00 01 F0 17\n06");
+        const QString capture = WriteFile(dir.filePath(QStringLiteral("capture.hex")),
+                                          "04 04 91 02 4F 52 03 8D\n04 04 91 47 45 00 01 F0 17\n06");
         const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), capture});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("B to 17: \"OR\" check ok\nD to 17: GE area 0 CHECK WRONG\nACK\n"));
@@ -581,13 +685,18 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said"); // the output or the message, FILE and OUT standing for the paths
-        QTest::newRow("power box, S1") << "KzPower V1.10.s1x" << "power" << 0
-                                       << "OUT: 12900 bytes, addresses 0x0000..0x3263; holds \"KzPower\"\n";
-        QTest::newRow("LED modules, in their window") << "GMX210 V2.07.s19" << "led" << 0
-                                                      << "OUT: 13824 bytes, addresses 0xC200..0xF7FF; holds \"GMX210\"\n";
-        QTest::newRow("S3 records where LED modules take S1") << "KzCpu V1.20.s1x" << "led" << 2
-                                                              << "lumetra-cli: FILE line 2: an S3 record, where this image takes S1 records only\n";
-        QTest::newRow("a kind that is none") << "KzCpu V1.20.s1x" << "gmx" << 2 << "lumetra-cli: --kind takes power, cpu or led\n";
+        QTest::newRow("power box, S1")
+            << "KzPower V1.10.s1x"
+            << "power" << 0 << "OUT: 12900 bytes, addresses 0x0000..0x3263; holds \"KzPower\"\n";
+        QTest::newRow("LED modules, in their window")
+            << "GMX210 V2.07.s19"
+            << "led" << 0 << "OUT: 13824 bytes, addresses 0xC200..0xF7FF; holds \"GMX210\"\n";
+        QTest::newRow("S3 records where LED modules take S1")
+            << "KzCpu V1.20.s1x"
+            << "led" << 2
+            << "lumetra-cli: FILE line 2: an S3 record, where this image takes S1 records only\n";
+        QTest::newRow("a kind that is none") << "KzCpu V1.20.s1x"
+                                             << "gmx" << 2 << "lumetra-cli: --kind takes power, cpu or led\n";
     }
 
     void firmwareImage()
@@ -599,8 +708,8 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("image.bin"));
         const QString path = QDir(QStringLiteral(LUMETRA_FIRMWARE_DATA)).filePath(file);
-        const CliRun run = RunCli({QStringLiteral("firmware"), QStringLiteral("image"), path, QStringLiteral("--kind"), kind,
-                                   QStringLiteral("--out"), out});
+        const CliRun run = RunCli({QStringLiteral("firmware"), QStringLiteral("image"), path,
+                                   QStringLiteral("--kind"), kind, QStringLiteral("--out"), out});
         said.replace(QStringLiteral("FILE"), path).replace(QStringLiteral("OUT"), out);
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode != 0) {
@@ -610,7 +719,8 @@ private slots:
         }
         QCOMPARE(run.out, said);
         QFile image(out);
-        QFile expected(QDir(QStringLiteral(LUMETRA_FIRMWARE_DATA)).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".bin")));
+        QFile expected(QDir(QStringLiteral(LUMETRA_FIRMWARE_DATA))
+                           .filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".bin")));
         QVERIFY(image.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
         QVERIFY(image.readAll() == expected.readAll());
     }
@@ -634,11 +744,13 @@ private slots:
         const QList<IdentifyCase> cases = IdentifyCases();
         QCOMPARE(runs.size(), cases.size() + 1);
         for (qsizetype i = 0; i < cases.size(); ++i)
-            QVERIFY2(runs[i].exitCode == 0 && runs[i].out.startsWith(cases[i].starts), qPrintable(Describe(runs[i])));
+            QVERIFY2(runs[i].exitCode == 0 && runs[i].out.startsWith(cases[i].starts),
+                     qPrintable(Describe(runs[i])));
         const CliRun& absent = runs.back();
         QVERIFY2(absent.exitCode == 4, qPrintable(Describe(absent)));
-        QVERIFY2(absent.err.contains(QStringLiteral("The display is not answering, please check the connection. (error 10: no unit "
-                                                    "answered in time")),
+        QVERIFY2(absent.err.contains(QStringLiteral(
+                     "The display is not answering, please check the connection. (error 10: no unit "
+                     "answered in time")),
                  qPrintable(Describe(absent)));
     }
 
@@ -653,7 +765,8 @@ private slots:
         QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
         const CliRun& read = runs[1];
         QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
-        const QDateTime shown = QDateTime::fromString(read.out.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QDateTime shown =
+            QDateTime::fromString(read.out.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         QVERIFY2(shown.isValid(), qPrintable(read.out));
         QVERIFY2(qAbs(shown.secsTo(read.finished)) <= 2, qPrintable(read.out));
 
@@ -693,10 +806,12 @@ private slots:
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 2);
         QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
-        QVERIFY2(runs[0].out.contains(QStringLiteral("Checking date and time: ok\n")), qPrintable(runs[0].out));
+        QVERIFY2(runs[0].out.contains(QStringLiteral("Checking date and time: ok\n")),
+                 qPrintable(runs[0].out));
         QVERIFY(runs[0].out.endsWith(QStringLiteral("Ventola: not run\nOk\n")));
         QCOMPARE(runs[1].exitCode, 4);
-        QVERIFY2(runs[1].out.contains(QStringLiteral("State (flash and temperature): error (Flash error)\n")), qPrintable(runs[1].out));
+        QVERIFY2(runs[1].out.contains(QStringLiteral("State (flash and temperature): error (Flash error)\n")),
+                 qPrintable(runs[1].out));
         QVERIFY(runs[1].out.endsWith(QStringLiteral("Error !\n")));
     }
 
@@ -711,9 +826,13 @@ private slots:
         QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
         QCOMPARE(runs[1].out.trimmed(), SampleConfigurationHex());
         const QString shown = runs[2].out;
-        QVERIFY2(shown.contains(QStringLiteral("columns 3 rows 2 vertical 1 timing-mode 2")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("columns 3 rows 2 vertical 1 timing-mode 2")),
+                 qPrintable(shown));
         QVERIFY(shown.contains(QStringLiteral("display 6: dim 2 lines 20 19 18 17 timing 0 height 1")));
-        QCOMPARE(RunCli(Args(*c->signs[0], {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"), QStringLiteral("abc")})).exitCode, 2);
+        QCOMPARE(RunCli(Args(*c->signs[0], {QStringLiteral("config"), QStringLiteral("send"),
+                                            QStringLiteral("--hex"), QStringLiteral("abc")}))
+                     .exitCode,
+                 2);
     }
 
     void textLineAndMemoryShowOnTheSign_data() { endpoints_data(); }
@@ -794,7 +913,8 @@ private slots:
         QVERIFY2(c, "not started by initTestCase()");
         const CliRun run = c->results().value(0);
         QVERIFY2(run.exitCode == 3, qPrintable(Describe(run)));
-        QVERIFY2(run.err.startsWith(message.replace(QStringLiteral("MISSING"), c->dir.filePath(QStringLiteral("missing-port")))),
+        QVERIFY2(run.err.startsWith(message.replace(QStringLiteral("MISSING"),
+                                                    c->dir.filePath(QStringLiteral("missing-port")))),
                  qPrintable(Describe(run)));
     }
 
@@ -805,7 +925,8 @@ private slots:
         QVERIFY(c->signsStarted());
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 1);
-        QVERIFY2(runs[0].exitCode == 0 && runs[0].out.startsWith(QStringLiteral("KzPower")), qPrintable(Describe(runs[0])));
+        QVERIFY2(runs[0].exitCode == 0 && runs[0].out.startsWith(QStringLiteral("KzPower")),
+                 qPrintable(Describe(runs[0])));
     }
 };
 

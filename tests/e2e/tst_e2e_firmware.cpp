@@ -39,13 +39,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("missing") << "none.s1x" << "does not exist";
-        QTest::newRow("a folder") << "folder.s1x" << "is a folder";
-        QTest::newRow("a FIFO") << "fifo.s1x" << "is not a regular file";
-        QTest::newRow("a link to /dev/zero") << "zero.s1x" << "is not a regular file";
-        QTest::newRow("empty") << "empty.s1x" << "is empty";
-        QTest::newRow("random bytes") << "random.s1x" << "line 1:";
-        QTest::newRow("no display firmware") << "KzPower V1.10.s1x" << "is no KzCpu firmware";
+        QTest::newRow("missing") << "none.s1x"
+                                 << "does not exist";
+        QTest::newRow("a folder") << "folder.s1x"
+                                  << "is a folder";
+        QTest::newRow("a FIFO") << "fifo.s1x"
+                                << "is not a regular file";
+        QTest::newRow("a link to /dev/zero") << "zero.s1x"
+                                             << "is not a regular file";
+        QTest::newRow("empty") << "empty.s1x"
+                               << "is empty";
+        QTest::newRow("random bytes") << "random.s1x"
+                                      << "line 1:";
+        QTest::newRow("no display firmware") << "KzPower V1.10.s1x"
+                                             << "is no KzCpu firmware";
     }
 
     void whatIsNoFirmwareFileIsRefused()
@@ -59,14 +66,15 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), at.filePath(QStringLiteral("zero.s1x"))));
         WriteFile(at.filePath(QStringLiteral("empty.s1x")), {});
         WriteFile(at.filePath(QStringLiteral("random.s1x")), QByteArray::fromHex("8f3a00c1d27e55aa019b"));
-        QVERIFY(QFile::copy(Firmware + QStringLiteral("/KzPower V1.10.s1x"), at.filePath(QStringLiteral("KzPower V1.10.s1x"))));
+        QVERIFY(QFile::copy(Firmware + QStringLiteral("/KzPower V1.10.s1x"),
+                            at.filePath(QStringLiteral("KzPower V1.10.s1x"))));
         const QString path = at.filePath(name);
         const QString out = at.filePath(QStringLiteral("out.bin"));
         for (const QStringList& command :
-             {QStringList{QStringLiteral("firmware"), QStringLiteral("image"), path, QStringLiteral("--kind"), QStringLiteral("led"),
-                          QStringLiteral("--out"), out},
-              QStringList{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:9"), QStringLiteral("firmware"), QStringLiteral("update"),
-                          path, QStringLiteral("--kind"), QStringLiteral("cpu")}}) {
+             {QStringList{QStringLiteral("firmware"), QStringLiteral("image"), path, QStringLiteral("--kind"),
+                          QStringLiteral("led"), QStringLiteral("--out"), out},
+              QStringList{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:9"), QStringLiteral("firmware"),
+                          QStringLiteral("update"), path, QStringLiteral("--kind"), QStringLiteral("cpu")}}) {
             if (command.contains(QStringLiteral("image")) && name.startsWith(QLatin1String("KzPower")))
                 continue; // an image of any kind is made from any good file
             const CliRun run = RunCli(command, 10000);
@@ -95,10 +103,12 @@ private slots:
         QVERIFY(QFile::copy(CpuFile, source));
         QVERIFY(at.mkdir(QStringLiteral("sub")));
         QVERIFY(QFile::link(source, at.filePath(QStringLiteral("link.s1x"))));
-        QVERIFY(::link(QFile::encodeName(source).constData(), QFile::encodeName(at.filePath(QStringLiteral("hard.s1x"))).constData()) == 0);
+        QVERIFY(::link(QFile::encodeName(source).constData(),
+                       QFile::encodeName(at.filePath(QStringLiteral("hard.s1x"))).constData()) == 0);
         const QByteArray before = Contents(source);
-        const CliRun run = RunCli({QStringLiteral("firmware"), QStringLiteral("image"), source, QStringLiteral("--kind"),
-                                   QStringLiteral("cpu"), QStringLiteral("--out"), at.filePath(out)});
+        const CliRun run =
+            RunCli({QStringLiteral("firmware"), QStringLiteral("image"), source, QStringLiteral("--kind"),
+                    QStringLiteral("cpu"), QStringLiteral("--out"), at.filePath(out)});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(QStringLiteral("itself: nothing was written")), qPrintable(Describe(run)));
         QVERIFY(Contents(source) == before);

@@ -49,20 +49,23 @@ private slots:
         const QString cpuLog = dir.filePath(QStringLiteral("cpu.log"));
         const QString powerLog = dir.filePath(QStringLiteral("power.log"));
         // A display whose boot loader finds its check wrong stays in it.
-        auto cpuSign = std::make_unique<SignProcess>(
-            QStringList{QStringLiteral("--pty"), QStringLiteral("--bad-check"), QStringLiteral("2"), QStringLiteral("--log"), cpuLog});
-        auto powerSign = std::make_unique<SignProcess>(QStringList{QStringLiteral("--pty"), QStringLiteral("--power-version"),
-                                                                   QStringLiteral("1.05"), QStringLiteral("--log"), powerLog});
+        auto cpuSign =
+            std::make_unique<SignProcess>(QStringList{QStringLiteral("--pty"), QStringLiteral("--bad-check"),
+                                                      QStringLiteral("2"), QStringLiteral("--log"), cpuLog});
+        auto powerSign = std::make_unique<SignProcess>(
+            QStringList{QStringLiteral("--pty"), QStringLiteral("--power-version"), QStringLiteral("1.05"),
+                        QStringLiteral("--log"), powerLog});
         QVERIFY(cpuSign->started() && powerSign->started());
         // Side by side: each run spends most of its time in the units' pauses.
         CliSequence cpu({cpuSign->link() + QStringList{QStringLiteral("firmware"), QStringLiteral("update"),
-                                                      Firmware + QStringLiteral("/KzCpu V1.20.s1x"), QStringLiteral("--kind"),
-                                                      QStringLiteral("cpu")}},
+                                                       Firmware + QStringLiteral("/KzCpu V1.20.s1x"),
+                                                       QStringLiteral("--kind"), QStringLiteral("cpu")}},
                         180000);
-        CliSequence power({powerSign->link() + QStringList{QStringLiteral("firmware"), QStringLiteral("update"),
-                                                          Firmware + QStringLiteral("/KzPower V1.10.s1x"), QStringLiteral("--kind"),
-                                                          QStringLiteral("power")}},
-                          180000);
+        CliSequence power(
+            {powerSign->link() + QStringList{QStringLiteral("firmware"), QStringLiteral("update"),
+                                             Firmware + QStringLiteral("/KzPower V1.10.s1x"),
+                                             QStringLiteral("--kind"), QStringLiteral("power")}},
+            180000);
 
         const CliRun notTaken = cpu.results().first();
         const CliRun written = power.results().first();
@@ -71,14 +74,16 @@ private slots:
         powerSign.reset();
 
         QCOMPARE(notTaken.exitCode, 4);
-        QVERIFY2(notTaken.err.contains(QStringLiteral("KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)")),
+        QVERIFY2(notTaken.err.contains(QStringLiteral(
+                     "KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)")),
                  qPrintable(Describe(notTaken)));
         QCOMPARE(LastHold(cpuLog), QStringLiteral("H0"));
 
         QCOMPARE(written.exitCode, 0);
-        QVERIFY2(written.out.contains(QStringLiteral("KzPower V1.10.s1x (power, ")) &&
-                     written.out.contains(QStringLiteral("written into 1 power box: power box 1 \"KzPower V1.10")),
-                 qPrintable(Describe(written)));
+        QVERIFY2(
+            written.out.contains(QStringLiteral("KzPower V1.10.s1x (power, ")) &&
+                written.out.contains(QStringLiteral("written into 1 power box: power box 1 \"KzPower V1.10")),
+            qPrintable(Describe(written)));
         QCOMPARE(LastHold(powerLog), QStringLiteral("H0"));
     }
 };

@@ -41,7 +41,8 @@ config::SystemLayout ThreeByTwo()
     return layout;
 }
 
-const QByteArray Page = "\xA7L0_0_0=LUMETRA\r\n\xA7L1_0_0=BIG\r\n\xA7L2_0_1=\xA7O4\r\n\xA7L0_1_2=\xA7" "BBLINK 1\r\n"
+const QByteArray Page = "\xA7L0_0_0=LUMETRA\r\n\xA7L1_0_0=BIG\r\n\xA7L2_0_1=\xA7O4\r\n\xA7L0_1_2=\xA7"
+                        "BBLINK 1\r\n"
                         "\xA7L2_1_3=\xA7OB\r\n\xA7S131=\xA7H1\xA7TScroll";
 
 // Prompts fail the test: nothing here should have to tell the user anything.
@@ -55,7 +56,10 @@ public:
     }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
 };
 
 // The program's engines on the serial line of a simulated sign (the LAN's pauses would make the
@@ -92,12 +96,14 @@ private slots:
         SignProcess sign({"--pty", "--face", face});
         QVERIFY(sign.started());
         const QImage blank(face);
-        const CliRun five = RunCli({"--serial", sign.serial(), "test", "rows", "--from", "5", "--steps", "1", "--speed", "100"});
+        const CliRun five = RunCli(
+            {"--serial", sign.serial(), "test", "rows", "--from", "5", "--steps", "1", "--speed", "100"});
         QCOMPARE(five.out, QStringLiteral("row 5\n"));
         const QImage row5 = NextFace(face, blank);
         for (int y = 0; y < 16; ++y)
             QVERIFY(Lit(row5, 0, y) == (y == 4) && Lit(row5, 191, y) == (y == 4));
-        const CliRun round = RunCli({"--serial", sign.serial(), "test", "rows", "--from", "16", "--steps", "2", "--speed", "100"});
+        const CliRun round = RunCli(
+            {"--serial", sign.serial(), "test", "rows", "--from", "16", "--steps", "2", "--speed", "100"});
         QCOMPARE(round.out, QStringLiteral("row 16\nrow 1\n"));
         const QImage row1 = NextFace(face, row5);
         QVERIFY(Lit(row1, 50, 0) && !Lit(row1, 50, 15) && !Lit(row1, 50, 4));
@@ -110,7 +116,8 @@ private slots:
         const QString vis = dir.filePath("sign.vis");
         QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
         const QString out = dir.filePath("page.bmp");
-        const CliRun run = RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", out, "--at", "2026-12-13 21:07:45"});
+        const CliRun run = RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", out,
+                                   "--at", "2026-12-13 21:07:45"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QImage written;
         QString error;
@@ -138,7 +145,8 @@ private slots:
         QVERIFY(lit > 200);
 
         const QString png = dir.filePath("page.png");
-        QCOMPARE(RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", png}).exitCode, 0);
+        QCOMPARE(RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", png}).exitCode,
+                 0);
         QCOMPARE(QImage(png).size(), QSize(288 * 4, 32 * 4));
     }
 
@@ -146,13 +154,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("says");
-        QTest::newRow("a time that is no time") << QStringList{"PAGE", "--config", "VIS", "--out", "OUT", "--at", "2026-13-45 10:00:00"}
-                                                << "--at takes";
+        QTest::newRow("a time that is no time")
+            << QStringList{"PAGE", "--config", "VIS", "--out", "OUT", "--at", "2026-13-45 10:00:00"}
+            << "--at takes";
         QTest::newRow("no configuration") << QStringList{"PAGE", "--out", "OUT"} << "--config is missing";
-        QTest::newRow("not a text page") << QStringList{"VIS", "--config", "VIS", "--out", "OUT"} << "is not a text page";
-        QTest::newRow("not a configuration") << QStringList{"PAGE", "--config", "PAGE", "--out", "OUT"} << "not a configuration file";
-        QTest::newRow("a folder that does not exist") << QStringList{"PAGE", "--config", "VIS", "--out", "/nonexistent/x.bmp"}
-                                                      << "Cannot write";
+        QTest::newRow("not a text page")
+            << QStringList{"VIS", "--config", "VIS", "--out", "OUT"} << "is not a text page";
+        QTest::newRow("not a configuration")
+            << QStringList{"PAGE", "--config", "PAGE", "--out", "OUT"} << "not a configuration file";
+        QTest::newRow("a folder that does not exist")
+            << QStringList{"PAGE", "--config", "VIS", "--out", "/nonexistent/x.bmp"} << "Cannot write";
     }
     void renderRefusesBadInput()
     {
@@ -278,7 +289,8 @@ private slots:
         const QString vis = dir.filePath("sign.vis");
         QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
         const QString out = dir.filePath("page.bmp");
-        const CliRun run = RunCli({"image", "import", WriteFile(dir.filePath(name), content), "--config", vis, "--out", out});
+        const CliRun run = RunCli(
+            {"image", "import", WriteFile(dir.filePath(name), content), "--config", vis, "--out", out});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(out));
@@ -346,7 +358,8 @@ private slots:
         colour.fill(Qt::white);
         const QString colourFile = dir.filePath("colour.bmp");
         QVERIFY(colour.save(colourFile));
-        const CliRun refused = RunCli(sign.link() + QStringList{"image", "send", colourFile, "--config", vis});
+        const CliRun refused =
+            RunCli(sign.link() + QStringList{"image", "send", colourFile, "--config", vis});
         QCOMPARE(refused.exitCode, 2);
         QVERIFY2(refused.err.contains("Select a monochrome file"), qPrintable(refused.err));
 
@@ -359,7 +372,8 @@ private slots:
         QVERIFY(graphics::SaveBitmapFile(file, dir.filePath("ink.bmp"), error));
         QImage before = blank;
         for (const bool reverse : {false, true}) {
-            QStringList arguments = sign.link() + QStringList{"image", "send", dir.filePath("ink.bmp"), "--config", vis};
+            QStringList arguments =
+                sign.link() + QStringList{"image", "send", dir.filePath("ink.bmp"), "--config", vis};
             if (reverse)
                 arguments << "--reverse";
             const CliRun sent = RunCli(arguments);
@@ -396,7 +410,7 @@ private slots:
                     lit += shown.pixel(x * 4 + 2, y * 4 + 2) == graphics::LedLook{}.lit.rgb();
             return lit;
         };
-        QVERIFY(litDots(QRect(0, 0, 12, 8)) > 10);  // "HI" in the first cell
+        QVERIFY(litDots(QRect(0, 0, 12, 8)) > 10);   // "HI" in the first cell
         QCOMPARE(litDots(QRect(12, 0, 180, 16)), 0); // nothing anywhere else
     }
 };

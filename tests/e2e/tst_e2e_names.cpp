@@ -40,27 +40,33 @@ private slots:
         const QStringList link = sign.link();
         const QString area7 = state + QStringLiteral("/area-7.bin");
 
-        const QString csv = WriteFile(dir.filePath(QStringLiteral("race.csv")), "N.;Name;Last name\n2;Anna;Rossi\n4;Jos\xC3\xA9;M\xC3\xBCller\n");
+        const QString csv = WriteFile(dir.filePath(QStringLiteral("race.csv")),
+                                      "N.;Name;Last name\n2;Anna;Rossi\n4;Jos\xC3\xA9;M\xC3\xBCller\n");
         const QString built = dir.filePath(QStringLiteral("race.bin"));
-        CliRun run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--align"), QStringLiteral("left"),
-                             QStringLiteral("--out"), built});
+        CliRun run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--align"),
+                             QStringLiteral("left"), QStringLiteral("--out"), built});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(ReadBytes(built), Record("") + Record("Anna Rossi") + Record("") + Record("Jos\xE9 M\xFCller"));
+        QCOMPARE(ReadBytes(built),
+                 Record("") + Record("Anna Rossi") + Record("") + Record("Jos\xE9 M\xFCller"));
 
         // Saved as a workbook, and the workbook read back gives the same names file.
         const QString xls = dir.filePath(QStringLiteral("race.xls"));
-        run = RunCli({QStringLiteral("names"), QStringLiteral("save"), xls, QStringLiteral("--from-image"), built});
+        run = RunCli(
+            {QStringLiteral("names"), QStringLiteral("save"), xls, QStringLiteral("--from-image"), built});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("send"), xls, QStringLiteral("--surname-col"),
-                                        QStringLiteral("-"), QStringLiteral("--align"), QStringLiteral("left")});
+        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("send"), xls,
+                                        QStringLiteral("--surname-col"), QStringLiteral("-"),
+                                        QStringLiteral("--align"), QStringLiteral("left")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(ReadBytes(area7), ReadBytes(built));
         // Stored in the names bank as the spreadsheet's program file, and read back.
-        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("load"), xls, QStringLiteral("--surname-col"),
-                                        QStringLiteral("-"), QStringLiteral("--align"), QStringLiteral("left")});
+        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("load"), xls,
+                                        QStringLiteral("--surname-col"), QStringLiteral("-"),
+                                        QStringLiteral("--align"), QStringLiteral("left")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString readBack = dir.filePath(QStringLiteral("read.bin"));
-        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("read"), QStringLiteral("--out"), readBack});
+        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("read"),
+                                        QStringLiteral("--out"), readBack});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.startsWith(QStringLiteral("race.prg")), qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("  4 [Jos\u00e9 M\u00fcller     ]")));
@@ -69,8 +75,8 @@ private slots:
         // During the race: every edit of the spreadsheet reaches the sign again.
         QProcess sync;
         sync.setProgram(QStringLiteral(LUMETRA_CLI_PATH));
-        sync.setArguments(link + QStringList{QStringLiteral("names"), QStringLiteral("sync"), csv, QStringLiteral("--align"),
-                                             QStringLiteral("right")});
+        sync.setArguments(link + QStringList{QStringLiteral("names"), QStringLiteral("sync"), csv,
+                                             QStringLiteral("--align"), QStringLiteral("right")});
         sync.start();
         QVERIFY(sync.waitForStarted());
         QByteArray told;
@@ -79,9 +85,11 @@ private slots:
         WriteFile(csv, "2;Anna;Rossi\n3;Ugo;Neri\n");
         QElapsedTimer edited;
         edited.start();
-        const QByteArray expected = Record("") + QByteArray("      Anna Rossi") + QByteArray("        Ugo Neri");
+        const QByteArray expected =
+            Record("") + QByteArray("      Anna Rossi") + QByteArray("        Ugo Neri");
         QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(area7), expected, 3000);
-        QVERIFY2(edited.elapsed() <= 2000, qPrintable(QStringLiteral("the edit took %1 ms").arg(edited.elapsed())));
+        QVERIFY2(edited.elapsed() <= 2000,
+                 qPrintable(QStringLiteral("the edit took %1 ms").arg(edited.elapsed())));
         ::kill(static_cast<pid_t>(sync.processId()), SIGINT);
         QVERIFY(sync.waitForFinished(5000));
         QCOMPARE(sync.exitCode(), 0);
@@ -92,9 +100,12 @@ private slots:
         QTemporaryDir dir;
         const QString csv = WriteFile(dir.filePath(QStringLiteral("race.csv")), "1,\xC5\x81ukasz,Nowak\n");
         const QString out = dir.filePath(QStringLiteral("names.bin"));
-        CliRun run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--strict"), QStringLiteral("--out"), out});
+        CliRun run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv,
+                             QStringLiteral("--strict"), QStringLiteral("--out"), out});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character")),
+                 qPrintable(run.err));
         QVERIFY(!QFile::exists(out));
         // Without --strict it is a warning and the character goes out as "?".
         run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--out"), out});

@@ -10,8 +10,8 @@
 
 #include <QDate>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,9 +49,11 @@ private slots:
                 half.setPixel(x, y, 0);
         QString error;
         QVERIFY2(graphics::SaveBitmapFile(half, images + "/half.bmp", error), qPrintable(error));
-        WriteFile(images + "/SHOW.prg", "half.bmp/C1/E1/M0/S3\r\nworld.txt/C1/E1/M0/S3\r\nhello.txt/C1/E1/M0/S3\r\n");
+        WriteFile(images + "/SHOW.prg",
+                  "half.bmp/C1/E1/M0/S3\r\nworld.txt/C1/E1/M0/S3\r\nhello.txt/C1/E1/M0/S3\r\n");
 
-        const QStringList send{"--data-dir", dir.path(), "program", "send", "SHOW.prg", "--bank", "4", "--config", vis};
+        const QStringList send{"--data-dir", dir.path(), "program",  "send", "SHOW.prg",
+                               "--bank",     "4",        "--config", vis};
         const CliRun sent = RunCli(sign.link() + send);
         QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
 
@@ -61,7 +63,8 @@ private slots:
         QCOMPARE(rows.size(), 17); // the header and 16 banks
         // Its name, its share of the bank, the newest of its files' dates, built for 2 x 1 modules.
         const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^4 SHOW.prg \\d+\\.\\d\\d \\d\\d:\\d\\d:\\d\\d %1 yes$").arg(today))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^4 SHOW.prg \\d+\\.\\d\\d \\d\\d:\\d\\d:\\d\\d %1 yes$").arg(today))
                      .match(rows[4].simplified())
                      .hasMatch(),
                  qPrintable(rows[4]));
@@ -69,7 +72,8 @@ private slots:
 
         // The image built into a file is what the bank holds.
         const QString built = dir.filePath("SHOW.bin");
-        const CliRun build = RunCli({"program", "build", images + "/SHOW.prg", "--config", vis, "--out", built});
+        const CliRun build =
+            RunCli({"program", "build", images + "/SHOW.prg", "--config", vis, "--out", built});
         QVERIFY2(build.exitCode == 0, qPrintable(build.err));
         const QString stored = dir.filePath("stored.bin");
         const CliRun read = RunCli(sign.link() + QStringList{"bank", "read", "--bank", "4", "--out", stored});
@@ -84,7 +88,9 @@ private slots:
         QVERIFY(sign.waitForOutput("running: bank 4"));
         // The steps follow each other: the image's left module fully lit, then the text of the
         // second step alone on the right module, the image cleared before it.
-        const auto leftLit = [](const QImage& shown) { return Lit(shown, 0, 0) && Lit(shown, 95, 15) && Lit(shown, 40, 7); };
+        const auto leftLit = [](const QImage& shown) {
+            return Lit(shown, 0, 0) && Lit(shown, 95, 15) && Lit(shown, 40, 7);
+        };
         const QImage shown = NextFace(face, before);
         QVERIFY2(!shown.isNull() && leftLit(shown), "the image step did not show first");
         QVERIFY(!Lit(shown, 150, 7));
@@ -107,9 +113,11 @@ private slots:
                                          << "File program doesn't exist!";
         QTest::newRow("missing page") << QStringList{"program", "send", "BROKEN", "--bank", "2"} << 2
                                       << "Error creating BROKEN.prg. Check files program.";
-        QTest::newRow("bank out of range") << QStringList{"program", "send", "BROKEN.prg", "--bank", "17"} << 2 << "--bank";
-        QTest::newRow("no port") << QStringList{"--serial", "/nonexistent/tty", "program", "send", "OK.prg", "--bank", "2"} << 3
-                                 << "Check serial port";
+        QTest::newRow("bank out of range")
+            << QStringList{"program", "send", "BROKEN.prg", "--bank", "17"} << 2 << "--bank";
+        QTest::newRow("no port") << QStringList{"--serial", "/nonexistent/tty", "program", "send",
+                                                "OK.prg",   "--bank",           "2"}
+                                 << 3 << "Check serial port";
     }
     void refusedBeforeTheLinkOpens()
     {

@@ -20,9 +20,19 @@ const QString Firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
 
 QStringList Installation(const QString& state)
 {
-    return {QStringLiteral("--pty"), QStringLiteral("--power"), QStringLiteral("2"), QStringLiteral("--displays"),
-            QStringLiteral("4"), QStringLiteral("--power-version"), QStringLiteral("1.05"), QStringLiteral("--display-version"),
-            QStringLiteral("1.10"), QStringLiteral("--led-version"), QStringLiteral("2.01"), QStringLiteral("--state"), state};
+    return {QStringLiteral("--pty"),
+            QStringLiteral("--power"),
+            QStringLiteral("2"),
+            QStringLiteral("--displays"),
+            QStringLiteral("4"),
+            QStringLiteral("--power-version"),
+            QStringLiteral("1.05"),
+            QStringLiteral("--display-version"),
+            QStringLiteral("1.10"),
+            QStringLiteral("--led-version"),
+            QStringLiteral("2.01"),
+            QStringLiteral("--state"),
+            state};
 }
 
 } // namespace
@@ -37,18 +47,23 @@ private slots:
         const QString data = dir.filePath(QStringLiteral("data"));
         const QString state = dir.filePath(QStringLiteral("state"));
         QVERIFY(QDir().mkpath(data + QStringLiteral("/Driver")));
-        for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"), QStringLiteral("GMX210 V2.07.s19")})
-            QVERIFY(QFile::copy(Firmware + QLatin1Char('/') + name, data + QStringLiteral("/Driver/") + name));
-        const QStringList update{QStringLiteral("--data-dir"), data, QStringLiteral("system"), QStringLiteral("update")};
+        for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"),
+                                    QStringLiteral("GMX210 V2.07.s19")})
+            QVERIFY(
+                QFile::copy(Firmware + QLatin1Char('/') + name, data + QStringLiteral("/Driver/") + name));
+        const QStringList update{QStringLiteral("--data-dir"), data, QStringLiteral("system"),
+                                 QStringLiteral("update")};
 
         {
-            SignProcess sign(Installation(state) << QStringLiteral("--power-cut") << QStringLiteral("display:10"));
+            SignProcess sign(Installation(state)
+                             << QStringLiteral("--power-cut") << QStringLiteral("display:10"));
             QVERIFY(sign.started());
             const CliRun cut = RunCli(sign.link() + update, 300000);
             QVERIFY2(sign.waitForOutput(QStringLiteral("power cut")), qPrintable(sign.output()));
             // The link is gone with the installation's power: the run ends without a verdict.
             QCOMPARE(cut.exitCode, 3);
-            QVERIFY2(cut.out.contains(QStringLiteral("Attempt 1/3   -   Updating Display ...")), qPrintable(cut.out));
+            QVERIFY2(cut.out.contains(QStringLiteral("Attempt 1/3   -   Updating Display ...")),
+                     qPrintable(cut.out));
             QVERIFY(!cut.out.contains(QStringLiteral("Checking system")));
             QVERIFY(QFile::exists(data + QStringLiteral("/System.ini")));
         }
@@ -57,12 +72,16 @@ private slots:
         QVERIFY(sign.started());
         const CliRun restore = RunCli(sign.link() + update, 300000);
         QVERIFY2(restore.exitCode == 0, qPrintable(restore.out + restore.err));
-        QVERIFY2(restore.out.contains(QStringLiteral("There was an error in previous updating.\n")), qPrintable(restore.out));
-        QVERIFY(restore.out.contains(QStringLiteral("Writing GMX210 V2.07.s19 into 24 LED modules behind displays 1, 2, 3, 4")));
+        QVERIFY2(restore.out.contains(QStringLiteral("There was an error in previous updating.\n")),
+                 qPrintable(restore.out));
+        QVERIFY(restore.out.contains(
+            QStringLiteral("Writing GMX210 V2.07.s19 into 24 LED modules behind displays 1, 2, 3, 4")));
         QVERIFY(restore.out.endsWith(QStringLiteral("The system has been updated and works correctly\n")));
         QVERIFY(!QFile::exists(data + QStringLiteral("/System.ini")));
 
-        const CliRun check = RunCli(sign.link() + QStringList{QStringLiteral("--data-dir"), data, QStringLiteral("system"), QStringLiteral("check")});
+        const CliRun check =
+            RunCli(sign.link() + QStringList{QStringLiteral("--data-dir"), data, QStringLiteral("system"),
+                                             QStringLiteral("check")});
         QCOMPARE(check.exitCode, 0);
         QCOMPARE(check.out, QStringLiteral("KzPower V1.2 PowerBox 1 (2)\n"
                                            "KzCpu V1.20 Display 1 (4)\n"

@@ -14,14 +14,16 @@ const QList<QRegularExpression>& Openers()
 {
     static const QList<QRegularExpression> openers{
         QRegularExpression(QStringLiteral(R"(\bQSaveFile\b)")),
-        QRegularExpression(QStringLiteral(R"(\bQFile\s+\w+\s*[({;])")),  // a QFile object
-        QRegularExpression(QStringLiteral(R"(\bQFile\s*\()")),            // a temporary one
+        QRegularExpression(QStringLiteral(R"(\bQFile\s+\w+\s*[({;])")), // a QFile object
+        QRegularExpression(QStringLiteral(R"(\bQFile\s*\()")),          // a temporary one
         QRegularExpression(QStringLiteral(R"(\bnew\s+QFile\b)")),
         QRegularExpression(QStringLiteral(R"(\bstd::[io]?fstream\b)")),
         QRegularExpression(QStringLiteral(R"(\bf?open\s*\(\s*(?!&)[^,)]*(path|Path|file|File|name|Name)\b)")),
-        QRegularExpression(QStringLiteral(R"(\bQImage(Reader|Writer)\s+\w+\s*\(\s*(?![&)])\w)")), // with a file name
+        QRegularExpression(
+            QStringLiteral(R"(\bQImage(Reader|Writer)\s+\w+\s*\(\s*(?![&)])\w)")), // with a file name
         QRegularExpression(QStringLiteral(R"(\bQImage\s+\w+\s*\(\s*(path|fileName|file)\w*\s*[,)])")),
-        QRegularExpression(QStringLiteral(R"(\b(image|picture|bitmap|pixmap)\w*\.(load|save)\s*\(\s*(?![&)])\w)")),
+        QRegularExpression(
+            QStringLiteral(R"(\b(image|picture|bitmap|pixmap)\w*\.(load|save)\s*\(\s*(?![&)])\w)")),
     };
     return openers;
 }
@@ -30,8 +32,9 @@ const QList<QRegularExpression>& Openers()
 // simulated sign's pseudo-terminal.
 bool MayOpenFiles(const QString& relativePath)
 {
-    return relativePath.startsWith(QLatin1String("src/files/")) || relativePath == QLatin1String("src/device/portlock.cpp")
-           || relativePath == QLatin1String("src/sim/ptyendpoint.cpp");
+    return relativePath.startsWith(QLatin1String("src/files/")) ||
+           relativePath == QLatin1String("src/device/portlock.cpp") ||
+           relativePath == QLatin1String("src/sim/ptyendpoint.cpp");
 }
 
 QStringList Offences(const QString& relativePath, const QByteArray& source)
@@ -67,7 +70,8 @@ private slots:
         QTest::newRow("QSaveFile") << QByteArray("    QSaveFile file(path);") << true;
         QTest::newRow("QFile object") << QByteArray("    QFile file(path);") << true;
         QTest::newRow("QFile declared") << QByteArray("    QFile input;") << true;
-        QTest::newRow("QFile temporary") << QByteArray("    return QFile(path).open(QIODevice::ReadOnly);") << true;
+        QTest::newRow("QFile temporary")
+            << QByteArray("    return QFile(path).open(QIODevice::ReadOnly);") << true;
         QTest::newRow("ifstream") << QByteArray("    std::ifstream in(name);") << true;
         QTest::newRow("fopen") << QByteArray("    FILE* f = fopen(fileName, \"rb\");") << true;
         QTest::newRow("QImageReader by name") << QByteArray("    QImageReader reader(fileName);") << true;
@@ -77,8 +81,10 @@ private slots:
         QTest::newRow("QImageReader on a buffer") << QByteArray("    QImageReader reader(&buffer);") << false;
         QTest::newRow("QFile::exists") << QByteArray("    if (QFile::exists(path))") << false;
         QTest::newRow("QFile::remove") << QByteArray("    QFile::remove(snapshotPath_);") << false;
-        QTest::newRow("open(2) by name") << QByteArray("    ::open(QFile::encodeName(path).constData(), O_RDONLY);") << true;
-        QTest::newRow("QFile::encodeName") << QByteArray("    ::mkfifo(QFile::encodeName(path).constData(), 0600);") << false;
+        QTest::newRow("open(2) by name")
+            << QByteArray("    ::open(QFile::encodeName(path).constData(), O_RDONLY);") << true;
+        QTest::newRow("QFile::encodeName")
+            << QByteArray("    ::mkfifo(QFile::encodeName(path).constData(), 0600);") << false;
         QTest::newRow("a file of ours") << QByteArray("    return ini.save(path, error);") << false;
         QTest::newRow("a comment") << QByteArray("    // QFile file(path) would hang on a FIFO") << false;
         QTest::newRow("QFileInfo") << QByteArray("    const QFileInfo info(path);") << false;
@@ -95,8 +101,8 @@ private slots:
         const QString root = QStringLiteral(LUMETRA_SOURCE_DIR);
         QStringList offences;
         int sources = 0;
-        QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = path.mid(root.size() + 1);
@@ -108,7 +114,8 @@ private slots:
             offences += Offences(relative, file.readAll());
         }
         QVERIFY2(sources > 0, "no sources found under " LUMETRA_SOURCE_DIR);
-        QVERIFY2(offences.isEmpty(), qPrintable(QStringLiteral("opened outside src/files:\n") + offences.join(QLatin1Char('\n'))));
+        QVERIFY2(offences.isEmpty(), qPrintable(QStringLiteral("opened outside src/files:\n") +
+                                                offences.join(QLatin1Char('\n'))));
     }
 };
 

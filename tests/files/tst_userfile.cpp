@@ -31,7 +31,8 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 // What a row names at `path`: a good file of "data", or one of the bad kinds.
 bool Make(const QString& kind, const QString& path)
 {
-    return kind == QLatin1String("file") ? lumetra::testing::WriteWholeFile(path, "data") : MakeBadFile(kind, path);
+    return kind == QLatin1String("file") ? lumetra::testing::WriteWholeFile(path, "data")
+                                         : MakeBadFile(kind, path);
 }
 
 } // namespace
@@ -68,7 +69,8 @@ private slots:
         QVERIFY(Make(kind, path));
         QByteArray bytes("old");
         QString error;
-        const bool read = ReadUserFile(path, bytes, error, limit, emptyRefused ? Empty::Refused : Empty::Allowed);
+        const bool read =
+            ReadUserFile(path, bytes, error, limit, emptyRefused ? Empty::Refused : Empty::Allowed);
         QCOMPARE(error, message.isEmpty() ? QString() : message.arg(path));
         QCOMPARE(read, message.isEmpty());
         if (read)
@@ -79,13 +81,19 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message"); // empty: written
-        QTest::newRow("a new file") << "missing" << "";
-        QTest::newRow("a file") << "file" << "";
-        QTest::newRow("a FIFO") << "fifo" << "%1 is not a regular file (a device, FIFO or socket is never replaced)";
-        QTest::newRow("a folder") << "folder" << "%1 is a folder";
-        QTest::newRow("a link to /dev/zero") << "zero-link"
-                                             << "%1 is not a regular file (a device, FIFO or socket is never replaced)";
-        QTest::newRow("a link to nothing") << "dangling-link" << "%1 is a link to nothing";
+        QTest::newRow("a new file") << "missing"
+                                    << "";
+        QTest::newRow("a file") << "file"
+                                << "";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "%1 is not a regular file (a device, FIFO or socket is never replaced)";
+        QTest::newRow("a folder") << "folder"
+                                  << "%1 is a folder";
+        QTest::newRow("a link to /dev/zero")
+            << "zero-link"
+            << "%1 is not a regular file (a device, FIFO or socket is never replaced)";
+        QTest::newRow("a link to nothing") << "dangling-link"
+                                           << "%1 is a link to nothing";
     }
     void writingReplacesOnlyRegularFiles()
     {
@@ -116,7 +124,9 @@ private slots:
         QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
         QString error;
         QVERIFY(!WriteUserFile(path, "x", error));
-        QCOMPARE(error, QStringLiteral("%1 is not a regular file (a device, FIFO or socket is never replaced)").arg(path));
+        QCOMPARE(error,
+                 QStringLiteral("%1 is not a regular file (a device, FIFO or socket is never replaced)")
+                     .arg(path));
         struct stat after {};
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
         QVERIFY(S_ISCHR(after.st_mode));
@@ -149,7 +159,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("nowhere/out.bin"));
         QString error;
         QVERIFY(!WriteUserFile(path, "x", error));
-        QCOMPARE(error, QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(path, dir.filePath(QStringLiteral("nowhere"))));
+        QCOMPARE(error, QStringLiteral("Cannot write %1: the folder %2 does not exist")
+                            .arg(path, dir.filePath(QStringLiteral("nowhere"))));
     }
 
     void standardInputIsReadWithTheLimit()
@@ -197,11 +208,14 @@ private slots:
         WriteAll(dir.filePath(QStringLiteral("other.txt")), "x");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         QVERIFY(QFile::link(page, dir.filePath(QStringLiteral("link.txt"))));
-        QCOMPARE(::link(QFile::encodeName(page).constData(), QFile::encodeName(dir.filePath(QStringLiteral("hard.txt"))).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(page).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("hard.txt"))).constData()),
+                 0);
         const QString path = dir.filePath(output);
         QString error;
         QCOMPARE(CheckNotAnInput(path, {dir.filePath(QStringLiteral("sign.vis")), page}, error), !same);
-        QCOMPARE(error, same ? QStringLiteral("%1 is %2 itself: nothing was written").arg(path, page) : QString());
+        QCOMPARE(error,
+                 same ? QStringLiteral("%1 is %2 itself: nothing was written").arg(path, page) : QString());
     }
 
     void deletingTakesOnlyAFile()

@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtEndian>
+#include <QTest>
 
 #include <limits>
 
@@ -334,7 +334,8 @@ private slots:
         QTest::addColumn<QByteArray>("honest");
         QTest::addColumn<QByteArray>("lying");
         QTest::newRow("a PNG") << SmallPng() << WithLyingChunk(SmallPng());
-        QTest::newRow("a PNG inside an icon") << IconHolding(SmallPng()) << IconHolding(WithLyingChunk(SmallPng()));
+        QTest::newRow("a PNG inside an icon")
+            << IconHolding(SmallPng()) << IconHolding(WithLyingChunk(SmallPng()));
     }
     void lyingChunkLengthsAreRefusedBeforeTheyCostMemory()
     {
@@ -350,7 +351,8 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(image.isNull());
         // The chunk claims 1.5 GB; reading the file must not have taken anything like it.
-        QVERIFY2(PeakMemory() - before < 256 * 1024 * 1024, qPrintable(QString::number(PeakMemory() - before)));
+        QVERIFY2(PeakMemory() - before < 256 * 1024 * 1024,
+                 qPrintable(QString::number(PeakMemory() - before)));
     }
 
     void lyingPixelOffsetGivesAtMostItsOwnSize()
@@ -396,10 +398,12 @@ private slots:
         QVERIFY(SaveBitmapFile(ToMonoBitmap(pattern), ours, error));
         QCOMPARE(Run(identify, {"-format", "%w %h %z", ours}).trimmed(), QString("21 5 1"));
         // The same pixels, as ImageMagick lists them.
-        const QStringList listed = Run(convert, {ours, "-depth", "8", "txt:"}).split('\n', Qt::SkipEmptyParts);
+        const QStringList listed =
+            Run(convert, {ours, "-depth", "8", "txt:"}).split('\n', Qt::SkipEmptyParts);
         int checked = 0;
         for (const QString& line : listed) {
-            const QRegularExpressionMatch m = QRegularExpression("^(\\d+),(\\d+): .*#([0-9A-F]{6})").match(line);
+            const QRegularExpressionMatch m =
+                QRegularExpression("^(\\d+),(\\d+): .*#([0-9A-F]{6})").match(line);
             if (!m.hasMatch())
                 continue;
             const QRgb expected = pattern.pixel(m.captured(1).toInt(), m.captured(2).toInt());
@@ -414,7 +418,9 @@ private slots:
         for (const QStringList& palette : {QStringList{"-negate", "-negate"}, QStringList{"-negate"}}) {
             const QString theirs = dir.filePath("theirs.bmp");
             QStringList arguments{pgm};
-            arguments << palette << "-type" << "bilevel" << "BMP3:" + theirs;
+            arguments << palette << "-type"
+                      << "bilevel"
+                      << "BMP3:" + theirs;
             Run(convert, arguments);
             QImage read;
             QVERIFY2(ReadPictureFile(theirs, read, error), qPrintable(error));

@@ -6,11 +6,11 @@
 #include "tstandarddrawer.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace lumetra::graphics;

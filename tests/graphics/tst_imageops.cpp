@@ -141,7 +141,8 @@ private slots:
         QCOMPARE(converted.size(), image.size());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                QCOMPARE(converted.pixel(x, y), qRgb(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y))));
+                QCOMPARE(converted.pixel(x, y),
+                         qRgb(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y))));
         QVERIFY(ToRgb24(QImage()).isNull());
     }
 
@@ -206,7 +207,8 @@ private slots:
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 const QRgb p = smooth.pixel(x, y);
-                blended += p != Quad().pixel(0, 0) && p != Quad().pixel(1, 0) && p != Quad().pixel(0, 1) && p != Quad().pixel(1, 1);
+                blended += p != Quad().pixel(0, 0) && p != Quad().pixel(1, 0) && p != Quad().pixel(0, 1) &&
+                           p != Quad().pixel(1, 1);
             }
         QVERIFY(blended > 0);
     }
@@ -225,12 +227,7 @@ private slots:
         // Two boxes sharing a wall, touching the outside only through a diagonal gap at (6, 0).
         QImage image = Blank(10, 6);
         const QStringList walls{
-            "#####.####",
-            "#...#....#",
-            "#...####.#",
-            "#...#..#.#",
-            "#####..###",
-            "..........",
+            "#####.####", "#...#....#", "#...####.#", "#...#..#.#", "#####..###", "..........",
         };
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 10; ++x)
@@ -312,10 +309,14 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("1") << 1 << QStringList{".......", ".......", ".......", "...#...", ".......", ".......", "......."};
-        QTest::newRow("2") << 2 << QStringList{".......", ".......", ".......", "...##..", "...##..", ".......", "......."};
-        QTest::newRow("3") << 3 << QStringList{".......", ".......", "...#...", "..###..", "...#...", ".......", "......."};
-        QTest::newRow("5") << 5 << QStringList{".......", "..###..", ".#####.", ".#####.", ".#####.", "..###..", "......."};
+        QTest::newRow("1") << 1 << QStringList{".......", ".......", ".......", "...#...",
+                                               ".......", ".......", "......."};
+        QTest::newRow("2") << 2 << QStringList{".......", ".......", ".......", "...##..",
+                                               "...##..", ".......", "......."};
+        QTest::newRow("3") << 3 << QStringList{".......", ".......", "...#...", "..###..",
+                                               "...#...", ".......", "......."};
+        QTest::newRow("5") << 5 << QStringList{".......", "..###..", ".#####.", ".#####.",
+                                               ".#####.", "..###..", "......."};
     }
     void penDotsAreRound()
     {

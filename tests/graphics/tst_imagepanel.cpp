@@ -165,9 +165,11 @@ private slots:
     void colourPresetsHoldDistinctColours()
     {
         const QList<QColor> vga = TColorToolbar::DefaultColors(dcVGAColors);
-        for (const QColor colour : {QColor(Qt::black), QColor(Qt::white), QColor(Qt::red), QColor(0x80, 0x80, 0x80)})
+        for (const QColor colour :
+             {QColor(Qt::black), QColor(Qt::white), QColor(Qt::red), QColor(0x80, 0x80, 0x80)})
             QVERIFY(vga.contains(colour));
-        QVERIFY(TColorToolbar::DefaultColors(dcGrayScaleLarge).size() > TColorToolbar::DefaultColors(dcGrayScaleSmall).size());
+        QVERIFY(TColorToolbar::DefaultColors(dcGrayScaleLarge).size() >
+                TColorToolbar::DefaultColors(dcGrayScaleSmall).size());
         for (TDefaultColors preset : {dcVGAColors, dcAdvanced}) {
             QList<QRgb> seen;
             for (const QColor& colour : TColorToolbar::DefaultColors(preset)) {

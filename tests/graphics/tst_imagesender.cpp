@@ -104,7 +104,7 @@ private slots:
     {
         Bench b;
         QImage picture = Surface(192, 32);
-        picture.setPixel(0, 0, LitColor);   // top left
+        picture.setPixel(0, 0, LitColor);    // top left
         picture.setPixel(191, 31, LitColor); // bottom right
         QVERIFY(b.sender.SendPicture(picture));
         const QByteArray rows = b.imageMemory();
@@ -123,7 +123,7 @@ private slots:
         QImage file(100, 20, QImage::Format_Mono);
         file.setColorTable({Black, White});
         file.fill(1);
-        file.setPixel(0, 0, 0);   // black, the lit ink of a file
+        file.setPixel(0, 0, 0); // black, the lit ink of a file
         file.setPixel(99, 19, 0);
         const QString path = dir.filePath("small.bmp");
         QString error;

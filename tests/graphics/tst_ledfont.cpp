@@ -70,8 +70,10 @@ private slots:
                 const quint8 bits = quint8(data[glyph * LedFont::GlyphBytes + row]);
                 // Only columns 0..5 of rows 0..6 exist; row 7 keeps text rows apart.
                 const quint8 allowed = row < LedFont::GlyphHeight ? 0x3F : 0x00;
-                QVERIFY2((bits & ~allowed) == 0,
-                         qPrintable(QStringLiteral("glyph %1 row %2 is 0x%3").arg(glyph).arg(row).arg(uint(bits), 2, 16, QLatin1Char('0'))));
+                QVERIFY2((bits & ~allowed) == 0, qPrintable(QStringLiteral("glyph %1 row %2 is 0x%3")
+                                                                .arg(glyph)
+                                                                .arg(row)
+                                                                .arg(uint(bits), 2, 16, QLatin1Char('0'))));
             }
         }
     }
@@ -90,14 +92,18 @@ private slots:
         QFETCH(int, code);
         const LedFont font = loadCommittedFont();
         const int glyph = BuildCharMap()[code];
-        QVERIFY2(!font.isBlank(glyph),
-                 qPrintable(QStringLiteral("%1 shows glyph %2, which is empty").arg(characterName(code)).arg(glyph)));
+        QVERIFY2(
+            !font.isBlank(glyph),
+            qPrintable(
+                QStringLiteral("%1 shows glyph %2, which is empty").arg(characterName(code)).arg(glyph)));
         // Column 5 is the space between letters; only the line glyph (the soft hyphen) may join
         // its neighbours.
         if (glyph != 196) {
             for (int row = 0; row < LedFont::GlyphHeight; ++row)
-                QVERIFY2(!font.pixel(glyph, 5, row),
-                         qPrintable(QStringLiteral("%1 lights column 5 in row %2").arg(characterName(code)).arg(row)));
+                QVERIFY2(
+                    !font.pixel(glyph, 5, row),
+                    qPrintable(
+                        QStringLiteral("%1 lights column 5 in row %2").arg(characterName(code)).arg(row)));
         }
     }
 
@@ -106,14 +112,17 @@ private slots:
         const LedFont font = loadCommittedFont();
         const QByteArray characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         for (const char c : characters) {
-            QVERIFY2(font.glyphRow(quint8(c), 0) != 0, qPrintable(QStringLiteral("%1 leaves the top row dark").arg(c)));
-            QVERIFY2(font.glyphRow(quint8(c), 6) != 0, qPrintable(QStringLiteral("%1 leaves the baseline dark").arg(c)));
+            QVERIFY2(font.glyphRow(quint8(c), 0) != 0,
+                     qPrintable(QStringLiteral("%1 leaves the top row dark").arg(c)));
+            QVERIFY2(font.glyphRow(quint8(c), 6) != 0,
+                     qPrintable(QStringLiteral("%1 leaves the baseline dark").arg(c)));
         }
         // Lowercase letters without ascender or descender stand on the same baseline, lower.
         for (const char c : QByteArray("acemnorsuvwxz")) {
             QVERIFY2(font.glyphRow(quint8(c), 0) == 0 && font.glyphRow(quint8(c), 1) == 0,
                      qPrintable(QStringLiteral("%1 is as tall as a capital").arg(c)));
-            QVERIFY2(font.glyphRow(quint8(c), 6) != 0, qPrintable(QStringLiteral("%1 leaves the baseline dark").arg(c)));
+            QVERIFY2(font.glyphRow(quint8(c), 6) != 0,
+                     qPrintable(QStringLiteral("%1 leaves the baseline dark").arg(c)));
         }
     }
 
@@ -135,7 +144,10 @@ private slots:
         QFETCH(int, digit);
         QFETCH(int, other);
         const int apart = pixelsApart(loadCommittedFont(), digit, other);
-        QVERIFY2(apart >= 3, qPrintable(QStringLiteral("%1 and %2 differ in %3 pixels").arg(QChar(digit)).arg(QChar(other)).arg(apart)));
+        QVERIFY2(apart >= 3, qPrintable(QStringLiteral("%1 and %2 differ in %3 pixels")
+                                            .arg(QChar(digit))
+                                            .arg(QChar(other))
+                                            .arg(apart)));
     }
 
     void locatePrefersTheDataFolder_data()
@@ -170,8 +182,9 @@ private slots:
         }
         // Otherwise the font installed with the programs: the build tree keeps a copy where an
         // installation would, share/lumetra beside the bin folder this test runs from.
-        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                                  QStringLiteral("/../share/lumetra/") + QLatin1String(LedFont::RelativePath));
+        const QString installed =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lumetra/") +
+                            QLatin1String(LedFont::RelativePath));
         QVERIFY2(QFileInfo::exists(installed), qPrintable(installed + QStringLiteral(" is missing")));
         QCOMPARE(located, installed);
         QCOMPARE(loaded.data(), committedFont());

@@ -67,9 +67,12 @@ private slots:
         // Halved four times: 500 x 250, 250 x 125, 125 x 62, 62 x 31.
         QTest::newRow("1000 x 500 is reduced") << QSize(1000, 500) << QSize(62, 31) << QPoint(65, 0);
         QTest::newRow("the display's size stays") << QSize(192, 32) << QSize(192, 32) << QPoint(0, 0);
-        QTest::newRow("a square doubles while both sides fit") << QSize(10, 10) << QSize(20, 20) << QPoint(86, 6);
-        QTest::newRow("too wide: halved though its height fits") << QSize(300, 10) << QSize(150, 5) << QPoint(21, 13);
-        QTest::newRow("a centre with odd margins rounds down") << QSize(191, 31) << QSize(191, 31) << QPoint(0, 0);
+        QTest::newRow("a square doubles while both sides fit")
+            << QSize(10, 10) << QSize(20, 20) << QPoint(86, 6);
+        QTest::newRow("too wide: halved though its height fits")
+            << QSize(300, 10) << QSize(150, 5) << QPoint(21, 13);
+        QTest::newRow("a centre with odd margins rounds down")
+            << QSize(191, 31) << QSize(191, 31) << QPoint(0, 0);
     }
     void openedPicturesAreFittedAndCentred()
     {
@@ -236,7 +239,8 @@ private slots:
     {
         QTest::addColumn<int>("threshold");
         QTest::addColumn<bool>("reverse");
-        QTest::addColumn<QString>("expected"); // '#' black, '.' white, for grey levels 0, 100, 126, 127, 200, 255
+        QTest::addColumn<QString>(
+            "expected"); // '#' black, '.' white, for grey levels 0, 100, 126, 127, 200, 255
         QTest::newRow("127") << 127 << false << "###...";
         QTest::newRow("127 reversed") << 127 << true << "...###";
         QTest::newRow("0: nothing is darker") << 0 << false << "......";
@@ -273,8 +277,8 @@ private slots:
     {
         QFETCH(bool, reverse);
         QFETCH(QList<QRgb>, expected);
-        const QList<QRgb> sources{qRgb(10, 10, 200), qRgb(100, 10, 0), qRgb(10, 150, 0), qRgb(100, 150, 255),
-                                  qRgb(99, 10, 0), qRgb(100, 149, 0)};
+        const QList<QRgb> sources{qRgb(10, 10, 200),   qRgb(100, 10, 0), qRgb(10, 150, 0),
+                                  qRgb(100, 150, 255), qRgb(99, 10, 0),  qRgb(100, 149, 0)};
         PictureImport import = On({6, 1}, Row(sources));
         import.setColourMode(PictureImport::RedGreen);
         import.setRedThreshold(100);

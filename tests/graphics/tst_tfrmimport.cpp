@@ -121,7 +121,8 @@ private slots:
         ImportBench bench;
         bench.open(bench.picture);
         bench.click("SBRight");
-        bench.prompter.expectOpenFile(bench.dir.filePath("clip.avi")).expectMessage(QStringLiteral("Formato non supportato"));
+        bench.prompter.expectOpenFile(bench.dir.filePath("clip.avi"))
+            .expectMessage(QStringLiteral("Formato non supportato"));
         bench.click("SBApri");
         QCOMPARE(bench.dialog.findChild<QLabel*>("Title")->text(), QStringLiteral("clip.avi"));
         QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(17, 0, 160, 32)));
@@ -134,7 +135,8 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a picture");
         bad.close();
-        bench.prompter.expectOpenFile(bad.fileName()).expectMessageStartingWith(QDir::toNativeSeparators(bad.fileName()));
+        bench.prompter.expectOpenFile(bad.fileName())
+            .expectMessageStartingWith(QDir::toNativeSeparators(bad.fileName()));
         bench.click("SBApri");
         QVERIFY(bench.dialog.Composed().isNull());
     }
@@ -247,15 +249,20 @@ private slots:
         TFrmImport dialog(prompter);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Importa"));
         QCOMPARE(dialog.findChild<QLabel*>("Title")->text(), QStringLiteral("Select the file to insert "));
-        const QList<QPair<const char*, const char*>> texts{{"SBApri", "Open"}, {"SBSalva", "Import"}, {"GBEsc", "Cancel"},
-                                                           {"CHReverse", "Reverse"}, {"CHShow", "Show Open Dialog on show"},
-                                                           {"CHImportaSoloAccesi", "Exports only the turned on leds"}};
+        const QList<QPair<const char*, const char*>> texts{
+            {"SBApri", "Open"},
+            {"SBSalva", "Import"},
+            {"GBEsc", "Cancel"},
+            {"CHReverse", "Reverse"},
+            {"CHShow", "Show Open Dialog on show"},
+            {"CHImportaSoloAccesi", "Exports only the turned on leds"}};
         for (const auto& [name, text] : texts) {
             auto* button = dialog.findChild<QAbstractButton*>(name);
             QVERIFY2(button != nullptr, name);
             QCOMPARE(button->text(), QString::fromLatin1(text));
         }
-        QCOMPARE(dialog.findChild<QAbstractButton*>("SBCentro")->toolTip(), QStringLiteral("Centre the image in the box"));
+        QCOMPARE(dialog.findChild<QAbstractButton*>("SBCentro")->toolTip(),
+                 QStringLiteral("Centre the image in the box"));
         QSlider* step = dialog.findChild<QSlider*>("TBSpostamento");
         QCOMPARE(step->minimum(), 1);
         QCOMPARE(step->maximum(), 99);

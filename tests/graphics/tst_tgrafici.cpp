@@ -60,23 +60,35 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QPoint>("origin");
         QTest::addColumn<QByteArray>("shown");
-        QTest::newRow("top left of display 0,0") << QByteArray("S:L0_0_0=ABC") << QPoint(0, 0) << QByteArray("ABC     ");
-        QTest::newRow("field 1 is the right half") << QByteArray("S:L0_0_1=X") << QPoint(48, 0) << QByteArray("X       ");
-        QTest::newRow("field 2 is the lower row") << QByteArray("S:L0_0_2=Y") << QPoint(0, 8) << QByteArray("Y       ");
-        QTest::newRow("column first in the key") << QByteArray("S:L1_0_3=Z") << QPoint(144, 8) << QByteArray("Z       ");
-        QTest::newRow("second display row") << QByteArray("S:L0_1_0=Q") << QPoint(0, 16) << QByteArray("Q       ");
-        QTest::newRow("exactly 8 fill the field") << QByteArray("S:L0_0_0=12345678") << QPoint(0, 0) << QByteArray("12345678");
+        QTest::newRow("top left of display 0,0")
+            << QByteArray("S:L0_0_0=ABC") << QPoint(0, 0) << QByteArray("ABC     ");
+        QTest::newRow("field 1 is the right half")
+            << QByteArray("S:L0_0_1=X") << QPoint(48, 0) << QByteArray("X       ");
+        QTest::newRow("field 2 is the lower row")
+            << QByteArray("S:L0_0_2=Y") << QPoint(0, 8) << QByteArray("Y       ");
+        QTest::newRow("column first in the key")
+            << QByteArray("S:L1_0_3=Z") << QPoint(144, 8) << QByteArray("Z       ");
+        QTest::newRow("second display row")
+            << QByteArray("S:L0_1_0=Q") << QPoint(0, 16) << QByteArray("Q       ");
+        QTest::newRow("exactly 8 fill the field")
+            << QByteArray("S:L0_0_0=12345678") << QPoint(0, 0) << QByteArray("12345678");
         QTest::newRow("longer values run on into the next field")
             << QByteArray("S:L0_0_0=ABCDEFGHIJ") << QPoint(0, 0) << QByteArray("ABCDEFGHIJ      ");
-        QTest::newRow("the value ends at a second '='") << QByteArray("S:L0_0_0=AB=CD") << QPoint(0, 0) << QByteArray("AB      ");
+        QTest::newRow("the value ends at a second '='")
+            << QByteArray("S:L0_0_0=AB=CD") << QPoint(0, 0) << QByteArray("AB      ");
         QTest::newRow("a temperature sample with the degree glyph")
-            << QByteArray("S:L0_0_0=S:OE") << QPoint(0, 0) << QByteArray(" +24\xF8" "C  ");
-        QTest::newRow("humidity sample") << QByteArray("S:L0_0_0=S:OH") << QPoint(0, 0) << QByteArray(" RH99%  ");
+            << QByteArray("S:L0_0_0=S:OE") << QPoint(0, 0)
+            << QByteArray(" +24\xF8"
+                          "C  ");
+        QTest::newRow("humidity sample")
+            << QByteArray("S:L0_0_0=S:OH") << QPoint(0, 0) << QByteArray(" RH99%  ");
         QTest::newRow("a code far into the value counts")
-            << ("S:L0_0_0=" + QByteArray(200, '-') + "S:OH") << QPoint(0, 0) << QByteArray(" RH99%   RH99%   RH99%   RH99%  ");
-        QTest::newRow("other sign-computed codes are blank") << QByteArray("S:L0_0_0=S:OZ") << QPoint(0, 0) << QByteArray("        ");
-        QTest::newRow("characters without a shape are blank") << QByteArray("S:L0_0_0=A\xC0\xE9") << QPoint(0, 0)
-                                                              << QByteArray("A \x82     ");
+            << ("S:L0_0_0=" + QByteArray(200, '-') + "S:OH") << QPoint(0, 0)
+            << QByteArray(" RH99%   RH99%   RH99%   RH99%  ");
+        QTest::newRow("other sign-computed codes are blank")
+            << QByteArray("S:L0_0_0=S:OZ") << QPoint(0, 0) << QByteArray("        ");
+        QTest::newRow("characters without a shape are blank")
+            << QByteArray("S:L0_0_0=A\xC0\xE9") << QPoint(0, 0) << QByteArray("A \x82     ");
     }
     void fieldsLandInTheirCells()
     {
@@ -268,12 +280,15 @@ private slots:
     void badPagesGiveBoundedResults_data()
     {
         QTest::addColumn<QByteArray>("page");
-        QTest::newRow("huge numbers") << Page({"S:L99999999999_5_7=A", "S:L2147483647_2147483647_3=B", "S:S99999999999=S:TX"});
+        QTest::newRow("huge numbers")
+            << Page({"S:L99999999999_5_7=A", "S:L2147483647_2147483647_3=B", "S:S99999999999=S:TX"});
         QTest::newRow("negative numbers") << Page({"S:L-1_-3_-1=A", "S:S-2147483648=S:H2S:TX"});
         QTest::newRow("scroll row outside") << Page({"S:S2147483647=S:H2S:TX"});
-        QTest::newRow("100000 characters") << Page({("S:L0_0_0=" + QByteArray(100000, 'W')).constData(),
-                                                     ("S:S128=S:H2S:T" + QByteArray(100000, 'W')).constData()});
-        QTest::newRow("keys without numbers") << Page({"S:L=A", "S:L__=B", "S:S=C", "S:La_b_c=D", "=", "S:L0_0_0"});
+        QTest::newRow("100000 characters")
+            << Page({("S:L0_0_0=" + QByteArray(100000, 'W')).constData(),
+                     ("S:S128=S:H2S:T" + QByteArray(100000, 'W')).constData()});
+        QTest::newRow("keys without numbers")
+            << Page({"S:L=A", "S:L__=B", "S:S=C", "S:La_b_c=D", "=", "S:L0_0_0"});
         QTest::newRow("binary") << QByteArray("\0\xA7L\0\xFF=\xA7O4\xA7\r\r\n\xA7", 16);
     }
     void badPagesGiveBoundedResults()

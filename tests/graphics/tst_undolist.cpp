@@ -178,7 +178,7 @@ private slots:
         };
         const UndoStep step = UndoStep(refused);
         image = Picture(42);
-        const bool done = step == UndoStep::Save ? list.SaveUndo(image, QStringLiteral("x"))
+        const bool done = step == UndoStep::Save   ? list.SaveUndo(image, QStringLiteral("x"))
                           : step == UndoStep::Undo ? list.Undo(image)
                                                    : list.Redo(image);
         QVERIFY(!done);

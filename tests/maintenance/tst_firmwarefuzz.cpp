@@ -60,7 +60,8 @@ QString Broken(const QByteArray& text, FirmwareKind kind, const Outcome& o)
     if (o.converted) {
         if (!o.error.isEmpty())
             return QStringLiteral("converted with an error: ") + o.error;
-        if (o.image.isEmpty() || o.image.size() > qsizetype(f.endAddress - f.startAddress) || o.image.size() > MaxFirmwareImage)
+        if (o.image.isEmpty() || o.image.size() > qsizetype(f.endAddress - f.startAddress) ||
+            o.image.size() > MaxFirmwareImage)
             return QStringLiteral("image of %1 bytes").arg(o.image.size());
         return {};
     }
@@ -97,10 +98,12 @@ private slots:
         for (int round = 0; round < 400; ++round) {
             QByteArray text(random.bounded(0, 300), '\0');
             for (char& c : text)
-                c = random.bounded(8) ? Interesting[random.bounded(int(Interesting.size()))] : char(random.bounded(256));
+                c = random.bounded(8) ? Interesting[random.bounded(int(Interesting.size()))]
+                                      : char(random.bounded(256));
             for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Led}) {
                 const QString broken = Broken(text, kind, Convert(text, kind));
-                QVERIFY2(broken.isEmpty(), qPrintable(broken + QStringLiteral(" in ") + QString::fromLatin1(text.toHex())));
+                QVERIFY2(broken.isEmpty(),
+                         qPrintable(broken + QStringLiteral(" in ") + QString::fromLatin1(text.toHex())));
             }
         }
     }
@@ -138,11 +141,21 @@ private slots:
             for (int i = 0; i < edits && !text.isEmpty(); ++i) {
                 const int at = random.bounded(int(text.size()));
                 switch (random.bounded(5)) {
-                case 0: text[at] = Interesting[random.bounded(int(Interesting.size()))]; break;
-                case 1: text.remove(at, random.bounded(1, 40)); break;
-                case 2: text.insert(at, Interesting.mid(random.bounded(int(Interesting.size()) - 4), 4)); break;
-                case 3: text.insert(at, text.mid(random.bounded(int(text.size())), random.bounded(1, 120))); break;
-                default: text.truncate(at); break;
+                case 0:
+                    text[at] = Interesting[random.bounded(int(Interesting.size()))];
+                    break;
+                case 1:
+                    text.remove(at, random.bounded(1, 40));
+                    break;
+                case 2:
+                    text.insert(at, Interesting.mid(random.bounded(int(Interesting.size()) - 4), 4));
+                    break;
+                case 3:
+                    text.insert(at, text.mid(random.bounded(int(text.size())), random.bounded(1, 120)));
+                    break;
+                default:
+                    text.truncate(at);
+                    break;
                 }
             }
             for (FirmwareKind as : {kind, FirmwareKind::Cpu, FirmwareKind::Led}) {

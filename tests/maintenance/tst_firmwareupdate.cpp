@@ -40,13 +40,15 @@ private slots:
     {
         Bench b;
         FirmwareUpdate update(b.sa, b.clock);
-        QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzCpu V1.20.s1x"), false), qPrintable(update.error()));
+        QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzCpu V1.20.s1x"), false),
+                 qPrintable(update.error()));
         QCOMPARE(b.sa.ErrorCode, 0);
         const QStringList log = b.peer.state.bootLog;
         // Every display CPU hears the requests to 0.
         for (const QString& display : {QStringLiteral("1"), QStringLiteral("2")}) {
             QCOMPARE(Count(log, QStringLiteral("wake %1").arg(display)), FirmwareUpdate::WakeSends);
-            QCOMPARE(Count(log, QStringLiteral("erase %1 sector").arg(display)), FirmwareUpdate::LastSector - FirmwareUpdate::FirstSector + 1);
+            QCOMPARE(Count(log, QStringLiteral("erase %1 sector").arg(display)),
+                     FirmwareUpdate::LastSector - FirmwareUpdate::FirstSector + 1);
             // What was written sums to what the check says, and the release restarts the display.
             QVERIFY2(log.contains(QStringLiteral("check %1: ok").arg(display)), qPrintable(log.join('\n')));
             QVERIFY2(log.contains(QStringLiteral("leave %1: 1.20").arg(display)), qPrintable(log.join('\n')));
@@ -96,7 +98,8 @@ private slots:
     {
         Bench b;
         FirmwareUpdate update(b.sa, b.clock);
-        QVERIFY2(update.FirmwareUpdateLed(Firmware + QStringLiteral("/GMX210 V2.07.s19"), true), qPrintable(update.error()));
+        QVERIFY2(update.FirmwareUpdateLed(Firmware + QStringLiteral("/GMX210 V2.07.s19"), true),
+                 qPrintable(update.error()));
         QCOMPARE(b.sa.ErrorCode, 0);
         const QStringList log = b.peer.state.bootLog;
         QCOMPARE(Count(log, QStringLiteral("led wake")), FirmwareUpdate::LedWakeSends);
@@ -163,7 +166,8 @@ private slots:
         QVERIFY(b.op.opened());
         b.serial.setBaud(9600);
         FirmwareUpdate update(b.sa, b.clock);
-        QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true), qPrintable(update.error()));
+        QVERIFY2(update.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true),
+                 qPrintable(update.error()));
         QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 17: ok")));
         QCOMPARE(b.serial.baud(), quint32(9600));
 

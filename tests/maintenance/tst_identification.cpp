@@ -44,7 +44,8 @@ private slots:
         QTest::addColumn<QList<bool>>("labelled"); // which of the four power box labels hold a text
         QTest::addColumn<int>("displaysAsked");
         QTest::newRow("no power box") << 0 << QStringList{} << QList<bool>{false, false, false, false} << 0;
-        QTest::newRow("17 and 19 without 18") << 3 << QStringList{"18"} << QList<bool>{true, false, false, false} << 4;
+        QTest::newRow("17 and 19 without 18")
+            << 3 << QStringList{"18"} << QList<bool>{true, false, false, false} << 4;
         QTest::newRow("one") << 1 << QStringList{} << QList<bool>{true, false, false, false} << 4;
         QTest::newRow("two") << 2 << QStringList{} << QList<bool>{true, true, false, false} << 8;
         QTest::newRow("three") << 3 << QStringList{} << QList<bool>{true, true, true, false} << 10;
@@ -117,7 +118,8 @@ private slots:
                 continue;
             for (int m = 1; m <= 6; ++m) {
                 const QString module = units.isLedModule(d, m) ? units.ledIdentity(d, m) : QString();
-                QCOMPARE(grid.cell(Grid::ColDisplay, row + m), (Grid::Cell{QStringLiteral("%1.").arg(m), Qt::AlignRight}));
+                QCOMPARE(grid.cell(Grid::ColDisplay, row + m),
+                         (Grid::Cell{QStringLiteral("%1.").arg(m), Qt::AlignRight}));
                 QCOMPARE(grid.text(Grid::ColAddress, row + m), QString());
                 QCOMPARE(grid.cell(Grid::ColLed, row + m), (Grid::Cell{module, Qt::AlignHCenter}));
                 // The first module counts as present whenever its display answered.
@@ -140,7 +142,9 @@ private slots:
         Identification identification(b.guard, b.prompter);
         QVERIFY(identification.IdentificaExecute());
         QStringList expected = Repeated("32:H", 8);
-        expected << "17:I" << "18:I" << "18:I";
+        expected << "17:I"
+                 << "18:I"
+                 << "18:I";
         expected << Repeated("32:H", 8);
         for (int d = 1; d <= 4; ++d) {
             expected << QStringLiteral("%1:I").arg(d);

@@ -72,11 +72,12 @@ private slots:
     {
         Bench b;
         QCOMPARE(b.run(FirmwareKind::Cpu, CpuFile), InteractiveUpdate::Outcome::Done);
-        QCOMPARE(b.update.taken(),
-                 (QStringList{QStringLiteral("display 1 \"KzCpu V1.20 Display 1\""), QStringLiteral("display 2 \"KzCpu V1.20 Display 2\"")}));
+        QCOMPARE(b.update.taken(), (QStringList{QStringLiteral("display 1 \"KzCpu V1.20 Display 1\""),
+                                                QStringLiteral("display 2 \"KzCpu V1.20 Display 2\"")}));
         QCOMPARE(b.report(FirmwareKind::Cpu, CpuFile),
-                 QStringLiteral("KzCpu V1.20.s1x (cpu, 14432 bytes) written into 2 displays: display 1 \"KzCpu V1.20 "
-                                "Display 1\", display 2 \"KzCpu V1.20 Display 2\""));
+                 QStringLiteral(
+                     "KzCpu V1.20.s1x (cpu, 14432 bytes) written into 2 displays: display 1 \"KzCpu V1.20 "
+                     "Display 1\", display 2 \"KzCpu V1.20 Display 2\""));
         QVERIFY(!b.peer.state.held);
     }
 
@@ -107,9 +108,11 @@ private slots:
 
         Bench led;
         led.update.setModule('3');
-        QCOMPARE(led.run(FirmwareKind::Led, Firmware + QStringLiteral("/GMX210 V2.07.s19"), true), InteractiveUpdate::Outcome::Done);
-        QCOMPARE(led.update.taken(), (QStringList{QStringLiteral("LED module 1.3 \"GMX210 V2.07 Led 1.3\""),
-                                                  QStringLiteral("LED module 2.3 \"GMX210 V2.07 Led 2.3\"")}));
+        QCOMPARE(led.run(FirmwareKind::Led, Firmware + QStringLiteral("/GMX210 V2.07.s19"), true),
+                 InteractiveUpdate::Outcome::Done);
+        QCOMPARE(led.update.taken(),
+                 (QStringList{QStringLiteral("LED module 1.3 \"GMX210 V2.07 Led 1.3\""),
+                              QStringLiteral("LED module 2.3 \"GMX210 V2.07 Led 2.3\"")}));
     }
 
     // However the writing ends, the units run again: the power boxes' update, which ends without a
@@ -125,16 +128,20 @@ private slots:
         QTest::addColumn<QString>("error"); // what the operator is told
         const QString power = QStringLiteral("KzPower V1.10.s1x");
         const QString led = QStringLiteral("GMX210 V2.07.s19");
-        QTest::newRow("power boxes written") << FirmwareKind::Power << power << QString() << QString() << InteractiveUpdate::Outcome::Done << QString();
-        QTest::newRow("power boxes stopped") << FirmwareKind::Power << power << QStringLiteral("wake") << QString()
-                                             << InteractiveUpdate::Outcome::Stopped << QStringLiteral("Error updating KzPower");
+        QTest::newRow("power boxes written") << FirmwareKind::Power << power << QString() << QString()
+                                             << InteractiveUpdate::Outcome::Done << QString();
+        QTest::newRow("power boxes stopped")
+            << FirmwareKind::Power << power << QStringLiteral("wake") << QString()
+            << InteractiveUpdate::Outcome::Stopped << QStringLiteral("Error updating KzPower");
         QTest::newRow("a power box that keeps its boot loader")
-            << FirmwareKind::Power << power << QString() << QStringLiteral("17") << InteractiveUpdate::Outcome::NotTaken << QString();
-        QTest::newRow("displays stopped") << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << QStringLiteral("wake") << QString()
-                                          << InteractiveUpdate::Outcome::Stopped << QStringLiteral("Error updating cpu (displays)");
+            << FirmwareKind::Power << power << QString() << QStringLiteral("17")
+            << InteractiveUpdate::Outcome::NotTaken << QString();
+        QTest::newRow("displays stopped")
+            << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << QStringLiteral("wake") << QString()
+            << InteractiveUpdate::Outcome::Stopped << QStringLiteral("Error updating cpu (displays)");
         QTest::newRow("an LED module that refuses its check")
-            << FirmwareKind::Led << led << QString() << QStringLiteral("2.3") << InteractiveUpdate::Outcome::Failed
-            << QStringLiteral("Error updating cpu (LED modules)");
+            << FirmwareKind::Led << led << QString() << QStringLiteral("2.3")
+            << InteractiveUpdate::Outcome::Failed << QStringLiteral("Error updating cpu (LED modules)");
         QTest::newRow("displays stopped while identified after the update")
             << FirmwareKind::Cpu << QStringLiteral("KzCpu V1.20.s1x") << QStringLiteral("leave") << QString()
             << InteractiveUpdate::Outcome::Stopped << QString();

@@ -21,7 +21,8 @@ struct Bench : SerialBench {
     void clockReplies(QList<QByteArray> texts)
     {
         const Responder sign = peer.answering();
-        serial.responder = [sign, texts = std::make_shared<QList<QByteArray>>(std::move(texts))](const QByteArray& written, int index) {
+        serial.responder = [sign, texts = std::make_shared<QList<QByteArray>>(std::move(texts))](
+                               const QByteArray& written, int index) {
             if (device::DecodeFrame(written).payload == "OR" && !texts->isEmpty())
                 return QList<Delivery>{{device::DataReply(17, texts->takeFirst()), 20, 0}};
             return sign(written, index);
@@ -59,9 +60,12 @@ private slots:
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QString>("finding");
         QTest::newRow("two seconds") << QByteArray("110314051226") << true << QString();
-        QTest::newRow("one second") << QByteArray("100314051226") << true << QStringLiteral("Clock Power Ok (1:0 sec.)");
-        QTest::newRow("standing still") << QByteArray("090314051226") << false << QStringLiteral("Clock Power error (0:0 sec.)");
-        QTest::newRow("month 13") << QByteArray("100314051326") << false << QStringLiteral("Error reading date and time");
+        QTest::newRow("one second") << QByteArray("100314051226") << true
+                                    << QStringLiteral("Clock Power Ok (1:0 sec.)");
+        QTest::newRow("standing still")
+            << QByteArray("090314051226") << false << QStringLiteral("Clock Power error (0:0 sec.)");
+        QTest::newRow("month 13") << QByteArray("100314051326") << false
+                                  << QStringLiteral("Error reading date and time");
     }
     void theClockIsSeenRunning()
     {
@@ -84,7 +88,8 @@ private slots:
         b.peer.state.flashError = true;
         b.peer.state.sensorError = true;
         QVERIFY(b.test.GBTestClick());
-        QCOMPARE(b.test.result().state, (ProductionStep{true, false, QStringLiteral("Flash error Sensor error")}));
+        QCOMPARE(b.test.result().state,
+                 (ProductionStep{true, false, QStringLiteral("Flash error Sensor error")}));
         QVERIFY(!b.test.result().passed);
     }
 

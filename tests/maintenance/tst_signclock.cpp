@@ -70,7 +70,8 @@ private slots:
         Bench b;
         b.clockReplies(reply);
         const QDateTime expected(QDate(2026, 12, 5), QTime(14, 3, 9));
-        b.prompter.expectMessage(valid ? QLocale().toString(expected, QLocale::ShortFormat) : QStringLiteral("Communication error"));
+        b.prompter.expectMessage(valid ? QLocale().toString(expected, QLocale::ShortFormat)
+                                       : QStringLiteral("Communication error"));
         QCOMPARE(b.signClock.LeggiOraExecute().isValid(), valid);
     }
 
@@ -92,7 +93,8 @@ private slots:
         }
         QCOMPARE(b.serial.openCalls, opens);
         // The simulated sign's clock runs in real time from what was set: well under a second here.
-        QCOMPARE(b.signClock.display(), (ClockDisplay{QStringLiteral("14:03:09"), QStringLiteral("05/12/26"), QStringLiteral("21 °C")}));
+        QCOMPARE(b.signClock.display(), (ClockDisplay{QStringLiteral("14:03:09"), QStringLiteral("05/12/26"),
+                                                      QStringLiteral("21 °C")}));
         QCOMPARE(b.view.shown.size(), 1);
         b.signClock.DBStopReadingClick();
         QVERIFY(!b.serial.isOpen());
@@ -130,7 +132,8 @@ private slots:
         b.peer.options.silentAddresses.insert(17);
         b.peer.faults = sim::FaultPlan(b.peer.options);
         b.signClock.TmOraTimer();
-        QCOMPARE(b.signClock.display(), (ClockDisplay{QStringLiteral("--:--:--"), QStringLiteral("--/--/--"), QStringLiteral("--")}));
+        QCOMPARE(b.signClock.display(), (ClockDisplay{QStringLiteral("--:--:--"), QStringLiteral("--/--/--"),
+                                                      QStringLiteral("--")}));
         b.signClock.DBStopReadingClick();
 
         b.prompter.expectMessage(QStringLiteral("Communication error"));

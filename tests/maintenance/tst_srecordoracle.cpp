@@ -60,7 +60,8 @@ enum Layout {
 };
 
 // The segments as records of random lengths between a header and an end record.
-QByteArray Records(QRandomGenerator& random, const QList<Segment>& segments, char type, int layout = Ascending)
+QByteArray Records(QRandomGenerator& random, const QList<Segment>& segments, char type,
+                   int layout = Ascending)
 {
     QByteArrayList lines;
     for (const Segment& s : segments) {
@@ -78,7 +79,9 @@ QByteArray Records(QRandomGenerator& random, const QList<Segment>& segments, cha
     QByteArray text = SRecordLine('0', QByteArray("\0\0oracle", 8)) + "\r\n";
     for (const QByteArray& line : lines)
         text += line + "\r\n";
-    return text + SRecordLine(type == '1' ? '9' : '7', type == '1' ? QByteArray(2, '\0') : QByteArray(4, '\0')) + "\r\n";
+    return text +
+           SRecordLine(type == '1' ? '9' : '7', type == '1' ? QByteArray(2, '\0') : QByteArray(4, '\0')) +
+           "\r\n";
 }
 
 // A segment across the LED window's start, below any RandomSegments(random, StraddleEnd, ...) gives.
@@ -112,7 +115,8 @@ bool Convert(const QByteArray& text, bool window, QByteArray& image, QString& er
     QBuffer buffer;
     buffer.setData(text);
     buffer.open(QIODevice::ReadOnly);
-    return window ? SRecordToImageWindow(buffer, 0xC200, 0xF800, image, error) : SRecordToImage(buffer, 0, 0xFFFFF, image, error);
+    return window ? SRecordToImageWindow(buffer, 0xC200, 0xF800, image, error)
+                  : SRecordToImage(buffer, 0, 0xFFFFF, image, error);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
@@ -146,8 +150,10 @@ private slots:
             QTest::addRow("S3, seed %u", seed) << '3' << false << seed << int(Ascending);
             QTest::addRow("S1 window, seed %u", seed) << '1' << true << seed << int(Ascending);
             QTest::addRow("S3 shuffled, seed %u", seed) << '3' << false << seed << int(Shuffled);
-            QTest::addRow("S1 window, across its start, seed %u", seed) << '1' << true << seed << int(Straddling);
-            QTest::addRow("S1 window, shuffled, across its start, seed %u", seed) << '1' << true << seed << int(Shuffled | Straddling);
+            QTest::addRow("S1 window, across its start, seed %u", seed)
+                << '1' << true << seed << int(Straddling);
+            QTest::addRow("S1 window, shuffled, across its start, seed %u", seed)
+                << '1' << true << seed << int(Shuffled | Straddling);
         }
     }
 
@@ -160,7 +166,8 @@ private slots:
         QRandomGenerator random(seed * 7919 + quint32(type) + (window ? 100 : 0) + quint32(layout) * 31);
         QList<Segment> segments;
         if (layout & Straddling)
-            segments = QList<Segment>{AcrossTheStart(random)} + RandomSegments(random, StraddleEnd, 0xFFFF, 0);
+            segments =
+                QList<Segment>{AcrossTheStart(random)} + RandomSegments(random, StraddleEnd, 0xFFFF, 0);
         else if (window)
             segments = RandomSegments(random, 0xC000, 0xFFFF, 0xC200);
         else
@@ -185,8 +192,9 @@ private slots:
         QStringList arguments{path};
         if (window)
             arguments << QStringLiteral("-crop") << Number(start) << QStringLiteral("0xF800");
-        arguments << QStringLiteral("-fill") << QStringLiteral("0xFF") << Number(start) << Number(end) << QStringLiteral("-offset")
-                  << QStringLiteral("-") + Number(start) << QStringLiteral("-o") << QStringLiteral("-") << QStringLiteral("-binary");
+        arguments << QStringLiteral("-fill") << QStringLiteral("0xFF") << Number(start) << Number(end)
+                  << QStringLiteral("-offset") << QStringLiteral("-") + Number(start) << QStringLiteral("-o")
+                  << QStringLiteral("-") << QStringLiteral("-binary");
         const QByteArray expected = Run(arguments);
         QCOMPARE(image.size(), expected.size());
         QVERIFY(image == expected);
@@ -213,7 +221,8 @@ private slots:
         for (qsizetype i = 0; i < segments.size(); ++i) {
             const QString piece = dir.filePath(QStringLiteral("piece%1.bin").arg(i));
             QVERIFY(WriteFile(piece, segments[i].data));
-            arguments << piece << QStringLiteral("-binary") << QStringLiteral("-offset") << Number(segments[i].address);
+            arguments << piece << QStringLiteral("-binary") << QStringLiteral("-offset")
+                      << Number(segments[i].address);
             expected.append(qsizetype(segments[i].address) - expected.size(), char(0xFF));
             expected += segments[i].data;
         }
@@ -236,11 +245,12 @@ private slots:
         QTest::addColumn<QByteArrayList>("lines");
         QTest::addColumn<bool>("window");
         QTest::addColumn<QString>("error");
-        QTest::newRow("S3")
-            << QByteArrayList{DataRecord('3', 0x3000, QByteArray("\x01\x02\x03", 3)), DataRecord('3', 0x3001, QByteArray("\x09", 1))}
-            << false << "line 2: the byte at 0x3001 is 0x09, where line 1 gave it 0x02";
+        QTest::newRow("S3") << QByteArrayList{DataRecord('3', 0x3000, QByteArray("\x01\x02\x03", 3)),
+                                              DataRecord('3', 0x3001, QByteArray("\x09", 1))}
+                            << false << "line 2: the byte at 0x3001 is 0x09, where line 1 gave it 0x02";
         QTest::newRow("S1 window, across its start")
-            << QByteArrayList{DataRecord('1', 0xC1FE, QByteArray("\x01\x02\x03", 3)), DataRecord('1', 0xC200, QByteArray("\x07", 1))}
+            << QByteArrayList{DataRecord('1', 0xC1FE, QByteArray("\x01\x02\x03", 3)),
+                              DataRecord('1', 0xC200, QByteArray("\x07", 1))}
             << true << "line 2: the byte at 0xC200 is 0x07, where line 1 gave it 0x03";
     }
 
@@ -256,7 +266,8 @@ private slots:
         QStringList arguments{path};
         if (window)
             arguments << QStringLiteral("-crop") << QStringLiteral("0xC200") << QStringLiteral("0xF800");
-        srecCat.start(QStringLiteral("srec_cat"), arguments << QStringLiteral("-o") << QStringLiteral("-") << QStringLiteral("-binary"));
+        srecCat.start(QStringLiteral("srec_cat"),
+                      arguments << QStringLiteral("-o") << QStringLiteral("-") << QStringLiteral("-binary"));
         QVERIFY(srecCat.waitForFinished(10000));
         QVERIFY(srecCat.exitCode() != 0);
         QByteArray image;

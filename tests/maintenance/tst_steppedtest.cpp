@@ -41,7 +41,8 @@ private slots:
         QVERIFY(tests.IndirizziDisplayExecute());
         QVERIFY(tests.TestLineaExecute());
         QVERIFY(tests.Light(DisplayTests::Line::Columns, 10));
-        QCOMPARE(b.peer.state.tests, (QStringList{QStringLiteral("T1 0"), QStringLiteral("T2 0"), QStringLiteral("T4 9")}));
+        QCOMPARE(b.peer.state.tests,
+                 (QStringList{QStringLiteral("T1 0"), QStringLiteral("T2 0"), QStringLiteral("T4 9")}));
     }
 
     // An interval of 100 ms steps every second tick, 1000 ms every eleventh; below 100 counts as
@@ -77,8 +78,9 @@ private slots:
         QVERIFY(b.guard.Busy());
         QVERIFY(b.serial.isOpen());
         b.run(8);
-        QCOMPARE(b.peer.state.tests, (QStringList{QStringLiteral("T3 15"), QStringLiteral("T3 15"), QStringLiteral("T3 0"),
-                                                  QStringLiteral("T3 1"), QStringLiteral("T3 2")}));
+        QCOMPARE(b.peer.state.tests,
+                 (QStringList{QStringLiteral("T3 15"), QStringLiteral("T3 15"), QStringLiteral("T3 0"),
+                              QStringLiteral("T3 1"), QStringLiteral("T3 2")}));
         QCOMPARE(b.test.row, 3);
         b.test.GBStop1Click();
         QVERIFY(!b.guard.Busy());

@@ -58,10 +58,10 @@ private slots:
         QTest::addColumn<SearchCounts>("counts");
         QTest::newRow("no power box") << 0 << QStringList{} << QList<int>{} << SearchCounts{0, 0, 0};
         // 17 and 19 count two power boxes, which feed displays 1..8.
-        QTest::newRow("17 and 19 without 18") << 3 << QStringList{"18"} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
-                                              << SearchCounts{2, 8, 48};
-        QTest::newRow("one, display 3 and a module missing") << 1 << QStringList{"3", "2.5"} << QList<int>{1, 2, 3, 4}
-                                                             << SearchCounts{1, 3, 17};
+        QTest::newRow("17 and 19 without 18")
+            << 3 << QStringList{"18"} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << SearchCounts{2, 8, 48};
+        QTest::newRow("one, display 3 and a module missing")
+            << 1 << QStringList{"3", "2.5"} << QList<int>{1, 2, 3, 4} << SearchCounts{1, 3, 17};
         QTest::newRow("four") << 4 << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
                               << SearchCounts{4, 10, 60};
     }
@@ -99,11 +99,12 @@ private slots:
         QTest::newRow("nothing answers") << 0 << Versions{} << QStringList{"", "", ""};
         QTest::newRow("all alike: the first of each kind")
             << 1 << Versions{}
-            << QStringList{"KzPower V1.09 PowerBox 1 (1)", "KzCpu V1.20 Display 1 (2)", "GMX210 V1.03 Led 1.1 (12)"};
+            << QStringList{"KzPower V1.09 PowerBox 1 (1)", "KzCpu V1.20 Display 1 (2)",
+                           "GMX210 V1.03 Led 1.1 (12)"};
         QTest::newRow("a lower one later; 0 is no version")
-            << 2
-            << Versions{{"18", "1.05"}, {"1", "0"}, {"2", "1.15"}, {"2.6", "1,01"}, {"1.2", "1.10"}}
-            << QStringList{"KzPower V1.05 PowerBox 2 (2)", "KzCpu V1.15 Display 2 (2)", "GMX210 V1,01 Led 2.6 (12)"};
+            << 2 << Versions{{"18", "1.05"}, {"1", "0"}, {"2", "1.15"}, {"2.6", "1,01"}, {"1.2", "1.10"}}
+            << QStringList{"KzPower V1.05 PowerBox 2 (2)", "KzCpu V1.15 Display 2 (2)",
+                           "GMX210 V1,01 Led 2.6 (12)"};
     }
     void theReportNamesTheLowestVersionOfEachKind()
     {
@@ -142,20 +143,21 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: none
         const Versions same;
         QTest::newRow("all current") << FileVersions{1.09, 1.2, 1.03} << same << KindFlags{} << QString();
-        QTest::newRow("power boxes behind") << FileVersions{1.1, 1.2, 1.03} << same << KindFlags{false, false, true, true}
-                                            << "Some units have not been updated : Power, ";
-        QTest::newRow("one LED module behind") << FileVersions{1.09, 1.2, 1.03} << Versions{{"2.3", "1.02"}}
-                                               << KindFlags{false, true, true, false}
-                                               << "Some units have not been updated : Led";
+        QTest::newRow("power boxes behind")
+            << FileVersions{1.1, 1.2, 1.03} << same << KindFlags{false, false, true, true}
+            << "Some units have not been updated : Power, ";
+        QTest::newRow("one LED module behind")
+            << FileVersions{1.09, 1.2, 1.03} << Versions{{"2.3", "1.02"}}
+            << KindFlags{false, true, true, false} << "Some units have not been updated : Led";
         QTest::newRow("all behind") << FileVersions{2, 2, 2} << same << KindFlags{false, false, false, false}
                                     << "Some units have not been updated : Power, Display, Led";
         // A kind without a file is never out of date.
-        QTest::newRow("missing files") << FileVersions{-1, 1.2, -1} << Versions{{"17", "0.5"}, {"1.1", "9"}}
-                                       << KindFlags{} << QString();
+        QTest::newRow("missing files")
+            << FileVersions{-1, 1.2, -1} << Versions{{"17", "0.5"}, {"1.1", "9"}} << KindFlags{} << QString();
         QTest::newRow("no file at all") << FileVersions{} << same << KindFlags{} << QString();
         // The driver records hold their versions in single precision.
-        QTest::newRow("file versions of the driver records") << FileVersions{1.09f, 1.2f, 1.03f} << same << KindFlags{}
-                                                            << QString();
+        QTest::newRow("file versions of the driver records")
+            << FileVersions{1.09f, 1.2f, 1.03f} << same << KindFlags{} << QString();
     }
     void outOfDateKindsAreTold()
     {
@@ -195,8 +197,8 @@ private slots:
         sim::SignOptions options;
         QString error;
         bool help = false;
-        QVERIFY(sim::ParseSignOptions({"--power", "3", "--displays", "2", "--missing", "18,1.2", "--unit-version",
-                                       "19=1.05", "--cpu-version", "1.30"},
+        QVERIFY(sim::ParseSignOptions({"--power", "3", "--displays", "2", "--missing", "18,1.2",
+                                       "--unit-version", "19=1.05", "--cpu-version", "1.30"},
                                       options, error, help));
         IdentificationBench b(0, 0);
         b.peer.units = options.units;

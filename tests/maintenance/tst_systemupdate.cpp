@@ -3,10 +3,10 @@
 // the simulated installation with its boot loaders, on virtual time.
 
 #include "firmwarefiles.h"
+#include "serialbench.h"
 #include "srecordimage.h"
 #include "systemsnapshot.h"
 #include "systemupdate.h"
-#include "serialbench.h"
 #include "tglobal.h"
 #include "updateprogress.h"
 #include "virtualclock.h"
@@ -61,8 +61,10 @@ struct Installation : SerialBench {
         peer.units.ledVersion = QStringLiteral("2.01");
         peer.state.configuration = peer.units.defaultConfiguration();
         QDir(data.path()).mkpath(QStringLiteral("Driver"));
-        for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"), QStringLiteral("GMX210 V2.07.s19")})
-            QFile::copy(Firmware + QLatin1Char('/') + name, global.Percorsi.DriverFolder + QLatin1Char('/') + name);
+        for (const QString& name : {QStringLiteral("KzPower V1.2.s1x"), QStringLiteral("KzCpu V1.20.s1x"),
+                                    QStringLiteral("GMX210 V2.07.s19")})
+            QFile::copy(Firmware + QLatin1Char('/') + name,
+                        global.Percorsi.DriverFolder + QLatin1Char('/') + name);
         FindFirmwareFiles(global);
     }
 
@@ -107,7 +109,8 @@ private slots:
         QCOMPARE(cpu.steps, 17 + 49);
         const KindPlan slow = PlanKind(FirmwareKind::Cpu, cpuImage, 1200);
         QVERIFY(slow.stepMs > 7 * cpu.stepMs);
-        const KindPlan power = PlanKind(FirmwareKind::Power, image(FirmwareKind::Power, QStringLiteral("KzPower V1.10.s1x")), 1200);
+        const KindPlan power = PlanKind(
+            FirmwareKind::Power, image(FirmwareKind::Power, QStringLiteral("KzPower V1.10.s1x")), 1200);
         QVERIFY(power.stepMs > 0 && power.stepMs < cpu.stepMs);
         QCOMPARE(PlanKind(FirmwareKind::Led, QByteArray(), 9600).steps, 0);
     }
@@ -120,7 +123,8 @@ private slots:
         VirtualClock clock;
         UpdateStatus last;
         UpdateProgress progress(clock, [&last](const UpdateStatus& status) { last = status; });
-        progress.plan({{FirmwareKind::Cpu, 10, 100.0, 4000, 6000}, {FirmwareKind::Led, 20, 50.0, 1000, 3000}});
+        progress.plan(
+            {{FirmwareKind::Cpu, 10, 100.0, 4000, 6000}, {FirmwareKind::Led, 20, 50.0, 1000, 3000}});
         // The checks take 13 s; the LED modules 2 s before them, their 1 s and 20 x 50 ms and 3 s.
         const int later = 13 + 2 + 1 + 1 + 3;
         progress.startKind(FirmwareKind::Cpu, QStringLiteral("Writing KzCpu"));
@@ -193,9 +197,15 @@ private slots:
         full.leds[0][2] = QStringLiteral("GMX210 V2.07");
         SystemImage partial = full;
         switch (UnitKind(kind)) {
-        case UnitKind::PowerBox: partial.power[1].clear(); break;
-        case UnitKind::Display: partial.displays[0].clear(); break;
-        case UnitKind::LedModule: partial.leds[0][2].clear(); break;
+        case UnitKind::PowerBox:
+            partial.power[1].clear();
+            break;
+        case UnitKind::Display:
+            partial.displays[0].clear();
+            break;
+        case UnitKind::LedModule:
+            partial.leds[0][2].clear();
+            break;
         }
         const KindFlags same = vanished ? CompareSystems(full, partial) : CompareSystems(partial, full);
         QCOMPARE(same.all, !vanished);
@@ -248,7 +258,8 @@ private slots:
         // The page was told which units were written, with the time left, and the attempt's share
         // only grew.
         QVERIFY(std::any_of(b.view.statuses.cbegin(), b.view.statuses.cend(), [](const UpdateStatus& s) {
-            return s.writing == QStringLiteral("Writing KzCpu V1.20.s1x into displays 1, 2, 3, 4") && s.secondsLeft > 0;
+            return s.writing == QStringLiteral("Writing KzCpu V1.20.s1x into displays 1, 2, 3, 4") &&
+                   s.secondsLeft > 0;
         }));
         int all = 0;
         for (const UpdateStatus& status : std::as_const(b.view.statuses)) {
@@ -267,14 +278,17 @@ private slots:
         b.peer.units.ledsPerDisplay = 1;
         b.peer.state.configuration = b.peer.units.defaultConfiguration();
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::Updated);
         QStringList writings;
         for (const UpdateStatus& status : std::as_const(b.view.statuses))
             if (!status.writing.isEmpty() && !writings.contains(status.writing))
                 writings.append(status.writing);
-        QCOMPARE(writings, (QStringList{QStringLiteral("Writing KzPower V1.2.s1x into power box 1"),
-                                        QStringLiteral("Writing KzCpu V1.20.s1x into display 1"),
-                                        QStringLiteral("Writing GMX210 V2.07.s19 into 1 LED module behind display 1")}));
+        QCOMPARE(
+            writings,
+            (QStringList{QStringLiteral("Writing KzPower V1.2.s1x into power box 1"),
+                         QStringLiteral("Writing KzCpu V1.20.s1x into display 1"),
+                         QStringLiteral("Writing GMX210 V2.07.s19 into 1 LED module behind display 1")}));
     }
 
     // The operator declines: nothing is written, the caption says "Upgrade" and the report line is
@@ -283,7 +297,8 @@ private slots:
     {
         Installation b;
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::No);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Upgrade);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::Upgrade);
         QCOMPARE(b.prompter.pending(), 0);
         QCOMPARE(b.view.verdicts, QList<UpdateVerdict>{UpdateVerdict::Upgrade});
         QCOMPARE(b.view.lines.last(), QString());
@@ -306,7 +321,8 @@ private slots:
         Installation dark;
         dark.peer.units.powerBoxes = 0;
         dark.prompter.expectMessage(QStringLiteral("The display is not answering. Check connections."));
-        QCOMPARE(dark.update.UpdateSystem(false, UpdateFiles::Of(dark.global), dark.global.SystemFile), UpdateVerdict::Upgrade);
+        QCOMPARE(dark.update.UpdateSystem(false, UpdateFiles::Of(dark.global), dark.global.SystemFile),
+                 UpdateVerdict::Upgrade);
         QCOMPARE(dark.prompter.pending(), 0);
         QCOMPARE(dark.view.lines.at(2), QStringLiteral("There was an error in previous updating."));
         QCOMPARE(dark.count(QStringLiteral("wake")), 0);
@@ -340,7 +356,8 @@ private slots:
         faults.updateSilence.insert(QStringLiteral("2"), 4);
         b.peer.setFaults(faults);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::NotUpdated);
         QVERIFY(b.view.lines.contains(QStringLiteral("Checking system (2) ...")));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Display ...")));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Led ...")));
@@ -354,7 +371,8 @@ private slots:
         QVERIFY(!b.snapshotKept());
 
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::Updated);
         QVERIFY(b.update.search().image().leds[1][0].startsWith(QStringLiteral("GMX210 V2.07")));
     }
 
@@ -367,7 +385,8 @@ private slots:
         faults.badCheck.insert(QStringLiteral("3.4"));
         b.peer.setFaults(faults);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::NotUpdated);
         QCOMPARE(b.view.lines.last(), QStringLiteral("! Not Updated"));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Led ...")));
         QVERIFY(b.snapshotKept());
@@ -383,11 +402,13 @@ private slots:
                 b.update.requestStop();
         };
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Ended);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::Ended);
         QVERIFY(b.view.verdicts.isEmpty());
         QVERIFY(!b.view.lines.contains(QStringLiteral("Checking system (1) ...")));
         QCOMPARE(b.view.lines.last(), QStringLiteral("Update stopped"));
-        QCOMPARE(b.view.detail, QStringLiteral("The next run finds the units the update left and completes it."));
+        QCOMPARE(b.view.detail,
+                 QStringLiteral("The next run finds the units the update left and completes it."));
         QCOMPARE(b.count(QStringLiteral("check 1.1")), 0);
         QVERIFY(b.snapshotKept());
         QVERIFY(!b.sa.AbortRequested);
@@ -413,17 +434,21 @@ private slots:
         faults.powerCutWrites = 1;
         b.peer.setFaults(faults);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::NotUpdated);
         QVERIFY(b.snapshotKept());
         QVERIFY(!b.peer.state.powered);
         // The operator learns that the next run completes it.
-        QVERIFY2(b.view.detail.endsWith(QStringLiteral("The next run finds the units the update left and completes it.")), qPrintable(b.view.detail));
+        QVERIFY2(b.view.detail.endsWith(
+                     QStringLiteral("The next run finds the units the update left and completes it.")),
+                 qPrintable(b.view.detail));
 
         b.peer.responder.powerUp();
         RecordingView view;
         SystemUpdate next(b.guard, b.clock, b.prompter, &view);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(next.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Updated);
+        QCOMPARE(next.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::Updated);
         // Every unit of the kind sits in its boot loader: none of them answers.
         QCOMPARE(view.lines.at(2), QStringLiteral("There was an error in previous updating."));
         QVERIFY(view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
@@ -449,13 +474,16 @@ private slots:
         QVERIFY(WriteSnapshot(b.global.SystemFile, before));
         b.peer.units.missing = {QStringLiteral("4")};
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::NotUpdated);
-        QCOMPARE(b.view.lines.at(2), QStringLiteral("There was an error in previous updating. System will be restored."));
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::NotUpdated);
+        QCOMPARE(b.view.lines.at(2),
+                 QStringLiteral("There was an error in previous updating. System will be restored."));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 1/3   -   Updating Power ...")));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Display ...")));
         QCOMPARE(b.update.sameUnits().displays, false);
-        QCOMPARE(b.view.detail, QStringLiteral("Not answering since the update: display 4\n"
-                                               "The next run finds the units the update left and completes it."));
+        QCOMPARE(b.view.detail,
+                 QStringLiteral("Not answering since the update: display 4\n"
+                                "The next run finds the units the update left and completes it."));
         QCOMPARE(ReadSnapshot(b.global.SystemFile), before);
     }
 
@@ -469,12 +497,14 @@ private slots:
         QVERIFY(WriteSnapshot(b.global.SystemFile, before));
         b.peer.units.missing = {QStringLiteral("4")};
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::No);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Upgrade);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::Upgrade);
         QVERIFY(b.snapshotKept());
 
         b.peer.units.powerBoxes = 0;
         b.prompter.expectMessage(QStringLiteral("The display is not answering. Check connections."));
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile), UpdateVerdict::Upgrade);
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+                 UpdateVerdict::Upgrade);
         QVERIFY(b.snapshotKept());
     }
 
@@ -487,8 +517,10 @@ private slots:
         QTest::addColumn<QByteArray>("contents"); // empty: the file is removed
         QTest::addColumn<QString>("reason");
         const QByteArray faulty("S1030000FC\r\nS1030001FF\r\n");
-        const QString checksum = QStringLiteral(" line 2: checksum 0xFF is wrong: the record's bytes need 0xFB: it is not written");
-        QTest::newRow("a restore without the file") << true << QByteArray() << " does not exist: it is not written";
+        const QString checksum = QStringLiteral(
+            " line 2: checksum 0xFF is wrong: the record's bytes need 0xFB: it is not written");
+        QTest::newRow("a restore without the file")
+            << true << QByteArray() << " does not exist: it is not written";
         QTest::newRow("a restore with a faulty line") << true << faulty << checksum;
         QTest::newRow("a check with a faulty line") << false << faulty << checksum;
     }
@@ -509,7 +541,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(contents);
         }
-        b.prompter.expectQuestion(restore ? QStringLiteral("Restore system?") : QStringLiteral("Check graphic display?"), Answer::Yes)
+        b.prompter
+            .expectQuestion(restore ? QStringLiteral("Restore system?")
+                                    : QStringLiteral("Check graphic display?"),
+                            Answer::Yes)
             .expectMessage(cpu + reason)
             .expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
         QVERIFY(restore ? b.update.UpdateTuttoExecute(b.global) : b.update.ControllaSistemaExecute(b.global));

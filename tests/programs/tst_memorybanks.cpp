@@ -95,10 +95,14 @@ private slots:
         QTest::addColumn<QString>("info");
         QTest::addColumn<BankEntry>("expected");
         QTest::newRow("empty bank") << QString() << QString() << BankEntry{};
-        QTest::newRow("a program") << "SHOW.prg" << "12.50;10:11:12   01/02/26;1"
+        QTest::newRow("a program") << "SHOW.prg"
+                                   << "12.50;10:11:12   01/02/26;1"
                                    << BankEntry{"SHOW", "SHOW.prg", "12.50 %", "10:11:12   01/02/26", true};
-        QTest::newRow("dots in the name, no date") << "a.b.prg" << "0.39;;0" << BankEntry{"a.b", "a.b.prg", "0.39 %", "", false};
-        QTest::newRow("no extension") << "RAW" << "1.00;;1" << BankEntry{"RAW", "RAW", "1.00 %", "", true};
+        QTest::newRow("dots in the name, no date")
+            << "a.b.prg"
+            << "0.39;;0" << BankEntry{"a.b", "a.b.prg", "0.39 %", "", false};
+        QTest::newRow("no extension") << "RAW"
+                                      << "1.00;;1" << BankEntry{"RAW", "RAW", "1.00 %", "", true};
     }
     void entryFromTheEnginesText()
     {
@@ -139,10 +143,22 @@ private slots:
         QTest::addColumn<int>("brightness");
         QTest::addColumn<QByteArray>("wire");
         QTest::addColumn<int>("running");
-        QTest::newRow("run 5") << 5 << 3 << QByteArray("\x02" "13\xA7PRG5   \x0A") << 5;
-        QTest::newRow("run 12, dim") << 12 << 1 << QByteArray("\x02" "11\xA7PRG12  \x0A") << 12;
-        QTest::newRow("run 16, middle") << 16 << 2 << QByteArray("\x02" "12\xA7PRG16  \x0A") << 16;
-        QTest::newRow("stop") << 99 << 3 << QByteArray("\x02" "13\xA7PRG99  \x0A") << 0;
+        QTest::newRow("run 5") << 5 << 3
+                               << QByteArray("\x02"
+                                             "13\xA7PRG5   \x0A")
+                               << 5;
+        QTest::newRow("run 12, dim") << 12 << 1
+                                     << QByteArray("\x02"
+                                                   "11\xA7PRG12  \x0A")
+                                     << 12;
+        QTest::newRow("run 16, middle") << 16 << 2
+                                        << QByteArray("\x02"
+                                                      "12\xA7PRG16  \x0A")
+                                        << 16;
+        QTest::newRow("stop") << 99 << 3
+                              << QByteArray("\x02"
+                                            "13\xA7PRG99  \x0A")
+                              << 0;
     }
     void runAndStopSendTheirTextLine()
     {
@@ -296,7 +312,9 @@ private slots:
         TimingSampleSender sender(b.guard, b.prompter);
         QVERIFY(sender.Send());
         QCOMPARE(b.serial.writes.size(), 1);
-        QCOMPARE(b.serial.writes[0].bytes, QByteArray("\x02L0\x09" "A  1\x09" "12:11:11.111\x09\x0D\x0A"));
+        QCOMPARE(b.serial.writes[0].bytes, QByteArray("\x02L0\x09"
+                                                      "A  1\x09"
+                                                      "12:11:11.111\x09\x0D\x0A"));
         QCOMPARE(b.sa.Address, -1);
         QCOMPARE(b.sa.TimeOut, 300);
         QCOMPARE(b.sa.Retries, 3);

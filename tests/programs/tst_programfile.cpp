@@ -18,10 +18,12 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<StepRow>("row");
         QTest::newRow("complete") << "logo.bmp/C5/E1/M2/S3" << StepRow{"logo.bmp", "5", "YES", "2", "3"};
-        QTest::newRow("cleared previous off") << "a.txt/C10/E0/M0/S9" << StepRow{"a.txt", "10", "NO", "0", "9"};
+        QTest::newRow("cleared previous off")
+            << "a.txt/C10/E0/M0/S9" << StepRow{"a.txt", "10", "NO", "0", "9"};
         QTest::newRow("empty values") << "a.txt/C/E1/M/S" << StepRow{"a.txt", "1", "YES", "0", "3"};
         QTest::newRow("E2 shows as YES") << "a.txt/C4/E2/M1/S2" << StepRow{"a.txt", "4", "YES", "1", "2"};
-        QTest::newRow("letters in either case, blanks trimmed") << " b.bmp /c 7 /e 0/m3 /s 4" << StepRow{"b.bmp", "7", "NO", "3", "4"};
+        QTest::newRow("letters in either case, blanks trimmed")
+            << " b.bmp /c 7 /e 0/m3 /s 4" << StepRow{"b.bmp", "7", "NO", "3", "4"};
         QTest::newRow("not numbers") << "b.bmp/Cx/E/M-1/S1.5" << StepRow{"b.bmp", "1", "YES", "0", "3"};
         QTest::newRow("fields missing") << "only.txt" << StepRow{"only.txt", "1", "YES", "0", "3"};
         // A name with a folder part shows whole (and, naming no file of the folder, missing),
@@ -52,10 +54,14 @@ private slots:
         QTest::newRow("complete") << "logo.bmp/C5/E1/M2/S3" << ProgramStep{"logo.bmp", 5, 2, true, 3, 0};
         QTest::newRow("empty values: time 2") << "a.txt/C/E1/M/S" << ProgramStep{"a.txt", 2, 0, true, 3, 0};
         QTest::newRow("E2 does not clear") << "a.txt/C4/E2/M1/S2" << ProgramStep{"a.txt", 4, 1, false, 2, 0};
-        QTest::newRow("untrimmed time is no number") << "a.txt/C 4/E 1 /M 1 /S 2 " << ProgramStep{"a.txt", 2, 1, true, 2, 0};
-        QTest::newRow("lower-case letters are not found") << "a.txt/c4/e1/m1/s2" << ProgramStep{"a.txt", 2, 0, false, 3, 0};
-        QTest::newRow("up to the letter's next occurrence") << "a.txt/C1C2/E1/M/S" << ProgramStep{"a.txt", 1, 0, true, 3, 0};
-        QTest::newRow("a number too big for an integer") << "a.txt/C99999999999/E0/M0/S1" << ProgramStep{"a.txt", 2, 0, false, 1, 0};
+        QTest::newRow("untrimmed time is no number")
+            << "a.txt/C 4/E 1 /M 1 /S 2 " << ProgramStep{"a.txt", 2, 1, true, 2, 0};
+        QTest::newRow("lower-case letters are not found")
+            << "a.txt/c4/e1/m1/s2" << ProgramStep{"a.txt", 2, 0, false, 3, 0};
+        QTest::newRow("up to the letter's next occurrence")
+            << "a.txt/C1C2/E1/M/S" << ProgramStep{"a.txt", 1, 0, true, 3, 0};
+        QTest::newRow("a number too big for an integer")
+            << "a.txt/C99999999999/E0/M0/S1" << ProgramStep{"a.txt", 2, 0, false, 1, 0};
         QTest::newRow("a sub-folder")
             << "sub/hello.txt/C5/E1/M2/S3" << ProgramStep{"sub/hello.txt", 5, 2, true, 3, 0};
         QTest::newRow("the parent folder")
@@ -84,8 +90,10 @@ private slots:
 
     void writerFillsWhatIsNotANumber()
     {
-        const QList<StepRow> rows{{"a.bmp", "", "NO", "x", "12"}, {"", "5", "YES", "1", "1"}, {"b.txt", "07", "maybe", "4", ""}};
-        QCOMPARE(ProgramFile::BuildProgramLines(rows), (QStringList{"a.bmp/C3/E0/M0/S12", "b.txt/C07/E1/M4/S3"}));
+        const QList<StepRow> rows{
+            {"a.bmp", "", "NO", "x", "12"}, {"", "5", "YES", "1", "1"}, {"b.txt", "07", "maybe", "4", ""}};
+        QCOMPARE(ProgramFile::BuildProgramLines(rows),
+                 (QStringList{"a.bmp/C3/E0/M0/S12", "b.txt/C07/E1/M4/S3"}));
     }
 
     void blankLinesVanishAfterLoadAndSave()
@@ -147,7 +155,8 @@ private slots:
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(ListFiles(dir.path(), "*.prg", false), (QStringList{".hidden.prg", "123.prg", "A.prg", "b.prg"}));
+        QCOMPARE(ListFiles(dir.path(), "*.prg", false),
+                 (QStringList{".hidden.prg", "123.prg", "A.prg", "b.prg"}));
         QCOMPARE(ListFiles(dir.path(), "*.txt", true), QStringList{dir.filePath("page.txt")});
     }
 };

@@ -23,10 +23,12 @@ namespace {
 
 bool AllDigits(const QString& text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-const QByteArrayList GoodLines{"a.txt/C5/E1/M0/S3", "logo.bmp/C12/E0/M2/S9", "b.txt/C300/E0/M0/S1", "P.prg/C1/E1/M0/S3"};
+const QByteArrayList GoodLines{"a.txt/C5/E1/M0/S3", "logo.bmp/C12/E0/M2/S9", "b.txt/C300/E0/M0/S1",
+                               "P.prg/C1/E1/M0/S3"};
 // Bytes that matter to the readers, more often than chance would give them.
 const QByteArray Interesting("/CEMS0123456789 \t\r\n\xA7.txtbmp", 30);
 
@@ -34,7 +36,8 @@ QByteArray RandomBytes(QRandomGenerator& random, int size)
 {
     QByteArray bytes(size, '\0');
     for (char& b : bytes)
-        b = random.bounded(2) ? Interesting[random.bounded(int(Interesting.size()))] : char(random.bounded(256));
+        b = random.bounded(2) ? Interesting[random.bounded(int(Interesting.size()))]
+                              : char(random.bounded(256));
     return bytes;
 }
 
@@ -48,9 +51,15 @@ QByteArray Mutated(QRandomGenerator& random)
     for (int i = 0; i < edits && !program.isEmpty(); ++i) {
         const int at = random.bounded(int(program.size()));
         switch (random.bounded(3)) {
-        case 0: program[at] = Interesting[random.bounded(int(Interesting.size()))]; break;
-        case 1: program.remove(at, random.bounded(1, 6)); break;
-        default: program.insert(at, RandomBytes(random, random.bounded(1, 6))); break;
+        case 0:
+            program[at] = Interesting[random.bounded(int(Interesting.size()))];
+            break;
+        case 1:
+            program.remove(at, random.bounded(1, 6));
+            break;
+        default:
+            program.insert(at, RandomBytes(random, random.bounded(1, 6)));
+            break;
         }
     }
     return program;
@@ -103,7 +112,8 @@ class TstProgramFuzz : public QObject {
         int steps = 0;
         for (const QString& line : lines) {
             const QString file = ProgramFile::ParseStepLine(line).FileName;
-            if (!line.trimmed().isEmpty() && (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".bmp"))))
+            if (!line.trimmed().isEmpty() &&
+                (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".bmp"))))
                 ++steps;
         }
         return steps;
@@ -132,7 +142,9 @@ private slots:
         layout.SetRowCount(1);
         layout.AutoNumberLines(config::SystemLayout::LeftToRight);
         write("a.txt", "\xA7L0_0_0=HELLO\r\n\xA7S128=\xA7H2\xA7TWelcome\r\n");
-        write("b.txt", "\xA7L1_0_3=\xA7" "BBLINK\xA7" "B\r\n\xA7L9_9_9=X\r\n\xA7L0_0_7=Y\r\n");
+        write("b.txt", "\xA7L1_0_3=\xA7"
+                       "BBLINK\xA7"
+                       "B\r\n\xA7L9_9_9=X\r\n\xA7L0_0_7=Y\r\n");
         QImage logo(40, 16, QImage::Format_Mono);
         logo.fill(1);
         QVERIFY(logo.save(dir.filePath("logo.bmp"), "BMP"));
@@ -179,16 +191,29 @@ private slots:
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<bool>("builds");
         QTest::addColumn<QByteArray>("header"); // the first step's, when it builds
-        QTest::newRow("a time of 99999999 is the longest") << QByteArray("a.txt/C99999999/E1/M0/S3\r\n") << true
-                                                           << QByteArray("A\xFF\xFF\xFF" "31");
+        QTest::newRow("a time of 99999999 is the longest")
+            << QByteArray("a.txt/C99999999/E1/M0/S3\r\n") << true
+            << QByteArray("A\xFF\xFF\xFF"
+                          "31");
         QTest::newRow("a time past int") << QByteArray("a.txt/C99999999999/E1/M9/S3\r\n") << true
-                                         << QByteArray("A\x00\x02\xFF" "31", 6);
-        QTest::newRow("the program itself") << QByteArray("P.prg/C5/E1/M0/S3\r\na.txt/C5/E0/M0/S3\r\n") << true
-                                            << QByteArray("A\x00\x05\xFF" "3\xFF", 6);
-        QTest::newRow("the program itself as a page") << QByteArray("P.txt/C5/E1/M0/S3\r\n") << false << QByteArray();
-        QTest::newRow("a broken picture") << QByteArray("broken.bmp/C5/E1/M0/S3\r\n") << false << QByteArray();
-        QTest::newRow("a picture whose header lies") << QByteArray("liar.bmp/C5/E1/M0/S3\r\n") << false << QByteArray();
-        QTest::newRow("no field but the name") << QByteArray("a.txt\r\n") << true << QByteArray("A\x00\x02\xFF" "3\xFF", 6);
+                                         << QByteArray("A\x00\x02\xFF"
+                                                       "31",
+                                                       6);
+        QTest::newRow("the program itself")
+            << QByteArray("P.prg/C5/E1/M0/S3\r\na.txt/C5/E0/M0/S3\r\n") << true
+            << QByteArray("A\x00\x05\xFF"
+                          "3\xFF",
+                          6);
+        QTest::newRow("the program itself as a page")
+            << QByteArray("P.txt/C5/E1/M0/S3\r\n") << false << QByteArray();
+        QTest::newRow("a broken picture")
+            << QByteArray("broken.bmp/C5/E1/M0/S3\r\n") << false << QByteArray();
+        QTest::newRow("a picture whose header lies")
+            << QByteArray("liar.bmp/C5/E1/M0/S3\r\n") << false << QByteArray();
+        QTest::newRow("no field but the name") << QByteArray("a.txt\r\n") << true
+                                               << QByteArray("A\x00\x02\xFF"
+                                                             "3\xFF",
+                                                             6);
         QTest::newRow("a NUL in the name") << QByteArray("a\0.txt/C5/E1\r\n", 15) << false << QByteArray();
     }
     void hostileValues()
@@ -198,7 +223,8 @@ private slots:
         QFETCH(QByteArray, header);
         write("broken.bmp", "BM" + QByteArray(200, '\x7F'));
         // 1-bit, 60000 x 60000 pixels, in 62 bytes.
-        QByteArray liar("BM\x3E\x00\x00\x00\x00\x00\x00\x00\x3E\x00\x00\x00\x28\x00\x00\x00\x60\xEA\x00\x00\x60\xEA\x00\x00\x01\x00\x01\x00",
+        QByteArray liar("BM\x3E\x00\x00\x00\x00\x00\x00\x00\x3E\x00\x00\x00\x28\x00\x00\x00\x60\xEA\x00\x00"
+                        "\x60\xEA\x00\x00\x01\x00\x01\x00",
                         30);
         write("liar.bmp", liar + QByteArray(32, '\0'));
         QByteArray image;

@@ -55,7 +55,10 @@ private slots:
         write("empty.txt", "");
         const QByteArray image = build("empty.txt/C5/E1/M0/S4\r\n");
         QCOMPARE(image.size(), 256);
-        QCOMPARE(image.left(9), QByteArray("A\x00\x05\xFF" "4" "1\x00\x01\x00", 9));
+        QCOMPARE(image.left(9), QByteArray("A\x00\x05\xFF"
+                                           "4"
+                                           "1\x00\x01\x00",
+                                           9));
         QCOMPARE(image.mid(9), QByteArray(247, '\0'));
     }
 
@@ -63,8 +66,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("header");
-        QTest::newRow("300 seconds") << QByteArray("empty.txt/C300/E0/M3/S9") << QByteArray("A\x01\x2C\xFF" "9\xFF\x00\x01", 8);
-        QTest::newRow("image step, effect 2") << QByteArray("dot.bmp/C7/E1/M2/S3") << QByteArray("B\x00\x07" "23" "1\x00\x42", 8); // 62 + one 4-byte row
+        QTest::newRow("300 seconds") << QByteArray("empty.txt/C300/E0/M3/S9")
+                                     << QByteArray("A\x01\x2C\xFF"
+                                                   "9\xFF\x00\x01",
+                                                   8);
+        QTest::newRow("image step, effect 2") << QByteArray("dot.bmp/C7/E1/M2/S3")
+                                              << QByteArray("B\x00\x07"
+                                                            "23"
+                                                            "1\x00\x42",
+                                                            8); // 62 + one 4-byte row
     }
     void headerFields()
     {
@@ -102,16 +112,27 @@ private slots:
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<QByteArray>("payload");
         // Line numbers left to right: display (0,0) shows lines 1..4, display (1,0) lines 5..8.
-        QTest::newRow("a plain value, cut to 8") << S("S:L1_0_2=ABCDEFGHIJ\r\n") << QByteArray("\x02" "70ABCDEFGH\x0A\x0D\x00", 14);
-        QTest::newRow("a time field travels as its code")
-            << S("S:L0_0_0=S:O4\r\n") << S("\x02" "10S:O4     \x0A\x0D").append('\0');
-        QTest::newRow("a sign-computed counter travels as blanks")
-            << S("S:L0_0_0=S:OKS:F   mm:ss\r\n") << QByteArray("\x02" "10        \x0A\x0D\x00", 14);
-        QTest::newRow("blinking text between its marks")
-            << S("S:L0_0_1=S:BHELLOS:B\r\n") << S("\x02" "20S:BHELLO   \x0A\x0D").append('\0');
-        QTest::newRow("scroll lines come after the fields")
-            << S("S:S130=S:H2S:TRunning\r\nS:L0_0_0=X\r\n")
-            << S("\x02" "10X       \x0A\x0D\x02\x82" "02Running\x0A\x0D").append('\0');
+        QTest::newRow("a plain value, cut to 8") << S("S:L1_0_2=ABCDEFGHIJ\r\n")
+                                                 << QByteArray("\x02"
+                                                               "70ABCDEFGH\x0A\x0D\x00",
+                                                               14);
+        QTest::newRow("a time field travels as its code") << S("S:L0_0_0=S:O4\r\n")
+                                                          << S("\x02"
+                                                               "10S:O4     \x0A\x0D")
+                                                                 .append('\0');
+        QTest::newRow("a sign-computed counter travels as blanks") << S("S:L0_0_0=S:OKS:F   mm:ss\r\n")
+                                                                   << QByteArray("\x02"
+                                                                                 "10        \x0A\x0D\x00",
+                                                                                 14);
+        QTest::newRow("blinking text between its marks") << S("S:L0_0_1=S:BHELLOS:B\r\n")
+                                                         << S("\x02"
+                                                              "20S:BHELLO   \x0A\x0D")
+                                                                .append('\0');
+        QTest::newRow("scroll lines come after the fields") << S("S:S130=S:H2S:TRunning\r\nS:L0_0_0=X\r\n")
+                                                            << S("\x02"
+                                                                 "10X       \x0A\x0D\x02\x82"
+                                                                 "02Running\x0A\x0D")
+                                                                   .append('\0');
         QTest::newRow("cells without a line or outside the grid are left out")
             << S("S:L9_9_0=X\r\nS:L12_0_0=Y\r\nS:L0_0_7=Z\r\nS:L=W\r\n") << QByteArray(1, '\0');
     }
@@ -125,7 +146,8 @@ private slots:
     void stepsThatAreNeitherTextNorImageWriteNothing()
     {
         write("empty.txt", "");
-        const QByteArray image = build("notes.doc/C5/E1/M0/S4\r\n\r\nempty.txt/C5/E1/M0/S4\r\nEMPTY.TXT/C1/E1/M0/S1\r\n");
+        const QByteArray image =
+            build("notes.doc/C5/E1/M0/S4\r\n\r\nempty.txt/C5/E1/M0/S4\r\nEMPTY.TXT/C1/E1/M0/S1\r\n");
         QCOMPARE(image[0], 'A');
         QCOMPARE(image.mid(9), QByteArray(247, '\0'));
     }

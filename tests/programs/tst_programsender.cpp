@@ -19,8 +19,10 @@ using namespace lumetra::testing;
 
 namespace {
 
-const QString NotSelected = QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box.");
-const QString NotCreated = QStringLiteral("No program has been created.\r\nCreate a new program in the page Programs");
+const QString NotSelected =
+    QStringLiteral("No program has been selected.\r\nSelect program to send clicking on check box.");
+const QString NotCreated =
+    QStringLiteral("No program has been created.\r\nCreate a new program in the page Programs");
 const QString Missing = QStringLiteral("File program doesn't exist!");
 const QString TooLong = QStringLiteral("The size of the program is too long.");
 
@@ -73,16 +75,19 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("onlyTicked");
         QTest::addColumn<int>("expected");
-        const QList<ProgramRow> twoTicked{{"A", "1", true}, {"B", "3", true}, {"C", "2", false}, {"D", "3", false}};
+        const QList<ProgramRow> twoTicked{
+            {"A", "1", true}, {"B", "3", true}, {"C", "2", false}, {"D", "3", false}};
         QTest::newRow("free bank kept") << twoTicked << 4 << 4 << true << 4;
         QTest::newRow("used by a ticked row: lowest free") << twoTicked << 3 << 4 << true << 2;
         QTest::newRow("own row does not count") << twoTicked << 3 << 2 << true << 3;
         QTest::newRow("unticked rows do not use their bank") << twoTicked << 2 << 4 << true << 2;
         QTest::newRow("not only ticked: nothing used") << twoTicked << 1 << 4 << false << 1;
         QTest::newRow("cell not all digits does not count")
-            << QList<ProgramRow>{{"A", "1x", true}, {"B", "", true}, {"C", " 2", true}} << 1 << 4 << true << 1;
+            << QList<ProgramRow>{{"A", "1x", true}, {"B", "", true}, {"C", " 2", true}} << 1 << 4 << true
+            << 1;
         QTest::newRow("lowest free skips the used ones")
-            << QList<ProgramRow>{{"A", "1", true}, {"B", "2", true}, {"C", "3", true}, {"D", "1", false}} << 1 << 4 << true << 4;
+            << QList<ProgramRow>{{"A", "1", true}, {"B", "2", true}, {"C", "3", true}, {"D", "1", false}} << 1
+            << 4 << true << 4;
         QList<ProgramRow> full;
         for (int r = 1; r <= ProgramRows; ++r)
             full.append({QString::number(r), QString::number(r), true});
@@ -188,7 +193,8 @@ private slots:
         QCOMPARE(image.size(), size);
         QCOMPARE(ProgramSender::FitsInBank(image), sent);
         if (!sent)
-            b.prompter.expectMessage(TooLong + QStringLiteral("\r\nBIG.prg is %1 bytes; a memory bank holds 65280.").arg(size));
+            b.prompter.expectMessage(
+                TooLong + QStringLiteral("\r\nBIG.prg is %1 bytes; a memory bank holds 65280.").arg(size));
         QVERIFY(b.sender.SendPrograms({{"BIG", "2", true}}));
         QCOMPARE(b.bank(2).data.size(), sent ? size : 0);
         QCOMPARE(b.sender.failure(), sent ? ProgramSender::Failure::None : ProgramSender::Failure::Program);
@@ -204,7 +210,8 @@ private slots:
             QStringLiteral(
                 "Error creating BROKEN.prg. Check files program.\r\nStep 1 (gone.txt): %1 does not exist")
                 .arg(b.dir.filePath("gone.txt")));
-        QVERIFY(b.sender.SendPrograms({{"FIRST", "4", true}, {"NONE", "5", true}, {"BROKEN", "6", true}, {"LAST", "", true}}));
+        QVERIFY(b.sender.SendPrograms(
+            {{"FIRST", "4", true}, {"NONE", "5", true}, {"BROKEN", "6", true}, {"LAST", "", true}}));
         QCOMPARE(b.sender.sentBanks(), (QList<int>{4, 4}));
         QCOMPARE(b.entry(4).Name, QStringLiteral("LAST.prg"));
         QVERIFY(b.erased(5));
@@ -216,10 +223,11 @@ private slots:
     {
         QTest::addColumn<QList<ProgramRow>>("rows");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("nothing ticked") << QList<ProgramRow>{{"A", "1", false}, {"", "2", true}} << QStringList{NotSelected};
+        QTest::newRow("nothing ticked")
+            << QList<ProgramRow>{{"A", "1", false}, {"", "2", true}} << QStringList{NotSelected};
         QTest::newRow("empty list") << QList<ProgramRow>{} << QStringList{NotSelected};
-        QTest::newRow("every ticked program missing")
-            << QList<ProgramRow>{{"A", "1", true}, {"B", "2", true}} << QStringList{Missing, Missing, NotCreated};
+        QTest::newRow("every ticked program missing") << QList<ProgramRow>{{"A", "1", true}, {"B", "2", true}}
+                                                      << QStringList{Missing, Missing, NotCreated};
     }
     void closingMessages()
     {

@@ -58,9 +58,14 @@ private slots:
     {
         QTest::addColumn<ProgramStep>("step");
         QTest::addColumn<QByteArray>("header");
-        QTest::newRow("immediate, cancel") << ProgramStep{"a.bmp", 5, 0, true, 3} << QByteArray("B\x00\x05" "031\x00\x10", 8);
-        QTest::newRow("300 s, to top, speed 9, keep")
-            << ProgramStep{"a.bmp", 300, 3, false, 9} << QByteArray("B\x01\x2C" "39\xFF\x00\x10", 8);
+        QTest::newRow("immediate, cancel") << ProgramStep{"a.bmp", 5, 0, true, 3}
+                                           << QByteArray("B\x00\x05"
+                                                         "031\x00\x10",
+                                                         8);
+        QTest::newRow("300 s, to top, speed 9, keep") << ProgramStep{"a.bmp", 300, 3, false, 9}
+                                                      << QByteArray("B\x01\x2C"
+                                                                    "39\xFF\x00\x10",
+                                                                    8);
     }
     void theImageStepStream()
     {
@@ -68,7 +73,9 @@ private slots:
         QFETCH(QByteArray, header);
         // The picture's top row comes first, a set bit for each black (lit) pixel, each row padded
         // to four bytes; the count covers the header and the rows.
-        const QByteArray rows("\xFF\x00\x00\x00" "\x00\x00\x00\x00", 8);
+        const QByteArray rows("\xFF\x00\x00\x00"
+                              "\x00\x00\x00\x00",
+                              8);
         QCOMPARE(StepShow::ImageStepStream(HalfBlackTopRow(), step), header + rows);
     }
 
@@ -139,13 +146,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("cut after 100 of 382 bytes")
-            << CutBitmap()
-            << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, but the "
-               "file has 100 bytes";
+        QTest::newRow("cut after 100 of 382 bytes") << CutBitmap()
+                                                    << "the file is cut short: the bitmap's header claims 64 "
+                                                       "x 40 pixels of 1 bit, 382 bytes in all, but the "
+                                                       "file has 100 bytes";
         QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
             << LyingBitmap()
-            << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 bytes in all, "
+            << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
+               "bytes in all, "
                "but the file has 162 bytes";
     }
     void aPictureCutShortIsNotShown()

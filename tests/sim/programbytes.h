@@ -13,7 +13,8 @@ namespace lumetra::testing {
 
 // A step record: 'A' or 'B', seconds (16 bits big-endian), effect, speed, clear flag, payload
 // length (16 bits big-endian), payload. Text steps carry 0xFF for the effect.
-inline QByteArray StepRecord(char kind, int seconds, int effect, int speed, bool clear, const QByteArray& payload)
+inline QByteArray StepRecord(char kind, int seconds, int effect, int speed, bool clear,
+                             const QByteArray& payload)
 {
     QByteArray record;
     record += kind;
@@ -32,7 +33,11 @@ inline QByteArray StepRecord(char kind, int seconds, int effect, int speed, bool
 inline QByteArray FieldRecord(int line, const QByteArray& text, bool blink = false)
 {
     const char address = char(line <= 9 ? '0' + line : line + 55);
-    return QByteArray("\x02") + address + '0' + (blink ? "\xA7" "B" : "") + text.leftJustified(8, ' ', true) + "\x0A\x0D";
+    return QByteArray("\x02") + address + '0' +
+           (blink ? "\xA7"
+                    "B"
+                  : "") +
+           text.leftJustified(8, ' ', true) + "\x0A\x0D";
 }
 
 // A scrolling-row record: 0x02, row | 0x80, '0', '0' + size, the text, 0x0A, then 0x0D.
@@ -57,8 +62,8 @@ inline QByteArray StoredBitmap(QSize size, const QList<QPoint>& lit)
         return bytes;
     };
     QByteArray file = "BM" + le(62 + rows.size(), 4) + le(0, 4) + le(62, 4);
-    file += le(40, 4) + le(size.width(), 4) + le(size.height(), 4) + le(1, 2) + le(1, 2) + le(0, 4) + le(rows.size(), 4) +
-            le(0, 4) + le(0, 4) + le(2, 4) + le(2, 4);
+    file += le(40, 4) + le(size.width(), 4) + le(size.height(), 4) + le(1, 2) + le(1, 2) + le(0, 4) +
+            le(rows.size(), 4) + le(0, 4) + le(0, 4) + le(2, 4) + le(2, 4);
     file += QByteArray("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8);
     return file + rows;
 }

@@ -62,7 +62,8 @@ struct Bench : SerialBench {
 
 QByteArray Frame(int address, const BootRequest& request)
 {
-    return request.withBlock ? FrameA(address, request.payload, request.block) : FrameB(address, request.payload);
+    return request.withBlock ? FrameA(address, request.payload, request.block)
+                             : FrameB(address, request.payload);
 }
 
 // The requests of a whole update of one image written at 0x3000.
@@ -106,46 +107,52 @@ private slots:
         const QByteArray newer = "KzPower V1.30 ...";
         const QByteArray power1 = DataReply(17, units.powerIdentity(17).toLatin1());
         const QByteArray display1 = DataReply(1, units.displayIdentity(1).toLatin1());
-        QTest::newRow("a running power box is no boot loader") << QList<QByteArray>{} << probe << QByteArray("none");
+        QTest::newRow("a running power box is no boot loader")
+            << QList<QByteArray>{} << probe << QByteArray("none");
         QTest::newRow("woken through 32, it answers the probe")
             << QList<QByteArray>{Frame(32, BootRequests::Wake())} << probe << Hex("06");
         QTest::newRow("and not the identification") << QList<QByteArray>{Frame(32, BootRequests::Wake())}
                                                     << FrameC(18, 'I', {}) << QByteArray("none");
-        QTest::newRow("nor a request of its firmware") << QList<QByteArray>{Frame(32, BootRequests::Wake())}
-                                                       << FrameB(17, "OR") << QByteArray("none");
-        QTest::newRow("another power box woken alone") << QList<QByteArray>{Frame(18, BootRequests::Wake())}
-                                                       << FrameC(17, 'I', {}) << power1;
+        QTest::newRow("nor a request of its firmware")
+            << QList<QByteArray>{Frame(32, BootRequests::Wake())} << FrameB(17, "OR") << QByteArray("none");
+        QTest::newRow("another power box woken alone")
+            << QList<QByteArray>{Frame(18, BootRequests::Wake())} << FrameC(17, 'I', {}) << power1;
         QTest::newRow("a running unit ignores writes")
             << QList<QByteArray>{} << Frame(17, BootRequests::Write(0x3000, "ab")) << QByteArray("none");
-        QTest::newRow("a woken unit takes them")
-            << QList<QByteArray>{Frame(17, BootRequests::Wake())} << Frame(17, BootRequests::Write(0x3000, "ab")) << Hex("06");
+        QTest::newRow("a woken unit takes them") << QList<QByteArray>{Frame(17, BootRequests::Wake())}
+                                                 << Frame(17, BootRequests::Write(0x3000, "ab")) << Hex("06");
         QTest::newRow("a check of what was not written")
-            << QList<QByteArray>{Frame(17, BootRequests::Wake()), Frame(17, BootRequests::Write(0x3000, "ab"))}
+            << QList<QByteArray>{Frame(17, BootRequests::Wake()),
+                                 Frame(17, BootRequests::Write(0x3000, "ab"))}
             << Frame(17, BootRequests::Check(0x3000, 3, 'a' + 'b')) << Hex("15");
         QTest::newRow("the new version after a good check")
             << Update(17, newer) << FrameC(17, 'I', {}) << DataReply(17, "KzPower V1.30 PowerBox 1");
-        QTest::newRow("an image without a version") << Update(17, "KzPower") << FrameC(17, 'I', {})
-                                                    << DataReply(17, "KzPower V0.00 PowerBox 1");
+        QTest::newRow("an image without a version")
+            << Update(17, "KzPower") << FrameC(17, 'I', {}) << DataReply(17, "KzPower V0.00 PowerBox 1");
         QTest::newRow("a power box's boot loader runs on after a bad check")
-            << QList<QByteArray>{Frame(17, BootRequests::Wake()), Frame(17, BootRequests::Check(0x3000, 1, 0))}
+            << QList<QByteArray>{Frame(17, BootRequests::Wake()),
+                                 Frame(17, BootRequests::Check(0x3000, 1, 0))}
             << probe << Hex("06");
-        QTest::newRow("a display woken through 0") << QList<QByteArray>{Frame(0, BootRequests::Wake())}
-                                                    << FrameA(2, "I", {}) << QByteArray("none");
-        QTest::newRow("passes nothing to its modules") << QList<QByteArray>{Frame(0, BootRequests::Wake())} << led
-                                                       << QByteArray("none");
-        QTest::newRow("and has no probe") << QList<QByteArray>{Frame(0, BootRequests::Wake())} << FrameB(1, "#I")
-                                          << QByteArray("none");
-        QTest::newRow("a display woken alone") << QList<QByteArray>{Frame(2, BootRequests::Wake())}
-                                               << FrameA(1, "I", {}) << display1;
-        QTest::newRow("a good check waits for the release") << Update(1, "KzCpu V2.01") << FrameA(1, "I", {})
-                                                            << QByteArray("none");
-        QTest::newRow("the release restarts it") << Update(1, "KzCpu V2.01") + QList<QByteArray>{Release}
-                                                 << FrameA(1, "I", {}) << DataReply(1, "KzCpu V2.01 Display 1");
+        QTest::newRow("a display woken through 0")
+            << QList<QByteArray>{Frame(0, BootRequests::Wake())} << FrameA(2, "I", {}) << QByteArray("none");
+        QTest::newRow("passes nothing to its modules")
+            << QList<QByteArray>{Frame(0, BootRequests::Wake())} << led << QByteArray("none");
+        QTest::newRow("and has no probe")
+            << QList<QByteArray>{Frame(0, BootRequests::Wake())} << FrameB(1, "#I") << QByteArray("none");
+        QTest::newRow("a display woken alone")
+            << QList<QByteArray>{Frame(2, BootRequests::Wake())} << FrameA(1, "I", {}) << display1;
+        QTest::newRow("a good check waits for the release")
+            << Update(1, "KzCpu V2.01") << FrameA(1, "I", {}) << QByteArray("none");
+        QTest::newRow("the release restarts it")
+            << Update(1, "KzCpu V2.01") + QList<QByteArray>{Release} << FrameA(1, "I", {})
+            << DataReply(1, "KzCpu V2.01 Display 1");
         QTest::newRow("a release without a good check does not")
-            << QList<QByteArray>{Frame(0, BootRequests::Wake()), Release} << FrameA(1, "I", {}) << QByteArray("none");
-        QTest::newRow("LED modules woken through every display") << QList<QByteArray>{wakeLeds} << led
-                                                                  << QByteArray("none");
-        QTest::newRow("their display still answers") << QList<QByteArray>{wakeLeds} << FrameA(1, "I", {}) << display1;
+            << QList<QByteArray>{Frame(0, BootRequests::Wake()), Release} << FrameA(1, "I", {})
+            << QByteArray("none");
+        QTest::newRow("LED modules woken through every display")
+            << QList<QByteArray>{wakeLeds} << led << QByteArray("none");
+        QTest::newRow("their display still answers")
+            << QList<QByteArray>{wakeLeds} << FrameA(1, "I", {}) << display1;
     }
     void whoAnswersWhat()
     {
@@ -164,8 +171,10 @@ private slots:
     {
         Bench b;
         QVERIFY(b.updateBoard(QStringLiteral("KzPower V1.10.s1x"), true));
-        for (const char* line : {"wake 17", "wake 18", "check 17: ok", "check 18: ok", "leave 17: 1.10", "leave 18: 1.10"})
-            QVERIFY2(b.peer.state.bootLog.contains(QString::fromLatin1(line)), qPrintable(line + QStringLiteral(" in\n") + b.log()));
+        for (const char* line :
+             {"wake 17", "wake 18", "check 17: ok", "check 18: ok", "leave 17: 1.10", "leave 18: 1.10"})
+            QVERIFY2(b.peer.state.bootLog.contains(QString::fromLatin1(line)),
+                     qPrintable(line + QStringLiteral(" in\n") + b.log()));
         QCOMPARE(b.identity(17), DataReply(17, "KzPower V1.10 PowerBox 1"));
         QCOMPARE(b.identity(18), DataReply(18, "KzPower V1.10 PowerBox 2"));
         QCOMPARE(b.identity(1), DataReply(1, b.peer.units.displayIdentity(1).toLatin1()));
@@ -192,8 +201,8 @@ private slots:
         QTest::newRow("after V") << QByteArray("\xFF\xFFKzPower V1.10\0rest", 20) << QStringLiteral("1.10");
         QTest::newRow("lower-case v") << QByteArray("KzPower v2.5.") << QStringLiteral("2.5");
         QTest::newRow("without V") << QByteArray("KzPower 3") << QStringLiteral("3");
-        QTest::newRow("the first mention with a version") << QByteArray("KzPower boot, KzPower V1.09")
-                                                           << QStringLiteral("1.09");
+        QTest::newRow("the first mention with a version")
+            << QByteArray("KzPower boot, KzPower V1.09") << QStringLiteral("1.09");
         QTest::newRow("no version") << QByteArray("KzPower V.") << QString();
         QTest::newRow("no family") << QByteArray("KzCpu V1.20") << QString();
     }
@@ -224,7 +233,8 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("version 17 1.31\nboot 1\nboot 18\nboot 2\n"));
 
         Bench restarted;
-        restarted.peer.state.firmware = {{QStringLiteral("2.2"), QStringLiteral("9.99")}}; // replaced by the folder's
+        restarted.peer.state.firmware = {
+            {QStringLiteral("2.2"), QStringLiteral("9.99")}}; // replaced by the folder's
         SignStateStore(folder).load(restarted.peer.state);
         QCOMPARE(restarted.peer.state.firmware, b.peer.state.firmware);
         QCOMPARE(restarted.peer.state.inBootLoader, Names({"1", "2", "18"}));
@@ -303,17 +313,22 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
-        QTest::newRow("all three") << QStringList{"--update-silence", "3.2:7", "--update-silence", "18", "--power-cut",
-                                                  "display", "--bad-check", "20", "--bad-check", "1.6"}
+        QTest::newRow("all three") << QStringList{"--update-silence", "3.2:7",   "--update-silence", "18",
+                                                  "--power-cut",      "display", "--bad-check",      "20",
+                                                  "--bad-check",      "1.6"}
                                    << QString();
         QTest::newRow("power cut with a count") << QStringList{"--power-cut", "led:9"} << QString();
-        QTest::newRow("silence of no unit") << QStringList{"--update-silence", "11"}
-                                            << "--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000";
-        QTest::newRow("silence after no write") << QStringList{"--update-silence", "17:0"}
-                                                << "--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000";
-        QTest::newRow("power cut of no kind") << QStringList{"--power-cut", "sign"}
-                                              << "--power-cut takes power, display or led, then optionally :N with N from 1 to 100000";
-        QTest::newRow("bad check of no unit") << QStringList{"--bad-check", "1.7"} << "--bad-check takes a unit 17..20, 1..10 or D.M";
+        QTest::newRow("silence of no unit")
+            << QStringList{"--update-silence", "11"}
+            << "--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000";
+        QTest::newRow("silence after no write")
+            << QStringList{"--update-silence", "17:0"}
+            << "--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000";
+        QTest::newRow("power cut of no kind")
+            << QStringList{"--power-cut", "sign"}
+            << "--power-cut takes power, display or led, then optionally :N with N from 1 to 100000";
+        QTest::newRow("bad check of no unit")
+            << QStringList{"--bad-check", "1.7"} << "--bad-check takes a unit 17..20, 1..10 or D.M";
     }
     void faultOptions()
     {

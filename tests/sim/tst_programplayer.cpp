@@ -34,7 +34,8 @@ SignState Playing(const QByteArray& program, QSize builtFor = {2, 1})
 {
     SignState state;
     state.configuration = TwoDisplaysConfiguration();
-    state.banks[0] = {device::BuildFileHeader({1, builtFor.width(), builtFor.height()}, program, 0, "SHOW.PRG"), program};
+    state.banks[0] = {
+        device::BuildFileHeader({1, builtFor.width(), builtFor.height()}, program, 0, "SHOW.PRG"), program};
     state.runningBank = 1;
     state.programStartMs = StartedAt;
     return state;
@@ -63,14 +64,17 @@ private slots:
         QTest::addColumn<QByteArray>("firstCell");
         QTest::addColumn<QList<QPoint>>("litOnRow12");
         QTest::addColumn<qint64>("nextChange");
-        QTest::newRow("inside step 1") << qint64(1000) << QByteArray("HELLO   ") << QList<QPoint>{} << qint64(1000);
+        QTest::newRow("inside step 1")
+            << qint64(1000) << QByteArray("HELLO   ") << QList<QPoint>{} << qint64(1000);
         // 1 s into the scroll: 48 pixels in, the picture's left edge 144 pixels from the left.
-        QTest::newRow("scrolling in") << qint64(3000) << QByteArray("HELLO   ") << QList<QPoint>{{144, 12}} << qint64(40);
-        QTest::newRow("come in, over step 1") << qint64(6500) << QByteArray("HELLO   ") << QList<QPoint>{{0, 12}, {100, 12}}
-                                              << qint64(2500);
-        QTest::newRow("round again, cleared") << qint64(9500) << QByteArray("HELLO   ") << QList<QPoint>{} << qint64(1500);
-        QTest::newRow("second round scrolling") << qint64(9000 + 5000) << QByteArray("HELLO   ") << QList<QPoint>{{48, 12}, {148, 12}}
-                                                << qint64(40);
+        QTest::newRow("scrolling in")
+            << qint64(3000) << QByteArray("HELLO   ") << QList<QPoint>{{144, 12}} << qint64(40);
+        QTest::newRow("come in, over step 1")
+            << qint64(6500) << QByteArray("HELLO   ") << QList<QPoint>{{0, 12}, {100, 12}} << qint64(2500);
+        QTest::newRow("round again, cleared")
+            << qint64(9500) << QByteArray("HELLO   ") << QList<QPoint>{} << qint64(1500);
+        QTest::newRow("second round scrolling") << qint64(9000 + 5000) << QByteArray("HELLO   ")
+                                                << QList<QPoint>{{48, 12}, {148, 12}} << qint64(40);
     }
     void playsItsStepsInALoop()
     {
@@ -103,7 +107,8 @@ private slots:
         QFETCH(int, effect);
         QFETCH(qint64, programMs);
         QFETCH(QPoint, lit);
-        const SignState state = Playing(ProgramBytes(StepRecord('B', 1, effect, 5, true, StoredBitmap({192, 16}, {{100, 8}}))));
+        const SignState state =
+            Playing(ProgramBytes(StepRecord('B', 1, effect, 5, true, StoredBitmap({192, 16}, {{100, 8}}))));
         const QImage bitmap = face.render(state, StartedAt + programMs);
         QCOMPARE(LitPixels(bitmap, bitmap.rect()), QList<QPoint>{lit});
     }
@@ -128,7 +133,8 @@ private slots:
         const QImage playing = face.render(state, now + 500);
         QCOMPARE(TextAt(playing, 0, 0, 5), QByteArray("HELLO"));
         QCOMPARE(GlyphAt(playing, 96, 0), -1); // the program's face, not the lines'
-        QCOMPARE(face.render(state, now + 2000 + 4000), face.render(Playing(TwoStepProgram()), StartedAt + 2000 + 4000));
+        QCOMPARE(face.render(state, now + 2000 + 4000),
+                 face.render(Playing(TwoStepProgram()), StartedAt + 2000 + 4000));
 
         now = 20000;
         responder.takeTextLine(1, "\xA7PRG99  ");
@@ -144,14 +150,16 @@ private slots:
         QTest::addColumn<int>("bank");
         QTest::addColumn<QByteArray>("notice");
         const QByteArray program = TwoStepProgram();
-        QTest::newRow("built for 3 x 2") << device::BuildFileHeader({1, 3, 2}, program, 0, "BIG.PRG") << program << 1
-                                         << QByteArray("bank 1: other size");
-        QTest::newRow("built for 1 x 1") << device::BuildFileHeader({1, 1, 1}, program, 0, "SMALL.PRG") << program << 1
-                                         << QByteArray("bank 1: other size");
-        QTest::newRow("erased") << QByteArray(256, '\xFF') << QByteArray() << 1 << QByteArray("bank 1: empty");
+        QTest::newRow("built for 3 x 2") << device::BuildFileHeader({1, 3, 2}, program, 0, "BIG.PRG")
+                                         << program << 1 << QByteArray("bank 1: other size");
+        QTest::newRow("built for 1 x 1") << device::BuildFileHeader({1, 1, 1}, program, 0, "SMALL.PRG")
+                                         << program << 1 << QByteArray("bank 1: other size");
+        QTest::newRow("erased") << QByteArray(256, '\xFF') << QByteArray() << 1
+                                << QByteArray("bank 1: empty");
         QTest::newRow("no step in it") << device::BuildFileHeader({1, 2, 1}, QByteArray(300, 'x'), 0, "X.PRG")
                                        << QByteArray(300, 'x') << 1 << QByteArray("bank 1: empty");
-        QTest::newRow("no such bank") << QByteArray(256, '\xFF') << QByteArray() << 40 << QByteArray("bank 40: empty");
+        QTest::newRow("no such bank")
+            << QByteArray(256, '\xFF') << QByteArray() << 40 << QByteArray("bank 40: empty");
     }
     void banksThatCannotBePlayed()
     {
@@ -180,7 +188,8 @@ private slots:
         SignState state = Playing(TwoStepProgram());
         state.configuration = device::EncodeConfiguration(narrow);
         QCOMPARE(face.nextChangeMs(state, StartedAt), qint64(SignFace::ScrollFrameMs));
-        QCOMPARE(TextAt(face.render(state, 60 * SignFace::ScrollStepMs), 96 - 60, 0, 10), QByteArray("bank 1: ot"));
+        QCOMPARE(TextAt(face.render(state, 60 * SignFace::ScrollStepMs), 96 - 60, 0, 10),
+                 QByteArray("bank 1: ot"));
     }
 
     void theStepAreaShowsItsPage_data()
@@ -191,10 +200,14 @@ private slots:
         QByteArray rows(2 * 24, '\0');
         rows[0] = char(0x80);
         rows[24 + 23] = char(0x01);
-        const QByteArray header = QByteArray("B\x00\x05" "03\x01", 6);
+        const QByteArray header = QByteArray("B\x00\x05"
+                                             "03\x01",
+                                             6);
         QTest::newRow("page") << header + QByteArray("\x00\x38", 2) + rows << QList<QPoint>{{0, 0}, {191, 1}};
-        QTest::newRow("as long as its header says") << header + QByteArray("\x00\x20", 2) + rows << QList<QPoint>{{0, 0}};
-        QTest::newRow("not an image step") << "A" + header.mid(1) + QByteArray("\x00\x38", 2) + rows << QList<QPoint>{};
+        QTest::newRow("as long as its header says")
+            << header + QByteArray("\x00\x20", 2) + rows << QList<QPoint>{{0, 0}};
+        QTest::newRow("not an image step")
+            << "A" + header.mid(1) + QByteArray("\x00\x38", 2) + rows << QList<QPoint>{};
         QTest::newRow("header alone") << header.left(5) << QList<QPoint>{};
     }
     void theStepAreaShowsItsPage()
@@ -217,8 +230,10 @@ private slots:
         const QString path = dir.filePath("face.png");
         const SignState state = Playing(TwoStepProgram());
         qint64 now = StartedAt + 1000;
-        FaceView view(state, FingerprintFont(), [&now] { return now; }, path, false);
-        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), face.picture(state, now).convertToFormat(QImage::Format_RGB32));
+        FaceView view(
+            state, FingerprintFont(), [&now] { return now; }, path, false);
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
+                 face.picture(state, now).convertToFormat(QImage::Format_RGB32));
         now = StartedAt + 3000;
         view.changed();
         const QImage scrolling = QImage(path).convertToFormat(QImage::Format_RGB32);

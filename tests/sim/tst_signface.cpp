@@ -43,7 +43,8 @@ private slots:
         QCOMPARE(bitmap.size(), QSize(192, 16));
         QCOMPARE(TextAt(bitmap, 0, 0, 8), QByteArray("HELLO   "));
         QCOMPARE(GlyphAt(bitmap, 48, 0), -1); // line 2 was never sent
-        QCOMPARE(TextAt(bitmap, 48, 8, 6), QByteArray(" -3\xF8" "C "));
+        QCOMPARE(TextAt(bitmap, 48, 8, 6), QByteArray(" -3\xF8"
+                                                      "C "));
         QVERIFY(!face.animated(state));
     }
 

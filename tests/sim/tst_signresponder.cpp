@@ -5,8 +5,8 @@
 #include "bytes.h"
 #include "framedecoder.h"
 #include "frames.h"
-#include "signoptions.h"
 #include "signface.h"
+#include "signoptions.h"
 #include "signresponder.h"
 #include "signstatestore.h"
 #include "signview.h"
@@ -68,10 +68,14 @@ private slots:
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QByteArray>("answer");
         const SignUnits units;
-        QTest::newRow("power box identity") << FrameC(17, 'I', {}) << DataReply(17, units.powerIdentity(17).toLatin1());
-        QTest::newRow("display identity") << FrameA(2, "I", {}) << DataReply(2, units.displayIdentity(2).toLatin1());
-        QTest::newRow("LED module identity") << FrameA(1, QByteArray("X\x86\x02I"), {}) << DataReply(1, units.ledIdentity(1, 6).toLatin1());
-        QTest::newRow("no seventh LED module") << FrameA(1, QByteArray("X\x87\x02I"), {}) << QByteArray("none");
+        QTest::newRow("power box identity")
+            << FrameC(17, 'I', {}) << DataReply(17, units.powerIdentity(17).toLatin1());
+        QTest::newRow("display identity")
+            << FrameA(2, "I", {}) << DataReply(2, units.displayIdentity(2).toLatin1());
+        QTest::newRow("LED module identity")
+            << FrameA(1, QByteArray("X\x86\x02I"), {}) << DataReply(1, units.ledIdentity(1, 6).toLatin1());
+        QTest::newRow("no seventh LED module")
+            << FrameA(1, QByteArray("X\x87\x02I"), {}) << QByteArray("none");
         QTest::newRow("no third display") << FrameA(3, "I", {}) << QByteArray("none");
         QTest::newRow("no second power box") << FrameC(18, 'I', {}) << QByteArray("none");
         QTest::newRow("hold") << FrameB(32, "H") << Hex("06");
@@ -104,7 +108,8 @@ private slots:
     {
         Installation sign;
         const auto area2 = [](const char* command, const QByteArray& rest) {
-            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) + char(0xF2) + rest);
+            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) +
+                                  char(0xF2) + rest);
         };
         QCOMPARE(sign.ask(FrameD(-1, QByteArray("GE\x00\x01\xF2", 5))), Hex("06"));
         QCOMPARE(sign.ask(area2("GW", PutBigEndian(0, 3) + "ABCD")), Hex("06"));
@@ -123,8 +128,10 @@ private slots:
         QTest::newRow("appended") << 0xF2 << 4u << QByteArray("06") << QByteArray("ABCDxy");
         QTest::newRow("overwritten inside") << 0xF2 << 1u << QByteArray("06") << QByteArray("AxyD");
         QTest::newRow("a gap after the end") << 0xF2 << 5u << QByteArray("15") << QByteArray("ABCD");
-        QTest::newRow("the last offset there is") << 0xF2 << 0xFFFFFFu << QByteArray("15") << QByteArray("ABCD");
-        QTest::newRow("a gap in an area never written") << 0xF3 << 1u << QByteArray("15") << QByteArray("ABCD");
+        QTest::newRow("the last offset there is")
+            << 0xF2 << 0xFFFFFFu << QByteArray("15") << QByteArray("ABCD");
+        QTest::newRow("a gap in an area never written")
+            << 0xF3 << 1u << QByteArray("15") << QByteArray("ABCD");
         QTest::newRow("an area the sign has not") << 0x08 << 0u << QByteArray("15") << QByteArray("ABCD");
     }
     void memoryWritesStayWithinTheAreas()
@@ -135,7 +142,8 @@ private slots:
         QFETCH(QByteArray, kept);
         Installation sign;
         const auto request = [](const char* command, int areaByte, const QByteArray& rest) {
-            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) + char(areaByte) + rest);
+            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) +
+                                  char(areaByte) + rest);
         };
         QCOMPARE(sign.ask(request("GW", 0xF2, PutBigEndian(0, 3) + "ABCD")), Hex("06"));
         QCOMPARE(sign.ask(request("GW", areaByte, PutBigEndian(offset, 3) + "xy")), Hex(answer));
@@ -200,9 +208,11 @@ private slots:
         QVERIFY(sign.state.bootLog.contains(QStringLiteral("check 1: ok")));
         // Display 1 sits in its boot loader and passes nothing on; display 2 reaches its module 2
         // once the module was woken.
-        QCOMPARE(ask(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), QByteArray("none"));
+        QCOMPARE(ask(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))),
+                 QByteArray("none"));
         const auto toDisplay2 = [&](const BootRequest& r) { return sign.ask(FrameA(2, r.payload, r.block)); };
-        QCOMPARE(toDisplay2(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), QByteArray("none"));
+        QCOMPARE(toDisplay2(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))),
+                 QByteArray("none"));
         QCOMPARE(sign.ask(FrameB(2, BootRequests::LedWake().payload)), Hex("06"));
         QCOMPARE(toDisplay2(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), Hex("06"));
         QVERIFY(sign.state.bootLog.contains(QStringLiteral("wake 2.2")));
@@ -257,7 +267,9 @@ private slots:
         Installation sign;
         sign.state.configuration = sign.units.defaultConfiguration();
         SignFace face(lumetra::graphics::LedFont{});
-        const auto lit = [&](int x, int y) { return face.render(sign.state, 0).pixel(x, y) == qRgb(0, 0, 0); };
+        const auto lit = [&](int x, int y) {
+            return face.render(sign.state, 0).pixel(x, y) == qRgb(0, 0, 0);
+        };
         sign.ask(FrameB(17, QByteArray("T3") + char(0x80 | 4)));
         QVERIFY(lit(10, 4) && lit(95, 4) && lit(100, 4));
         QVERIFY(!lit(10, 5));
@@ -281,7 +293,8 @@ private slots:
         corrupt.corruptCheck = true;
         QByteArray data;
         QVERIFY(!ExtractData(Installation(corrupt).ask(FrameB(17, "OR")), data, 128));
-        QCOMPARE(Installation(corrupt).ask(FrameB(32, "H")), Hex("06")); // a status byte has no check to spoil
+        QCOMPARE(Installation(corrupt).ask(FrameB(32, "H")),
+                 Hex("06")); // a status byte has no check to spoil
 
         FaultOptions lossy;
         lossy.dropProbability = 0.5;
@@ -353,16 +366,24 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
         QTest::newRow("defaults") << QStringList{} << QString();
-        QTest::newRow("everything") << QStringList{"--lan", "0.0.0.0:4001", "--pty", "/tmp/link", "--power", "4", "--baud", "9600",
-                                                   "--silent", "17", "--silent", "bank", "--drop", "0.25", "--open-answer", "refuse"}
+        QTest::newRow("everything") << QStringList{"--lan",     "0.0.0.0:4001", "--pty",
+                                                   "/tmp/link", "--power",      "4",
+                                                   "--baud",    "9600",         "--silent",
+                                                   "17",        "--silent",     "bank",
+                                                   "--drop",    "0.25",         "--open-answer",
+                                                   "refuse"}
                                     << QString();
         QTest::newRow("pty without link, then an option") << QStringList{"--pty", "--show"} << QString();
-        QTest::newRow("too many power boxes") << QStringList{"--power", "5"} << "--power takes a whole number from 0 to 4";
+        QTest::newRow("too many power boxes")
+            << QStringList{"--power", "5"} << "--power takes a whole number from 0 to 4";
         QTest::newRow("missing value") << QStringList{"--baud"} << "--baud needs a value";
-        QTest::newRow("bad port") << QStringList{"--lan", "host:99999"} << "--lan takes [HOST:]PORT with a port from 0 to 65535";
-        QTest::newRow("bad probability") << QStringList{"--drop", "2"} << "--drop takes a probability from 0 to 1";
+        QTest::newRow("bad port") << QStringList{"--lan", "host:99999"}
+                                  << "--lan takes [HOST:]PORT with a port from 0 to 65535";
+        QTest::newRow("bad probability")
+            << QStringList{"--drop", "2"} << "--drop takes a probability from 0 to 1";
         QTest::newRow("unknown") << QStringList{"--frob"} << "unknown option --frob";
-        const QString layout = QStringLiteral("--layout takes COLUMNSxROWS: 1 to 3 columns, 1 to 5 rows, at most 10 displays");
+        const QString layout =
+            QStringLiteral("--layout takes COLUMNSxROWS: 1 to 3 columns, 1 to 5 rows, at most 10 displays");
         QTest::newRow("layout too wide") << QStringList{"--layout", "4x1"} << layout;
         QTest::newRow("layout of 12") << QStringList{"--layout", "3x4"} << layout;
         QTest::newRow("layout not a grid") << QStringList{"--layout", "2"} << layout;

@@ -1,8 +1,8 @@
 // The sign's reader of stored programs: byte tables, a round trip through the PC's builder, and
 // junk.
 
-#include "programbytes.h"
 #include "bankheader.h"
+#include "programbytes.h"
 #include "programimage.h"
 #include "programplayer.h"
 #include "storedprogram.h"
@@ -53,8 +53,9 @@ QStringList Describe(const QList<StoredStep>& steps)
     return out;
 }
 
-const QByteArray Hello = StepRecord('A', 300, 0, 3, true,
-                                    FieldRecord(3, "HELLO") + FieldRecord(12, "ON", true) + ScrollRecord(1, 2, "RUN") + '\0');
+const QByteArray Hello =
+    StepRecord('A', 300, 0, 3, true,
+               FieldRecord(3, "HELLO") + FieldRecord(12, "ON", true) + ScrollRecord(1, 2, "RUN") + '\0');
 const QByteArray Logo = StepRecord('B', 2, 4, 9, false, StoredBitmap({10, 2}, {{0, 0}, {9, 1}}));
 const QString HelloText = QStringLiteral("A 300s e0 s3 clear 3=HELLO    12*=ON       129/2=RUN");
 const QString LogoText = QStringLiteral("B 2s e4 s9 keep 10x2 (0,0) (9,1)");
@@ -71,23 +72,28 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::newRow("text and image") << ProgramBytes(Hello + Logo) << QStringList{HelloText, LogoText};
         QTest::newRow("nothing but padding") << ProgramBytes({}) << QStringList{};
-        QTest::newRow("a page without lines") << ProgramBytes(StepRecord('A', 0, 0, 1, false, "\0"))
-                                              << QStringList{"A 0s e0 s1 keep"};
-        QTest::newRow("line 40, zero speed") << ProgramBytes(StepRecord('A', 1, 0, 0, false, FieldRecord(40, "X") + '\0'))
-                                             << QStringList{"A 1s e0 s1 keep 40=X       "};
-        QTest::newRow("unknown effect comes in at once") << ProgramBytes(StepRecord('B', 1, 7, 3, true, StoredBitmap({1, 1}, {})))
-                                                         << QStringList{"B 1s e0 s3 clear 1x1"};
+        QTest::newRow("a page without lines")
+            << ProgramBytes(StepRecord('A', 0, 0, 1, false, "\0")) << QStringList{"A 0s e0 s1 keep"};
+        QTest::newRow("line 40, zero speed")
+            << ProgramBytes(StepRecord('A', 1, 0, 0, false, FieldRecord(40, "X") + '\0'))
+            << QStringList{"A 1s e0 s1 keep 40=X       "};
+        QTest::newRow("unknown effect comes in at once")
+            << ProgramBytes(StepRecord('B', 1, 7, 3, true, StoredBitmap({1, 1}, {})))
+            << QStringList{"B 1s e0 s3 clear 1x1"};
         QTest::newRow("length past the end") << Hello + Logo.left(Logo.size() - 1) << QStringList{HelloText};
-        QTest::newRow("unknown kind") << ProgramBytes(Hello + StepRecord('C', 1, 0, 1, false, {}) + Logo) << QStringList{HelloText};
+        QTest::newRow("unknown kind")
+            << ProgramBytes(Hello + StepRecord('C', 1, 0, 1, false, {}) + Logo) << QStringList{HelloText};
         QTest::newRow("header cut short") << Hello + Logo.left(7) << QStringList{HelloText};
-        QTest::newRow("image that is no bitmap") << ProgramBytes(StepRecord('B', 1, 0, 1, false, "BM junk") + Hello) << QStringList{};
+        QTest::newRow("image that is no bitmap")
+            << ProgramBytes(StepRecord('B', 1, 0, 1, false, "BM junk") + Hello) << QStringList{};
         QTest::newRow("24-bit bitmap")
             << ProgramBytes(StepRecord('B', 1, 0, 1, false, StoredBitmap({1, 1}, {}).replace(28, 1, "\x18")))
             << QStringList{};
         QTest::newRow("pixels past the file")
-            << ProgramBytes(StepRecord('B', 1, 0, 1, false, StoredBitmap({40, 3}, {}).chopped(1)) + Hello) << QStringList{};
-        QTest::newRow("text that is no record") << ProgramBytes(StepRecord('A', 1, 0, 1, false, "HELLO\x0A") + Logo)
-                                                << QStringList{};
+            << ProgramBytes(StepRecord('B', 1, 0, 1, false, StoredBitmap({40, 3}, {}).chopped(1)) + Hello)
+            << QStringList{};
+        QTest::newRow("text that is no record")
+            << ProgramBytes(StepRecord('A', 1, 0, 1, false, "HELLO\x0A") + Logo) << QStringList{};
     }
     void reads()
     {
@@ -109,7 +115,9 @@ private slots:
             QFile file(dir.filePath(name));
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
         };
-        QVERIFY(write("page.txt", "\xA7L1_0_2=\xA7" "BLATE\xA7" "B\r\n\xA7S129=\xA7H2\xA7TWelcome\r\n"));
+        QVERIFY(write("page.txt", "\xA7L1_0_2=\xA7"
+                                  "BLATE\xA7"
+                                  "B\r\n\xA7S129=\xA7H2\xA7TWelcome\r\n"));
         QImage page(192, 16, QImage::Format_Mono);
         page.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
         page.fill(1);
@@ -133,7 +141,8 @@ private slots:
     void junkIsReadSafely()
     {
         QRandomGenerator random(7);
-        const QByteArray good = ProgramBytes(Hello + Logo + StepRecord('B', 0, 1, 5, true, StoredBitmap({192, 16}, {{3, 3}})) + Hello);
+        const QByteArray good = ProgramBytes(
+            Hello + Logo + StepRecord('B', 0, 1, 5, true, StoredBitmap({192, 16}, {{3, 3}})) + Hello);
         const QStringList goodSteps = Describe(StoredProgram(good).steps());
         QCOMPARE(goodSteps.size(), 4);
         const SignFace face{FingerprintFont()};
@@ -187,7 +196,8 @@ private slots:
         QVERIFY(player.plays());
         // Each step of 0 seconds stands for the shortest showing; the loop comes round again.
         const qint64 loop = 10000LL * ProgramPlayer::ZeroTimeShowMs;
-        QCOMPARE(player.nextChangeMs(loop + 3 * ProgramPlayer::ZeroTimeShowMs + 40), qint64(ProgramPlayer::ZeroTimeShowMs - 40));
+        QCOMPARE(player.nextChangeMs(loop + 3 * ProgramPlayer::ZeroTimeShowMs + 40),
+                 qint64(ProgramPlayer::ZeroTimeShowMs - 40));
         QCOMPARE(player.frame(loop * 2 + 12345), face.blank(state));
     }
 };

@@ -18,7 +18,10 @@ class ScriptedPrompter : public config::Prompter {
 public:
     using Answer = config::Prompter::Answer;
 
-    ScriptedPrompter& expectMessage(const QString& text) { return add({Kind::Message, text, Answer::No, false, {}}); }
+    ScriptedPrompter& expectMessage(const QString& text)
+    {
+        return add({Kind::Message, text, Answer::No, false, {}});
+    }
     // A message that starts with `text` (the rest is the system's reason, which varies).
     ScriptedPrompter& expectMessageStartingWith(const QString& text)
     {
@@ -31,12 +34,19 @@ public:
         return add({Kind::Question, text, answer, withCancel, {}});
     }
     // A file choice, answered with `path` (empty: the user cancelled).
-    ScriptedPrompter& expectOpenFile(const QString& path) { return add({Kind::OpenFile, {}, {}, false, path}); }
-    ScriptedPrompter& expectSaveFile(const QString& path) { return add({Kind::SaveFile, {}, {}, false, path}); }
+    ScriptedPrompter& expectOpenFile(const QString& path)
+    {
+        return add({Kind::OpenFile, {}, {}, false, path});
+    }
+    ScriptedPrompter& expectSaveFile(const QString& path)
+    {
+        return add({Kind::SaveFile, {}, {}, false, path});
+    }
     // An input box with this caption and prompt, answered with `typed` (nothing: Cancel).
     ScriptedPrompter& expectInput(const QString& caption, const QString& prompt, std::optional<QString> typed)
     {
-        Step step{Kind::Input, caption + QLatin1Char('|') + prompt, Answer::No, false, typed.value_or(QString())};
+        Step step{Kind::Input, caption + QLatin1Char('|') + prompt, Answer::No, false,
+                  typed.value_or(QString())};
         step.cancelled = !typed.has_value();
         return add(step);
     }
@@ -59,7 +69,9 @@ public:
     ~ScriptedPrompter() override
     {
         if (!steps_.isEmpty())
-            fail(QStringLiteral("%1 expected prompt(s) never came, the first: %2").arg(steps_.size()).arg(describe(steps_.first())));
+            fail(QStringLiteral("%1 expected prompt(s) never came, the first: %2")
+                     .arg(steps_.size())
+                     .arg(describe(steps_.first())));
     }
 
     void message(const QString& text) override
@@ -73,7 +85,10 @@ public:
         const Step step = take(Kind::Question, text, withCancel);
         return step.kind == Kind::Question ? step.answer : (withCancel ? Answer::Cancel : Answer::No);
     }
-    QString saveFileName(const QString&, const QString&) override { return take(Kind::SaveFile, {}, false).path; }
+    QString saveFileName(const QString&, const QString&) override
+    {
+        return take(Kind::SaveFile, {}, false).path;
+    }
     QString openFileName(const QString& folder, const QString& filter) override
     {
         openedAt.append(folder);
@@ -94,7 +109,8 @@ public:
     // Where each open dialog started, and with which filter.
     QStringList openedAt;
     QStringList openFilters;
-    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial) override
     {
         inputInitials.append(initial);
         const Step step = take(Kind::Input, caption + QLatin1Char('|') + prompt, false);
@@ -123,12 +139,19 @@ private:
     static QString describe(const Step& s)
     {
         switch (s.kind) {
-        case Kind::Message: return QStringLiteral("message \"%1\"").arg(s.text);
-        case Kind::Question: return QStringLiteral("question \"%1\" (%2)").arg(s.text, s.withCancel ? "Yes/No/Cancel" : "Yes/No");
-        case Kind::OpenFile: return QStringLiteral("open-file choice");
-        case Kind::SaveFile: return QStringLiteral("save-file choice");
-        case Kind::Input: return QStringLiteral("input box \"%1\"").arg(s.text);
-        case Kind::None: break;
+        case Kind::Message:
+            return QStringLiteral("message \"%1\"").arg(s.text);
+        case Kind::Question:
+            return QStringLiteral("question \"%1\" (%2)")
+                .arg(s.text, s.withCancel ? "Yes/No/Cancel" : "Yes/No");
+        case Kind::OpenFile:
+            return QStringLiteral("open-file choice");
+        case Kind::SaveFile:
+            return QStringLiteral("save-file choice");
+        case Kind::Input:
+            return QStringLiteral("input box \"%1\"").arg(s.text);
+        case Kind::None:
+            break;
         }
         return QStringLiteral("nothing");
     }
@@ -141,7 +164,8 @@ private:
         }
         const Step step = steps_.takeFirst();
         const bool sameText = step.prefix ? text.startsWith(step.text) : step.text == text;
-        if (step.kind != kind || ((kind == Kind::Message || kind == Kind::Question || kind == Kind::Input) && !sameText) ||
+        if (step.kind != kind ||
+            ((kind == Kind::Message || kind == Kind::Question || kind == Kind::Input) && !sameText) ||
             step.withCancel != withCancel) {
             fail(QStringLiteral("expected %1, got %2").arg(describe(step), describe(seen)));
             return {};

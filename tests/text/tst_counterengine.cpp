@@ -21,7 +21,8 @@ struct Bench {
     {
         engine.send = [this](const CellRef& at) { sent.append(page.cell(at).Text); };
     }
-    TextCell& counter(const CellRef& at, int type, qint64 start, qint64 stop, bool stopEnabled, const QString& format = QStringLiteral("hh:mm:ss"))
+    TextCell& counter(const CellRef& at, int type, qint64 start, qint64 stop, bool stopEnabled,
+                      const QString& format = QStringLiteral("hh:mm:ss"))
     {
         TextCell& c = page.cell(at);
         c.Type = type;

@@ -8,8 +8,8 @@
 #include "scriptedprompter.h"
 #include "simulatedpeer.h"
 #include "systemlayout.h"
-#include "tglobal.h"
 #include "textsender.h"
+#include "tglobal.h"
 #include "virtualclock.h"
 #include "windowstate.h"
 
@@ -20,24 +20,46 @@ using namespace lumetra::testing;
 
 namespace {
 
-enum class Kind { ConfigRead, ConfigSend, SendSelected, SendLine, SendAll, SendNotEmpty, ScrollStart, ScrollStop, Counter, BankList };
+enum class Kind {
+    ConfigRead,
+    ConfigSend,
+    SendSelected,
+    SendLine,
+    SendAll,
+    SendNotEmpty,
+    ScrollStart,
+    ScrollStop,
+    Counter,
+    BankList
+};
 
-const QList<Kind> AllKinds = {Kind::ConfigRead, Kind::ConfigSend, Kind::SendSelected, Kind::SendLine, Kind::SendAll,
-                              Kind::SendNotEmpty, Kind::ScrollStart, Kind::ScrollStop, Kind::Counter, Kind::BankList};
+const QList<Kind> AllKinds = {Kind::ConfigRead, Kind::ConfigSend,   Kind::SendSelected, Kind::SendLine,
+                              Kind::SendAll,    Kind::SendNotEmpty, Kind::ScrollStart,  Kind::ScrollStop,
+                              Kind::Counter,    Kind::BankList};
 
 const char* Name(Kind kind)
 {
     switch (kind) {
-    case Kind::ConfigRead: return "configuration read";
-    case Kind::ConfigSend: return "configuration send";
-    case Kind::SendSelected: return "send selected";
-    case Kind::SendLine: return "send line";
-    case Kind::SendAll: return "send all";
-    case Kind::SendNotEmpty: return "send not empty";
-    case Kind::ScrollStart: return "scrolling start";
-    case Kind::ScrollStop: return "scrolling stop";
-    case Kind::Counter: return "counter update";
-    case Kind::BankList: return "bank list";
+    case Kind::ConfigRead:
+        return "configuration read";
+    case Kind::ConfigSend:
+        return "configuration send";
+    case Kind::SendSelected:
+        return "send selected";
+    case Kind::SendLine:
+        return "send line";
+    case Kind::SendAll:
+        return "send all";
+    case Kind::SendNotEmpty:
+        return "send not empty";
+    case Kind::ScrollStart:
+        return "scrolling start";
+    case Kind::ScrollStop:
+        return "scrolling stop";
+    case Kind::Counter:
+        return "counter update";
+    case Kind::BankList:
+        return "bank list";
     }
     return "";
 }
@@ -97,15 +119,24 @@ struct Program {
         using Read = config::ConfigurationExchange::ReadResult;
         using Send = config::ConfigurationExchange::SendResult;
         switch (kind) {
-        case Kind::ConfigRead: return exchange.LeggiConfigurazione() != Read::Refused;
-        case Kind::ConfigSend: return exchange.InviaConfigurazione() != Send::Refused;
-        case Kind::SendSelected: return sender.SendSelected(text::CellRef{0, 0, 0});
-        case Kind::SendLine: return sender.SendLine({0, 0, 1});
-        case Kind::SendAll: return sender.SendCells(false);
-        case Kind::SendNotEmpty: return sender.SendCells(true);
-        case Kind::ScrollStart: return sender.SendScrollRow(true);
-        case Kind::ScrollStop: return sender.SendScrollRow(false);
-        case Kind::Counter: return sender.SendCounter({1, 0, 1});
+        case Kind::ConfigRead:
+            return exchange.LeggiConfigurazione() != Read::Refused;
+        case Kind::ConfigSend:
+            return exchange.InviaConfigurazione() != Send::Refused;
+        case Kind::SendSelected:
+            return sender.SendSelected(text::CellRef{0, 0, 0});
+        case Kind::SendLine:
+            return sender.SendLine({0, 0, 1});
+        case Kind::SendAll:
+            return sender.SendCells(false);
+        case Kind::SendNotEmpty:
+            return sender.SendCells(true);
+        case Kind::ScrollStart:
+            return sender.SendScrollRow(true);
+        case Kind::ScrollStop:
+            return sender.SendScrollRow(false);
+        case Kind::Counter:
+            return sender.SendCounter({1, 0, 1});
         case Kind::BankList: {
             device::BankOperation op(guard, {160, 2000, 2});
             QStringList list, names, infos;
@@ -137,8 +168,9 @@ private slots:
         // Over the LAN every operation lets input run while it checks the connection. On the serial
         // line a single text line or a counter's value leaves without any wait, so nothing can
         // start inside it.
-        const QList<Kind> waitingOnSerial = {Kind::ConfigRead, Kind::ConfigSend, Kind::SendAll, Kind::SendNotEmpty,
-                                             Kind::ScrollStart, Kind::ScrollStop, Kind::BankList};
+        const QList<Kind> waitingOnSerial = {Kind::ConfigRead,   Kind::ConfigSend,  Kind::SendAll,
+                                             Kind::SendNotEmpty, Kind::ScrollStart, Kind::ScrollStop,
+                                             Kind::BankList};
         for (bool lan : {true, false}) {
             for (Kind outer : lan ? AllKinds : waitingOnSerial) {
                 for (Kind inner : AllKinds)
@@ -172,7 +204,8 @@ private slots:
         QCOMPARE(p.writesWhileIdle, 0);
         QVERIFY(!p.guard.Busy());
         // A counter's value is not shown as busy: it would take the focus every second.
-        QCOMPARE(p.indication.shown, Kind(outer) == Kind::Counter ? QList<bool>{} : (QList<bool>{true, false}));
+        QCOMPARE(p.indication.shown,
+                 Kind(outer) == Kind::Counter ? QList<bool>{} : (QList<bool>{true, false}));
         QCOMPARE(p.state.Online, alone.state.Online);
     }
 
@@ -213,7 +246,8 @@ private slots:
         QVERIFY(!p.guard.Busy());
         p.lan.openResult = 0;
         p.lan.responder = {};
-        p.prompter.expectMessage(QStringLiteral("The display is not answering, please check the connection."));
+        p.prompter.expectMessage(
+            QStringLiteral("The display is not answering, please check the connection."));
         QVERIFY(p.run(Kind::ConfigRead));
         QVERIFY(!p.guard.Busy());
         QCOMPARE(p.indication.shown, (QList<bool>{true, false, true, false}));

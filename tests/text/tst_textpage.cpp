@@ -46,9 +46,11 @@ private slots:
         QTest::newRow("blinking time") << time << S("$B$O4");
         QTest::newRow("count down") << Counter(FieldKind::CountDown, "mm:ss", 2, 300000, 0, true)
                                     << S("$OL$F   mm:ss$A02$S00:05:00$T00:00:00$E1");
-        QTest::newRow("count up with tenths") << Counter(FieldKind::CountUpTenths, "hh:mm:ss", 0, 0, 3723000, false)
-                                              << S("$OM$Fhh:mm:ss$A00$S00:00:00$T01:02:03$E0");
-        QTest::newRow("lap") << Counter(FieldKind::Lap, "hh:mm:ss", 1, 42, 0, false) << S("$ON$Fhh:mm:ss$A01$S42");
+        QTest::newRow("count up with tenths")
+            << Counter(FieldKind::CountUpTenths, "hh:mm:ss", 0, 0, 3723000, false)
+            << S("$OM$Fhh:mm:ss$A00$S00:00:00$T01:02:03$E0");
+        QTest::newRow("lap") << Counter(FieldKind::Lap, "hh:mm:ss", 1, 42, 0, false)
+                             << S("$ON$Fhh:mm:ss$A01$S42");
         TextCell plain;
         plain.Text = QStringLiteral("AB");
         plain.Blink = true;
@@ -97,7 +99,8 @@ private slots:
         page.cell({1, 1, 1}).Blink = true;
         page.scroll() = ScrollRow{QStringLiteral("Welcome §"), true, 3, 2};
         const QByteArray file = page.toFileData(layout);
-        QVERIFY(file.startsWith(S("$L0_0_0=Gr\xfc\xdf" "e\r\n$L1_0_1=$O4\r\n")));
+        QVERIFY(file.startsWith(S("$L0_0_0=Gr\xfc\xdf"
+                                  "e\r\n$L1_0_1=$O4\r\n")));
         QVERIFY(file.endsWith(S("$S131=$H2$TWelcome \xa7")));
 
         TextPage back;
@@ -118,10 +121,16 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<int>("type");
-        QTest::newRow("UTF-8 text") << QByteArray("\xc2\xa7L0_0_0=Gr\xc3\xbc\xc3\x9f" "e\r\n") << "Grüße" << int(FieldKind::Plain);
-        QTest::newRow("UTF-8 field") << QByteArray("\xc2\xa7L0_0_0=\xc2\xa7O4\r\n") << "" << int(FieldKind::Time);
-        QTest::newRow("Windows-1252 text") << QByteArray("\xa7L0_0_0=Gr\xfc\xdf" "e\r\n") << "Grüße" << int(FieldKind::Plain);
-        QTest::newRow("Windows-1252 that is not UTF-8") << QByteArray("\xa7L0_0_0=\xe9t\xe9\r\n") << "été" << int(FieldKind::Plain);
+        QTest::newRow("UTF-8 text") << QByteArray("\xc2\xa7L0_0_0=Gr\xc3\xbc\xc3\x9f"
+                                                  "e\r\n")
+                                    << "Grüße" << int(FieldKind::Plain);
+        QTest::newRow("UTF-8 field") << QByteArray("\xc2\xa7L0_0_0=\xc2\xa7O4\r\n") << ""
+                                     << int(FieldKind::Time);
+        QTest::newRow("Windows-1252 text") << QByteArray("\xa7L0_0_0=Gr\xfc\xdf"
+                                                         "e\r\n")
+                                           << "Grüße" << int(FieldKind::Plain);
+        QTest::newRow("Windows-1252 that is not UTF-8")
+            << QByteArray("\xa7L0_0_0=\xe9t\xe9\r\n") << "été" << int(FieldKind::Plain);
     }
     void pagesWrittenAsUtf8ByOtherEditors()
     {
@@ -144,7 +153,9 @@ private slots:
         QVERIFY(page.loadFileData("\xc2\xa7L0_0_0=\xd0\x97\xd0\xb0\xd0\xbb\r\n", &replaced)); // Cyrillic
         QVERIFY(replaced);
         QCOMPARE(page.cell({0, 0, 0}).Text, QStringLiteral("???"));
-        QVERIFY(page.loadFileData("\xc2\xa7L0_0_0=Gr\xc3\xbc\xc3\x9f" "e\r\n", &replaced));
+        QVERIFY(page.loadFileData("\xc2\xa7L0_0_0=Gr\xc3\xbc\xc3\x9f"
+                                  "e\r\n",
+                                  &replaced));
         QVERIFY(!replaced);
     }
 
@@ -183,7 +194,7 @@ private slots:
                             "$L0_1_0=\xff\xfe\x80 long text beyond eight\r\n") +
                           S("$S140=$H1$Tout of range\r\n") + S("$S129=$H2$T") + QByteArray(5000, 'x'));
         QCOMPARE(page.cell({0, 0, 0}).Text, QStringLiteral("ok"));
-        QCOMPARE(page.cell({1, 1, 1}).Type, FieldKind::Plain); // unknown code Z
+        QCOMPARE(page.cell({1, 1, 1}).Type, FieldKind::Plain);     // unknown code Z
         QCOMPARE(page.cell({1, 1, 2}).Text, QStringLiteral("§O")); // a cut field code is text
         QVERIFY(page.cell({1, 1, 2}).Blink);
         QCOMPARE(page.cell({2, 4, 3}).Type, FieldKind::CountDown);
@@ -214,9 +225,12 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
-        QTest::newRow("centre") << 1 << "      AB" << "C";
-        QTest::newRow("left") << 0 << "ABC" << "";
-        QTest::newRow("right") << 2 << "" << "     ABC";
+        QTest::newRow("centre") << 1 << "      AB"
+                                << "C";
+        QTest::newRow("left") << 0 << "ABC"
+                              << "";
+        QTest::newRow("right") << 2 << ""
+                               << "     ABC";
     }
     void alignment()
     {

@@ -2,8 +2,8 @@
 
 #include "fakelink.h"
 #include "framedecoder.h"
-#include "operationguard.h"
 #include "frames.h"
+#include "operationguard.h"
 #include "scriptedprompter.h"
 #include "systemlayout.h"
 #include "textsender.h"
@@ -61,7 +61,8 @@ private slots:
         b.page.cell({0, 0, 3}).Text = QStringLiteral("00:01:02");
         QCOMPARE(b.sender.CellPayload({0, 0, 0}), QByteArray("\xA7O4"));
         QCOMPARE(b.sender.CellPayload({0, 0, 1}), QByteArray("\xA7OH"));
-        QCOMPARE(b.sender.CellPayload({0, 0, 2}), QByteArray("\xA7" "ab"));
+        QCOMPARE(b.sender.CellPayload({0, 0, 2}), QByteArray("\xA7"
+                                                             "ab"));
         QCOMPARE(b.sender.CellPayload({0, 0, 3}), QByteArray("00:01:02"));
     }
 

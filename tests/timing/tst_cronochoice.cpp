@@ -30,7 +30,8 @@ QStringList Marked(const SystemLayout& layout)
         for (int a = 0; a < SystemLayout::MaxColumns; ++a) {
             const Marks m = layout.slot(a, b).CronoMark;
             if (m != Marks{})
-                marked.append(QStringLiteral("%1,%2:%3%4%5%6").arg(a).arg(b).arg(m[0]).arg(m[1]).arg(m[2]).arg(m[3]));
+                marked.append(
+                    QStringLiteral("%1,%2:%3%4%5%6").arg(a).arg(b).arg(m[0]).arg(m[1]).arg(m[2]).arg(m[3]));
         }
     }
     return marked;
@@ -128,11 +129,13 @@ private slots:
         // The sign keeps cell 0 only: a block comes back as four marked displays.
         QTest::newRow("the sign's block") << 2 << QStringList{"1,0:1000", "2,0:1000", "1,1:1000", "2,1:1000"}
                                           << QStringList{"1,0:1222", "2,0:2222", "1,1:2222", "2,1:2222"};
-        QTest::newRow("a block that no longer fits: height 1 there") << 2 << QStringList{"2,1:1000"} << QStringList{"2,1:1222"};
+        QTest::newRow("a block that no longer fits: height 1 there")
+            << 2 << QStringList{"2,1:1000"} << QStringList{"2,1:1222"};
         QTest::newRow("marks outside the layout go") << 1 << QStringList{"2,4:1222"} << QStringList{};
         QTest::newRow("already normal") << 1 << QStringList{"0,1:1222"} << QStringList{"0,1:1222"};
         // A read sets cell 0 only: the earlier choice's other cells do not bring it back.
-        QTest::newRow("a read that chose another display") << 1 << QStringList{"0,0:0222", "1,1:1000"} << QStringList{"1,1:1222"};
+        QTest::newRow("a read that chose another display")
+            << 1 << QStringList{"0,0:0222", "1,1:1000"} << QStringList{"1,1:1222"};
         QTest::newRow("a read that chose none") << 1 << QStringList{"0,0:0222"} << QStringList{};
     }
     void normaliseRebuildsWhatAFileOrTheSignLeaves()

@@ -39,15 +39,19 @@ private slots:
         QTest::newRow("commas") << QByteArray("7,Anna,Rossi\r\n12,Luca,Bianchi\r\n")
                                 << QList<QStringList>{{"7", "Anna", "Rossi"}, {"12", "Luca", "Bianchi"}};
         QTest::newRow("semicolons, as spreadsheets write them where the comma is the decimal mark")
-            << QByteArray("7;Anna;Rossi;1,5\n8;Ugo;Neri;2,25") << QList<QStringList>{{"7", "Anna", "Rossi", "1,5"}, {"8", "Ugo", "Neri", "2,25"}};
+            << QByteArray("7;Anna;Rossi;1,5\n8;Ugo;Neri;2,25")
+            << QList<QStringList>{{"7", "Anna", "Rossi", "1,5"}, {"8", "Ugo", "Neri", "2,25"}};
         QTest::newRow("quoted separators, quotes and line ends")
             << QByteArray("1,\"Rossi, Anna\",\"say \"\"hi\"\"\"\n2,\"two\nlines\",x\n")
             << QList<QStringList>{{"1", "Rossi, Anna", "say \"hi\""}, {"2", "two\nlines", "x"}};
-        QTest::newRow("empty fields and a blank line") << QByteArray("1,,\n\n2,b,")
-                                                       << QList<QStringList>{{"1", "", ""}, {""}, {"2", "b", ""}};
-        QTest::newRow("a byte order mark") << QByteArray("\xEF\xBB\xBFnum,name\n") << QList<QStringList>{{"num", "name"}};
-        QTest::newRow("UTF-8") << QByteArray("1,Jos\xC3\xA9\n") << QList<QStringList>{{"1", QStringLiteral("José")}};
-        QTest::newRow("Windows-1252") << QByteArray("1,Jos\xE9\n") << QList<QStringList>{{"1", QStringLiteral("José")}};
+        QTest::newRow("empty fields and a blank line")
+            << QByteArray("1,,\n\n2,b,") << QList<QStringList>{{"1", "", ""}, {""}, {"2", "b", ""}};
+        QTest::newRow("a byte order mark")
+            << QByteArray("\xEF\xBB\xBFnum,name\n") << QList<QStringList>{{"num", "name"}};
+        QTest::newRow("UTF-8") << QByteArray("1,Jos\xC3\xA9\n")
+                               << QList<QStringList>{{"1", QStringLiteral("José")}};
+        QTest::newRow("Windows-1252")
+            << QByteArray("1,Jos\xE9\n") << QList<QStringList>{{"1", QStringLiteral("José")}};
         QTest::newRow("nothing") << QByteArray() << QList<QStringList>{};
     }
     void recordsAndFields()
@@ -65,7 +69,8 @@ private slots:
         CsvReader reader;
         const Sheet sheet = reader.parse("1,Anna\n2,\"Luca\n3,Ugo\n");
         QCOMPARE(Rows(sheet), (QList<QStringList>{{"1", "Anna"}}));
-        QCOMPARE(reader.problems(), QStringList{QStringLiteral("line 2: a quote is not closed; the rest of the file is skipped")});
+        QCOMPARE(reader.problems(), QStringList{QStringLiteral(
+                                        "line 2: a quote is not closed; the rest of the file is skipped")});
     }
 
     // A record past the longest kept is skipped alone; rows past a workbook's last are not read.
@@ -74,7 +79,8 @@ private slots:
         CsvReader reader;
         QByteArray text = "1,Anna\n2," + QByteArray(CsvReader::MaxRecordBytes + 10, 'x') + "\n3,Ugo\n";
         QCOMPARE(Rows(reader.parse(text)), (QList<QStringList>{{"1", "Anna"}, {"3", "Ugo"}}));
-        QCOMPARE(reader.problems(), QStringList{QStringLiteral("line 2: longer than 1048576 bytes; skipped")});
+        QCOMPARE(reader.problems(),
+                 QStringList{QStringLiteral("line 2: longer than 1048576 bytes; skipped")});
 
         QByteArray many;
         for (int i = 0; i < MaxSheetRows + 5; ++i)
@@ -108,12 +114,15 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("names.csv"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\xFF\xFE" "1\0,\0A\0n\0n\0a\0\n\0", 16));
+        file.write(QByteArray("\xFF\xFE"
+                              "1\0,\0A\0n\0n\0a\0\n\0",
+                              16));
         file.close();
         CsvReader reader;
         Sheet sheet;
         QVERIFY(!reader.read(path, sheet));
-        QCOMPARE(reader.error(), path + QStringLiteral(" is not a text file of names separated by commas or semicolons"));
+        QCOMPARE(reader.error(),
+                 path + QStringLiteral(" is not a text file of names separated by commas or semicolons"));
         QVERIFY(sheet.rows.isEmpty());
     }
 
@@ -121,7 +130,7 @@ private slots:
     void wholeNumbers_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("number"); // NaN: a text cell
+        QTest::addColumn<double>("number");   // NaN: a text cell
         QTest::addColumn<long long>("whole"); // -1: none
         const double text = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("text 12") << "12" << text << 12LL;

@@ -1,10 +1,10 @@
 // The names list from a sheet, its 16-byte records, and what the display could not show.
 
-#include "namesrecord.h"
 #include "cp1252.h"
 #include "ledfont.h"
 #include "namescheck.h"
 #include "nameslist.h"
+#include "namesrecord.h"
 
 #include <QTest>
 
@@ -97,14 +97,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("text");
-        QTest::newRow("name first, centred") << true << int(NamesSettings::Centre) << " Anna " << "Rossi" << "   Anna Rossi   ";
-        QTest::newRow("last name first, left") << false << int(NamesSettings::Left) << "Anna" << "Rossi" << "Rossi Anna      ";
-        QTest::newRow("right") << true << int(NamesSettings::Right) << "Anna" << "Rossi" << "      Anna Rossi";
-        QTest::newRow("odd room: the extra space after") << true << int(NamesSettings::Centre) << "Ugo" << "Ner" << "    Ugo Ner     ";
-        QTest::newRow("no last name: no stray space") << true << int(NamesSettings::Left) << "Anna" << "" << "Anna            ";
-        QTest::newRow("too long: cut to 16") << true << int(NamesSettings::Right) << "Maximiliano" << "Bonaventura"
+        QTest::newRow("name first, centred") << true << int(NamesSettings::Centre) << " Anna "
+                                             << "Rossi"
+                                             << "   Anna Rossi   ";
+        QTest::newRow("last name first, left") << false << int(NamesSettings::Left) << "Anna"
+                                               << "Rossi"
+                                               << "Rossi Anna      ";
+        QTest::newRow("right") << true << int(NamesSettings::Right) << "Anna"
+                               << "Rossi"
+                               << "      Anna Rossi";
+        QTest::newRow("odd room: the extra space after") << true << int(NamesSettings::Centre) << "Ugo"
+                                                         << "Ner"
+                                                         << "    Ugo Ner     ";
+        QTest::newRow("no last name: no stray space") << true << int(NamesSettings::Left) << "Anna"
+                                                      << ""
+                                                      << "Anna            ";
+        QTest::newRow("too long: cut to 16") << true << int(NamesSettings::Right) << "Maximiliano"
+                                             << "Bonaventura"
                                              << "Maximiliano Bona";
-        QTest::newRow("both empty: spaces") << true << int(NamesSettings::Centre) << "" << "" << "                ";
+        QTest::newRow("both empty: spaces") << true << int(NamesSettings::Centre) << ""
+                                            << ""
+                                            << "                ";
     }
     void textIsJoinedCutAndAligned()
     {
@@ -129,7 +142,9 @@ private slots:
         s.fromRow = 2;
         s.toRow = 4;
         const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
-        QCOMPARE(entries, (QList<NameEntry>{{1, "Anna            ", 2}, {2, "                ", 3}, {3, "Luca            ", 4}}));
+        QCOMPARE(entries,
+                 (QList<NameEntry>{
+                     {1, "Anna            ", 2}, {2, "                ", 3}, {3, "Luca            ", 4}}));
         // The last row the sheet has ends the list, whatever "to" says.
         s.toRow = 999;
         QCOMPARE(NamesList::BuildNamesList(sheet, s).size(), 4);
@@ -138,7 +153,8 @@ private slots:
     void noNameColumnGivesNoList()
     {
         const Sheet sheet{{{Number(1), Text("Anna")}}};
-        QVERIFY(NamesList::BuildNamesList(sheet, Columns(0, NamesSettings::NoColumn, NamesSettings::NoColumn)).isEmpty());
+        QVERIFY(NamesList::BuildNamesList(sheet, Columns(0, NamesSettings::NoColumn, NamesSettings::NoColumn))
+                    .isEmpty());
     }
 
     void imageHoldsRecordsAtTheirNumbers()
@@ -151,7 +167,8 @@ private slots:
                  Record("") + Record("") + Record("Anna") + Record("") + Record("Luca"));
         // A competitor without a name still has his record, of spaces.
         const Sheet unnamed{{{Number(1), Text("Anna")}, {Number(3), Text("")}}};
-        QCOMPARE(NamesList::BuildNamesImage(NamesList::BuildNamesList(unnamed, s)), Record("Anna") + Record("") + Record(""));
+        QCOMPARE(NamesList::BuildNamesImage(NamesList::BuildNamesList(unnamed, s)),
+                 Record("Anna") + Record("") + Record(""));
     }
 
     void aNumberMetTwiceKeepsTheLaterRowAndIsTold()
@@ -163,11 +180,13 @@ private slots:
 
     void imageTextGoesOutInWindows1252AndReadsBack()
     {
-        const QList<NameEntry> entries{{1, QStringLiteral("José Müller     "), 1}, {3, QStringLiteral("   Zoë          "), 2}};
+        const QList<NameEntry> entries{{1, QStringLiteral("José Müller     "), 1},
+                                       {3, QStringLiteral("   Zoë          "), 2}};
         const QByteArray image = NamesList::BuildNamesImage(entries);
         QCOMPARE(image.left(16), Record("Jos\xE9 M\xFCller"));
         QCOMPARE(image.size(), 48);
-        QCOMPARE(NamesList::FromImage(image), (QList<NameEntry>{{1, entries[0].text, 0}, {3, entries[1].text, 0}}));
+        QCOMPARE(NamesList::FromImage(image),
+                 (QList<NameEntry>{{1, entries[0].text, 0}, {3, entries[1].text, 0}}));
     }
 
     void charactersTheDisplayCannotShowAreListed()
@@ -180,10 +199,11 @@ private slots:
         // "ø" and "Ø" are Windows-1252 characters the sign draws blank ("S ren  rsted"); "ë" and
         // "€" it draws. Spaces are never listed.
         const NamesCheck check(sheet, s, entries, SignFont());
-        QCOMPARE(check.unshowable(),
-                 (QStringList{QStringLiteral("row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character"),
-                              QStringLiteral("row 2, column B: \"ø\" (U+00F8) has no glyph in the LED font"),
-                              QStringLiteral("row 2, column C: \"Ø\" (U+00D8) has no glyph in the LED font")}));
+        QCOMPARE(
+            check.unshowable(),
+            (QStringList{QStringLiteral("row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character"),
+                         QStringLiteral("row 2, column B: \"ø\" (U+00F8) has no glyph in the LED font"),
+                         QStringLiteral("row 2, column C: \"Ø\" (U+00D8) has no glyph in the LED font")}));
         QCOMPARE(check.notices(), QStringList{});
         // Without a font only Windows-1252 is checked.
         QCOMPARE(NamesCheck(sheet, s, entries, LedFont()).unshowable().size(), 1);
@@ -217,18 +237,21 @@ private slots:
         NamesSettings s = Columns(0, 1, 2);
         s.alignment = NamesSettings::Left;
         const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
-        QCOMPARE(NamesList::BuildNamesImage(entries), Record("Anna Maria Rossi") + Record("Ugo Neri") + Record("Luca Pio"));
+        QCOMPARE(NamesList::BuildNamesImage(entries),
+                 Record("Anna Maria Rossi") + Record("Ugo Neri") + Record("Luca Pio"));
         const NamesCheck check(sheet, s, entries, SignFont());
         QCOMPARE(check.unshowable(), QStringList{});
-        QCOMPARE(check.notices(), (QStringList{QStringLiteral("row 1, column B: a line break (U+000A) is removed"),
-                                               QStringLiteral("row 2, column C: a control character (U+001B) is removed"),
-                                               QStringLiteral("row 3, column B: a tab (U+0009) is removed")}));
+        QCOMPARE(check.notices(),
+                 (QStringList{QStringLiteral("row 1, column B: a line break (U+000A) is removed"),
+                              QStringLiteral("row 2, column C: a control character (U+001B) is removed"),
+                              QStringLiteral("row 3, column B: a tab (U+0009) is removed")}));
     }
 
     // "José" typed with a combining accent, as some systems save it, is the "é" the display has.
     void decomposedNamesAreComposed()
     {
-        const Sheet sheet{{{Number(1), Text(QStringLiteral("Jose\u0301")), Text(QStringLiteral("Mu\u0308ller"))}}};
+        const Sheet sheet{
+            {{Number(1), Text(QStringLiteral("Jose\u0301")), Text(QStringLiteral("Mu\u0308ller"))}}};
         NamesSettings s = Columns(0, 1, 2);
         s.alignment = NamesSettings::Left;
         const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
@@ -243,13 +266,14 @@ private slots:
         const Sheet sheet{{{Number(4), Text("Maximiliano"), Text("Bonaventura")}}};
         const NamesSettings s = Columns(0, 1, 2);
         const NamesCheck check(sheet, s, NamesList::BuildNamesList(sheet, s), LedFont());
-        QCOMPARE(check.notices(),
-                 QStringList{"row 1: \"Maximiliano Bonaventura\" is longer than 16 characters and is cut to \"Maximiliano Bona\""});
+        QCOMPARE(check.notices(), QStringList{"row 1: \"Maximiliano Bonaventura\" is longer than 16 "
+                                              "characters and is cut to \"Maximiliano Bona\""});
         // A 200-character name is cut and told the same way.
         const Sheet huge{{{Number(5), Text(QString(200, u'x')), Text(QString())}}};
         const NamesCheck cut(huge, s, NamesList::BuildNamesList(huge, s), LedFont());
-        QCOMPARE(cut.notices(), QStringList{QStringLiteral("row 1: \"%1\" is longer than 16 characters and is cut to \"%2\"")
-                                                .arg(QString(200, u'x'), QString(16, u'x'))});
+        QCOMPARE(cut.notices(),
+                 QStringList{QStringLiteral("row 1: \"%1\" is longer than 16 characters and is cut to \"%2\"")
+                                 .arg(QString(200, u'x'), QString(16, u'x'))});
     }
 };
 

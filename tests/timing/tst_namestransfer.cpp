@@ -1,11 +1,11 @@
 // The names file on the sign: into memory area 7, into the names bank and back, and kept in step
 // with a spreadsheet on the one-second timer; against the simulated installation on virtual time.
 
-#include "namesrecord.h"
 #include "bankheader.h"
 #include "framedecoder.h"
 #include "ledfont.h"
 #include "namesbuild.h"
+#include "namesrecord.h"
 #include "namessender.h"
 #include "namessync.h"
 #include "serialbench.h"
@@ -51,7 +51,8 @@ struct Bench : SerialBench {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(csv);
         file.flush(); // before the stamp: closing writes nothing more
-        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 0)).addSecs(secondsLater), QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 0)).addSecs(secondsLater),
+                                 QFileDevice::FileModificationTime));
     }
 
     QByteArray area7() const { return peer.state.memoryAreas.value(NamesSender::NamesArea); }
@@ -124,16 +125,22 @@ private slots:
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("why"); // empty: the spreadsheet's own name
-        QTest::newRow("its own") << "race.xls" << "race.prg" << "";
-        QTest::newRow("Windows-1252 past the first character") << QStringLiteral("Søren 10k.csv") << QStringLiteral("Søren 10k.prg") << "";
-        QTest::newRow("a first character above 127") << QStringLiteral("Étape 3.xls") << "Etape 3.prg"
-                                                     << "a bank's name starting with a character above 127 reads as an erased bank";
+        QTest::newRow("its own") << "race.xls"
+                                 << "race.prg"
+                                 << "";
+        QTest::newRow("Windows-1252 past the first character")
+            << QStringLiteral("Søren 10k.csv") << QStringLiteral("Søren 10k.prg") << "";
+        QTest::newRow("a first character above 127")
+            << QStringLiteral("Étape 3.xls") << "Etape 3.prg"
+            << "a bank's name starting with a character above 127 reads as an erased bank";
         QTest::newRow("no Windows-1252") << QStringLiteral("Łódź.csv") << QStringLiteral("Lódz.prg")
                                          << "a bank's name holds Windows-1252 characters only";
         QTest::newRow("neither") << QStringLiteral("€ 雪.csv") << "_ _.prg"
-                                 << "a bank's name holds Windows-1252 characters only; a bank's name starting with a character above 127 reads as an erased bank";
-        QTest::newRow("200 characters") << QString(200, u'n') + QStringLiteral(".csv") << QString(122, u'n') + QStringLiteral(".prg")
-                                        << "a bank's name holds at most 126 characters";
+                                 << "a bank's name holds Windows-1252 characters only; a bank's name "
+                                    "starting with a character above 127 reads as an erased bank";
+        QTest::newRow("200 characters")
+            << QString(200, u'n') + QStringLiteral(".csv") << QString(122, u'n') + QStringLiteral(".prg")
+            << "a bank's name holds at most 126 characters";
     }
     void theNamesAreStoredUnderANameTheBankHolds()
     {
@@ -144,7 +151,9 @@ private slots:
         QCOMPARE(NamesProgramName(path), stored);
         QCOMPARE(device::BankNameProblem(stored), QString());
         QCOMPARE(NamesProgramNameNote(path),
-                 why.isEmpty() ? QString() : QStringLiteral("\"%1\" is stored in bank 17 as \"%2\": %3").arg(sheet, stored, why));
+                 why.isEmpty()
+                     ? QString()
+                     : QStringLiteral("\"%1\" is stored in bank 17 as \"%2\": %3").arg(sheet, stored, why));
         Bench b;
         NamesSender sender(b.guard, b.prompter);
         QVERIFY(sender.LoadNamesFile(Record("Anna"), path));

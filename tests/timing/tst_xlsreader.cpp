@@ -15,15 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtEndian>
-
+#include <QTest>
 
 using namespace lumetra::timing;
 using namespace lumetra::testing;
 
 namespace {
-
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -67,7 +65,11 @@ QByteArray FormulaRecord(quint16 row, quint16 column, const QByteArray& result)
     qToLittleEndian(column, body.data() + 2);
     qToLittleEndian(quint16(15), body.data() + 4);
     body += result;
-    body += QByteArray("\0\0" "\0\0\0\0" "\x03\0" "\x1E\x01\0", 11);
+    body += QByteArray("\0\0"
+                       "\0\0\0\0"
+                       "\x03\0"
+                       "\x1E\x01\0",
+                       11);
     return Record(0x0006, body);
 }
 
@@ -121,15 +123,26 @@ private slots:
         QVERIFY2(reader.read(path, sheet), qPrintable(reader.error()));
         QVERIFY(reader.problems().isEmpty());
         // xlwt keeps no value for a formula, so FreeXL finds none: the cell reads empty.
-        const QList<SheetCell> first = {N(7, "7"), N(7, "7"), N(7.5, "7.5"), T("12"), T(QStringLiteral("José Łukasz €")), {},
-                                        N(-3, "-3"), N(123456789, "123456789"), N(0.1, "0.1"), {}, T("2024-05-01")};
+        const QList<SheetCell> first = {N(7, "7"),
+                                        N(7, "7"),
+                                        N(7.5, "7.5"),
+                                        T("12"),
+                                        T(QStringLiteral("José Łukasz €")),
+                                        {},
+                                        N(-3, "-3"),
+                                        N(123456789, "123456789"),
+                                        N(0.1, "0.1"),
+                                        {},
+                                        T("2024-05-01")};
         QCOMPARE(sheet.rows.value(0), first);
         QCOMPARE(sheet.rows.value(1), QList<SheetCell>());
         QCOMPARE(sheet.rows.value(2), (QList<SheetCell>{{}, {}, {}, T("after an empty row")}));
         QCOMPARE(sheet.rows.size(), 403);
         for (int i = 0; i < 400; ++i) {
             const QList<SheetCell> row = {N(i + 1, QString::number(i + 1)),
-                                          T(QStringLiteral("Łucja %1 ").arg(i, 4, 10, QChar(u'0')).leftJustified(40, QChar(u'a' + i % 26)))};
+                                          T(QStringLiteral("Łucja %1 ")
+                                                .arg(i, 4, 10, QChar(u'0'))
+                                                .leftJustified(40, QChar(u'a' + i % 26)))};
             QCOMPARE(sheet.rows[3 + i], row);
         }
     }
@@ -145,15 +158,18 @@ private slots:
         for (qsizetype i = 0; i < garbage.size(); ++i)
             garbage[i] = char((i * 7919) % 251);
         QTest::newRow("garbage") << "garbage.xls" << garbage << " is not a spreadsheet or is damaged";
-        QTest::newRow("the first half of a workbook") << "half.xls" << workbook.left(workbook.size() / 2) << " is not a spreadsheet or is damaged";
+        QTest::newRow("the first half of a workbook")
+            << "half.xls" << workbook.left(workbook.size() / 2) << " is not a spreadsheet or is damaged";
         QTest::newRow("an empty file") << "empty.xls" << QByteArray("") << " is empty";
         QTest::newRow("no such file") << "missing.xls" << QByteArray() << " does not exist";
-        QTest::newRow("a newer workbook") << "names.xls" << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + garbage
-                                          << " is a newer workbook (.xlsx or .ods), not a legacy .xls; save it as .xls or .csv";
+        QTest::newRow("a newer workbook")
+            << "names.xls" << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + garbage
+            << " is a newer workbook (.xlsx or .ods), not a legacy .xls; save it as .xls or .csv";
         QTest::newRow("protected by a password")
             << "secret.xls" << CompoundFile(WithPassword(BiffWriter().workbook({}, QStringLiteral("Names"))))
             << " is protected by a password";
-        QTest::newRow("a container without a workbook") << "other.xls" << CompoundFile(garbage) << " is not a spreadsheet or is damaged";
+        QTest::newRow("a container without a workbook")
+            << "other.xls" << CompoundFile(garbage) << " is not a spreadsheet or is damaged";
     }
     void refusedFiles()
     {
@@ -183,7 +199,8 @@ private slots:
         const QByteArray stream = BiffWriter().workbook(sheet, QStringLiteral("Names"));
         const QList<BiffRecord> records = BiffRecords(stream);
         const auto find = [&](quint16 type) {
-            return *std::find_if(records.cbegin(), records.cend(), [&](const BiffRecord& r) { return r.type == type; });
+            return *std::find_if(records.cbegin(), records.cend(),
+                                 [&](const BiffRecord& r) { return r.type == type; });
         };
         const QString damaged = QStringLiteral(" is not a spreadsheet or is damaged");
 
@@ -197,7 +214,9 @@ private slots:
         QTest::newRow("a shared string past its record") << CompoundFile(longString) << damaged;
 
         QByteArray longRecord = stream;
-        longRecord.insert(find(0x00FC).at, QByteArray::fromHex("3412" "2823") + QByteArray(9000, 'x'));
+        longRecord.insert(find(0x00FC).at, QByteArray::fromHex("3412"
+                                                               "2823") +
+                                               QByteArray(9000, 'x'));
         QTest::newRow("a record longer than 8224 bytes") << CompoundFile(longRecord) << damaged;
 
         QTest::newRow("a record cut short") << CompoundFile(stream.left(stream.size() - 6)) << damaged;
@@ -211,7 +230,8 @@ private slots:
         manyFormats.insert(xf.at, stream.mid(xf.at, 4 + xf.body.size()).repeated(8192));
         QTest::newRow("more than 8192 formats") << CompoundFile(manyFormats) << damaged;
 
-        QTest::newRow("more rows than a worksheet has") << CompoundFile(WithDimensions(stream, 70000, 3)) << damaged;
+        QTest::newRow("more rows than a worksheet has")
+            << CompoundFile(WithDimensions(stream, 70000, 3)) << damaged;
 
         Sheet longText;
         longText.rows = {{T(QString(20000, u'x'))}};
@@ -224,8 +244,9 @@ private slots:
         noSheet.remove(boundSheet.at, 4 + boundSheet.body.size());
         QTest::newRow("a workbook without a worksheet") << CompoundFile(noSheet) << " has no worksheet";
 
-        QTest::newRow("an Excel 4 worksheet") << QByteArray::fromHex("0904060000001000") + stream.mid(20)
-                                              << " is a worksheet of Excel 4 or older, which is not read; save it as .xls or .csv";
+        QTest::newRow("an Excel 4 worksheet")
+            << QByteArray::fromHex("0904060000001000") + stream.mid(20)
+            << " is a worksheet of Excel 4 or older, which is not read; save it as .xls or .csv";
     }
     void checkedStreams()
     {
@@ -240,7 +261,7 @@ private slots:
         QCOMPARE(reader.error(), reason.isEmpty() ? QString() : path + reason);
         QCOMPARE(read, reason.isEmpty());
         if (read)
-        QCOMPARE(sheet.cell(1, 1), T("Luca"));
+            QCOMPARE(sheet.cell(1, 1), T("Luca"));
     }
 
     // FreeXL counts a date's days one by one: a date past 9999-12-31 is refused, not waited for.
@@ -293,21 +314,24 @@ private slots:
                         {N(3, "3"), T("Ugo"), T("")},
                         {N(4, "4"), T(""), T("Bianchi")},
                         {N(5, "5"), T(""), T("Verdi")}};
-        const QByteArray formulas = FormulaRecord(1, 1, QByteArray("\0\0\0\0\0\0\xFF\xFF", 8))
-                                    + Record(0x0207, QByteArray("\x04\0\0Luca", 7))
-                                    + FormulaRecord(2, 2, NumberResult(42))
-                                    + FormulaRecord(3, 1, QByteArray("\x02\0\x07\0\0\0\xFF\xFF", 8))
-                                    + FormulaRecord(4, 1, QByteArray("\x01\0\x01\0\0\0\xFF\xFF", 8));
-        const QByteArray stream = WithSheetRecords(BiffWriter().workbook(written, QStringLiteral("Names")), formulas);
+        const QByteArray formulas = FormulaRecord(1, 1, QByteArray("\0\0\0\0\0\0\xFF\xFF", 8)) +
+                                    Record(0x0207, QByteArray("\x04\0\0Luca", 7)) +
+                                    FormulaRecord(2, 2, NumberResult(42)) +
+                                    FormulaRecord(3, 1, QByteArray("\x02\0\x07\0\0\0\xFF\xFF", 8)) +
+                                    FormulaRecord(4, 1, QByteArray("\x01\0\x01\0\0\0\xFF\xFF", 8));
+        const QByteArray stream =
+            WithSheetRecords(BiffWriter().workbook(written, QStringLiteral("Names")), formulas);
         XlsReader reader;
         Sheet sheet;
-        QVERIFY2(reader.parse(CompoundFile(stream), QStringLiteral("race.xls"), sheet), qPrintable(reader.error()));
+        QVERIFY2(reader.parse(CompoundFile(stream), QStringLiteral("race.xls"), sheet),
+                 qPrintable(reader.error()));
         QCOMPARE(sheet.cell(1, 1), T("Luca"));
         QCOMPARE(sheet.cell(2, 2), N(42, "42"));
         QCOMPARE(sheet.cell(3, 1), SheetCell{});
         QCOMPARE(sheet.cell(4, 1), T("TRUE"));
         QCOMPARE(sheet.cell(0, 1), T("Anna"));
-        QCOMPARE(reader.problems(), QStringList{QStringLiteral("row 4, column B: the formula gives an error; read as empty")});
+        QCOMPARE(reader.problems(),
+                 QStringList{QStringLiteral("row 4, column B: the formula gives an error; read as empty")});
     }
 
     void aFolderIsNoSpreadsheet()
@@ -330,9 +354,12 @@ private slots:
         QTest::newRow(".XLS") << "NAMES.XLS" << Workbook() << "";
         QTest::newRow(".csv") << "names.csv" << QByteArray("1,Anna,Rossi\n2,Luca,Bianchi\n") << "";
         QTest::newRow(".txt") << "names.txt" << QByteArray("1;Anna;Rossi\n2;Luca;Bianchi\n") << "";
-        QTest::newRow(".xlsx") << "names.xlsx" << QByteArray("PK\x03\x04", 4) << ": only .xls and .csv spreadsheets are read";
-        QTest::newRow(".ods") << "names.ods" << QByteArray("PK\x03\x04", 4) << ": only .xls and .csv spreadsheets are read";
-        QTest::newRow("no extension") << "names" << Workbook() << ": only .xls and .csv spreadsheets are read";
+        QTest::newRow(".xlsx") << "names.xlsx" << QByteArray("PK\x03\x04", 4)
+                               << ": only .xls and .csv spreadsheets are read";
+        QTest::newRow(".ods") << "names.ods" << QByteArray("PK\x03\x04", 4)
+                              << ": only .xls and .csv spreadsheets are read";
+        QTest::newRow("no extension")
+            << "names" << Workbook() << ": only .xls and .csv spreadsheets are read";
         QTest::newRow("a missing .xls") << "missing.xls" << QByteArray() << " does not exist";
         // What stands at the path is told before any word about the extension.
         QTest::newRow("a missing file without extension") << "nope" << QByteArray() << " does not exist";
@@ -370,13 +397,20 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error"); // after the path
         for (const char* name : {"names.csv", "names.xls", "names.txt", "names"}) {
-            QTest::addRow("a missing %s", name) << name << "missing" << " does not exist";
-            QTest::addRow("a folder %s", name) << name << "folder" << " is a folder";
-            QTest::addRow("a FIFO %s", name) << name << "fifo" << " is not a regular file";
-            QTest::addRow("a link to /dev/zero %s", name) << name << "zero-link" << " is not a regular file";
-            QTest::addRow("an empty %s", name) << name << "empty" << " is empty";
+            QTest::addRow("a missing %s", name) << name << "missing"
+                                                << " does not exist";
+            QTest::addRow("a folder %s", name) << name << "folder"
+                                               << " is a folder";
+            QTest::addRow("a FIFO %s", name) << name << "fifo"
+                                             << " is not a regular file";
+            QTest::addRow("a link to /dev/zero %s", name) << name << "zero-link"
+                                                          << " is not a regular file";
+            QTest::addRow("an empty %s", name) << name << "empty"
+                                               << " is empty";
             QTest::addRow("a too large %s", name) << name << "large"
-                                                  << QStringLiteral(" is too large (%1 bytes; at most %2)").arg(MaxSheetFileBytes + 1).arg(MaxSheetFileBytes);
+                                                  << QStringLiteral(" is too large (%1 bytes; at most %2)")
+                                                         .arg(MaxSheetFileBytes + 1)
+                                                         .arg(MaxSheetFileBytes);
         }
     }
     void whatStandsAtThePathIsTold()

@@ -26,19 +26,21 @@ using namespace lumetra::testing;
 
 namespace {
 
-
 // Four hundred competitors with names of 40 characters, every other one beyond Latin-1, so that
 // the shared strings cross records inside one-byte and two-byte strings alike.
 Sheet Competitors()
 {
     Sheet sheet;
-    sheet.rows = {{T("Number"), T("Name"), T("Last name"), T(""), T("Town")},
-                  {N(7, "7"), T(QStringLiteral("José")), T(QStringLiteral("Müller")), {}, T(QStringLiteral("Zürich"))},
-                  {N(7.5, "7.5"), T(QStringLiteral("Łukasz")), T(QStringLiteral("Kowalski €"))},
-                  {},
-                  {{}, N(-3, "-3"), T("12"), N(5, "abc")}};
+    sheet.rows = {
+        {T("Number"), T("Name"), T("Last name"), T(""), T("Town")},
+        {N(7, "7"), T(QStringLiteral("José")), T(QStringLiteral("Müller")), {}, T(QStringLiteral("Zürich"))},
+        {N(7.5, "7.5"), T(QStringLiteral("Łukasz")), T(QStringLiteral("Kowalski €"))},
+        {},
+        {{}, N(-3, "-3"), T("12"), N(5, "abc")}};
     for (int i = 0; i < 400; ++i) {
-        const QString name = QStringLiteral("%1 %2").arg(i % 2 ? QStringLiteral("Łucja") : QStringLiteral("Anna")).arg(i, 4, 10, QChar(u'0'));
+        const QString name = QStringLiteral("%1 %2")
+                                 .arg(i % 2 ? QStringLiteral("Łucja") : QStringLiteral("Anna"))
+                                 .arg(i, 4, 10, QChar(u'0'));
         sheet.rows.append({N(i + 1, QString::number(i + 1)), T(name.leftJustified(40, QChar(u'a' + i % 26))),
                            T(QStringLiteral("Rossi-%1").arg(i).leftJustified(40, QChar(u'z')))});
     }
@@ -57,7 +59,10 @@ QStringList Cells(const Sheet& sheet)
             if (cell.number)
                 cells.append(QStringLiteral("%1,%2 number %3").arg(r).arg(c).arg(*cell.number, 0, 'g', 17));
             else if (!cell.text.isEmpty())
-                cells.append(QStringLiteral("%1,%2 text %3").arg(r).arg(c).arg(cell.text.left(BiffWriter::MaxTextLength)));
+                cells.append(QStringLiteral("%1,%2 text %3")
+                                 .arg(r)
+                                 .arg(c)
+                                 .arg(cell.text.left(BiffWriter::MaxTextLength)));
         }
     }
     return cells;
@@ -91,13 +96,14 @@ private slots:
         XlsWriter writer;
         QVERIFY2(writer.write(path, sheet, QStringLiteral("Results: 2024/05")), qPrintable(writer.error()));
 
-        const QString script = QStringLiteral(
-            "import json, sys, xlrd\n"
-            "book = xlrd.open_workbook(sys.argv[1])\n"
-            "sheet = book.sheet_by_index(0)\n"
-            "cells = [[r, c, sheet.cell_type(r, c), sheet.cell_value(r, c)] for r in range(sheet.nrows) for c in range(sheet.ncols)\n"
-            "         if sheet.cell_type(r, c) != xlrd.XL_CELL_EMPTY]\n"
-            "print(json.dumps({'sheets': book.sheet_names(), 'cells': cells}))\n");
+        const QString script =
+            QStringLiteral("import json, sys, xlrd\n"
+                           "book = xlrd.open_workbook(sys.argv[1])\n"
+                           "sheet = book.sheet_by_index(0)\n"
+                           "cells = [[r, c, sheet.cell_type(r, c), sheet.cell_value(r, c)] for r in "
+                           "range(sheet.nrows) for c in range(sheet.ncols)\n"
+                           "         if sheet.cell_type(r, c) != xlrd.XL_CELL_EMPTY]\n"
+                           "print(json.dumps({'sheets': book.sheet_names(), 'cells': cells}))\n");
         QByteArray output;
         QString failure;
         QVERIFY2(RunPython(script, {path}, output, failure), qPrintable(failure));
@@ -130,10 +136,13 @@ private slots:
         BiffWriter writer;
         const QByteArray stream = writer.workbook(sheet, QStringLiteral("Names"));
         const QList<BiffRecord> records = BiffRecords(stream);
-        QVERIFY(std::count_if(records.cbegin(), records.cend(), [](const BiffRecord& r) { return r.type == 0x003C; }) >= 4);
-        QVERIFY(std::all_of(records.cbegin(), records.cend(), [](const BiffRecord& r) { return r.body.size() <= BiffWriter::MaxRecordData; }));
+        QVERIFY(std::count_if(records.cbegin(), records.cend(),
+                              [](const BiffRecord& r) { return r.type == 0x003C; }) >= 4);
+        QVERIFY(std::all_of(records.cbegin(), records.cend(),
+                            [](const BiffRecord& r) { return r.body.size() <= BiffWriter::MaxRecordData; }));
 
-        const auto extSst = std::find_if(records.cbegin(), records.cend(), [](const BiffRecord& r) { return r.type == 0x00FF; });
+        const auto extSst = std::find_if(records.cbegin(), records.cend(),
+                                         [](const BiffRecord& r) { return r.type == 0x00FF; });
         QVERIFY(extSst != records.cend());
         const int bucket = qFromLittleEndian<quint16>(extSst->body.constData());
         QCOMPARE((extSst->body.size() - 2) / 8, (strings.size() + bucket - 1) / bucket);
@@ -141,12 +150,16 @@ private slots:
             const quint32 at = qFromLittleEndian<quint32>(extSst->body.constData() + 2 + k * 8);
             const quint16 inRecord = qFromLittleEndian<quint16>(extSst->body.constData() + 6 + k * 8);
             QVERIFY2(std::any_of(records.cbegin(), records.cend(),
-                                 [&](const BiffRecord& r) { return (r.type == 0x00FC || r.type == 0x003C) && r.at + inRecord == at; }),
+                                 [&](const BiffRecord& r) {
+                                     return (r.type == 0x00FC || r.type == 0x003C) && r.at + inRecord == at;
+                                 }),
                      qPrintable(QStringLiteral("bucket %1").arg(k)));
             const QString& expected = strings[k * bucket];
             QCOMPARE(qFromLittleEndian<quint16>(stream.constData() + at), quint16(expected.size()));
             const bool wide = stream[at + 2] == 1;
-            const QString first = wide ? QString(QChar(qFromLittleEndian<quint16>(stream.constData() + at + 3))) : QString(QChar(uchar(stream[at + 3])));
+            const QString first =
+                wide ? QString(QChar(qFromLittleEndian<quint16>(stream.constData() + at + 3)))
+                     : QString(QChar(uchar(stream[at + 3])));
             QCOMPARE(first, expected.left(1));
         }
     }
@@ -158,7 +171,8 @@ private slots:
         QTest::addColumn<Sheet>("written");
         QTest::addColumn<Sheet>("read");
         Sheet names;
-        names.rows = {{T("7"), T(QStringLiteral("José Łukasz")), T(QStringLiteral("€ 5")), T(QStringLiteral("smile \U0001F600"))},
+        names.rows = {{T("7"), T(QStringLiteral("José Łukasz")), T(QStringLiteral("€ 5")),
+                       T(QStringLiteral("smile \U0001F600"))},
                       {N(12, "12.0"), T(" spaced "), T("two\nlines")}};
         Sheet namesRead = names;
         namesRead.rows[1][0] = N(12, "12");
@@ -170,10 +184,11 @@ private slots:
         QTest::newRow("texts across a record boundary") << acrossRecords << acrossRecords;
 
         Sheet numbers;
-        numbers.rows = {{N(0, ""), N(-4, ""), N(7.5, ""), N(0.1 + 0.2, ""), N(123456789012.0, ""), N(1e20, ""), N(2.5e-7, "")}};
+        numbers.rows = {{N(0, ""), N(-4, ""), N(7.5, ""), N(0.1 + 0.2, ""), N(123456789012.0, ""),
+                         N(1e20, ""), N(2.5e-7, "")}};
         Sheet numbersRead;
-        numbersRead.rows = {{N(0, "0"), N(-4, "-4"), N(7.5, "7.5"), N(0.1 + 0.2, "0.3"), N(123456789012.0, "123456789012"), N(1e20, "1e+20"),
-                             N(2.5e-7, "2.5e-07")}};
+        numbersRead.rows = {{N(0, "0"), N(-4, "-4"), N(7.5, "7.5"), N(0.1 + 0.2, "0.3"),
+                             N(123456789012.0, "123456789012"), N(1e20, "1e+20"), N(2.5e-7, "2.5e-07")}};
         QTest::newRow("numbers") << numbers << numbersRead;
 
         Sheet gaps;
@@ -183,7 +198,8 @@ private slots:
         QTest::newRow("empty rows and cells") << gaps << gapsRead;
 
         Sheet infinite;
-        infinite.rows = {{N(std::numeric_limits<double>::infinity(), "inf"), N(std::numeric_limits<double>::quiet_NaN(), "")}};
+        infinite.rows = {{N(std::numeric_limits<double>::infinity(), "inf"),
+                          N(std::numeric_limits<double>::quiet_NaN(), "")}};
         Sheet infiniteRead;
         infiniteRead.rows = {{T("inf")}};
         QTest::newRow("a number a sheet cannot hold keeps its text") << infinite << infiniteRead;
@@ -233,18 +249,22 @@ private slots:
 
         sheet.rows.last()[1] = T(QString(40000, u'x'));
         QVERIFY2(writer.write(path, sheet), qPrintable(writer.error()));
-        QCOMPARE(writer.problems(), QStringList{QStringLiteral("row 65536, column 2: 40000 characters, cut to 32767")});
+        QCOMPARE(writer.problems(),
+                 QStringList{QStringLiteral("row 65536, column 2: 40000 characters, cut to 32767")});
 
         const QByteArray before = ReadFile(path);
         Sheet tooLong = sheet;
         tooLong.rows.append({T("one row too many")});
         QVERIFY(!writer.write(path, tooLong));
-        QCOMPARE(writer.error(), QStringLiteral("%1: 65537 rows, more than a .xls worksheet holds (65536)").arg(path));
+        QCOMPARE(writer.error(),
+                 QStringLiteral("%1: 65537 rows, more than a .xls worksheet holds (65536)").arg(path));
         Sheet tooWide = sheet;
         tooWide.rows[2].resize(BiffWriter::MaxColumns + 1);
         tooWide.rows[2].last() = N(1, "1");
         QVERIFY(!writer.write(path, tooWide));
-        QCOMPARE(writer.error(), QStringLiteral("%1: row 3 has 257 columns, more than a .xls worksheet holds (256)").arg(path));
+        QCOMPARE(
+            writer.error(),
+            QStringLiteral("%1: row 3 has 257 columns, more than a .xls worksheet holds (256)").arg(path));
         QCOMPARE(ReadFile(path), before);
 
         // Empty rows and cells past the limits hold nothing to lose.
@@ -274,7 +294,8 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &restore);
         std::signal(SIGXFSZ, previous);
         QVERIFY(!written);
-        QVERIFY2(writer.error().startsWith(QStringLiteral("Cannot write %1: ").arg(path)), qPrintable(writer.error()));
+        QVERIFY2(writer.error().startsWith(QStringLiteral("Cannot write %1: ").arg(path)),
+                 qPrintable(writer.error()));
         QCOMPARE(ReadFile(path), QByteArray("the old list"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("names.xls")});
 
@@ -290,7 +311,9 @@ private slots:
         const QString fifo = dir.filePath(QStringLiteral("fifo.xls"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QVERIFY(!writer.write(fifo, Competitors()));
-        QCOMPARE(writer.error(), fifo + QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));
+        QCOMPARE(writer.error(),
+                 fifo +
+                     QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));
         struct stat still {};
         QVERIFY(::stat(QFile::encodeName(fifo).constData(), &still) == 0 && S_ISFIFO(still.st_mode));
 

@@ -31,18 +31,21 @@ inline QString PythonOracleMissing()
 {
     static const QString missing = [] {
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import xlrd, xlwt")});
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QStringLiteral("import xlrd, xlwt")});
         if (!python.waitForFinished(10000))
             return QStringLiteral("/usr/bin/python3 does not run (scripts/install-deps.sh installs it)");
         if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            return QStringLiteral("python3-xlrd or python3-xlwt is not installed (scripts/install-deps.sh installs them)");
+            return QStringLiteral(
+                "python3-xlrd or python3-xlwt is not installed (scripts/install-deps.sh installs them)");
         return QString();
     }();
     return missing;
 }
 
 // Runs `script` with `arguments`; its standard output, or a failure naming what went wrong.
-inline bool RunPython(const QString& script, const QStringList& arguments, QByteArray& output, QString& failure)
+inline bool RunPython(const QString& script, const QStringList& arguments, QByteArray& output,
+                      QString& failure)
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
@@ -86,7 +89,10 @@ inline QList<BiffRecord> BiffRecords(const QByteArray& stream)
 // it are left readable: a reader must refuse the file for the password alone.
 inline QByteArray WithPassword(QByteArray stream)
 {
-    const QByteArray filePass = QByteArray::fromHex("2f000600" "0000" "3412" "7856");
+    const QByteArray filePass = QByteArray::fromHex("2f000600"
+                                                    "0000"
+                                                    "3412"
+                                                    "7856");
     const qsizetype afterBof = 4 + qFromLittleEndian<quint16>(stream.constData() + 2);
     stream.insert(afterBof, filePass);
     for (const BiffRecord& record : BiffRecords(stream)) {

@@ -14,9 +14,12 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("three types") << QStringLiteral("Text File (*.txt)|Bmp File (*.bmp)|All file (*.txt;*.bmp)")
-                                     << QStringList{"Text File (*.txt)", "Bmp File (*.bmp)", "All file (*.txt;*.bmp)"};
-        QTest::newRow("empty pieces dropped") << QStringLiteral("|A (*.a)||B (*.b)|") << QStringList{"A (*.a)", "B (*.b)"};
+        QTest::newRow("three types") << QStringLiteral(
+                                            "Text File (*.txt)|Bmp File (*.bmp)|All file (*.txt;*.bmp)")
+                                     << QStringList{"Text File (*.txt)", "Bmp File (*.bmp)",
+                                                    "All file (*.txt;*.bmp)"};
+        QTest::newRow("empty pieces dropped")
+            << QStringLiteral("|A (*.a)||B (*.b)|") << QStringList{"A (*.a)", "B (*.b)"};
         QTest::newRow("no filter") << QString() << QStringList{};
     }
     void items()
@@ -43,12 +46,24 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("one pattern") << "Text File (*.txt)" << "*.txt" << ".txt";
-        QTest::newRow("two patterns") << "All file (*.txt;*.bmp)" << "*.txt;*.bmp" << "";
-        QTest::newRow("any file") << "All (*.*)" << "*.*" << ".*";
-        QTest::newRow("pattern without extension") << "Makefiles (Makefile)" << "Makefile" << "";
-        QTest::newRow("text after the mask") << "Pictures (*.bmp) 1 bit" << "*.bmp" << ".bmp";
-        QTest::newRow("no parentheses") << "Everything" << "*.*" << ".*";
+        QTest::newRow("one pattern") << "Text File (*.txt)"
+                                     << "*.txt"
+                                     << ".txt";
+        QTest::newRow("two patterns") << "All file (*.txt;*.bmp)"
+                                      << "*.txt;*.bmp"
+                                      << "";
+        QTest::newRow("any file") << "All (*.*)"
+                                  << "*.*"
+                                  << ".*";
+        QTest::newRow("pattern without extension") << "Makefiles (Makefile)"
+                                                   << "Makefile"
+                                                   << "";
+        QTest::newRow("text after the mask") << "Pictures (*.bmp) 1 bit"
+                                             << "*.bmp"
+                                             << ".bmp";
+        QTest::newRow("no parentheses") << "Everything"
+                                        << "*.*"
+                                        << ".*";
     }
     void maskAndExtension()
     {
@@ -93,16 +108,46 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("path");
-        QTest::newRow("extension added") << "/data/texts" << "report" << ".txt" << "/data/texts/report.txt";
-        QTest::newRow("extension replaced") << "/data/texts" << "report.doc" << ".txt" << "/data/texts/report.txt";
-        QTest::newRow("last extension replaced") << "/d" << "a.b.c" << ".bmp" << "/d/a.b.bmp";
-        QTest::newRow("hidden file keeps its name") << "/d" << ".plan" << ".txt" << "/d/.plan.txt";
-        QTest::newRow("no extension: name kept") << "/d" << "report.doc" << "" << "/d/report.doc";
-        QTest::newRow("any extension counts as none") << "/d" << "report.doc" << ".*" << "/d/report.doc";
-        QTest::newRow("spaces around the name") << "/d" << "  report " << ".txt" << "/d/report.txt";
-        QTest::newRow("root folder") << "/" << "x" << ".bmp" << "/x.bmp";
-        QTest::newRow("empty name") << "/d" << "" << ".txt" << "";
-        QTest::newRow("blank name") << "/d" << "   " << ".txt" << "";
+        QTest::newRow("extension added") << "/data/texts"
+                                         << "report"
+                                         << ".txt"
+                                         << "/data/texts/report.txt";
+        QTest::newRow("extension replaced") << "/data/texts"
+                                            << "report.doc"
+                                            << ".txt"
+                                            << "/data/texts/report.txt";
+        QTest::newRow("last extension replaced") << "/d"
+                                                 << "a.b.c"
+                                                 << ".bmp"
+                                                 << "/d/a.b.bmp";
+        QTest::newRow("hidden file keeps its name") << "/d"
+                                                    << ".plan"
+                                                    << ".txt"
+                                                    << "/d/.plan.txt";
+        QTest::newRow("no extension: name kept") << "/d"
+                                                 << "report.doc"
+                                                 << ""
+                                                 << "/d/report.doc";
+        QTest::newRow("any extension counts as none") << "/d"
+                                                      << "report.doc"
+                                                      << ".*"
+                                                      << "/d/report.doc";
+        QTest::newRow("spaces around the name") << "/d"
+                                                << "  report "
+                                                << ".txt"
+                                                << "/d/report.txt";
+        QTest::newRow("root folder") << "/"
+                                     << "x"
+                                     << ".bmp"
+                                     << "/x.bmp";
+        QTest::newRow("empty name") << "/d"
+                                    << ""
+                                    << ".txt"
+                                    << "";
+        QTest::newRow("blank name") << "/d"
+                                    << "   "
+                                    << ".txt"
+                                    << "";
     }
     void fullPath()
     {

@@ -55,8 +55,7 @@ struct Bench {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
-    template <class T>
-    T* find(const char* name) const
+    template <class T> T* find(const char* name) const
     {
         return dialog.findChild<T*>(QString::fromLatin1(name));
     }
@@ -99,11 +98,16 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("texts"); // folder, name, type, cancel, caption, button
-        QTest::newRow("Italian open") << 0 << 0 << QStringList{"Cerca in", "Nome file", "Tipo", "Annulla", "Apri file", "Apri"};
-        QTest::newRow("Italian save") << 0 << 1 << QStringList{"Cerca in", "Nome file", "Tipo", "Annulla", "Salva file", "Salva"};
-        QTest::newRow("English open") << 1 << 0 << QStringList{"Directory", "File Name", "Type", "Cancel", "Open file", "Open"};
-        QTest::newRow("English save") << 1 << 1 << QStringList{"Directory", "File Name", "Type", "Cancel", "Save file", "Save"};
-        QTest::newRow("any other kind opens") << 1 << 7 << QStringList{"Directory", "File Name", "Type", "Cancel", "Open file", "Open"};
+        QTest::newRow("Italian open")
+            << 0 << 0 << QStringList{"Cerca in", "Nome file", "Tipo", "Annulla", "Apri file", "Apri"};
+        QTest::newRow("Italian save")
+            << 0 << 1 << QStringList{"Cerca in", "Nome file", "Tipo", "Annulla", "Salva file", "Salva"};
+        QTest::newRow("English open")
+            << 1 << 0 << QStringList{"Directory", "File Name", "Type", "Cancel", "Open file", "Open"};
+        QTest::newRow("English save")
+            << 1 << 1 << QStringList{"Directory", "File Name", "Type", "Cancel", "Save file", "Save"};
+        QTest::newRow("any other kind opens")
+            << 1 << 7 << QStringList{"Directory", "File Name", "Type", "Cancel", "Open file", "Open"};
     }
     void textsFollowLanguageAndKind()
     {
@@ -171,8 +175,8 @@ private slots:
         QTest::newRow("bitmaps") << Types << 1 << QStringList{"pic.bmp"};
         QTest::newRow("both") << Types << 2 << QStringList{"a.txt", "b.txt", "c.txt", "D.TXT", "pic.bmp"};
         QTest::newRow("index out of range") << Types << 5 << QStringList{"a.txt", "b.txt", "c.txt", "D.TXT"};
-        QTest::newRow("no filter: every file") << "" << 0
-                                              << QStringList{"a.txt", "b.txt", "c.txt", "D.TXT", "notes.doc", "pic.bmp"};
+        QTest::newRow("no filter: every file")
+            << "" << 0 << QStringList{"a.txt", "b.txt", "c.txt", "D.TXT", "notes.doc", "pic.bmp"};
     }
     void maskFiltersTheList()
     {
@@ -236,7 +240,8 @@ private slots:
         QVERIFY(QFile::remove(bench.path(QStringLiteral("b.txt"))));
         bench.dialog.GBApriClick();
         QVERIFY(bench.dialog.Result);
-        QCOMPARE(bench.dialog.Files, (QStringList{bench.path("a.txt"), bench.path("b.txt"), bench.path("c.txt")}));
+        QCOMPARE(bench.dialog.Files,
+                 (QStringList{bench.path("a.txt"), bench.path("b.txt"), bench.path("c.txt")}));
     }
 
     void oneFileInOpenMode_data()
@@ -244,9 +249,12 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: the file is taken
-        QTest::newRow("existing") << 1 << "a" << "";
-        QTest::newRow("Italian, missing") << 0 << "zz" << "Il file non esiste";
-        QTest::newRow("English, missing") << 1 << "zz" << "The file doesn't exist";
+        QTest::newRow("existing") << 1 << "a"
+                                  << "";
+        QTest::newRow("Italian, missing") << 0 << "zz"
+                                          << "Il file non esiste";
+        QTest::newRow("English, missing") << 1 << "zz"
+                                          << "The file doesn't exist";
     }
     void oneFileInOpenMode()
     {
@@ -343,10 +351,12 @@ private slots:
         bench.dialog.FileName = QStringLiteral("pic");
         bench.dialog.FilterIndex = 1;
         bench.dialog.MultiSelect = true;
-        const int result = bench.run([&] { QTest::keyClick(bench.find<QLineEdit>("EdtNomeFile"), Qt::Key(key)); });
+        const int result =
+            bench.run([&] { QTest::keyClick(bench.find<QLineEdit>("EdtNomeFile"), Qt::Key(key)); });
         QCOMPARE(result, int(confirmed ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(bench.dialog.Result, confirmed);
-        QCOMPARE(bench.dialog.Files, confirmed ? QStringList{bench.path(QStringLiteral("pic.bmp"))} : QStringList{});
+        QCOMPARE(bench.dialog.Files,
+                 confirmed ? QStringList{bench.path(QStringLiteral("pic.bmp"))} : QStringList{});
         QVERIFY(!bench.dialog.MultiSelect);
     }
 

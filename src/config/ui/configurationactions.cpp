@@ -4,9 +4,9 @@
 #include "newaction.h"
 #include "prompter.h"
 #include "systemlayout.h"
-#include "whilebusy.h"
 #include "tglobal.h"
 #include "visfile.h"
+#include "whilebusy.h"
 #include "windowstate.h"
 
 #include <QAction>
@@ -21,13 +21,15 @@ const QString VisFilter = QStringLiteral("File conf (*.vis);;File xls (*.xls);;F
 
 } // namespace
 
-ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& state, device::OperationGuard& guard,
-                                           Prompter& prompter, const TGlobal& global, const AppSettings& settings,
+ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& state,
+                                           device::OperationGuard& guard, Prompter& prompter,
+                                           const TGlobal& global, const AppSettings& settings,
                                            QObject* parent)
-    : QObject(parent), layout_(layout), state_(state), prompter_(prompter), global_(global), settings_(settings),
-      exchange_(guard, layout, state, prompter, global)
+    : QObject(parent), layout_(layout), state_(state), prompter_(prompter), global_(global),
+      settings_(settings), exchange_(guard, layout, state, prompter, global)
 {
-    const auto action = [this](const QString& text, const char* name, auto slot, const QKeySequence& keys = {}) {
+    const auto action = [this](const QString& text, const char* name, auto slot,
+                               const QKeySequence& keys = {}) {
         QAction* a = widgets::NewAction(this, text, name, keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
@@ -36,10 +38,13 @@ ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& st
     apri_ = action(QStringLiteral("Open"), "Apri", &ConfigurationActions::ApriExecute, QKeySequence::Open);
     salva_ = action(QStringLiteral("Save"), "Salva", &ConfigurationActions::SalvaExecute, QKeySequence::Save);
     salvaConNome_ = action(QStringLiteral("Save As"), "SalvaConNome", [this] { SalvaConNomeExecute(); });
-    leggi_ = action(QStringLiteral("Read configuration"), "LeggiConfigurazione", &ConfigurationActions::LeggiConfigurazioneExecute);
-    invia_ = action(QStringLiteral("Send configuration"), "InviaConfigurazione", &ConfigurationActions::InviaConfigurazioneExecute);
+    leggi_ = action(QStringLiteral("Read configuration"), "LeggiConfigurazione",
+                    &ConfigurationActions::LeggiConfigurazioneExecute);
+    invia_ = action(QStringLiteral("Send configuration"), "InviaConfigurazione",
+                    &ConfigurationActions::InviaConfigurazioneExecute);
     // Save As and a Save that asks for a name open a dialog, which would hold the exchange still.
-    widgets::DeclareWhileBusy({nuovo_, apri_, salva_, salvaConNome_, leggi_, invia_}, widgets::WhileBusy::Disabled);
+    widgets::DeclareWhileBusy({nuovo_, apri_, salva_, salvaConNome_, leggi_, invia_},
+                              widgets::WhileBusy::Disabled);
 }
 
 void ConfigurationActions::applyDeviceState(bool busy)
@@ -50,7 +55,8 @@ void ConfigurationActions::applyDeviceState(bool busy)
 
 QString ConfigurationActions::configFolder() const
 {
-    const QString start = settings_.StartupConfigFile.isEmpty() ? currentConfigFile_ : settings_.StartupConfigFile;
+    const QString start =
+        settings_.StartupConfigFile.isEmpty() ? currentConfigFile_ : settings_.StartupConfigFile;
     return start.isEmpty() ? global_.DataFolder : QFileInfo(start).absolutePath();
 }
 
@@ -67,7 +73,8 @@ void ConfigurationActions::loadSystemFile(const QString& path)
     state_.Online = false;
     emit layoutChanged(widgets::LayoutChange::Replaced);
     if (!problems.isEmpty())
-        prompter_.message(IncompleteFileMessage(path, problems) + QStringLiteral(": they were replaced by their defaults."));
+        prompter_.message(IncompleteFileMessage(path, problems) +
+                          QStringLiteral(": they were replaced by their defaults."));
 }
 
 void ConfigurationActions::NuovoExecute()
@@ -93,7 +100,8 @@ void ConfigurationActions::ApriExecute()
 
 void ConfigurationActions::SalvaExecute()
 {
-    if (layout_.HasRepeatedLines() && prompter_.question(QStringLiteral("Save configuration?")) != Prompter::Answer::Yes)
+    if (layout_.HasRepeatedLines() &&
+        prompter_.question(QStringLiteral("Save configuration?")) != Prompter::Answer::Yes)
         return;
     if (currentConfigFile_.isEmpty()) {
         SalvaConNomeExecute();
@@ -141,10 +149,14 @@ bool ConfigurationActions::confirmClose()
 {
     if (!layout_.LayoutModified)
         return true;
-    switch (prompter_.question(QStringLiteral("Configuration has been modified.\r\nSave configuration?"), true)) {
-    case Prompter::Answer::Cancel: return false;
-    case Prompter::Answer::No: return true;
-    case Prompter::Answer::Yes: break;
+    switch (
+        prompter_.question(QStringLiteral("Configuration has been modified.\r\nSave configuration?"), true)) {
+    case Prompter::Answer::Cancel:
+        return false;
+    case Prompter::Answer::No:
+        return true;
+    case Prompter::Answer::Yes:
+        break;
     }
     if (currentConfigFile_.isEmpty())
         return SalvaConNomeExecute();

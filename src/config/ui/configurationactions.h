@@ -27,8 +27,9 @@ struct WindowState;
 class ConfigurationActions : public QObject {
     Q_OBJECT
 public:
-    ConfigurationActions(SystemLayout& layout, WindowState& state, device::OperationGuard& guard, Prompter& prompter,
-                         const TGlobal& global, const AppSettings& settings, QObject* parent = nullptr);
+    ConfigurationActions(SystemLayout& layout, WindowState& state, device::OperationGuard& guard,
+                         Prompter& prompter, const TGlobal& global, const AppSettings& settings,
+                         QObject* parent = nullptr);
 
     ConfigurationExchange& exchange() { return exchange_; }
     // Asked before "New" drops the layout and the pages' work: true to go on. The window asks the

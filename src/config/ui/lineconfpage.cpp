@@ -120,7 +120,8 @@ LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, 
 
     pixels_ = new QLabel(this);
     pixels_->setObjectName(QStringLiteral("GLPixel"));
-    offlineHint_ = new QLabel(QStringLiteral("OFFLINE - Read/Send graphic display configuration to select online modality"), this);
+    offlineHint_ = new QLabel(
+        QStringLiteral("OFFLINE - Read/Send graphic display configuration to select online modality"), this);
     offlineHint_->setObjectName(QStringLiteral("GLOnline"));
     offlineHint_->setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
 
@@ -217,8 +218,9 @@ void LineConfPage::layoutPreview()
     const int columns = layout_.ColumnCount;
     const int rows = layout_.RowCount;
     const QMargins around = PreviewMargins + preview_->contentsMargins();
-    preview_->setMinimumSize(columns * MinTileWidth + (columns - 1) * TileGap + around.left() + around.right(),
-                             qMax(240, rows * (MinTileWidth / 6) + (rows - 1) * TileGap + around.top() + around.bottom()));
+    preview_->setMinimumSize(
+        columns * MinTileWidth + (columns - 1) * TileGap + around.left() + around.right(),
+        qMax(240, rows * (MinTileWidth / 6) + (rows - 1) * TileGap + around.top() + around.bottom()));
     placeTiles();
 }
 
@@ -229,11 +231,13 @@ void LineConfPage::placeTiles()
     const int gap = TileGap;
     const int columns = layout_.ColumnCount;
     const int rows = layout_.RowCount;
-    const int width = qMin((area.width() - gap * (columns - 1)) / columns, 6 * (area.height() - gap * (rows - 1)) / rows);
+    const int width =
+        qMin((area.width() - gap * (columns - 1)) / columns, 6 * (area.height() - gap * (rows - 1)) / rows);
     const int height = width / 6;
     const int left = area.left() + (area.width() - columns * width - (columns - 1) * gap) / 2;
     for (PreviewTile* tile : std::as_const(tiles_))
-        tile->setGeometry(left + tile->column() * (width + gap), area.top() + tile->row() * (height + gap), width, height);
+        tile->setGeometry(left + tile->column() * (width + gap), area.top() + tile->row() * (height + gap),
+                          width, height);
 }
 
 void LineConfPage::resizeEvent(QResizeEvent* event)
@@ -266,7 +270,9 @@ void LineConfPage::tick(const widgets::PageState& state)
     x2_->setEnabled(!layout_.VerticalMode);
     x1_->setChecked(selected.Dim == 1);
     x2_->setChecked(selected.Dim == 2);
-    widgets::SetText(pixels_, QStringLiteral("Pixel Width : %1        Pixel Height : %2").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+    widgets::SetText(pixels_, QStringLiteral("Pixel Width : %1        Pixel Height : %2")
+                                  .arg(layout_.pixelWidth())
+                                  .arg(layout_.pixelHeight()));
 
     // The tiles are drawn only where they are seen, and not while an operation works on the layout.
     if (state.busy || !state.current)
@@ -275,10 +281,12 @@ void LineConfPage::tick(const widgets::PageState& state)
     for (PreviewTile* tile : std::as_const(tiles_)) {
         if (!tile->isVisible())
             continue;
-        const bool isSelected = tile->column() == layout_.SelectedColumn && tile->row() == layout_.SelectedRow;
+        const bool isSelected =
+            tile->column() == layout_.SelectedColumn && tile->row() == layout_.SelectedRow;
         tile->setColors(isSelected ? SelectedLow : NormalLow, isSelected ? SelectedHigh : NormalHigh);
         tile->setBevel(isSelected);
-        tile->setLines(TileText(layout_, tile->column(), tile->row(), showRepetition_->isChecked(), showCrono_->isChecked(), blinkOff));
+        tile->setLines(TileText(layout_, tile->column(), tile->row(), showRepetition_->isChecked(),
+                                showCrono_->isChecked(), blinkOff));
     }
 }
 
@@ -288,8 +296,10 @@ void LineConfPage::showOnline(bool online)
     if (shownOnline_ == online)
         return;
     shownOnline_ = online;
-    preview_->setTitle(online ? QStringLiteral("  ONLINE  -  In this modality you can send image/text to the graphic display")
-                              : QStringLiteral("  OFFLINE"));
+    preview_->setTitle(
+        online
+            ? QStringLiteral("  ONLINE  -  In this modality you can send image/text to the graphic display")
+            : QStringLiteral("  OFFLINE"));
     preview_->setStyleSheet(online ? QStringLiteral("QGroupBox { color: #008000; font-weight: bold; }")
                                    : QStringLiteral("QGroupBox { color: #FF0000; font-weight: bold; }"));
     offlineHint_->setVisible(!online);

@@ -37,7 +37,8 @@ QComboBox* TFrmDisplay::lineCombo(const char* name)
     for (int i = 1; i <= HighestChoice; ++i)
         combo->addItem(QString::number(i));
     // Digits, editing and arrow keys only.
-    combo->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,3}")), combo));
+    combo->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,3}")), combo));
     return combo;
 }
 
@@ -77,7 +78,8 @@ TFrmDisplay::TFrmDisplay(const graphics::LedFont& font, QWidget* parent) : QDial
     swap->setObjectName(QStringLiteral("GLSwap"));
     swap->setToolTip(QStringLiteral("Click here to change display height"));
     swap->setFlat(true);
-    connect(swap, &QPushButton::clicked, this, [this] { panels_->setCurrentIndex(1 - panels_->currentIndex()); });
+    connect(swap, &QPushButton::clicked, this,
+            [this] { panels_->setCurrentIndex(1 - panels_->currentIndex()); });
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("GBOk"));

@@ -4,11 +4,11 @@
 #include "serialportmap.h"
 
 #include <QDialogButtonBox>
-#include <QMessageBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,7 +34,8 @@ void PortCombo::showPopup()
 bool TFrmImposta::KeyAllowed(int key)
 {
     const int code = key & 0xFF;
-    return code == 8 || code == 13 || code == 46 || (code >= '0' && code <= '9') || (code >= 37 && code <= 40);
+    return code == 8 || code == 13 || code == 46 || (code >= '0' && code <= '9') ||
+           (code >= 37 && code <= 40);
 }
 
 TFrmImposta::TFrmImposta(QWidget* parent) : QDialog(parent)
@@ -50,7 +51,8 @@ TFrmImposta::TFrmImposta(QWidget* parent) : QDialog(parent)
     port_ = new PortCombo(group);
     port_->setObjectName(QStringLiteral("CBCon"));
     port_->setEditable(true);
-    port_->setToolTip(QStringLiteral("A port number (1 is /dev/ttyS0, 101 is /dev/ttyUSB0) or a device path"));
+    port_->setToolTip(
+        QStringLiteral("A port number (1 is /dev/ttyS0, 101 is /dev/ttyUSB0) or a device path"));
     address_ = new QLineEdit(group);
     address_->setObjectName(QStringLiteral("EdtIp"));
     address_->setMaxLength(200);
@@ -87,14 +89,16 @@ bool TFrmImposta::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
-                             key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                             key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool editing =
+            key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
+            key->key() == Qt::Key_Right || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
+            key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         const QString text = key->text();
         // A typed device path is always accepted in the port field.
-        const bool portPath = watched == port_->lineEdit() &&
-                              (port_->currentText().startsWith(QLatin1Char('/')) || text == QStringLiteral("/"));
+        const bool portPath =
+            watched == port_->lineEdit() &&
+            (port_->currentText().startsWith(QLatin1Char('/')) || text == QStringLiteral("/"));
         if (!editing && !portPath && !(text.size() == 1 && KeyAllowed(text.at(0).unicode())))
             return true;
     }
@@ -117,7 +121,8 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
     port_->addItems(ports);
     lan_->setChecked(settings.UseLan);
     serial_->setChecked(!settings.UseLan);
-    port_->setEditText(settings.PortDevice.isEmpty() ? QString::number(settings.PortNumber) : settings.PortDevice);
+    port_->setEditText(settings.PortDevice.isEmpty() ? QString::number(settings.PortNumber)
+                                                     : settings.PortDevice);
     address_->setText(settings.LanAddress);
     tcpPort_->setText(QString::number(settings.LanPort));
     updateEnabled();
@@ -129,7 +134,8 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
         ConnectionSettings chosen = settings;
         chosen.UseLan = lan_->isChecked();
         QString error;
-        if (chosen.UseLan ? ParseLanAddress(address_->text(), chosen, error) && ParseLanPort(tcpPort_->text(), chosen, error)
+        if (chosen.UseLan ? ParseLanAddress(address_->text(), chosen, error) &&
+                                ParseLanPort(tcpPort_->text(), chosen, error)
                           : ParseSerialPort(port_->currentText(), chosen, error)) {
             settings = chosen;
             return true;

@@ -28,8 +28,7 @@ public:
 
     // Asks the drawers in order until one answers that it handled the call. A drawer may add or
     // remove drawers while it is asked; one removed before its turn is not asked.
-    template <class Call>
-    bool Ask(Call call) const
+    template <class Call> bool Ask(Call call) const
     {
         QList<TCustomDrawer*> drawers;
         for (const Slot& slot : slots_)

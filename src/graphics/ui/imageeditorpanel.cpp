@@ -3,10 +3,10 @@
 #include "drawops.h"
 #include "quietupdate.h"
 #include "tcolortoolbar.h"
-#include "whilebusy.h"
 #include "timageeditor.h"
 #include "toolicons.h"
 #include "tstandarddrawer.h"
+#include "whilebusy.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -39,8 +39,10 @@ bool UsesValue(int tool)
     case stBrush:
     case stRectangle:
     case stRoundRect:
-    case stEllipse: return true;
-    default: return false;
+    case stEllipse:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -53,9 +55,9 @@ QStringList ModeNames(int tool)
         return patterns;
     }
     if (tool == stFill)
-        return {QStringLiteral("Solid"),      QStringLiteral("Clear"),      QStringLiteral("Horizontal"),
-                QStringLiteral("Vertical"),   QStringLiteral("Diagonal \\"), QStringLiteral("Diagonal /"),
-                QStringLiteral("Cross"),      QStringLiteral("Diagonal cross")};
+        return {QStringLiteral("Solid"),    QStringLiteral("Clear"),         QStringLiteral("Horizontal"),
+                QStringLiteral("Vertical"), QStringLiteral("Diagonal \\"),   QStringLiteral("Diagonal /"),
+                QStringLiteral("Cross"),    QStringLiteral("Diagonal cross")};
     return {};
 }
 
@@ -63,9 +65,9 @@ QStringList ModeNames(int tool)
 
 QString ImageEditorPanel::ToolButtonName(int tool)
 {
-    static const char* const names[] = {"",     "Selection", "Dropper",   "Eraser",         "Pencil",
-                                        "Polyline", "Brush", "Spray",     "Fill",           "Rectangle",
-                                        "RoundRectangle", "Ellipse", "Text"};
+    static const char* const names[] = {
+        "",      "Selection", "Dropper",   "Eraser",         "Pencil",  "Polyline", "Brush",
+        "Spray", "Fill",      "Rectangle", "RoundRectangle", "Ellipse", "Text"};
     return tool >= 1 && tool <= StandardToolCount ? QString::fromLatin1(names[tool]) : QString();
 }
 
@@ -86,7 +88,8 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     tools_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int tool = 1; tool <= StandardToolCount; ++tool) {
         const QString name = TStandardDrawer::ToolName(tool);
-        QAction* action = toolBar->addAction(ToolIcon(tool), name.isEmpty() ? QStringLiteral("Colour picker") : name);
+        QAction* action =
+            toolBar->addAction(ToolIcon(tool), name.isEmpty() ? QStringLiteral("Colour picker") : name);
         action->setObjectName(ToolButtonName(tool));
         action->setCheckable(true);
         action->setData(tool);
@@ -115,7 +118,8 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     viewBar->addSeparator();
     QAction* zoomOut = Button(viewBar, QStringLiteral("\u2212"), "ZoomOut", QStringLiteral("Zoom out"));
     QAction* zoomIn = Button(viewBar, QStringLiteral("+"), "ZoomIn", QStringLiteral("Zoom in"));
-    QAction* fit = Button(viewBar, QStringLiteral("Fit"), "FitToClient", QStringLiteral("Fit the picture to the window"));
+    QAction* fit = Button(viewBar, QStringLiteral("Fit"), "FitToClient",
+                          QStringLiteral("Fit the picture to the window"));
     QAction* real = Button(viewBar, QStringLiteral("1:1"), "RealSize", QStringLiteral("Real size"));
     scale_ = new QLabel(viewBar);
     scale_->setObjectName(QStringLiteral("ScaleLabel"));
@@ -126,7 +130,8 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     QAction* cut = Button(viewBar, QStringLiteral("Cut"), "CutClip", QStringLiteral("Cut the selection"));
     QAction* copy = Button(viewBar, QStringLiteral("Copy"), "CopyClip", QStringLiteral("Copy the selection"));
     QAction* paste = Button(viewBar, QStringLiteral("Paste"), "PasteClip", QStringLiteral("Paste"));
-    QAction* erase = Button(viewBar, QStringLiteral("Delete"), "DeleteClip", QStringLiteral("Delete the selection"));
+    QAction* erase =
+        Button(viewBar, QStringLiteral("Delete"), "DeleteClip", QStringLiteral("Delete the selection"));
     viewBar->addSeparator();
     toolName_ = new QLabel(viewBar);
     toolName_->setObjectName(QStringLiteral("ToolName"));

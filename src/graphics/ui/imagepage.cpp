@@ -11,8 +11,8 @@
 #include "tgrafici.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
-#include "userfile.h"
 #include "uniquename.h"
+#include "userfile.h"
 #include "waitcursor.h"
 
 #include <QComboBox>
@@ -42,10 +42,10 @@ QString Absolute(const QString& path)
 
 } // namespace
 
-ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, config::Prompter& prompter,
-                     TGrafici& grafici, QWidget* parent)
-    : WindowPage(parent), layout_(layout), guard_(guard), prompter_(prompter), grafici_(grafici), sender_(guard, prompter),
-      panel_(new ImageEditorPanel(this)), list_(new QTableWidget(0, 1, this))
+ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard,
+                     config::Prompter& prompter, TGrafici& grafici, QWidget* parent)
+    : WindowPage(parent), layout_(layout), guard_(guard), prompter_(prompter), grafici_(grafici),
+      sender_(guard, prompter), panel_(new ImageEditorPanel(this)), list_(new QTableWidget(0, 1, this))
 {
     setObjectName(QStringLiteral("TSImmagine"));
     TImageEditor* editor = Editor();
@@ -139,7 +139,8 @@ QToolBar* ImagePage::buildToolBar()
     // Files, dialogs and the sending setting wait for the running operation; the picture's own
     // edits do not touch what a send took.
     // The colour bar opens a colour dialog on a double click.
-    idle_.add({newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_, panel_->Palette()});
+    idle_.add(
+        {newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_, panel_->Palette()});
     idle_.addOnline({sendImage_, sendFile_});
     widgets::DeclareWhileBusy({clear_, reverse_, fontSize_}, widgets::WhileBusy::Safe);
     return bar;
@@ -186,7 +187,8 @@ void ImagePage::ListImages()
         QString error;
         if (ReadPictureFile(file.absoluteFilePath(), bitmap, error)) {
             const QImage shown = ToEditor(bitmap, {}, display, true, false);
-            item->setIcon(QPixmap::fromImage(shown.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation)));
+            item->setIcon(
+                QPixmap::fromImage(shown.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation)));
         }
         item->setToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
         list_->setItem(row, 0, item);
@@ -258,9 +260,12 @@ bool ImagePage::settleChanges()
     if (!Editor()->Modified())
         return true;
     switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
-    case config::Prompter::Answer::Yes: return SalvaImmagineExecute();
-    case config::Prompter::Answer::No: return true;
-    case config::Prompter::Answer::Cancel: break;
+    case config::Prompter::Answer::Yes:
+        return SalvaImmagineExecute();
+    case config::Prompter::Answer::No:
+        return true;
+    case config::Prompter::Answer::Cancel:
+        break;
     }
     return false;
 }
@@ -380,7 +385,8 @@ void ImagePage::importPicture(const QImage& composed, bool litOnly)
 {
     TImageEditor* editor = Editor();
     editor->ApplyChanges();
-    editor->ChangeImage(ToEditor(composed, editor->GetImage(), DisplaySize(), !litOnly, false), QStringLiteral("Import"));
+    editor->ChangeImage(ToEditor(composed, editor->GetImage(), DisplaySize(), !litOnly, false),
+                        QStringLiteral("Import"));
     editor->SetModified(true);
     editor->SetTool(stPencil);
 }
@@ -398,7 +404,8 @@ void ImagePage::InviaImmagineExecute()
 
 void ImagePage::InviaFileBmpExecute()
 {
-    const QString folder = lastSentFile_.isEmpty() ? grafici_.ImagesFolder() : QFileInfo(lastSentFile_).absolutePath();
+    const QString folder =
+        lastSentFile_.isEmpty() ? grafici_.ImagesFolder() : QFileInfo(lastSentFile_).absolutePath();
     const QString path = prompter_.openFileName(folder, BitmapFilter);
     if (path.isEmpty())
         return;
@@ -455,12 +462,14 @@ void ImagePage::saveSettings(config::AppSettings& settings) const
 
 QList<widgets::PageMenu> ImagePage::menus()
 {
-    return {{QStringLiteral("Image"), {newImage_, save_, saveAs_, delete_, import_, sendImage_, sendFile_, loadReverse_}}};
+    return {{QStringLiteral("Image"),
+             {newImage_, save_, saveAs_, delete_, import_, sendImage_, sendFile_, loadReverse_}}};
 }
 
 bool ImagePage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (delete_->isEnabled())
             EliminaImmagineExecute();
         return true;

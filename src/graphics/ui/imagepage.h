@@ -38,8 +38,8 @@ class ImagePage : public widgets::WindowPage {
 public:
     static constexpr int DefaultFontSize = 12;
 
-    ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, config::Prompter& prompter, TGrafici& grafici,
-              QWidget* parent = nullptr);
+    ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, config::Prompter& prompter,
+              TGrafici& grafici, QWidget* parent = nullptr);
 
     ImageEditorPanel* Panel() const { return panel_; }
     TImageEditor* Editor() const;

@@ -90,9 +90,11 @@ void ImageSizeDialog::sideChanged(bool width)
         return;
     updating_ = true;
     if (width)
-        height_->setValue(std::clamp(int(std::lround(double(width_->value()) * current_.height() / current_.width())), 1, MaxSide));
+        height_->setValue(std::clamp(
+            int(std::lround(double(width_->value()) * current_.height() / current_.width())), 1, MaxSide));
     else
-        width_->setValue(std::clamp(int(std::lround(double(height_->value()) * current_.width() / current_.height())), 1, MaxSide));
+        width_->setValue(std::clamp(
+            int(std::lround(double(height_->value()) * current_.width() / current_.height())), 1, MaxSide));
     updating_ = false;
 }
 

@@ -45,7 +45,8 @@ bool SelectionTool::Start(TImageEditor& editor, const TDrawEvent& event)
 bool SelectionTool::Draw(TImageEditor& editor, const TDrawEvent& event)
 {
     switch (drag_) {
-    case Drag::None: return false;
+    case Drag::None:
+        return false;
     case Drag::Moving:
         if (FloatingSelection* selection = Selection(editor))
             selection->Rect.moveTopLeft(rectOrigin_ + event.point - anchor_);
@@ -153,7 +154,8 @@ bool SelectionTool::Paste(TImageEditor& editor, const QImage& picture)
     FloatingSelection& selection = make(editor);
     selection.Picture = ToRgb24(picture);
     const QPoint origin = editor.VisibleOrigin();
-    selection.Rect = QRect(QPoint(std::max(origin.x(), 0), std::max(origin.y(), 0)), selection.Picture.size());
+    selection.Rect =
+        QRect(QPoint(std::max(origin.x(), 0), std::max(origin.y(), 0)), selection.Picture.size());
     editor.viewport()->update();
     return true;
 }

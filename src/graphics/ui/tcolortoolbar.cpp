@@ -36,20 +36,25 @@ TColorToolbar::TColorToolbar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ColorToolbar"));
     colors_ = DefaultColors(dcVGAColors);
-    setToolTip(QStringLiteral("Left click: fore colour. Right click: back colour. Double click beside the colours: "
-                              "another colour."));
+    setToolTip(
+        QStringLiteral("Left click: fore colour. Right click: back colour. Double click beside the colours: "
+                       "another colour."));
 }
 
 QList<QColor> TColorToolbar::DefaultColors(TDefaultColors preset)
 {
     switch (preset) {
-    case dcGrayScaleSmall: return GreyScale(8);
-    case dcGrayScaleLarge: return GreyScale(32);
+    case dcGrayScaleSmall:
+        return GreyScale(8);
+    case dcGrayScaleLarge:
+        return GreyScale(32);
     case dcVGAColors:
-        return {QColor(0x00, 0x00, 0x00), QColor(0x80, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0x80, 0x80, 0x00),
-                QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x80), QColor(0x00, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0),
-                QColor(0x80, 0x80, 0x80), QColor(0xFF, 0x00, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0xFF, 0xFF, 0x00),
-                QColor(0x00, 0x00, 0xFF), QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0xFF, 0xFF), QColor(0xFF, 0xFF, 0xFF)};
+        return {QColor(0x00, 0x00, 0x00), QColor(0x80, 0x00, 0x00), QColor(0x00, 0x80, 0x00),
+                QColor(0x80, 0x80, 0x00), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x80),
+                QColor(0x00, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0x80, 0x80, 0x80),
+                QColor(0xFF, 0x00, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0xFF, 0xFF, 0x00),
+                QColor(0x00, 0x00, 0xFF), QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0xFF, 0xFF),
+                QColor(0xFF, 0xFF, 0xFF)};
     case dcAdvanced: {
         // Twelve hues in three strengths, then twelve greys from black to white.
         QList<QColor> colours;
@@ -134,10 +139,14 @@ QRect TColorToolbar::CellRect(int index) const
     const int along = index % n;
     const int across = index / n;
     switch (direction_) {
-    case cdUpToDown: return QRect(across * cellSize_, along * cellSize_, cellSize_, cellSize_);
-    case cdDownToUp: return QRect(across * cellSize_, height() - (along + 1) * cellSize_, cellSize_, cellSize_);
-    case cdLeftToRight: return QRect(along * cellSize_, across * cellSize_, cellSize_, cellSize_);
-    case cdRightToLeft: return QRect(width() - (along + 1) * cellSize_, across * cellSize_, cellSize_, cellSize_);
+    case cdUpToDown:
+        return QRect(across * cellSize_, along * cellSize_, cellSize_, cellSize_);
+    case cdDownToUp:
+        return QRect(across * cellSize_, height() - (along + 1) * cellSize_, cellSize_, cellSize_);
+    case cdLeftToRight:
+        return QRect(along * cellSize_, across * cellSize_, cellSize_, cellSize_);
+    case cdRightToLeft:
+        return QRect(width() - (along + 1) * cellSize_, across * cellSize_, cellSize_, cellSize_);
     }
     return {};
 }

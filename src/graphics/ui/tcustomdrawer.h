@@ -25,8 +25,8 @@ struct TDrawEvent {
     Qt::MouseButton button = Qt::NoButton; // the button pressed or released
     Qt::MouseButtons buttons;              // the buttons held
     Qt::KeyboardModifiers modifiers;
-    QPoint point;                          // the picture's pixel under the cursor
-    QPointF viewPoint;                     // the cursor in the surface's view
+    QPoint point;      // the picture's pixel under the cursor
+    QPointF viewPoint; // the cursor in the surface's view
     bool doubleClick = false;
 };
 
@@ -76,7 +76,10 @@ public:
     virtual bool PasteClipFromClipboard(TImageEditor&) { return false; }
     virtual bool LoadClipFromFile(TImageEditor&, const QString& /*fileName*/) { return false; }
     // Handled: `written` tells whether the file was written.
-    virtual bool SaveClipToFile(TImageEditor&, const QString& /*fileName*/, bool& /*written*/) { return false; }
+    virtual bool SaveClipToFile(TImageEditor&, const QString& /*fileName*/, bool& /*written*/)
+    {
+        return false;
+    }
     virtual bool CropBySelection(TImageEditor&) { return false; }
     // The drawer joins or leaves the surface.
     virtual bool CreateDrawerObject(TImageEditor&) { return false; }

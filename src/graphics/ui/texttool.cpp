@@ -32,7 +32,8 @@ protected:
             if (cancelled)
                 cancelled();
             return;
-        default: QLineEdit::keyPressEvent(event);
+        default:
+            QLineEdit::keyPressEvent(event);
         }
     }
 };
@@ -93,7 +94,8 @@ bool TextTool::Apply(TImageEditor& editor)
         font.setStyleStrategy(QFont::NoAntialias);
         painter.setFont(font);
         painter.setPen(editor.ForeColor());
-        painter.drawText(QRect(at_, QSize(65535, 65535)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter.drawText(QRect(at_, QSize(65535, 65535)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         text);
     }
     editor.ImageModified();
     editor.SaveUndo(QStringLiteral("Text"));

@@ -94,8 +94,10 @@ TFrmImport::TFrmImport(config::Prompter& prompter, QWidget* parent) : QDialog(pa
         PictureImport::Direction direction;
         int row, column;
     } buttons[] = {
-        {"SBUp", "\u2191", PictureImport::Up, 0, 1},        {"SBLeft", "\u2190", PictureImport::Left, 1, 0},
-        {"SBCentro", "\u25CF", PictureImport::Centre, 1, 1}, {"SBRight", "\u2192", PictureImport::Right, 1, 2},
+        {"SBUp", "\u2191", PictureImport::Up, 0, 1},
+        {"SBLeft", "\u2190", PictureImport::Left, 1, 0},
+        {"SBCentro", "\u25CF", PictureImport::Centre, 1, 1},
+        {"SBRight", "\u2192", PictureImport::Right, 1, 2},
         {"SBDown", "\u2193", PictureImport::Down, 2, 1},
     };
     for (const auto& b : buttons) {
@@ -253,9 +255,12 @@ void TFrmImport::Redraw()
         return;
     }
     // A monochrome import is shown as the surface will show it: black becomes lit LEDs, white unlit.
-    const QImage shown = import_.colourMode() == PictureImport::Monochrome ? ToEditor(composed, {}, composed.size(), true, false) : composed;
+    const QImage shown = import_.colourMode() == PictureImport::Monochrome
+                             ? ToEditor(composed, {}, composed.size(), true, false)
+                             : composed;
     // Whole pixels: each display pixel a sharp square.
-    viewer_->setPixmap(QPixmap::fromImage(shown.scaled(shown.size() * scale_, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    viewer_->setPixmap(QPixmap::fromImage(
+        shown.scaled(shown.size() * scale_, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 } // namespace lumetra::graphics

@@ -17,7 +17,8 @@
 
 namespace lumetra::graphics {
 
-TImageEditor::TImageEditor(QWidget* parent) : QAbstractScrollArea(parent), standard_(std::make_unique<TStandardDrawer>())
+TImageEditor::TImageEditor(QWidget* parent)
+    : QAbstractScrollArea(parent), standard_(std::make_unique<TStandardDrawer>())
 {
     setObjectName(QStringLiteral("ImageEditor"));
     resize(240, 180);
@@ -29,7 +30,9 @@ TImageEditor::TImageEditor(QWidget* parent) : QAbstractScrollArea(parent), stand
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::CrossCursor);
     viewport()->setAutoFillBackground(false);
-    undo_.consent = [this](UndoStep step) { return !Ask([&](TCustomDrawer& d) { return d.UndoChange(*this, step); }); };
+    undo_.consent = [this](UndoStep step) {
+        return !Ask([&](TCustomDrawer& d) { return d.UndoChange(*this, step); });
+    };
     undo_.changed = [this] { emit UndoChanged(); };
     InsertDrawer(standard_.get());
 }
@@ -464,7 +467,8 @@ void TImageEditor::paintEvent(QPaintEvent* event)
     emit BeforePaint(&painter);
     Ask([&](TCustomDrawer& d) { return d.BeforePaintEditor(*this, painter); });
     // Only the picture's pixels that show.
-    const QRect shown = painter.transform().inverted().mapRect(QRectF(exposed)).toAlignedRect().intersected(image_.rect());
+    const QRect shown =
+        painter.transform().inverted().mapRect(QRectF(exposed)).toAlignedRect().intersected(image_.rect());
     if (!shown.isEmpty())
         painter.drawImage(QRectF(shown), image_, QRectF(shown));
     Ask([&](TCustomDrawer& d) { return d.AfterPaintEditor(*this, painter); });

@@ -165,11 +165,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    template <class Call>
-    bool Ask(Call call)
-    {
-        return drawers_.Ask(call);
-    }
+    template <class Call> bool Ask(Call call) { return drawers_.Ask(call); }
     TDrawEvent drawEvent(const QMouseEvent* event, bool doubleClick) const;
     void press(QMouseEvent* event, bool doubleClick);
     // The picture was replaced: new size, drawers told, page told.

@@ -70,8 +70,8 @@ void DrawTool(QPainter& p, int tool)
         p.drawRect(QRectF(14, 5, 4, 3));
         p.setPen(Qt::NoPen);
         p.setBrush(red);
-        for (const QPointF dot : {QPointF(4, 4), QPointF(8, 6), QPointF(5, 9), QPointF(9, 10), QPointF(3, 13),
-                                  QPointF(7, 14)})
+        for (const QPointF dot :
+             {QPointF(4, 4), QPointF(8, 6), QPointF(5, 9), QPointF(9, 10), QPointF(3, 13), QPointF(7, 14)})
             p.drawEllipse(dot, 1.1, 1.1);
         break;
     case stFill: {
@@ -89,9 +89,15 @@ void DrawTool(QPainter& p, int tool)
         p.drawEllipse(QRectF(3, 12, 5, 9));
         break;
     }
-    case stRectangle: p.drawRect(QRectF(3, 6, 18, 12)); break;
-    case stRoundRect: p.drawRoundedRect(QRectF(3, 6, 18, 12), 4, 4); break;
-    case stEllipse: p.drawEllipse(QRectF(3, 6, 18, 12)); break;
+    case stRectangle:
+        p.drawRect(QRectF(3, 6, 18, 12));
+        break;
+    case stRoundRect:
+        p.drawRoundedRect(QRectF(3, 6, 18, 12), 4, 4);
+        break;
+    case stEllipse:
+        p.drawEllipse(QRectF(3, 6, 18, 12));
+        break;
     case stText: {
         QFont font = p.font();
         font.setPixelSize(18);
@@ -100,7 +106,8 @@ void DrawTool(QPainter& p, int tool)
         p.drawText(QRect(0, 0, Side, Side), Qt::AlignCenter, QStringLiteral("A"));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

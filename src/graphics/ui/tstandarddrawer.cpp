@@ -1,8 +1,8 @@
 #include "tstandarddrawer.h"
 
 #include "drawops.h"
-#include "imagefile.h"
 #include "floatingselection.h"
+#include "imagefile.h"
 #include "polylinepoints.h"
 #include "shapedrawing.h"
 #include "timageeditor.h"
@@ -24,9 +24,12 @@ bool IsShape(int tool)
 Shape ShapeOf(int tool)
 {
     switch (tool) {
-    case stRoundRect: return Shape::RoundedRectangle;
-    case stEllipse: return Shape::Ellipse;
-    default: return Shape::Rectangle;
+    case stRoundRect:
+        return Shape::RoundedRectangle;
+    case stEllipse:
+        return Shape::Ellipse;
+    default:
+        return Shape::Rectangle;
     }
 }
 
@@ -39,18 +42,30 @@ TStandardDrawer::~TStandardDrawer() = default;
 QString TStandardDrawer::ToolName(int tool)
 {
     switch (tool) {
-    case stSelection: return QStringLiteral("Selection operation");
-    case stEraser: return QStringLiteral("Eraser");
-    case stPencil: return QStringLiteral("Pencil");
-    case stPolyline: return QStringLiteral("Polyline");
-    case stBrush: return QStringLiteral("Brush");
-    case stSpray: return QStringLiteral("Spray");
-    case stFill: return QStringLiteral("Fill");
-    case stRectangle: return QStringLiteral("Rectangle");
-    case stRoundRect: return QStringLiteral("Rounded rectangle");
-    case stEllipse: return QStringLiteral("Ellipse");
-    case stText: return QStringLiteral("Text");
-    default: return {};
+    case stSelection:
+        return QStringLiteral("Selection operation");
+    case stEraser:
+        return QStringLiteral("Eraser");
+    case stPencil:
+        return QStringLiteral("Pencil");
+    case stPolyline:
+        return QStringLiteral("Polyline");
+    case stBrush:
+        return QStringLiteral("Brush");
+    case stSpray:
+        return QStringLiteral("Spray");
+    case stFill:
+        return QStringLiteral("Fill");
+    case stRectangle:
+        return QStringLiteral("Rectangle");
+    case stRoundRect:
+        return QStringLiteral("Rounded rectangle");
+    case stEllipse:
+        return QStringLiteral("Ellipse");
+    case stText:
+        return QStringLiteral("Text");
+    default:
+        return {};
     }
 }
 
@@ -70,21 +85,31 @@ bool TStandardDrawer::GetToolName(TImageEditor&, int tool, QString& name)
 bool TStandardDrawer::KeyDown(TImageEditor& editor, QKeyEvent& event)
 {
     switch (event.key()) {
-    case Qt::Key_Escape: return CancelChanges(editor) || selection_.Discard(editor);
+    case Qt::Key_Escape:
+        return CancelChanges(editor) || selection_.Discard(editor);
     case Qt::Key_Return:
-    case Qt::Key_Enter: return ApplyChanges(editor);
-    case Qt::Key_Delete: return editor.Tool() == stSelection && selection_.Delete(editor);
-    default: return false;
+    case Qt::Key_Enter:
+        return ApplyChanges(editor);
+    case Qt::Key_Delete:
+        return editor.Tool() == stSelection && selection_.Delete(editor);
+    default:
+        return false;
     }
 }
 
 bool TStandardDrawer::SetCursor(TImageEditor& editor, QPoint point)
 {
     switch (editor.Tool()) {
-    case stSelection: return selection_.SetCursor(editor, point);
-    case stText: editor.viewport()->setCursor(Qt::IBeamCursor); return true;
-    case stColorPicker: editor.viewport()->setCursor(Qt::PointingHandCursor); return true;
-    default: return false;
+    case stSelection:
+        return selection_.SetCursor(editor, point);
+    case stText:
+        editor.viewport()->setCursor(Qt::IBeamCursor);
+        return true;
+    case stColorPicker:
+        editor.viewport()->setCursor(Qt::PointingHandCursor);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -118,8 +143,10 @@ bool TStandardDrawer::StartDraw(TImageEditor& editor, const TDrawEvent& event)
     if (tool == stNone || image.isNull())
         return false;
     switch (tool) {
-    case stSelection: return selection_.Start(editor, event);
-    case stText: return text_.Start(editor, event);
+    case stSelection:
+        return selection_.Start(editor, event);
+    case stText:
+        return text_.Start(editor, event);
     case stColorPicker:
         if (image.rect().contains(p)) {
             const QColor picked = image.pixelColor(p);
@@ -151,7 +178,8 @@ bool TStandardDrawer::StartDraw(TImageEditor& editor, const TDrawEvent& event)
         editor.viewport()->update();
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     stroke_ = Stroke();
     stroke_.active = true;
@@ -160,11 +188,19 @@ bool TStandardDrawer::StartDraw(TImageEditor& editor, const TDrawEvent& event)
     if (IsShape(tool))
         stroke_.base = image;
     switch (tool) {
-    case stPencil: DrawDot(image, p, stroke_.colour, editor.Value()); break;
+    case stPencil:
+        DrawDot(image, p, stroke_.colour, editor.Value());
+        break;
     case stEraser:
-    case stBrush: StampSquares(image, p, p, editor.Value(), stroke_.colour); break;
-    case stSpray: SprayStamp(image, editor.Mode(), p, stroke_.colour); break;
-    default: DrawShape(image, ShapeOf(tool), p, p, stroke_.colour, editor.Value()); break;
+    case stBrush:
+        StampSquares(image, p, p, editor.Value(), stroke_.colour);
+        break;
+    case stSpray:
+        SprayStamp(image, editor.Mode(), p, stroke_.colour);
+        break;
+    default:
+        DrawShape(image, ShapeOf(tool), p, p, stroke_.colour, editor.Value());
+        break;
     }
     editor.ImageModified();
     return true;
@@ -195,10 +231,16 @@ void TStandardDrawer::paintTo(TImageEditor& editor, QPoint point)
     QImage& image = editor.Canvas();
     const int tool = editor.Tool();
     switch (tool) {
-    case stPencil: DrawLine(image, stroke_.last, point, stroke_.colour, editor.Value()); break;
+    case stPencil:
+        DrawLine(image, stroke_.last, point, stroke_.colour, editor.Value());
+        break;
     case stEraser:
-    case stBrush: StampSquares(image, stroke_.last, point, editor.Value(), stroke_.colour); break;
-    case stSpray: SprayStamp(image, editor.Mode(), point, stroke_.colour); break;
+    case stBrush:
+        StampSquares(image, stroke_.last, point, editor.Value(), stroke_.colour);
+        break;
+    case stSpray:
+        SprayStamp(image, editor.Mode(), point, stroke_.colour);
+        break;
     default:
         if (IsShape(tool)) {
             image = stroke_.base;
@@ -259,7 +301,8 @@ bool TStandardDrawer::CancelChanges(TImageEditor& editor)
         cancelled = true;
     }
     cancelled |= dropPolyline(editor);
-    if (FloatingSelection* selection = selection_.Selection(editor); selection != nullptr && selection->Floating())
+    if (FloatingSelection* selection = selection_.Selection(editor);
+        selection != nullptr && selection->Floating())
         cancelled |= selection_.Discard(editor);
     cancelled |= text_.Discard();
     if (cancelled)
@@ -307,8 +350,11 @@ bool TStandardDrawer::ToolChanging(TImageEditor& editor, int)
         editor.SetDrawerObject(this, nullptr);
         editor.viewport()->update();
         break;
-    case stText: text_.Apply(editor); break;
-    default: break;
+    case stText:
+        text_.Apply(editor);
+        break;
+    default:
+        break;
     }
     return false;
 }
@@ -316,7 +362,9 @@ bool TStandardDrawer::ToolChanging(TImageEditor& editor, int)
 bool TStandardDrawer::ToolChange(TImageEditor& editor)
 {
     switch (editor.Tool()) {
-    case stSelection: selection_.Drop(editor); break;
+    case stSelection:
+        selection_.Drop(editor);
+        break;
     case stEraser:
     case stBrush:
         editor.SetMode(0);
@@ -325,18 +373,25 @@ bool TStandardDrawer::ToolChange(TImageEditor& editor)
     case stPencil:
     case stRectangle:
     case stRoundRect:
-    case stEllipse: editor.SetValue(1); break;
+    case stEllipse:
+        editor.SetValue(1);
+        break;
     case stPolyline:
         editor.SetValue(1);
         editor.SetDrawerObject(this, std::make_unique<PolylinePoints>());
         break;
-    case stSpray: editor.SetMode(sprayPattern_); break;
-    case stFill: editor.SetMode(fillStyle_); break;
+    case stSpray:
+        editor.SetMode(sprayPattern_);
+        break;
+    case stFill:
+        editor.SetMode(fillStyle_);
+        break;
     case stText:
         editor.SetMode(0);
         text_.Discard();
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }

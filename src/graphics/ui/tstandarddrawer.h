@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPoint>
 
-
 namespace lumetra::graphics {
 
 class PolylinePoints;

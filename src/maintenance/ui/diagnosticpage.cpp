@@ -46,10 +46,13 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
 
 } // namespace
 
-DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
-                               config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
-    : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), guard_(guard), clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
-      date_(ClockMatrix(font, "MData", this)), temperature_(new QLabel(this)), update_(Button(QStringLiteral("Update"), "GBAggiornaOra", this)),
+DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard,
+                               device::Clock& clock, config::Prompter& prompter,
+                               const graphics::LedFont& font, QWidget* parent)
+    : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), guard_(guard),
+      clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
+      date_(ClockMatrix(font, "MData", this)), temperature_(new QLabel(this)),
+      update_(Button(QStringLiteral("Update"), "GBAggiornaOra", this)),
       startReading_(Button(QStringLiteral("Reading"), "DBLetturaOra", this)),
       stopReading_(Button(QStringLiteral("Stop reading"), "DBStopReading", this)), tests_(guard, prompter),
       stepped_(guard, prompter)
@@ -89,7 +92,8 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
             signClock_.LeggiOraExecute();
         });
     });
-    QAction* addresses = widgets::NewAction(this, QStringLiteral("Address visualization"), "IndirizziDisplay");
+    QAction* addresses =
+        widgets::NewAction(this, QStringLiteral("Address visualization"), "IndirizziDisplay");
     connect(addresses, &QAction::triggered, this, [this] {
         act([this] {
             const widgets::WaitCursor busy;
@@ -139,7 +143,8 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     for (QPushButton* button : std::as_const(testButtons_))
         idle_.add({button});
     // Stopping ends what runs; the stepped test's boxes steer it while it runs and wait otherwise.
-    widgets::DeclareWhileBusy({stopReading_, stopTests_[0], stopTests_[1], row_, column_, interval_}, widgets::WhileBusy::Safe);
+    widgets::DeclareWhileBusy({stopReading_, stopTests_[0], stopTests_[1], row_, column_, interval_},
+                              widgets::WhileBusy::Safe);
     showReadingButtons();
 }
 
@@ -177,7 +182,8 @@ QWidget* DiagnosticPage::buildTests()
     QPushButton* rows = Button(QStringLiteral("Test rows"), "GBTestRighe", box);
     QPushButton* columns = Button(QStringLiteral("Test columns"), "GBTestCol", box);
     // While a test runs, a "Stop" stands in place of each start button.
-    stopTests_ = {Button(QStringLiteral("Stop"), "GBStop1", box), Button(QStringLiteral("Stop"), "GBStop2", box)};
+    stopTests_ = {Button(QStringLiteral("Stop"), "GBStop1", box),
+                  Button(QStringLiteral("Stop"), "GBStop2", box)};
     startTests_ = {rows, columns};
     testButtons_ = {addresses, lines, rows, columns};
     connect(addresses, &QPushButton::clicked, this, [this] { actions_[2]->trigger(); });
@@ -260,8 +266,9 @@ void DiagnosticPage::showLevels()
     const std::array<int, 3>& level = layout_.BrightnessLevel;
     // A link only while it can be followed: a disabled label keeps a link's colour.
     const QString words = QStringLiteral("Modify brightness value of each brightness level ...");
-    widgets::SetText(levels_, (levels_->isEnabled() ? QStringLiteral("<a href=\"levels\">%1</a>").arg(words) : words) +
-                                  QStringLiteral(" (%1% - %2% - %3%)").arg(level[0]).arg(level[1]).arg(level[2]));
+    widgets::SetText(levels_,
+                     (levels_->isEnabled() ? QStringLiteral("<a href=\"levels\">%1</a>").arg(words) : words) +
+                         QStringLiteral(" (%1% - %2% - %3%)").arg(level[0]).arg(level[1]).arg(level[2]));
 }
 
 void DiagnosticPage::act(std::function<void()> action)

@@ -40,8 +40,8 @@ namespace lumetra::maintenance {
 class DiagnosticPage : public widgets::WindowPage, private ClockView {
     Q_OBJECT
 public:
-    DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-                   const graphics::LedFont& font, QWidget* parent = nullptr);
+    DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
+                   config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
 
     // "Modify brightness value of each brightness level ...": the levels edited in TFrmLux; when it
     // is accepted, the configuration is modified.
@@ -95,8 +95,8 @@ private:
     QSpinBox* column_ = nullptr;
     QSpinBox* interval_ = nullptr;
     QList<QPushButton*> testButtons_;
-    QLabel* levels_ = nullptr; // the levels' link, with the percentages they stand for
-    widgets::IdleControls idle_; // what starts an exchange or opens a dialog
+    QLabel* levels_ = nullptr;                 // the levels' link, with the percentages they stand for
+    widgets::IdleControls idle_;               // what starts an exchange or opens a dialog
     std::array<QPushButton*, 2> startTests_{}; // "Test rows", "Test columns"
     std::array<QPushButton*, 2> stopTests_{};  // GBStop1, GBStop2, in their places while a test runs
     QList<QAction*> actions_;

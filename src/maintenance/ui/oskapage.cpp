@@ -1,11 +1,10 @@
 #include "oskapage.h"
 
-
 #include "configurationcheck.h"
 #include "prompter.h"
-#include "windowstate.h"
 #include "waitcursor.h"
 #include "whilebusy.h"
+#include "windowstate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,11 +44,12 @@ QString Outcome(bool ok)
 
 } // namespace
 
-OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-                   QWidget* parent)
-    : WindowPage(parent), state_(state), guard_(guard), prompter_(prompter), test_(guard, clock, prompter), setup_(guard, prompter),
-      withFan_(new QCheckBox(QStringLiteral("Esegui anche test ventola"), this)), verdict_(new QLabel(this)),
-      kind_(new QComboBox(this)), setupResult_(new QLabel(this)), configuration_(new QLabel(this)), testAll_(new QLabel(this))
+OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock,
+                   config::Prompter& prompter, QWidget* parent)
+    : WindowPage(parent), state_(state), guard_(guard), prompter_(prompter), test_(guard, clock, prompter),
+      setup_(guard, prompter), withFan_(new QCheckBox(QStringLiteral("Esegui anche test ventola"), this)),
+      verdict_(new QLabel(this)), kind_(new QComboBox(this)), setupResult_(new QLabel(this)),
+      configuration_(new QLabel(this)), testAll_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSOska"));
     // Each production-test step ticks as it runs, not all at the end.
@@ -79,7 +79,8 @@ OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, de
                 {"Ventola", "CHVentola"}};
     for (int i = 0; i < 5; ++i) {
         const QString name = QString::fromLatin1(rows[i].name);
-        steps_[i] = {ShownBox(QString::fromLatin1(rows[i].caption), name, testBox), ShownBox(QString(), name + QLatin1Char('1'), testBox)};
+        steps_[i] = {ShownBox(QString::fromLatin1(rows[i].caption), name, testBox),
+                     ShownBox(QString(), name + QLatin1Char('1'), testBox)};
         grid->addWidget(steps_[i].step, i, 0);
         grid->addWidget(steps_[i].result, i, 1);
     }
@@ -102,7 +103,8 @@ OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, de
 
     auto* configurationBox = new QGroupBox(QStringLiteral("5. Configuration"), this);
     auto* configurationRow = new QHBoxLayout(configurationBox);
-    QPushButton* sendConfiguration = Button(QStringLiteral("Send current configuration"), "GBSendCurrentConf", configurationBox);
+    QPushButton* sendConfiguration =
+        Button(QStringLiteral("Send current configuration"), "GBSendCurrentConf", configurationBox);
     connect(sendConfiguration, &QPushButton::clicked, this, &OskaPage::GBSendCurrentConfClick);
     configurationRow->addWidget(sendConfiguration);
     configurationRow->addWidget(configuration_);
@@ -246,14 +248,15 @@ void OskaPage::GBReadSetupClick()
 
 void OskaPage::BModificaTimeOutClick()
 {
-    const std::optional<QString> typed =
-        prompter_.input(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"), QString::number(idTimeOut()));
+    const std::optional<QString> typed = prompter_.input(
+        QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"), QString::number(idTimeOut()));
     if (!typed)
         return;
     bool ok = false;
     const int ms = typed->trimmed().toInt(&ok);
     if (!ok || ms <= 0) {
-        prompter_.message(QStringLiteral("\"%1\" is no time-out: type a whole number of milliseconds.").arg(*typed));
+        prompter_.message(
+            QStringLiteral("\"%1\" is no time-out: type a whole number of milliseconds.").arg(*typed));
         return;
     }
     setIdTimeOut(ms);

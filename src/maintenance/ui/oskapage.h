@@ -27,12 +27,14 @@ namespace lumetra::maintenance {
 class OskaPage : public widgets::WindowPage {
     Q_OBJECT
 public:
-    OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-             QWidget* parent = nullptr);
+    OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock,
+             config::Prompter& prompter, QWidget* parent = nullptr);
 
     // The configuration sent as "Send" sends it (true when the sign took it), and its record.
     std::function<bool()> sendConfiguration = [] { return false; };
-    std::function<device::ConfigurationRecord()> configurationRecord = [] { return device::ConfigurationRecord{}; };
+    std::function<device::ConfigurationRecord()> configurationRecord = [] {
+        return device::ConfigurationRecord{};
+    };
     // "Erase all banks" of the memory page, which clears TestAllPassed when it fails.
     std::function<void()> eraseAllBanks = [] {};
 

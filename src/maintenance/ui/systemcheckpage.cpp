@@ -20,10 +20,11 @@
 
 namespace lumetra::maintenance {
 
-SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-                                 config::TGlobal& global, QWidget* parent)
-    : WindowPage(parent), guard_(guard), clock_(clock), prompter_(prompter), global_(global), identification_(guard, prompter, this),
-      identify_(new QPushButton(QStringLiteral("Identify"), this)), openDefault_(new QCheckBox(QStringLiteral("Open default drivers"), this)),
+SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& clock,
+                                 config::Prompter& prompter, config::TGlobal& global, QWidget* parent)
+    : WindowPage(parent), guard_(guard), clock_(clock), prompter_(prompter), global_(global),
+      identification_(guard, prompter, this), identify_(new QPushButton(QStringLiteral("Identify"), this)),
+      openDefault_(new QCheckBox(QStringLiteral("Open default drivers"), this)),
       grid_(new QTableWidget(this)), status_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSIdentifica"));
@@ -110,11 +111,13 @@ bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
     const QString search = QString::fromLatin1(FormatOf(kind).searchPattern); // "KzPower*.s1x"
     QStringList patterns{search};
     if (const QString suffix = QFileInfo(driver.FileName).suffix(); !suffix.isEmpty()) {
-        const QString own = search.section(QLatin1Char('*'), 0, 0) + QStringLiteral("*.") + suffix; // "KzPower*.s19"
+        const QString own =
+            search.section(QLatin1Char('*'), 0, 0) + QStringLiteral("*.") + suffix; // "KzPower*.s19"
         if (!patterns.contains(own, Qt::CaseInsensitive))
             patterns.append(own);
     }
-    const QString file = prompter_.openFileName(start, QStringLiteral("Firmware (%1)").arg(patterns.join(QLatin1Char(' '))));
+    const QString file =
+        prompter_.openFileName(start, QStringLiteral("Firmware (%1)").arg(patterns.join(QLatin1Char(' '))));
     if (file.isEmpty())
         return false;
     if (file != driver.Path)
@@ -130,11 +133,17 @@ bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
     InteractiveUpdate update(guard_, clock_, prompter_, identification_);
     update.setStatus([this](const QString& text) { status_->setText(text); });
     switch (update.run(kind, file, image, true)) {
-    case InteractiveUpdate::Outcome::NotStarted: return false;
+    case InteractiveUpdate::Outcome::NotStarted:
+        return false;
     case InteractiveUpdate::Outcome::Failed:
-    case InteractiveUpdate::Outcome::Stopped: prompter_.message(update.error()); return false;
-    case InteractiveUpdate::Outcome::NotTaken: prompter_.message(update.report(kind, file, image)); return false;
-    case InteractiveUpdate::Outcome::Done: break;
+    case InteractiveUpdate::Outcome::Stopped:
+        prompter_.message(update.error());
+        return false;
+    case InteractiveUpdate::Outcome::NotTaken:
+        prompter_.message(update.report(kind, file, image));
+        return false;
+    case InteractiveUpdate::Outcome::Done:
+        break;
     }
     return true;
 }

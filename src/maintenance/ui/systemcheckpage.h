@@ -31,8 +31,8 @@ namespace lumetra::maintenance {
 class SystemCheckPage : public widgets::WindowPage, private IdentificationView {
     Q_OBJECT
 public:
-    SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, config::TGlobal& global,
-                    QWidget* parent = nullptr);
+    SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                    config::TGlobal& global, QWidget* parent = nullptr);
 
     QTableWidget* Grid() const { return grid_; }
     QString PowerLabel(int box) const;

@@ -28,9 +28,8 @@ TFrmLux::TFrmLux(QWidget* parent) : QDialog(parent)
         grid->addWidget(sliders_[k], k, 1);
         grid->addWidget(values_[k], k, 2);
         // The label follows the slider at once; the timer only enforces the lowest value.
-        connect(sliders_[k], &QSlider::valueChanged, this, [this, k](int value) {
-            values_[k]->setText(QStringLiteral("%1 %").arg(value));
-        });
+        connect(sliders_[k], &QSlider::valueChanged, this,
+                [this, k](int value) { values_[k]->setText(QStringLiteral("%1 %").arg(value)); });
     }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);

@@ -40,27 +40,31 @@ QProgressBar* Bar(const char* name, QWidget* parent)
 QString TimeLeftText(int seconds)
 {
     if (seconds >= 60)
-        return QStringLiteral("Time left: about %1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("Time left: about %1 min %2 s")
+            .arg(seconds / 60)
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("Time left: about %1 s").arg(seconds);
 }
 
 } // namespace
 
-UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-                                   config::TGlobal& global, QWidget* parent)
-    : WindowPage(parent), clock_(clock), prompter_(prompter), global_(global), identification_(guard, prompter, this),
-      update_(guard, clock, prompter, this),
+UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock,
+                                   config::Prompter& prompter, config::TGlobal& global, QWidget* parent)
+    : WindowPage(parent), clock_(clock), prompter_(prompter), global_(global),
+      identification_(guard, prompter, this), update_(guard, clock, prompter, this),
       identify_(Button(QStringLiteral("Identify"), "GBIdentificaFacile",
                        QStringLiteral("Search the units and compare their firmware with the files"), this)),
       check_(Button(QStringLiteral("Check graphic display"), "GBControllaSistema",
                     QStringLiteral("Bring every unit to the firmware of the Driver folder"), this)),
       restore_(Button(QStringLiteral("Restore system"), "AggiornaSistema",
                       QStringLiteral("Write the firmware of the Driver folder into every unit again"), this)),
-      stop_(Button(QStringLiteral("Stop"), "GBStopUpdate", QStringLiteral("Stop the update at its next step"), this)),
+      stop_(Button(QStringLiteral("Stop"), "GBStopUpdate", QStringLiteral("Stop the update at its next step"),
+                   this)),
       report_(new QPlainTextEdit(this)), unitText_(new QLabel(this)), displayText_(new QLabel(this)),
-      unitProgress_(Bar("PBUnita", this)), displayProgress_(Bar("PBUnita1", this)), indicator_(new QProgressBar(this)),
-      reportLine_(new QLabel(this)), detail_(new QLabel(this)), writing_(new QLabel(this)), kindProgress_(Bar("PBKind", this)),
-      allProgress_(Bar("PBTotal", this)), timeLeft_(new QLabel(this))
+      unitProgress_(Bar("PBUnita", this)), displayProgress_(Bar("PBUnita1", this)),
+      indicator_(new QProgressBar(this)), reportLine_(new QLabel(this)), detail_(new QLabel(this)),
+      writing_(new QLabel(this)), kindProgress_(Bar("PBKind", this)), allProgress_(Bar("PBTotal", this)),
+      timeLeft_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSCheck"));
     connect(identify_, &QPushButton::clicked, this, &UpdateSystemPage::IdentificaSimpleExecute);
@@ -230,7 +234,8 @@ void UpdateSystemPage::setReport(const QStringList& lines)
 
 void UpdateSystemPage::setSearching(bool searching)
 {
-    for (QWidget* shown : std::initializer_list<QWidget*>{indicator_, unitText_, displayText_, unitProgress_, displayProgress_})
+    for (QWidget* shown : std::initializer_list<QWidget*>{indicator_, unitText_, displayText_, unitProgress_,
+                                                          displayProgress_})
         shown->setVisible(searching);
 }
 
@@ -252,8 +257,7 @@ void UpdateSystemPage::setRunning(bool running)
         waitCursor_.reset();
         timeLeftUntil_ = -1;
         showTimeLeft();
-    }
-    else if (!waitCursor_)
+    } else if (!waitCursor_)
         waitCursor_.emplace();
     if (running) {
         setCaption(QStringLiteral("Update System"), {});
@@ -299,10 +303,16 @@ void UpdateSystemPage::tick(const widgets::PageState& state)
 void UpdateSystemPage::setVerdict(UpdateVerdict verdict)
 {
     switch (verdict) {
-    case UpdateVerdict::Ended: return;
-    case UpdateVerdict::Upgrade: setCaption(QStringLiteral("Upgrade"), QColor(0x00, 0x00, 0x80)); return;
-    case UpdateVerdict::Updated: setCaption(QStringLiteral("System Updated"), QColor(0x00, 0x80, 0x00)); return;
-    case UpdateVerdict::NotUpdated: break;
+    case UpdateVerdict::Ended:
+        return;
+    case UpdateVerdict::Upgrade:
+        setCaption(QStringLiteral("Upgrade"), QColor(0x00, 0x00, 0x80));
+        return;
+    case UpdateVerdict::Updated:
+        setCaption(QStringLiteral("System Updated"), QColor(0x00, 0x80, 0x00));
+        return;
+    case UpdateVerdict::NotUpdated:
+        break;
     }
     setCaption(QStringLiteral("! NOT UPDATED"), QColor(0xFF, 0x00, 0x00));
 }

@@ -31,8 +31,8 @@ namespace lumetra::maintenance {
 class UpdateSystemPage : public widgets::WindowPage, private UpdateView {
     Q_OBJECT
 public:
-    UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter, config::TGlobal& global,
-                     QWidget* parent = nullptr);
+    UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                     config::TGlobal& global, QWidget* parent = nullptr);
 
     QString Report() const;
     QString ReportLine() const;

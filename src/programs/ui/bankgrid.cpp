@@ -16,8 +16,7 @@ enum Icon { NoIcon, PlayShown, StopShown };
 
 } // namespace
 
-BankGrid::BankGrid(QWidget* parent)
-    : QTableWidget(Banks, 5, parent), play_(PlayIcon()), stop_(StopIcon())
+BankGrid::BankGrid(QWidget* parent) : QTableWidget(Banks, 5, parent), play_(PlayIcon()), stop_(StopIcon())
 {
     setObjectName(QStringLiteral("SGProgRead"));
     setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Play"), QStringLiteral("Program Name"),

@@ -7,8 +7,8 @@
 #include "operationguard.h"
 #include "programpaths.h"
 #include "programrunner.h"
-#include "programsendgrid.h"
 #include "programsender.h"
+#include "programsendgrid.h"
 #include "quietupdate.h"
 #include "systemlayout.h"
 #include "tgrafici.h"
@@ -26,11 +26,12 @@
 
 namespace lumetra::programs {
 
-MemoryPage::MemoryPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                       config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent)
-    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), prompter_(prompter), grafici_(grafici),
-      sendGrid_(new ProgramSendGrid(this)), banks_(new BankGrid(this)), sending_(new QLabel(this)), reading_(new QLabel(this)),
-      erasing_(new QLabel(this))
+MemoryPage::MemoryPage(const config::SystemLayout& layout, config::WindowState& state,
+                       device::OperationGuard& guard, config::Prompter& prompter, graphics::TGrafici& grafici,
+                       ProgramPaths& programs, QWidget* parent)
+    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), prompter_(prompter),
+      grafici_(grafici), sendGrid_(new ProgramSendGrid(this)), banks_(new BankGrid(this)),
+      sending_(new QLabel(this)), reading_(new QLabel(this)), erasing_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSMemoria"));
     sending_->setObjectName(QStringLiteral("GLSendProgram"));
@@ -44,12 +45,14 @@ MemoryPage::MemoryPage(const config::SystemLayout& layout, config::WindowState& 
         actions_.append(made);
         return made;
     };
-    QAction* read = action(QStringLiteral("Read program list"), "LeggiListaProg", [this] { LeggiListaProgExecute(); });
+    QAction* read =
+        action(QStringLiteral("Read program list"), "LeggiListaProg", [this] { LeggiListaProgExecute(); });
     QAction* run = action(QStringLiteral("Run"), "Run", [this] { RunExecute(); });
     action(QStringLiteral("Run/Stop"), "RunStop", [this] { RunStopExecute(); });
     QAction* stop = action(QStringLiteral("Stop"), "GBStopProg", [this] { GBStopProgClick(); });
     QAction* erase = action(QStringLiteral("Erase program"), "CancProg", [this] { CancProgExecute(); });
-    QAction* eraseAll = action(QStringLiteral("Erase all programs"), "CancAllProg", [this] { CancAllProgExecute(); });
+    QAction* eraseAll =
+        action(QStringLiteral("Erase all programs"), "CancAllProg", [this] { CancAllProgExecute(); });
     action(QStringLiteral("Erase all banks"), "CancAllBanks", [this] { CancAllBanksExecute(); });
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PMProgRead"));
@@ -63,7 +66,8 @@ MemoryPage::MemoryPage(const config::SystemLayout& layout, config::WindowState& 
     row->addWidget(buildSendGroup(), 2);
     row->addWidget(buildBankGroup(), 3);
 
-    connect(&programs, &ProgramPaths::listed, this, [this, &programs] { sendGrid_->setPrograms(programs.names()); });
+    connect(&programs, &ProgramPaths::listed, this,
+            [this, &programs] { sendGrid_->setPrograms(programs.names()); });
     sendGrid_->setPrograms(programs.names());
     // Every control here talks to the sign, needing it online, or chooses what goes to it.
     for (QAction* made : std::as_const(actions_))
@@ -112,11 +116,15 @@ QWidget* MemoryPage::buildBankGroup()
         buttons->addWidget(made);
         return made;
     };
-    read_ = button(QStringLiteral("Read"), "GBLeggi", QStringLiteral("Read program list"), [this] { LeggiListaProgExecute(); });
-    erase_ = button(QStringLiteral("Erase"), "GBCancProg", QStringLiteral("Erase selected program"), [this] { CancProgExecute(); });
-    timingSample_ = button(QStringLiteral("Concorrente"), "GBConcorrente", QStringLiteral("Send the timing device's sample result"),
-                           [this] { GBConcorrenteClick(); });
-    eraseAll_ = button(QStringLiteral("Erase all banks"), "GBEraseAll", QStringLiteral("Erase all banks"), [this] { CancAllBanksExecute(); });
+    read_ = button(QStringLiteral("Read"), "GBLeggi", QStringLiteral("Read program list"),
+                   [this] { LeggiListaProgExecute(); });
+    erase_ = button(QStringLiteral("Erase"), "GBCancProg", QStringLiteral("Erase selected program"),
+                    [this] { CancProgExecute(); });
+    timingSample_ =
+        button(QStringLiteral("Concorrente"), "GBConcorrente",
+               QStringLiteral("Send the timing device's sample result"), [this] { GBConcorrenteClick(); });
+    eraseAll_ = button(QStringLiteral("Erase all banks"), "GBEraseAll", QStringLiteral("Erase all banks"),
+                       [this] { CancAllBanksExecute(); });
     buttons->addWidget(erasing_);
     buttons->addStretch(1);
     column->addLayout(buttons);
@@ -137,12 +145,14 @@ QString UnansweredText(const QList<int>& banks)
     if (banks.isEmpty())
         return {};
     if (banks.size() == BankListReader::Banks)
-        return QStringLiteral("The program list could not be read: the display did not answer. The list shows what was read before.");
+        return QStringLiteral("The program list could not be read: the display did not answer. The list "
+                              "shows what was read before.");
     QStringList numbers;
     for (int bank : banks)
         numbers.append(QString::number(bank));
     return QStringLiteral("%1 %2 did not answer: %3 what was read before.")
-        .arg(banks.size() == 1 ? QStringLiteral("Bank") : QStringLiteral("Banks"), numbers.join(QStringLiteral(", ")),
+        .arg(banks.size() == 1 ? QStringLiteral("Bank") : QStringLiteral("Banks"),
+             numbers.join(QStringLiteral(", ")),
              banks.size() == 1 ? QStringLiteral("its line shows") : QStringLiteral("their lines show"));
 }
 
@@ -236,13 +246,17 @@ void MemoryPage::CancAllBanksExecute()
     const widgets::WaitCursor hourglass;
     erasing_->setText(QStringLiteral("Erase ..."));
     BankEraser eraser(guard_, prompter_);
-    const bool erased = eraser.EraseAllBanks(
-        [this](int bank) { erasing_->setText(QStringLiteral("Erase bank %1/%2  ...").arg(bank).arg(BankEraser::AllBanks)); });
+    const bool erased = eraser.EraseAllBanks([this](int bank) {
+        erasing_->setText(QStringLiteral("Erase bank %1/%2  ...").arg(bank).arg(BankEraser::AllBanks));
+    });
     switch (eraser.failure()) {
     case BankEraser::Failure::Busy:
-    case BankEraser::Failure::Link: erasing_->clear(); return;
+    case BankEraser::Failure::Link:
+        erasing_->clear();
+        return;
     case BankEraser::Failure::None:
-    case BankEraser::Failure::Reply: break;
+    case BankEraser::Failure::Reply:
+        break;
     }
     if (erased) {
         erasing_->setText(QStringLiteral("Ok"));

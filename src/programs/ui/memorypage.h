@@ -37,7 +37,8 @@ class MemoryPage : public widgets::WindowPage {
     Q_OBJECT
 public:
     MemoryPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-               config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent = nullptr);
+               config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs,
+               QWidget* parent = nullptr);
 
     // The displays' brightness level (1..3) that programs run with.
     std::function<int()> brightness = [] { return 3; };
@@ -77,10 +78,10 @@ private:
     graphics::TGrafici& grafici_;
     ProgramSendGrid* sendGrid_;
     BankGrid* banks_;
-    QLabel* sending_;  // GLSendProgram
-    QLabel* reading_;  // GLLettura
-    QLabel* erasing_;  // GLCanc
-    QMenu* popup_;     // PMProgRead
+    QLabel* sending_; // GLSendProgram
+    QLabel* reading_; // GLLettura
+    QLabel* erasing_; // GLCanc
+    QMenu* popup_;    // PMProgRead
     QPushButton* send_;
     QPushButton* read_;
     QPushButton* erase_;

@@ -34,7 +34,8 @@ ProgramSendGrid::ProgramSendGrid(QWidget* parent) : QTableWidget(ProgramRows, 3,
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     // The bank takes digits (and '.', which the clamp drops).
     setItemDelegateForColumn(BankColumn, new widgets::PatternDelegate(QStringLiteral("[0-9.]{0,5}"), this));
     setPrograms({});
@@ -55,7 +56,8 @@ void ProgramSendGrid::setPrograms(const QStringList& names)
         const QString name = names.value(r);
         // A program whose name is all digits has no bank of its own: it goes to its row's.
         const bool ownBank = !name.isEmpty() && !IsBankNumber(name);
-        ProgramRow row{name, ownBank ? QString::number(FindFreeBank(r + 1, r + 1, false, {})) : QString(), false};
+        ProgramRow row{name, ownBank ? QString::number(FindFreeBank(r + 1, r + 1, false, {})) : QString(),
+                       false};
         // A program listed before keeps its bank and tick.
         for (const ProgramRow& old : before)
             if (!name.isEmpty() && old.name == name)
@@ -63,7 +65,8 @@ void ProgramSendGrid::setPrograms(const QStringList& names)
         setItem(r, NameColumn, FixedItem(name));
         auto* bank = new QTableWidgetItem(row.bank);
         bank->setTextAlignment(Qt::AlignCenter);
-        bank->setFlags(name.isEmpty() ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        bank->setFlags(name.isEmpty() ? Qt::ItemIsEnabled
+                                      : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         setItem(r, BankColumn, bank);
         auto* tick = new QTableWidgetItem;
         tick->setFlags(name.isEmpty() ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -105,15 +108,18 @@ void ProgramSendGrid::headerClicked(int section)
     if (section != TickColumn)
         return;
     const QList<ProgramRow> all = rows();
-    const bool anyClear = std::any_of(all.cbegin(), all.cend(), [](const ProgramRow& row) { return !row.name.isEmpty() && !row.ticked; });
+    const bool anyClear = std::any_of(
+        all.cbegin(), all.cend(), [](const ProgramRow& row) { return !row.name.isEmpty() && !row.ticked; });
     setAllTicked(anyClear);
 }
 
 void ProgramSendGrid::showHeaderTick()
 {
     const QList<ProgramRow> all = rows();
-    const bool allTicked = std::any_of(all.cbegin(), all.cend(), [](const ProgramRow& row) { return !row.name.isEmpty(); }) &&
-                           std::none_of(all.cbegin(), all.cend(), [](const ProgramRow& row) { return !row.name.isEmpty() && !row.ticked; });
+    const bool allTicked =
+        std::any_of(all.cbegin(), all.cend(), [](const ProgramRow& row) { return !row.name.isEmpty(); }) &&
+        std::none_of(all.cbegin(), all.cend(),
+                     [](const ProgramRow& row) { return !row.name.isEmpty() && !row.ticked; });
     QTableWidgetItem* header = horizontalHeaderItem(TickColumn);
     if (header != nullptr && header->text() != (allTicked ? Ticked : Clear))
         header->setText(allTicked ? Ticked : Clear);

@@ -61,11 +61,11 @@ QString StepsWarning(const QList<StepRow>& rows, bool allThere)
 
 } // namespace
 
-ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                           device::Clock& clock, config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs,
-                           QWidget* parent)
-    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter), grafici_(grafici),
-      programs_(programs), list_(new QTableWidget(0, 1, this)), grid_(new StepGrid(this)),
+ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowState& state,
+                           device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                           graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent)
+    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter),
+      grafici_(grafici), programs_(programs), list_(new QTableWidget(0, 1, this)), grid_(new StepGrid(this)),
       preview_(new StepPreview(layout, grafici, this)), warning_(new QLabel(this)), status_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSProgrammi"));
@@ -107,9 +107,10 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowSta
     auto* steps = new QVBoxLayout(group);
     steps->addWidget(warning_);
     steps->addWidget(grid_, 1);
-    auto* help = new QLabel(QStringLiteral("Click left/right mouse button to change Effect. Click left button to change Canc "
-                                           "Previous, if choose YES previous page will be cancelled.  "),
-                            group);
+    auto* help = new QLabel(
+        QStringLiteral("Click left/right mouse button to change Effect. Click left button to change Canc "
+                       "Previous, if choose YES previous page will be cancelled.  "),
+        group);
     help->setWordWrap(true);
     steps->addWidget(help);
 
@@ -152,9 +153,11 @@ QToolBar* ProgramsPage::buildToolBar()
     add(QStringLiteral("Delete program"), "EliminaProgramma", [this] { EliminaProgrammaExecute(); });
     add(QStringLiteral("Rename program"), "RinominaProgramma", [this] { RinominaProgrammaExecute(); });
     bar->addSeparator();
-    add(QStringLiteral("Insert file"), "InserisciFile", [this] { InserisciFileExecute(); },
+    add(
+        QStringLiteral("Insert file"), "InserisciFile", [this] { InserisciFileExecute(); },
         QStringLiteral("Insert text and image in the program"));
-    add(QStringLiteral("Add file"), "AggiungiFile", [this] { AggiungiFileExecute(); },
+    add(
+        QStringLiteral("Add file"), "AggiungiFile", [this] { AggiungiFileExecute(); },
         QStringLiteral("Add text and image in the program"));
     add(QStringLiteral("Move file up"), "SpostaSu", [this] { SpostaSuExecute(); });
     add(QStringLiteral("Move file down"), "SpostaGiu", [this] { SpostaGiuExecute(); });
@@ -183,7 +186,8 @@ QWidget* ProgramsPage::buildPreview()
     };
     for (const auto& entry : navigator) {
         auto* button = new QPushButton(style()->standardIcon(entry.icon), QString(), box);
-        button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(entry.hint).remove(QLatin1Char(' ')));
+        button->setObjectName(QStringLiteral("Nav") +
+                              QString::fromLatin1(entry.hint).remove(QLatin1Char(' ')));
         button->setToolTip(QString::fromLatin1(entry.hint));
         connect(button, &QPushButton::clicked, this, [this, which = entry.button] { Nav(which); });
         widgets::DeclareWhileBusy(button, widgets::WhileBusy::Safe);
@@ -312,9 +316,12 @@ bool ProgramsPage::settleChanges()
     if (!Modified())
         return true;
     switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
-    case Answer::Yes: return SalvaProgrammaExecute();
-    case Answer::No: return true;
-    case Answer::Cancel: break;
+    case Answer::Yes:
+        return SalvaProgrammaExecute();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
     }
     return false;
 }
@@ -393,7 +400,8 @@ void ProgramsPage::RinominaProgrammaExecute()
     }
     const QDir folder(programFolder());
     for (;;) {
-        const std::optional<QString> answer = prompter_.input(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QString());
+        const std::optional<QString> answer =
+            prompter_.input(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QString());
         if (!answer)
             return;
         const QString typed = answer->trimmed();
@@ -404,7 +412,8 @@ void ProgramsPage::RinominaProgrammaExecute()
             continue;
         }
         if (QFileInfo::exists(renamed)) {
-            prompter_.message(QStringLiteral("Choose another name\r\n%1 already exists.").arg(QFileInfo(renamed).fileName()));
+            prompter_.message(QStringLiteral("Choose another name\r\n%1 already exists.")
+                                  .arg(QFileInfo(renamed).fileName()));
             continue;
         }
         if (QString error; !files::RenameUserFile(selected_, renamed, error)) {
@@ -471,7 +480,8 @@ void ProgramsPage::TmFileTimer()
         return;
     const QString file = ProgramFile::ParseStepLine(lines_[step]).FileName;
     // A step names a file of the images folder; one that names a path is not looked for elsewhere.
-    preview_->ShowStep(graphics::IsBareFileName(file) ? QDir(programFolder()).filePath(file) : QString(), stepCaption(step));
+    preview_->ShowStep(graphics::IsBareFileName(file) ? QDir(programFolder()).filePath(file) : QString(),
+                       stepCaption(step));
 }
 
 void ProgramsPage::Nav(Navigate button)
@@ -480,13 +490,27 @@ void ProgramsPage::Nav(Navigate button)
     BuildProgramLines();
     const int count = int(lines_.size());
     switch (button) {
-    case Navigate::Play: player_.Play(); break;
-    case Navigate::Pause: player_.Pause(); break;
-    case Navigate::Stop: player_.Stop(); break;
-    case Navigate::First: player_.First(); break;
-    case Navigate::Previous: player_.Previous(count); break;
-    case Navigate::Next: player_.Next(); break;
-    case Navigate::Last: player_.Last(count); break;
+    case Navigate::Play:
+        player_.Play();
+        break;
+    case Navigate::Pause:
+        player_.Pause();
+        break;
+    case Navigate::Stop:
+        player_.Stop();
+        break;
+    case Navigate::First:
+        player_.First();
+        break;
+    case Navigate::Previous:
+        player_.Previous(count);
+        break;
+    case Navigate::Next:
+        player_.Next();
+        break;
+    case Navigate::Last:
+        player_.Last(count);
+        break;
     }
     // The timer runs only while the preview plays; a step chosen while playing shows at once.
     if (!player_.playing()) {
@@ -556,12 +580,14 @@ void ProgramsPage::GBInviaProgrammaClick()
         prompter_.message(QStringLiteral("Error creating program") + QStringLiteral("\r\n") + error);
         return;
     }
-    const QString target = QDir(programFolder()).filePath(QFileInfo(selected_).completeBaseName() + QStringLiteral(".bin"));
+    const QString target =
+        QDir(programFolder()).filePath(QFileInfo(selected_).completeBaseName() + QStringLiteral(".bin"));
     if (!files::WriteUserFile(target, image, error)) {
         prompter_.message(error);
         return;
     }
-    status_->setText(QStringLiteral("%1 saved (%2 bytes)").arg(QFileInfo(target).fileName()).arg(image.size()));
+    status_->setText(
+        QStringLiteral("%1 saved (%2 bytes)").arg(QFileInfo(target).fileName()).arg(image.size()));
 }
 
 void ProgramsPage::tick(const widgets::PageState&)
@@ -610,7 +636,8 @@ QList<widgets::PageMenu> ProgramsPage::menus()
 
 bool ProgramsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         EliminaProgrammaExecute();
         return true;
     }

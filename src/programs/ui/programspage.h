@@ -47,9 +47,9 @@ public:
     // Chooses page files for new steps: the chosen full paths, none when cancelled.
     using FileChooser = std::function<QStringList(const QString& title, const QString& folder)>;
 
-    ProgramsPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                 device::Clock& clock, config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs,
-                 QWidget* parent = nullptr);
+    ProgramsPage(const config::SystemLayout& layout, config::WindowState& state,
+                 device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                 graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent = nullptr);
 
     // By default the program's own file dialog; tests answer it.
     FileChooser chooseFiles;

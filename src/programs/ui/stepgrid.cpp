@@ -23,7 +23,8 @@ const QString PlaySign = QStringLiteral("\u25B6");
 
 bool AllDigits(const QString& text)
 {
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // The value of a cell of digits, saturated where it would not fit.
@@ -39,8 +40,9 @@ qint64 DigitsValue(const QString& text)
 StepGrid::StepGrid(QWidget* parent) : QTableWidget(1, Columns, parent)
 {
     setObjectName(QStringLiteral("SGRif"));
-    setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("Time (Sec.)"), QStringLiteral("Canc previous"),
-                               QStringLiteral("Effect"), QStringLiteral("Speed (1-9)"), QStringLiteral("Play file"),
+    setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("Time (Sec.)"),
+                               QStringLiteral("Canc previous"), QStringLiteral("Effect"),
+                               QStringLiteral("Speed (1-9)"), QStringLiteral("Play file"),
                                QStringLiteral("Path"), QStringLiteral("Effect number")});
     setColumnHidden(PathColumn, true);
     setColumnHidden(EffectNumberColumn, true);
@@ -52,7 +54,8 @@ StepGrid::StepGrid(QWidget* parent) : QTableWidget(1, Columns, parent)
     setColumnWidth(SpeedColumn, 85);
     setColumnWidth(PlayColumn, 70);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     // The time and speed take digits and '.' only.
     auto* numbers = new widgets::PatternDelegate(QStringLiteral("[0-9.]*"), this);
     setItemDelegateForColumn(TimeColumn, numbers);
@@ -61,7 +64,8 @@ StepGrid::StepGrid(QWidget* parent) : QTableWidget(1, Columns, parent)
 
     effectMenu_.setObjectName(QStringLiteral("PMEffetti"));
     for (int effect = 0; effect < EffectCount; ++effect) {
-        QAction* item = effectMenu_.addAction(EffectIcon(effect), QString::fromLatin1(ProgramEffects[effect].caption).trimmed());
+        QAction* item = effectMenu_.addAction(EffectIcon(effect),
+                                              QString::fromLatin1(ProgramEffects[effect].caption).trimmed());
         item->setData(effect);
         connect(item, &QAction::triggered, this, [this, effect] { setEffect(currentRow(), effect); });
     }
@@ -110,8 +114,9 @@ QString StepGrid::pathAt(int row) const
 void StepGrid::fillRow(int row, const StepRow& step, const QString& path, bool missing)
 {
     const QSignalBlocker quiet(this);
-    const QList<QString> texts{step.File, step.Time, step.Cancel, QString(), step.Speed,
-                               step.File.isEmpty() ? QString() : PlaySign, path, step.Effect};
+    const QList<QString> texts{step.File, step.Time,  step.Cancel,
+                               QString(), step.Speed, step.File.isEmpty() ? QString() : PlaySign,
+                               path,      step.Effect};
     for (int column = 0; column < Columns; ++column) {
         auto* at = new QTableWidgetItem(texts[column]);
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -157,7 +162,8 @@ bool StepGrid::setSteps(const QList<StepRow>& rows, const QString& folder)
     for (int row = 0; row < rows.size(); ++row) {
         const StepRow& step = rows[row];
         // A step names a file of the images folder by its bare name; anything else is not looked up.
-        const QString path = graphics::IsBareFileName(step.File) ? QDir(folder).filePath(step.File) : QString();
+        const QString path =
+            graphics::IsBareFileName(step.File) ? QDir(folder).filePath(step.File) : QString();
         const bool missing = path.isEmpty() || !QFileInfo(path).isFile();
         allThere = allThere && !missing;
         fillRow(row, step, path, missing);
@@ -172,14 +178,16 @@ QList<StepRow> StepGrid::steps() const
 {
     QList<StepRow> rows;
     for (int row = 0; row < rowCount(); ++row)
-        rows.append({cell(row, FileColumn), cell(row, TimeColumn), cell(row, CancelColumn), cell(row, EffectNumberColumn),
-                     cell(row, SpeedColumn)});
+        rows.append({cell(row, FileColumn), cell(row, TimeColumn), cell(row, CancelColumn),
+                     cell(row, EffectNumberColumn), cell(row, SpeedColumn)});
     return rows;
 }
 
 void StepGrid::placeFile(int row, const QString& path)
 {
-    fillRow(row, {QFileInfo(path).fileName(), QStringLiteral("3"), Yes, QStringLiteral("0"), QStringLiteral("3")}, path, false);
+    fillRow(row,
+            {QFileInfo(path).fileName(), QStringLiteral("3"), Yes, QStringLiteral("0"), QStringLiteral("3")},
+            path, false);
 }
 
 void StepGrid::insertFiles(const QStringList& paths)
@@ -295,14 +303,21 @@ void StepGrid::showEffectMenu(const QPoint& at)
 void StepGrid::cellClickedAt(int row, int column)
 {
     switch (column) {
-    case FileColumn: emit fileClicked(row); break;
-    case CancelColumn: toggleCancel(row); break;
-    case EffectColumn: advanceEffect(row); break;
+    case FileColumn:
+        emit fileClicked(row);
+        break;
+    case CancelColumn:
+        toggleCancel(row);
+        break;
+    case EffectColumn:
+        advanceEffect(row);
+        break;
     case PlayColumn:
         if (hasFile(row))
             emit playClicked(row);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -19,7 +19,16 @@ namespace lumetra::programs {
 class StepGrid : public QTableWidget {
     Q_OBJECT
 public:
-    enum Column { FileColumn, TimeColumn, CancelColumn, EffectColumn, SpeedColumn, PlayColumn, PathColumn, EffectNumberColumn };
+    enum Column {
+        FileColumn,
+        TimeColumn,
+        CancelColumn,
+        EffectColumn,
+        SpeedColumn,
+        PlayColumn,
+        PathColumn,
+        EffectNumberColumn
+    };
     static constexpr int Columns = 8;
     static constexpr int EffectCount = 5;
     static constexpr int MaxTime = 999;

@@ -25,7 +25,8 @@ int PitchFor(int displayWidth)
 } // namespace
 
 StepPreview::StepPreview(const config::SystemLayout& layout, graphics::TGrafici& grafici, QWidget* parent)
-    : QWidget(parent), layout_(layout), grafici_(grafici), fileLabel_(new QLabel(this)), picture_(new QLabel(this))
+    : QWidget(parent), layout_(layout), grafici_(grafici), fileLabel_(new QLabel(this)),
+      picture_(new QLabel(this))
 {
     fileLabel_->setObjectName(QStringLiteral("GLFile"));
     picture_->setObjectName(QStringLiteral("IPreview"));

@@ -63,16 +63,20 @@ void CounterPanel::refresh(const TextCell& current)
     const bool counter = FieldKind::IsCounter(current.Type);
     buttons_->setVisible(counter || all_->isChecked());
     if (!counter) {
-        widgets::SetText(kind_, QStringLiteral("Click Counter-Up/Counter-Down in ToolBar to insert Counter in the selected box "));
+        widgets::SetText(
+            kind_, QStringLiteral(
+                       "Click Counter-Up/Counter-Down in ToolBar to insert Counter in the selected box "));
         widgets::SetText(stop_, {});
         widgets::SetText(state_, {});
         return;
     }
     const char* kinds[] = {"Up +", "Down -", "UpMs +", "Lap"};
     widgets::SetText(kind_, QString::fromLatin1(kinds[qBound(0, current.Type - FieldKind::CountUp, 3)]));
-    widgets::SetText(stop_, current.StopEnabled
-                                ? QStringLiteral("Stop : ") + FormatCounter(current.CountStop, QStringLiteral("hh:mm:ss"), 0, false).trimmed()
-                                : QStringLiteral("No stop"));
+    widgets::SetText(
+        stop_, current.StopEnabled
+                   ? QStringLiteral("Stop : ") +
+                         FormatCounter(current.CountStop, QStringLiteral("hh:mm:ss"), 0, false).trimmed()
+                   : QStringLiteral("No stop"));
     const bool running = all_->isChecked() ? counters_.AnyRunning() : current.Running;
     widgets::SetText(state_, running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
     play_->setEnabled(!running);

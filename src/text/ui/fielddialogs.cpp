@@ -26,7 +26,8 @@ QComboBox* Choices(const char* name, const QStringList& items, QWidget* parent)
     return combo;
 }
 
-QPushButton* AddButton(QDialogButtonBox* box, const QString& text, const char* name, QDialogButtonBox::ButtonRole role)
+QPushButton* AddButton(QDialogButtonBox* box, const QString& text, const char* name,
+                       QDialogButtonBox::ButtonRole role)
 {
     QPushButton* button = box->addButton(text, role);
     button->setObjectName(QString::fromLatin1(name));
@@ -37,7 +38,8 @@ QPushButton* AddButton(QDialogButtonBox* box, const QString& text, const char* n
 QDialogButtonBox* InsertStartCancel(QDialog* dialog, bool& startRunning)
 {
     auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* insert = AddButton(buttons, QStringLiteral("Insert"), "GBInsert", QDialogButtonBox::AcceptRole);
+    QPushButton* insert =
+        AddButton(buttons, QStringLiteral("Insert"), "GBInsert", QDialogButtonBox::AcceptRole);
     QPushButton* start = AddButton(buttons, QStringLiteral("Start"), "GBStart", QDialogButtonBox::AcceptRole);
     AddButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
     QObject::connect(insert, &QPushButton::clicked, dialog, [dialog, &startRunning] {
@@ -61,7 +63,8 @@ QLabel* PreviewLabel(const char* name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 16pt; color: #00C000; background: #101010; padding: 4px;"));
+    label->setStyleSheet(QStringLiteral(
+        "font-family: monospace; font-size: 16pt; color: #00C000; background: #101010; padding: 4px;"));
     return label;
 }
 
@@ -103,33 +106,41 @@ TFrmCount::TFrmCount(QWidget* parent) : QDialog(parent)
 
 void TFrmCount::preview()
 {
-    shown_->setText(FormatCounter(Ms(start_->time()), format_->currentText(), alignment_->currentIndex(), tenths_->isChecked())
+    shown_->setText(FormatCounter(Ms(start_->time()), format_->currentText(), alignment_->currentIndex(),
+                                  tenths_->isChecked())
                         .replace(QLatin1Char(' '), QChar(0x00B7)));
 }
 
 bool TFrmCount::edit(TextCell& cell, int kind)
 {
     startRunning_ = false;
-    const bool counter = cell.Type == FieldKind::CountUp || cell.Type == FieldKind::CountUpTenths || cell.Type == FieldKind::CountDown;
+    const bool counter = cell.Type == FieldKind::CountUp || cell.Type == FieldKind::CountUpTenths ||
+                         cell.Type == FieldKind::CountDown;
     tenths_->setChecked(cell.Type == FieldKind::CountUpTenths);
     tenths_->setVisible(kind != FieldKind::CountDown);
-    const int format = format_->findText(QString(cell.CountFormat).replace(QLatin1Char('n'), QLatin1Char('m')));
+    const int format =
+        format_->findText(QString(cell.CountFormat).replace(QLatin1Char('n'), QLatin1Char('m')));
     format_->setCurrentIndex(counter && format >= 0 ? format : format_->count() - 1);
     alignment_->setCurrentIndex(counter ? qBound(0, cell.CountParam, 2) : 0);
-    start_->setTime(counter ? QTime::fromMSecsSinceStartOfDay(static_cast<int>(cell.CountStart % 86400000)) : QTime(0, 0));
-    stop_->setTime(counter ? QTime::fromMSecsSinceStartOfDay(static_cast<int>(cell.CountStop % 86400000)) : QTime(0, 0));
+    start_->setTime(counter ? QTime::fromMSecsSinceStartOfDay(static_cast<int>(cell.CountStart % 86400000))
+                            : QTime(0, 0));
+    stop_->setTime(counter ? QTime::fromMSecsSinceStartOfDay(static_cast<int>(cell.CountStop % 86400000))
+                           : QTime(0, 0));
     stopEnabled_->setChecked(counter && cell.StopEnabled);
     preview();
     if (exec() != QDialog::Accepted)
         return false;
-    cell.Type = kind == FieldKind::CountDown ? FieldKind::CountDown : tenths_->isChecked() ? FieldKind::CountUpTenths : FieldKind::CountUp;
+    cell.Type = kind == FieldKind::CountDown ? FieldKind::CountDown
+                : tenths_->isChecked()       ? FieldKind::CountUpTenths
+                                             : FieldKind::CountUp;
     cell.CountFormat = format_->currentText();
     cell.CountParam = alignment_->currentIndex();
     cell.CountStart = cell.CountValue = Ms(start_->time());
     cell.CountStop = Ms(stop_->time());
     cell.StopEnabled = stopEnabled_->isChecked();
     cell.Running = startRunning_;
-    cell.Text = FormatCounter(cell.CountValue, cell.CountFormat, cell.CountParam, cell.Type == FieldKind::CountUpTenths);
+    cell.Text = FormatCounter(cell.CountValue, cell.CountFormat, cell.CountParam,
+                              cell.Type == FieldKind::CountUpTenths);
     return true;
 }
 
@@ -147,7 +158,10 @@ TFrmLap::TFrmLap(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Alignment"), alignment_);
     form->addRow(shown_);
     QDialogButtonBox* buttons = InsertStartCancel(this, startRunning_);
-    const auto preview = [this] { shown_->setText(FormatLap(start_->value(), alignment_->currentIndex()).replace(QLatin1Char(' '), QChar(0x00B7))); };
+    const auto preview = [this] {
+        shown_->setText(
+            FormatLap(start_->value(), alignment_->currentIndex()).replace(QLatin1Char(' '), QChar(0x00B7)));
+    };
     connect(start_, &QSpinBox::valueChanged, this, preview);
     connect(alignment_, &QComboBox::currentIndexChanged, this, preview);
     preview();
@@ -209,7 +223,8 @@ TFrmRadar::TFrmRadar(const graphics::LedFont& font, QWidget* parent) : QDialog(p
 
 void TFrmRadar::preview()
 {
-    shown_->setLines({FormatRadarPreview({decimal_->isChecked(), unit_->currentIndex(), alignment_->currentIndex(), text_->text()})});
+    shown_->setLines({FormatRadarPreview(
+        {decimal_->isChecked(), unit_->currentIndex(), alignment_->currentIndex(), text_->text()})});
 }
 
 bool TFrmRadar::edit(TextCell& cell)

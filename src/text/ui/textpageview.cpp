@@ -8,13 +8,13 @@
 #include "fielddialogs.h"
 #include "fieldformat.h"
 #include "levelsender.h"
-#include "prompter.h"
-#include "systemlayout.h"
-#include "userfile.h"
 #include "operationguard.h"
 #include "pagebutton.h"
+#include "prompter.h"
 #include "quietupdate.h"
 #include "scrollrowpanel.h"
+#include "systemlayout.h"
+#include "userfile.h"
 #include "waitcursor.h"
 #include "windowstate.h"
 
@@ -65,12 +65,18 @@ QString TextPageView::fieldSample(const TextCell& c) const
 {
     const QDateTime now = clock_.currentDateTime();
     switch (c.Type) {
-    case FieldKind::Time: return now.toString(QStringLiteral("hh:mm:ss"));
-    case FieldKind::Date: return now.toString(QStringLiteral("dd/MM/yy"));
-    case FieldKind::Temperature: return QStringLiteral(" +24\u00B0C");
-    case FieldKind::Humidity: return QStringLiteral(" RH99%");
-    case FieldKind::Radar: return FormatRadarPreview({c.RadarDecimal != 0, c.RadarSpeedUnit, c.RadarAll, c.RadarText});
-    default: return c.Text;
+    case FieldKind::Time:
+        return now.toString(QStringLiteral("hh:mm:ss"));
+    case FieldKind::Date:
+        return now.toString(QStringLiteral("dd/MM/yy"));
+    case FieldKind::Temperature:
+        return QStringLiteral(" +24\u00B0C");
+    case FieldKind::Humidity:
+        return QStringLiteral(" RH99%");
+    case FieldKind::Radar:
+        return FormatRadarPreview({c.RadarDecimal != 0, c.RadarSpeedUnit, c.RadarAll, c.RadarText});
+    default:
+        return c.Text;
     }
 }
 
@@ -84,11 +90,11 @@ bool Showable(const QString& text)
 
 } // namespace
 
-TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                           device::Clock& clock, config::Prompter& prompter, const graphics::LedFont& font,
-                           QWidget* parent)
-    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter), font_(font),
-      sender_(guard, clock, layout, page_, state, prompter), counters_(page_, layout)
+TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowState& state,
+                           device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                           const graphics::LedFont& font, QWidget* parent)
+    : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter),
+      font_(font), sender_(guard, clock, layout, page_, state, prompter), counters_(page_, layout)
 {
     setObjectName(QStringLiteral("TSTesto"));
     counters_.send = [this](const CellRef& at) {
@@ -125,7 +131,8 @@ TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowSta
                 if (!Showable(text)) {
                     boxes_[tr][col]->setText(c.Text);
                     QToolTip::showText(boxes_[tr][col]->mapToGlobal(QPoint(0, BoxHeight)),
-                                       QStringLiteral("The sign cannot show that character."), boxes_[tr][col]);
+                                       QStringLiteral("The sign cannot show that character."),
+                                       boxes_[tr][col]);
                     return;
                 }
                 c.Text = text;
@@ -192,7 +199,8 @@ QWidget* TextPageView::buildToolBar()
     bar->addSeparator();
     add(QStringLiteral("Time"), "InserisciOra", [this] { insertField(FieldKind::Time); });
     add(QStringLiteral("Date"), "InserisciData", [this] { insertField(FieldKind::Date); });
-    add(QStringLiteral("Temperature"), "InserisciTemperatura", [this] { insertField(FieldKind::Temperature); });
+    add(QStringLiteral("Temperature"), "InserisciTemperatura",
+        [this] { insertField(FieldKind::Temperature); });
     add(QStringLiteral("Humidity"), "InserisciUmidita", [this] { insertField(FieldKind::Humidity); });
     bar->addSeparator();
     add(QStringLiteral("Counter-Up"), "InserisciUp", [this] { editCounterField(FieldKind::CountUp); });
@@ -423,8 +431,14 @@ void TextPageView::moveFocus(int textRow, int column, int rowStep, int columnSte
     for (;;) {
         if (columnStep != 0) {
             col += columnStep;
-            if (col >= BoxColumns) { col = 0; ++tr; }
-            if (col < 0) { col = BoxColumns - 1; --tr; }
+            if (col >= BoxColumns) {
+                col = 0;
+                ++tr;
+            }
+            if (col < 0) {
+                col = BoxColumns - 1;
+                --tr;
+            }
         }
         tr += rowStep;
         if (tr < 0 || tr >= TextRows)
@@ -449,7 +463,8 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonDblClick && !guard_.Busy()) {
         // A double click on a counter, lap or radar cell opens its dialog again.
         const int kind = page_.cell(currentCell()).Type;
-        if (kind == FieldKind::CountUp || kind == FieldKind::CountDown || kind == FieldKind::Lap || kind == FieldKind::Radar) {
+        if (kind == FieldKind::CountUp || kind == FieldKind::CountDown || kind == FieldKind::Lap ||
+            kind == FieldKind::Radar) {
             editCounterField(kind);
             return true;
         }
@@ -470,7 +485,8 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
     QLineEdit* b = boxes_[tr][col];
     TextCell& cell = page_.cell(cellOf(tr, col));
     if (event->type() == QEvent::KeyRelease) {
-        const bool editing = !key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+        const bool editing =
+            !key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
         if (editing)
             edited(true);
         return false;
@@ -482,8 +498,12 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
         return true; // the key itself is discarded
     }
     switch (key->key()) {
-    case Qt::Key_Down: moveFocus(tr, col, 1, 0); return true;
-    case Qt::Key_Up: moveFocus(tr, col, -1, 0); return true;
+    case Qt::Key_Down:
+        moveFocus(tr, col, 1, 0);
+        return true;
+    case Qt::Key_Up:
+        moveFocus(tr, col, -1, 0);
+        return true;
     case Qt::Key_Right:
         if (b->cursorPosition() == b->text().size()) {
             moveFocus(tr, col, 0, 1);
@@ -502,7 +522,8 @@ bool TextPageView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -528,7 +549,8 @@ void TextPageView::refresh(int blinkPhase)
             else if (c.isField())
                 style = QStringLiteral("color: #FF0000; font-weight: bold;");
             if (c.Blink)
-                style += blinkPhase < 5 ? QStringLiteral("font-style: italic; text-decoration: underline;") : QString();
+                style += blinkPhase < 5 ? QStringLiteral("font-style: italic; text-decoration: underline;")
+                                        : QString();
             if (b->styleSheet() != style)
                 b->setStyleSheet(style);
         }
@@ -575,7 +597,8 @@ bool TextPageView::autoSend() const
 bool TextPageView::confirmLoss()
 {
     return !state_.TextModified ||
-           prompter_.question(QStringLiteral("All changes will be lost.\r\nContinue?")) == config::Prompter::Answer::Yes;
+           prompter_.question(QStringLiteral("All changes will be lost.\r\nContinue?")) ==
+               config::Prompter::Answer::Yes;
 }
 
 void TextPageView::newFile()
@@ -599,7 +622,8 @@ bool TextPageView::loadFile(const QString& path)
         return false;
     }
     if (replaced)
-        prompter_.message(QStringLiteral("%1 holds characters the sign cannot show; they read as '?'.").arg(path));
+        prompter_.message(
+            QStringLiteral("%1 holds characters the sign cannot show; they read as '?'.").arg(path));
     currentFile_ = path;
     state_.TextModified = false;
     editing_->setTitle(QStringLiteral("Text - ") + QFileInfo(path).fileName());

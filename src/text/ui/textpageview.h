@@ -47,9 +47,9 @@ public:
     static constexpr int TextRows = 10;
     static constexpr int BoxColumns = 6;
 
-    TextPageView(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-                 device::Clock& clock, config::Prompter& prompter, const graphics::LedFont& font,
-                 QWidget* parent = nullptr);
+    TextPageView(const config::SystemLayout& layout, config::WindowState& state,
+                 device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+                 const graphics::LedFont& font, QWidget* parent = nullptr);
 
     // Where text pages are kept (created when missing).
     std::function<QString()> textFolder;

@@ -34,9 +34,12 @@ const QString XlsFilter = QStringLiteral("File xls (*.xls)");
 constexpr int ShownLines = 10;
 
 // The look of a result cell: unused, the display that shows the result, or covered by it.
-const QString UnusedStyle = QStringLiteral("QPushButton { background: #1c1c1c; color: #707070; border: 1px solid #3a3a3a; }");
-const QString ChosenStyle = QStringLiteral("QPushButton { background: #000080; color: #ffd040; border: 1px solid #8080ff; font-weight: bold; }");
-const QString CoveredStyle = QStringLiteral("QPushButton { background: #2c3c8c; color: #c0c8ff; border: 1px solid #5060b0; }");
+const QString UnusedStyle =
+    QStringLiteral("QPushButton { background: #1c1c1c; color: #707070; border: 1px solid #3a3a3a; }");
+const QString ChosenStyle = QStringLiteral(
+    "QPushButton { background: #000080; color: #ffd040; border: 1px solid #8080ff; font-weight: bold; }");
+const QString CoveredStyle =
+    QStringLiteral("QPushButton { background: #2c3c8c; color: #c0c8ff; border: 1px solid #5060b0; }");
 
 QPushButton* Button(const QString& text, const char* name, QWidget* parent)
 {
@@ -56,8 +59,8 @@ QLabel* Label(const char* name, QWidget* parent)
 
 Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
                      config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
-    : WindowPage(parent), layout_(layout), guard_(guard), clock_(clock), prompter_(prompter), font_(font), choice_(layout),
-      sender_(guard, prompter), sync_(guard, clock, font)
+    : WindowPage(parent), layout_(layout), guard_(guard), clock_(clock), prompter_(prompter), font_(font),
+      choice_(layout), sender_(guard, prompter), sync_(guard, clock, font)
 {
     setObjectName(QStringLiteral("TSCP540"));
     runDialog = [](TFrmFile& dialog) { dialog.exec(); };
@@ -65,7 +68,9 @@ Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard
     sync_.statusChanged = [this](NamesSync::Status status) { showSync(status); };
     sync_.built = [this](const NamesBuild& build) { syncUnshowable_ = build.unshowable.size(); };
 
-    auto* hint = new QLabel(QStringLiteral("Set the serial output of the DO540 to \"RS232 / TAGHeuer HL960 / 990 - RS232\"."), this);
+    auto* hint = new QLabel(
+        QStringLiteral("Set the serial output of the DO540 to \"RS232 / TAGHeuer HL960 / 990 - RS232\"."),
+        this);
     hint->setWordWrap(true);
     warning_ = Label("GLWarning", this);
     warning_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
@@ -126,7 +131,8 @@ QWidget* Do540Page::buildCells()
 
     unit_ = new QComboBox(box);
     unit_->setObjectName(QStringLiteral("CBMisura"));
-    unit_->addItems({QStringLiteral("Time"), QStringLiteral("Speed (Km/h)"), QStringLiteral("Speed (MPH)"), QStringLiteral("Speed (m/s)")});
+    unit_->addItems({QStringLiteral("Time"), QStringLiteral("Speed (Km/h)"), QStringLiteral("Speed (MPH)"),
+                     QStringLiteral("Speed (m/s)")});
     height_ = new QComboBox(box);
     height_->setObjectName(QStringLiteral("CBH"));
     connect(unit_, &QComboBox::activated, this, &Do540Page::CBMisuraChange);
@@ -151,7 +157,8 @@ QWidget* Do540Page::buildCells()
     exchange->addStretch(1);
 
     auto* layout = new QVBoxLayout(box);
-    layout->addWidget(new QLabel(QStringLiteral("Click the display that shows the result; click it again to remove it."), box));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Click the display that shows the result; click it again to remove it."), box));
     // The cells keep their size; the room left goes to the right.
     auto* cells = new QHBoxLayout;
     cells->addLayout(grid);
@@ -211,7 +218,8 @@ QWidget* Do540Page::buildNames()
 
 void Do540Page::showCells()
 {
-    static const QStringList Units{QStringLiteral("Time"), QStringLiteral("Km/h"), QStringLiteral("MPH"), QStringLiteral("m/s")};
+    static const QStringList Units{QStringLiteral("Time"), QStringLiteral("Km/h"), QStringLiteral("MPH"),
+                                   QStringLiteral("m/s")};
     for (int tag = 0; tag < CronoChoice::CellCount; ++tag) {
         const CronoChoice::Cell at = CronoChoice::CellOfTag(tag);
         QPushButton* cell = cells_[static_cast<size_t>(tag)];
@@ -221,12 +229,17 @@ void Do540Page::showCells()
         if (mark == CronoChoice::Chosen) {
             cell->setStyleSheet(ChosenStyle);
             cell->setText(QStringLiteral(" Crono"));
-            cell->setToolTip(QStringLiteral("Shows the result (%1) at height %2").arg(Units.value(layout_.CronoMode)).arg(choice_.Height()));
+            cell->setToolTip(QStringLiteral("Shows the result (%1) at height %2")
+                                 .arg(Units.value(layout_.CronoMode))
+                                 .arg(choice_.Height()));
         } else {
             cell->setStyleSheet(mark == CronoChoice::Unused ? UnusedStyle : CoveredStyle);
-            cell->setText(mark == CronoChoice::Unused && at.k == 0 ? QStringLiteral("%1.%2").arg(at.b + 1).arg(at.a + 1) : QString());
-            cell->setToolTip(mark == CronoChoice::Unused ? QStringLiteral("Display row %1, column %2").arg(at.b + 1).arg(at.a + 1)
-                                                         : QStringLiteral("Covered by the result"));
+            cell->setText(mark == CronoChoice::Unused && at.k == 0
+                              ? QStringLiteral("%1.%2").arg(at.b + 1).arg(at.a + 1)
+                              : QString());
+            cell->setToolTip(mark == CronoChoice::Unused
+                                 ? QStringLiteral("Display row %1, column %2").arg(at.b + 1).arg(at.a + 1)
+                                 : QStringLiteral("Covered by the result"));
         }
     }
     warning_->setText(layout_.HasCronoDisplay() ? QString() : NoDisplayWarning);
@@ -349,7 +362,8 @@ void Do540Page::GBLeggiFileClick()
         storedLabel_->clear();
         return;
     }
-    const QString competitors = QStringLiteral("%1 competitors").arg(NamesList::FromImage(stored.image).size());
+    const QString competitors =
+        QStringLiteral("%1 competitors").arg(NamesList::FromImage(stored.image).size());
     if (stored.fileName != NamesProgramName(settings_.sheetFile))
         storedLabel_->setText(competitors + QStringLiteral(", not from the chosen spreadsheet"));
     else if (stored.image != names_.image)
@@ -367,12 +381,15 @@ void Do540Page::GBSalvaFileClick()
         return;
     path = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".xls");
     const bool exists = QFileInfo::exists(path);
-    if (exists && prompter_.question(QStringLiteral("Save in the existing file?")) != config::Prompter::Answer::Yes)
+    if (exists &&
+        prompter_.question(QStringLiteral("Save in the existing file?")) != config::Prompter::Answer::Yes)
         return;
     XlsWriter writer;
     if (!writer.write(path, NamesList::ToSheet(names_.entries))) {
         // The reason (a full disk, a FIFO standing at the path) follows the operator's words.
-        prompter_.message(exists ? QStringLiteral("It's not possible to write in the exisiting file\r\n") + writer.error() : writer.error());
+        prompter_.message(exists ? QStringLiteral("It's not possible to write in the exisiting file\r\n") +
+                                       writer.error()
+                                 : writer.error());
         return;
     }
     saveFile_ = path;
@@ -458,7 +475,8 @@ void Do540Page::left()
     // The synchronisation belongs to this page: another page shown ends it, and says so.
     if (sync_.enabled()) {
         CHSincroClick(false);
-        prompter_.notice(QStringLiteral("File syncronization stopped: it runs while the DO540 conf. page is shown."));
+        prompter_.notice(
+            QStringLiteral("File syncronization stopped: it runs while the DO540 conf. page is shown."));
     }
 }
 

@@ -42,8 +42,8 @@ class TFrmFile;
 class Do540Page : public widgets::WindowPage {
     Q_OBJECT
 public:
-    Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
-              const graphics::LedFont& font, QWidget* parent = nullptr);
+    Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
+              config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
     ~Do540Page() override;
 
     // How "File setup" is shown: modally (tests drive it instead).

@@ -87,7 +87,8 @@ TFrmFile::TFrmFile(config::Prompter& prompter, const graphics::LedFont& font, QW
     nameFirst_->setObjectName(QStringLiteral("CHPrima"));
     alignment_ = new QComboBox(this);
     alignment_->setObjectName(QStringLiteral("CBAll"));
-    alignment_->addItems({QStringLiteral("Align text to left"), QStringLiteral("Centre text "), QStringLiteral("Align text to right")});
+    alignment_->addItems({QStringLiteral("Align text to left"), QStringLiteral("Centre text "),
+                          QStringLiteral("Align text to right")});
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Spreadsheet"), fileRow);
@@ -223,10 +224,12 @@ void TFrmFile::showBuild()
     else if (!build_.read)
         summary_->setText(build_.error);
     else
-        summary_->setText(QStringLiteral("%1 competitors, %2 bytes").arg(build_.entries.size()).arg(build_.image.size()));
+        summary_->setText(
+            QStringLiteral("%1 competitors, %2 bytes").arg(build_.entries.size()).arg(build_.image.size()));
     QStringList warnings;
     if (!build_.unshowable.isEmpty())
-        warnings.append(QStringLiteral("The display cannot show these characters:\n") + Listed(build_.unshowable));
+        warnings.append(QStringLiteral("The display cannot show these characters:\n") +
+                        Listed(build_.unshowable));
     if (!build_.notices.isEmpty())
         warnings.append(Listed(build_.notices));
     if (!build_.skipped.isEmpty())
@@ -258,7 +261,6 @@ void TFrmFile::GBAnnullaClick()
 {
     reject();
 }
-
 
 void TFrmFile::GBLoadClick()
 {
