@@ -41,7 +41,7 @@ using namespace lumetra;
 namespace {
 
 // Answers nothing and asks nothing: a benchmark must not stop at a message box.
-class SilentPrompter : public config::Prompter {
+class SilentPrompter : public device::Prompter {
 public:
     void message(const QString& text) override
     {

@@ -1,12 +1,15 @@
-// Runs a fuzz target without libFuzzer: every file named on the command line, then a fixed series
-// of pseudo-random inputs built around the protocol's own bytes, so that the target's checks run in
-// the ordinary test suite on any compiler.
+// Runs a fuzz target without libFuzzer: every file named on the command line, then a series of
+// pseudo-random inputs built around the protocol's own bytes, so that the target's checks run in the
+// ordinary test suite on any compiler.
+// Usage: TARGET_run [-runs=N] [FILE...]   (N generated inputs after the files; 1000 by default)
 
 #include <QByteArray>
 #include <QFile>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -24,7 +27,12 @@ void Run(const QByteArray& input)
 int main(int argc, char** argv)
 {
     int files = 0;
+    int runs = 1000;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "-runs=", 6) == 0) {
+            runs = std::atoi(argv[i] + 6);
+            continue;
+        }
         QFile file(QString::fromLocal8Bit(argv[i]));
         if (file.open(QIODevice::ReadOnly)) {
             Run(file.readAll());
@@ -36,7 +44,6 @@ int main(int argc, char** argv)
                                     0x11,       0x30, 'G',  'D',  'A',  0x7F, char(0x80), char(0xFF),
                                     char(0xA7), 'L',  'O',  'S',  '=',  '_',  '1'};
     std::mt19937 random(20261212);
-    const int runs = LUMETRA_FUZZ_RUNS;
     for (int run = 0; run < runs; ++run) {
         const int size = static_cast<int>(random() % 1400);
         QByteArray input(size, '\0');

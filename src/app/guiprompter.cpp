@@ -44,7 +44,7 @@ void GuiPrompter::message(const QString& text)
     QMessageBox::information(parent_, Caption, text);
 }
 
-config::Prompter::Answer GuiPrompter::question(const QString& text, bool withCancel)
+device::Prompter::Answer GuiPrompter::question(const QString& text, bool withCancel)
 {
     ArrowCursor arrow;
     const auto buttons = withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel

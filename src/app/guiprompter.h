@@ -7,7 +7,7 @@ class QWidget;
 namespace lumetra::app {
 
 // Message boxes and file dialogs with the caption "Lumetra"; notices in the window's "NoticeMark" label.
-class GuiPrompter : public config::Prompter {
+class GuiPrompter : public device::Prompter {
 public:
     explicit GuiPrompter(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }

@@ -330,7 +330,7 @@ bool TForm1::confirmDroppingWork(const QString& goOn)
         return true;
     const QString question = QStringLiteral("There are changes in: ") + changes.join(QStringLiteral(", ")) +
                              QStringLiteral(". These changes will be lost.\r\n") + goOn;
-    return deps_.prompter.question(question) == config::Prompter::Answer::Yes;
+    return deps_.prompter.question(question) == device::Prompter::Answer::Yes;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "busyindication.h"
+#include "devicefwd.h"
 #include "ledfont.h"
 #include "pageset.h"
 #include "systemlayout.h"
@@ -21,21 +22,12 @@ class QLabel;
 class QScrollArea;
 class QTabWidget;
 
-namespace lumetra::device {
-class Clock;
-class LanLink;
-class OperationGuard;
-class TGLMOD;
-class TSA;
-} // namespace lumetra::device
-
 namespace lumetra::graphics {
 class TGrafici;
 }
 
 namespace lumetra::config {
 class ConfigurationActions;
-class Prompter;
 class TGlobal;
 } // namespace lumetra::config
 
@@ -53,7 +45,7 @@ struct MainWindowDeps {
     device::TGLMOD& glmod;
     device::LanLink& lan;
     device::OperationGuard& guard;
-    config::Prompter& prompter;
+    device::Prompter& prompter;
     graphics::TGrafici& grafici; // the display's geometry and its images folder
     graphics::LedFont font;      // the sign's font, loaded once (its glyphs are shared, not copied)
     QStringList arguments;       // the command line, without the program
@@ -70,7 +62,7 @@ public:
     ~TForm1() override;
 
     config::SystemLayout& layout() { return layout_; }
-    config::WindowState& state() { return state_; }
+    device::WindowState& state() { return state_; }
     config::AppSettings& settings() { return settings_; }
     config::ConfigurationActions& configuration() { return *configuration_; }
     const PageSet& pages() const { return *pages_; }
@@ -114,7 +106,7 @@ private:
 
     MainWindowDeps deps_;
     config::SystemLayout layout_;
-    config::WindowState state_;
+    device::WindowState state_;
     config::AppSettings settings_;
     config::ConfigurationActions* configuration_;
     std::unique_ptr<PageSet> pages_;

@@ -1,26 +1,21 @@
 #pragma once
 
+#include "devicefwd.h"
+
 #include <QList>
 
 class QWidget;
 
 namespace lumetra::config {
 class LineConfPage;
-class Prompter;
 class SystemLayout;
 class TGlobal;
-struct WindowState;
 } // namespace lumetra::config
 
 namespace lumetra::graphics {
 class LedFont;
 class TGrafici;
 } // namespace lumetra::graphics
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::text {
 class TextPageView;
@@ -44,10 +39,10 @@ namespace lumetra::app {
 // What the pages are made with.
 struct PageContext {
     config::SystemLayout& layout;
-    config::WindowState& state;
+    device::WindowState& state;
     device::OperationGuard& guard;
     device::Clock& clock;
-    config::Prompter& prompter;
+    device::Prompter& prompter;
     config::TGlobal& global;
     graphics::TGrafici& grafici;
     const graphics::LedFont& font; // the LED widgets' characters

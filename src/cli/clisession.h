@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configfwd.h"
 #include "connectionsettings.h"
 #include "eventloopclock.h"
 #include "operationguard.h"
@@ -12,10 +13,6 @@
 
 #include <QTcpSocket>
 #include <QTextStream>
-
-namespace lumetra::config {
-class SystemLayout;
-}
 
 namespace lumetra::cli {
 

@@ -44,7 +44,7 @@ int SendFile(CliSession& session, const QString& path)
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(path, layout); refused != Success)
         return refused;
-    config::WindowState state;
+    device::WindowState state;
     StderrPrompter prompter(session.err());
     const config::TGlobal global(QString{});
     config::ConfigurationExchange exchange(session.guard(), layout, state, prompter, global);

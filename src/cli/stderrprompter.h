@@ -9,7 +9,7 @@ namespace lumetra::cli {
 // The tool's way of telling the user: messages on stderr. Questions are not asked: the answer is
 // No, and the question is shown as not asked; a command whose own words already gave consent (a
 // system update) answers Yes instead.
-class StderrPrompter : public config::Prompter {
+class StderrPrompter : public device::Prompter {
 public:
     explicit StderrPrompter(QTextStream& err, Answer answer = Answer::No) : err_(err), answer_(answer) {}
     void message(const QString& text) override { err_ << text << Qt::endl; }

@@ -123,7 +123,7 @@ int Update(CliSession& session, CliArguments& args, config::TGlobal& global)
     if (!args.finish())
         return session.usageFailed(args.error());
     // Asking for the update is the consent its questions would ask for.
-    StderrPrompter prompter(session.err(), config::Prompter::Answer::Yes);
+    StderrPrompter prompter(session.err(), device::Prompter::Answer::Yes);
     TerminalUpdateView view(session);
     maintenance::SystemUpdate update(session.guard(), session.clock(), prompter, &view);
     update.setIdTimeOut(session.operation(-1, maintenance::IdTimeOut).TimeOut);

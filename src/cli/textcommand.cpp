@@ -34,7 +34,7 @@ int SendPage(CliSession& session, const QString& pagePath, const QString& config
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
         return refused;
-    config::WindowState state;
+    device::WindowState state;
     StderrPrompter messages(session.err());
     text::TextSender sender(session.guard(), session.clock(), layout, page, state, messages);
     sender.settings.brightness = brightness;

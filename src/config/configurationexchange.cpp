@@ -75,7 +75,7 @@ void ApplyConfigurationRecord(const ConfigurationRecord& r, SystemLayout& layout
 }
 
 ConfigurationExchange::ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout,
-                                             WindowState& state, Prompter& prompter, const TGlobal& global)
+                                             device::WindowState& state, device::Prompter& prompter, const TGlobal& global)
     : guard_(guard), layout_(layout), state_(state), prompter_(prompter), global_(global)
 {
     firmwareFilesPresent = [this] {
@@ -115,7 +115,7 @@ ConfigurationExchange::ReadResult ConfigurationExchange::readOrOfferUpgrade(bool
     if (version > 0 && static_cast<float>(version) < global_.Percorsi.Power.Version) {
         result = ReadResult::UpgradeOffered;
         if (prompter_.question(QStringLiteral("Graphic display has not been updated. Upgrade system?")) ==
-            Prompter::Answer::Yes) {
+            device::Prompter::Answer::Yes) {
             if (!filesPresent)
                 prompter_.message(QStringLiteral(
                     "There are some missing files. It's not possible to upgrade graphic display."));

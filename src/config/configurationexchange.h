@@ -1,19 +1,14 @@
 #pragma once
 
 #include "configurationrecord.h"
+#include "devicefwd.h"
 
 #include <functional>
 
-namespace lumetra::device {
-class OperationGuard;
-}
-
 namespace lumetra::config {
 
-class Prompter;
 class SystemLayout;
 class TGlobal;
-struct WindowState;
 
 // The layout as exchanged with the sign, and back.
 device::ConfigurationRecord BuildConfigurationRecord(const SystemLayout& layout);
@@ -23,8 +18,8 @@ void ApplyConfigurationRecord(const device::ConfigurationRecord& record, SystemL
 // put the program online.
 class ConfigurationExchange {
 public:
-    ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout, WindowState& state,
-                          Prompter& prompter, const TGlobal& global);
+    ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout, device::WindowState& state,
+                          device::Prompter& prompter, const TGlobal& global);
 
     // How a read ended; Refused: another operation was running, nothing was done.
     enum class ReadResult { Read, Refused, LinkFailed, UpgradeOffered, NotAnswering };
@@ -47,8 +42,8 @@ private:
 
     device::OperationGuard& guard_;
     SystemLayout& layout_;
-    WindowState& state_;
-    Prompter& prompter_;
+    device::WindowState& state_;
+    device::Prompter& prompter_;
     const TGlobal& global_;
 };
 

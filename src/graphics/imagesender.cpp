@@ -82,7 +82,7 @@ bool ImageSender::SendBitmapFile(const QString& path, QSize display, bool revers
 bool ImageSender::send(const QByteArray& rows)
 {
     device::DisplayOperation op(guard_, {-1, TimeOut, Tries});
-    if (!config::Started(op, prompter_, failure_))
+    if (!device::Started(op, prompter_, failure_))
         return false;
     if (!op.engine().SendMemoryStream(rows, ImageArea)) {
         failure_ = Failure::Reply;

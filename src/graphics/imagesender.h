@@ -1,17 +1,11 @@
 #pragma once
 
+#include "devicefwd.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::graphics {
 
@@ -24,7 +18,7 @@ public:
     static constexpr int TimeOut = 2000; // ms, 2000 more over the LAN
     static constexpr int Tries = 2;
 
-    ImageSender(device::OperationGuard& guard, config::Prompter& prompter)
+    ImageSender(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -55,7 +49,7 @@ private:
     bool send(const QByteArray& rows);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     Failure failure_ = Failure::None;
 };
 

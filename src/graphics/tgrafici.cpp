@@ -247,7 +247,7 @@ void TGrafici::PrepareImage(QImage& bitmap, bool invert)
             bitmap.setPixel(x, y, inverted(bitmap.pixel(x, y)));
 }
 
-QString TGrafici::askNewFile(const QString& defaultName, const QString& extension, config::Prompter& prompter)
+QString TGrafici::askNewFile(const QString& defaultName, const QString& extension, device::Prompter& prompter)
 {
     const QString folder = ImagesFolder();
     QDir().mkpath(folder);
@@ -268,12 +268,12 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
     }
     const QString path = folder + name + extension;
     if (QFileInfo::exists(path) &&
-        prompter.question(QStringLiteral("Write in the existing file?")) != config::Prompter::Answer::Yes)
+        prompter.question(QStringLiteral("Write in the existing file?")) != device::Prompter::Answer::Yes)
         return {};
     return path;
 }
 
-QString TGrafici::SaveImageAs(const QImage& bitmap, config::Prompter& prompter)
+QString TGrafici::SaveImageAs(const QImage& bitmap, device::Prompter& prompter)
 {
     const QString path = askNewFile(QStringLiteral("Image.bmp"), QStringLiteral(".bmp"), prompter);
     if (path.isEmpty())
@@ -286,7 +286,7 @@ QString TGrafici::SaveImageAs(const QImage& bitmap, config::Prompter& prompter)
     return path;
 }
 
-QString TGrafici::NewProgramFile(config::Prompter& prompter)
+QString TGrafici::NewProgramFile(device::Prompter& prompter)
 {
     const QString path = askNewFile(QStringLiteral("Program.prg"), QStringLiteral(".prg"), prompter);
     if (path.isEmpty())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charmap.h"
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "ledfont.h"
 
 #include <QByteArray>
@@ -9,15 +11,6 @@
 #include <QString>
 
 #include <array>
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-}
 
 namespace lumetra::graphics {
 
@@ -86,9 +79,9 @@ public:
 
     // Asks a name and saves the bitmap as a new image page in the images folder; the path, or
     // empty when the operator cancelled, refused to overwrite, or the file could not be written.
-    QString SaveImageAs(const QImage& bitmap, config::Prompter& prompter);
+    QString SaveImageAs(const QImage& bitmap, device::Prompter& prompter);
     // Asks a name and creates an empty program file in the images folder; the path or empty.
-    QString NewProgramFile(config::Prompter& prompter);
+    QString NewProgramFile(device::Prompter& prompter);
 
     const LedFont& font();
     // Uses this font from now on instead of the font file.
@@ -96,7 +89,7 @@ public:
 
 private:
     void loadFont();
-    QString askNewFile(const QString& defaultName, const QString& extension, config::Prompter& prompter);
+    QString askNewFile(const QString& defaultName, const QString& extension, device::Prompter& prompter);
     // The 8 characters a chunk of a field value shows at `position`, and whether they blink.
     QByteArray chunkText(const QByteArray& value, qsizetype position, bool& blink) const;
 

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "bootloaderrequests.h"
+#include "devicefwd.h"
 #include "firmwarekind.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
-
-namespace lumetra::device {
-class Clock;
-class TSA;
-} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 

@@ -23,7 +23,7 @@ bool Identification::IdentificaExecute()
     IdentificationView& view = ViewOr(view_);
     view.showPage();
     device::DisplayOperation op(guard_, {-1, idTimeOut_, 2});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return false;
     view.setStatus(QStringLiteral("Identification ..."));
     ScanUnits(op.engine());

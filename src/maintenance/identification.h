@@ -1,15 +1,7 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "identificationresult.h"
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-class TSA;
-} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 
@@ -20,7 +12,7 @@ class IdentificationView;
 // modules behind each display that answered, and releases the units. One guarded operation.
 class Identification {
 public:
-    Identification(device::OperationGuard& guard, config::Prompter& prompter,
+    Identification(device::OperationGuard& guard, device::Prompter& prompter,
                    IdentificationView* view = nullptr)
         : guard_(guard), prompter_(prompter), view_(view)
     {
@@ -47,7 +39,7 @@ private:
     int askPowerBoxes(device::TSA& sa);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     IdentificationView* view_;
     int idTimeOut_ = IdTimeOut;
     IdentificationResult result_;

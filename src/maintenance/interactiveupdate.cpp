@@ -52,7 +52,7 @@ bool SameUnit(const IdentifiedUnit& a, const IdentifiedUnit& b)
 } // namespace
 
 InteractiveUpdate::InteractiveUpdate(device::OperationGuard& guard, device::Clock& clock,
-                                     config::Prompter& prompter, Identification& identification)
+                                     device::Prompter& prompter, Identification& identification)
     : guard_(guard), clock_(clock), prompter_(prompter), identification_(identification)
 {
 }
@@ -106,7 +106,7 @@ InteractiveUpdate::Outcome InteractiveUpdate::write(FirmwareKind kind, const QBy
 {
     const UpdateSettings settings = UpdateSettingsOf(kind);
     device::DisplayOperation op(guard_, {1, settings.timeOut, 1});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return Outcome::NotStarted;
     device::TSA& sa = op.engine();
     show(QString::fromLatin1(settings.status));

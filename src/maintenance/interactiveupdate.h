@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "firmwarekind.h"
 #include "identificationresult.h"
 
@@ -8,15 +9,6 @@
 #include <QStringList>
 
 #include <functional>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 
@@ -39,7 +31,7 @@ public:
         Done,       // every unit of the kind runs the file's version: taken() names them
     };
 
-    InteractiveUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+    InteractiveUpdate(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                       Identification& identification);
 
     // The LED module written behind every display ('1'..'6'), or '0' for all of them.
@@ -80,7 +72,7 @@ private:
 
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     Identification& identification_;
     std::function<void(const QString&)> status_;
     char module_ = '0';

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "firmwarekind.h"
 
 #include <QByteArray>
 #include <QString>
-
-namespace lumetra::device {
-class Clock;
-class TSA;
-} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "devicefwd.h"
+
 #include <QString>
 
 #include <optional>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::maintenance {
 
@@ -23,7 +17,7 @@ public:
     static constexpr int BoardAddress = 19;
     static constexpr int BoardTimeOut = 300;
 
-    PowerBoxSetup(device::OperationGuard& guard, config::Prompter& prompter)
+    PowerBoxSetup(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -39,7 +33,7 @@ public:
 
 private:
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
 };
 
 } // namespace lumetra::maintenance

@@ -32,7 +32,7 @@ bool ProductionTest::GBTestClick()
 {
     result_ = {};
     device::DisplayOperation op(guard_, {Address, TimeOut, 2});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return false;
     device::TSA& sa = op.engine();
     ProductionResult& r = result_;

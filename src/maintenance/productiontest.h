@@ -1,17 +1,10 @@
 #pragma once
 
+#include "devicefwd.h"
+
 #include <QString>
 
 #include <functional>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 
@@ -46,7 +39,7 @@ public:
     static constexpr int FanRunMs = 5000;
     static constexpr int EveryUnit = 96;
 
-    ProductionTest(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter)
+    ProductionTest(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter)
         : guard_(guard), clock_(clock), prompter_(prompter)
     {
     }
@@ -69,7 +62,7 @@ private:
 
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     ProductionResult result_;
 };
 

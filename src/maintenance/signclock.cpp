@@ -39,7 +39,7 @@ QString TemperatureText(int degrees)
     return QStringLiteral("%1 °C").arg(degrees);
 }
 
-SignClock::SignClock(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+SignClock::SignClock(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                      ClockView* view)
     : guard_(guard), clock_(clock), prompter_(prompter), view_(view)
 {
@@ -53,7 +53,7 @@ bool SignClock::reading() const
 bool SignClock::AggiornaOraExecute()
 {
     device::DisplayOperation op(guard_, {Address, SetTimeOut, 1});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return false;
     const QDateTime now = clock_.currentDateTime();
     if (op.engine().WriteClock(now)) {
@@ -68,7 +68,7 @@ bool SignClock::AggiornaOraExecute()
 QDateTime SignClock::LeggiOraExecute()
 {
     device::DisplayOperation op(guard_, {Address, ReadTimeOut, 1});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return {};
     const QDateTime at = op.engine().ReadClock();
     prompter_.message(at.isValid() ? QLocale().toString(at, QLocale::ShortFormat) : CommunicationError);
@@ -80,7 +80,7 @@ bool SignClock::DBLetturaOraClick()
     bool started = false;
     {
         device::DisplayOperation op(guard_, {Address, ReadTimeOut, 1}, device::LinkUse::KeepOpen);
-        if (!config::Started(op, prompter_))
+        if (!device::Started(op, prompter_))
             return false;
         started = op.engine().ReadClock().isValid();
         if (started)

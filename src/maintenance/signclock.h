@@ -1,16 +1,9 @@
 #pragma once
 
+#include "devicefwd.h"
+
 #include <QDateTime>
 #include <QString>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 
@@ -48,7 +41,7 @@ public:
     static constexpr int TickTimeOut = 300;
     static constexpr int TickMs = 1000;
 
-    SignClock(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+    SignClock(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
               ClockView* view = nullptr);
 
     // "Update": the sign's clock set to the PC's local time.
@@ -72,7 +65,7 @@ private:
 
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     ClockView* view_;
     ClockDisplay display_;
 };

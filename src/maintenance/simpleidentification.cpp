@@ -14,7 +14,7 @@ bool SimpleIdentification::IdentificaSimpleExecute(const FileVersions& files)
     view.setSearching(true);
     {
         device::DisplayOperation op(guard_, {-1, search_.idTimeOut(), 2});
-        if (!config::Started(op, prompter_)) {
+        if (!device::Started(op, prompter_)) {
             view.setSearching(false);
             return false;
         }

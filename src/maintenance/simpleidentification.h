@@ -1,15 +1,8 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "systemsearch.h"
 #include "versioncheck.h"
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::maintenance {
 
@@ -18,7 +11,7 @@ namespace lumetra::maintenance {
 // kinds of unit are out of date. Nothing is updated.
 class SimpleIdentification {
 public:
-    SimpleIdentification(device::OperationGuard& guard, config::Prompter& prompter,
+    SimpleIdentification(device::OperationGuard& guard, device::Prompter& prompter,
                          SearchView* view = nullptr)
         : guard_(guard), prompter_(prompter), view_(view), search_(view)
     {
@@ -36,7 +29,7 @@ public:
 
 private:
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     SearchView* view_;
     SystemSearch search_;
     KindFlags upToDate_;

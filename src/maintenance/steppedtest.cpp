@@ -26,7 +26,7 @@ int KindOf(DisplayTests::Line line)
 bool DisplayTests::run(int timeOut, int tries, int kind, int value)
 {
     device::DisplayOperation op(guard_, {Address, timeOut, tries});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return false;
     if (op.engine().TestCommand(kind, value))
         return true;
@@ -60,7 +60,7 @@ bool SteppedTest::start(Line line)
         return false;
     link_.emplace(guard_, device::OperationSettings{DisplayTests::Address, StartTimeOut, 1},
                   device::LinkUse::KeepOpen);
-    if (!config::Started(*link_, prompter_)) {
+    if (!device::Started(*link_, prompter_)) {
         link_.reset();
         return false;
     }

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "operationguard.h"
 
 #include <functional>
 #include <optional>
-
-namespace lumetra::config {
-class Prompter;
-}
 
 namespace lumetra::maintenance {
 
@@ -22,7 +19,7 @@ public:
     static constexpr int Columns = 96;
     enum class Line { Rows, Columns };
 
-    DisplayTests(device::OperationGuard& guard, config::Prompter& prompter)
+    DisplayTests(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -37,7 +34,7 @@ private:
     bool run(int timeOut, int tries, int kind, int value);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
 };
 
 // "Visual led test": one LED row (or column) after the other, a step every `interval` ms, from the
@@ -51,7 +48,7 @@ public:
     static constexpr int MinInterval = 100;
     static constexpr int MaxInterval = 100000;
 
-    SteppedTest(device::OperationGuard& guard, config::Prompter& prompter)
+    SteppedTest(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -80,7 +77,7 @@ private:
     bool send(Line line);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     std::optional<device::DisplayOperation> link_;
     std::optional<Line> running_;
     bool stepBusy_ = false;

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "systemimage.h"
 #include "systemreport.h"
 
 #include <QStringList>
-
-namespace lumetra::device {
-class TSA;
-}
 
 namespace lumetra::maintenance {
 

@@ -229,7 +229,7 @@ bool SystemUpdate::Run::confirm()
         return false;
     }
     return owner_.prompter_.question(QStringLiteral("Upgrade graphic display?")) ==
-           config::Prompter::Answer::Yes;
+           device::Prompter::Answer::Yes;
 }
 
 void SystemUpdate::Run::loadImages()
@@ -368,7 +368,7 @@ UpdateVerdict SystemUpdate::Run::run(bool restoreMode)
     return verdict;
 }
 
-SystemUpdate::SystemUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+SystemUpdate::SystemUpdate(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                            UpdateView* view)
     : guard_(guard), clock_(clock), prompter_(prompter), view_(view), search_(view)
 {
@@ -381,7 +381,7 @@ bool SystemUpdate::ControllaSistemaExecute(config::TGlobal& global)
             QStringLiteral("There are some missing files. It's not possible to upgrade graphic display."));
         return false;
     }
-    if (prompter_.question(QStringLiteral("Check graphic display?")) != config::Prompter::Answer::Yes)
+    if (prompter_.question(QStringLiteral("Check graphic display?")) != device::Prompter::Answer::Yes)
         return false;
     if (view_ != nullptr)
         view_->showPage();
@@ -393,7 +393,7 @@ bool SystemUpdate::UpdateTuttoExecute(config::TGlobal& global)
 {
     // A kind without a file is still restored: its update fails for want of an image.
     FindFirmwareFiles(global);
-    if (prompter_.question(QStringLiteral("Restore system?")) != config::Prompter::Answer::Yes)
+    if (prompter_.question(QStringLiteral("Restore system?")) != device::Prompter::Answer::Yes)
         return false;
     if (view_ != nullptr)
         view_->showPage();
@@ -419,7 +419,7 @@ UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& fi
     guard_.setClockReading(false);
     {
         device::DisplayOperation op(guard_, {-1, search_.idTimeOut(), 2});
-        if (config::Started(op, prompter_)) {
+        if (device::Started(op, prompter_)) {
             Run run(*this, sa, files, snapshotPath);
             verdict_ = run.run(restoreMode);
         }

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "firmwarekind.h"
 #include "systemsearch.h"
 #include "updateview.h"
 #include "versioncheck.h"
 
 #include <QString>
-
-namespace lumetra::config {
-class Prompter;
-class TGlobal;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-class TSA;
-} // namespace lumetra::device
 
 namespace lumetra::maintenance {
 
@@ -42,7 +33,7 @@ class SystemUpdate {
 public:
     static constexpr int Attempts = 3;
 
-    SystemUpdate(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+    SystemUpdate(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                  UpdateView* view = nullptr);
 
     void setIdTimeOut(int ms) { search_.setIdTimeOut(ms); }
@@ -72,7 +63,7 @@ private:
 
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     UpdateView* view_;
     SystemSearch search_;
     KindFlags upToDate_;

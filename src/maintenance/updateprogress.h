@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "firmwarekind.h"
 #include "progress.h"
 
@@ -8,10 +9,6 @@
 #include <QString>
 
 #include <functional>
-
-namespace lumetra::device {
-class Clock;
-}
 
 namespace lumetra::maintenance {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "configfwd.h"
 #include "systemimage.h"
 
 #include <QString>
-
-namespace lumetra::config {
-class TGlobal;
-}
 
 namespace lumetra::maintenance {
 

@@ -35,7 +35,7 @@ bool BankEraser::erase(int first, int last, const std::function<void(int)>& onBa
     tries_ = 0;
     failed_.clear();
     device::BankOperation op(guard_, settings_);
-    if (!config::Started(op, prompter_, failure_))
+    if (!device::Started(op, prompter_, failure_))
         return false;
     device::TGLMOD& glmod = op.engine();
     for (int bank = first; bank <= last && failures() < FailureLimit; ++bank) {

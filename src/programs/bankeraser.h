@@ -1,18 +1,11 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "linkbracket.h"
 
 #include <QList>
 
 #include <functional>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::programs {
 
@@ -28,7 +21,7 @@ public:
     // A loop over the banks gives up at this many failed erasures.
     static constexpr int FailureLimit = 2;
 
-    BankEraser(device::OperationGuard& guard, config::Prompter& prompter) : guard_(guard), prompter_(prompter)
+    BankEraser(device::OperationGuard& guard, device::Prompter& prompter) : guard_(guard), prompter_(prompter)
     {
     }
 
@@ -55,7 +48,7 @@ private:
     bool erase(int first, int last, const std::function<void(int)>& onBank, bool withMessage);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     device::OperationSettings settings_{BankAddress, TimeOut, Tries};
     Failure failure_ = Failure::None;
     int tries_ = 0;

@@ -26,7 +26,7 @@ bool BankListReader::Read(int across, int down)
 {
     device::BankOperation op(guard_, settings_);
     unanswered_.clear();
-    if (!config::Started(op, prompter_, failure_))
+    if (!device::Started(op, prompter_, failure_))
         return false;
     banks_ = QList<BankEntry>(Banks);
     device::TGLMOD& glmod = op.engine();

@@ -1,17 +1,10 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "linkbracket.h"
 
 #include <QList>
 #include <QString>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::programs {
 
@@ -34,7 +27,7 @@ public:
     static constexpr int Tries = 2;
     static constexpr int Banks = 16;
 
-    BankListReader(device::OperationGuard& guard, config::Prompter& prompter)
+    BankListReader(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -61,7 +54,7 @@ public:
 
 private:
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     device::OperationSettings settings_{BankAddress, TimeOut, Tries};
     QList<BankEntry> banks_ = QList<BankEntry>(Banks);
     QList<int> unanswered_;

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "configfwd.h"
 #include "programstep.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-
-namespace lumetra::config {
-class SystemLayout;
-}
 
 namespace lumetra::programs {
 

@@ -27,7 +27,7 @@ bool ProgramRunner::Stop(int brightness)
 bool ProgramRunner::send(int bank, int brightness)
 {
     device::DisplayOperation op(guard_, settings_);
-    if (!config::Started(op, prompter_, failure_))
+    if (!device::Started(op, prompter_, failure_))
         return false;
     // Line 1 without blinking; the brightness takes the line's brightness place.
     op.engine().SendTextLine(RunText(bank), RunLine, false, std::clamp(brightness, 1, 3), 1);

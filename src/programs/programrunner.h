@@ -1,16 +1,9 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "linkbracket.h"
 
 #include <QByteArray>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::programs {
 
@@ -25,7 +18,7 @@ public:
     static constexpr int StopBank = 99;
     static constexpr int RunLine = 1;
 
-    ProgramRunner(device::OperationGuard& guard, config::Prompter& prompter)
+    ProgramRunner(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -46,7 +39,7 @@ private:
     bool send(int bank, int brightness);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     device::OperationSettings settings_{Address, TimeOut, Tries};
     Failure failure_ = Failure::None;
 };

@@ -36,7 +36,7 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
     failure_ = Failure::None;
     sent_.clear();
     device::BankOperation op(guard_, settings_);
-    if (!config::Started(op, prompter_, failure_))
+    if (!device::Started(op, prompter_, failure_))
         return false;
     device::TGLMOD& glmod = op.engine();
     ProgramImage builder(folder_, layout_);

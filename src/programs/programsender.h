@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "linkbracket.h"
 #include "programrow.h"
 
@@ -8,15 +10,6 @@
 #include <QString>
 
 #include <functional>
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::programs {
 
@@ -32,7 +25,7 @@ public:
 
     // `folder` is the images folder of the display's geometry; `layout` gives the lines of the text
     // cells and the display's size in modules.
-    ProgramSender(device::OperationGuard& guard, config::Prompter& prompter, const QString& folder,
+    ProgramSender(device::OperationGuard& guard, device::Prompter& prompter, const QString& folder,
                   const config::SystemLayout& layout)
         : guard_(guard), prompter_(prompter), folder_(folder), layout_(layout)
     {
@@ -64,7 +57,7 @@ private:
     void fail(Failure reason);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     QString folder_;
     const config::SystemLayout& layout_;
     device::OperationSettings settings_{BankAddress, TimeOut, Tries};

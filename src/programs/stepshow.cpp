@@ -74,7 +74,7 @@ bool StepShow::showText(const QString& path)
         return false;
     }
     // The window state is read by running counters only, which a page sent whole does not start.
-    config::WindowState state;
+    device::WindowState state;
     text::TextSender sender(guard_, clock_, layout_, page, state, prompter_);
     sender.settings = textSettings;
     // The sender shows the link's failure itself.
@@ -97,7 +97,7 @@ bool StepShow::showImage(const QString& path, const ProgramStep& step)
     }
     const QByteArray stream = ImageStepStream(picture, step);
     device::DisplayOperation op(guard_, {ImageAddress, TimeOut, Tries});
-    if (!config::Started(op, prompter_, failure_))
+    if (!device::Started(op, prompter_, failure_))
         return false;
     if (!op.engine().SendMemoryStream(stream, StepArea)) {
         failure_ = Failure::Reply;

@@ -1,21 +1,13 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "programstep.h"
 #include "textsender.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::programs {
 
@@ -30,7 +22,7 @@ public:
     static constexpr int Tries = 2;
 
     StepShow(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout,
-             config::Prompter& prompter)
+             device::Prompter& prompter)
         : guard_(guard), clock_(clock), layout_(layout), prompter_(prompter)
     {
     }
@@ -60,7 +52,7 @@ private:
     device::OperationGuard& guard_;
     device::Clock& clock_;
     const config::SystemLayout& layout_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     Failure failure_ = Failure::None;
 };
 

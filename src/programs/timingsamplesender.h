@@ -1,14 +1,7 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "linkbracket.h"
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::programs {
 
@@ -20,7 +13,7 @@ public:
     static constexpr int TimeOut = 300; // ms, 2000 more over the LAN
     static constexpr int Tries = 3;
 
-    TimingSampleSender(device::OperationGuard& guard, config::Prompter& prompter)
+    TimingSampleSender(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -32,7 +25,7 @@ public:
 
 private:
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     device::OperationSettings settings_{Address, TimeOut, Tries};
 };
 

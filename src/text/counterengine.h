@@ -1,12 +1,9 @@
 #pragma once
 
+#include "configfwd.h"
 #include "textpage.h"
 
 #include <functional>
-
-namespace lumetra::config {
-class SystemLayout;
-}
 
 namespace lumetra::text {
 

@@ -1,13 +1,6 @@
 #pragma once
 
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
+#include "devicefwd.h"
 
 namespace lumetra::text {
 
@@ -23,7 +16,7 @@ public:
     static constexpr auto ClearCode = "1234567890";
     static constexpr int PauseMs = 50;
 
-    DisplayClearer(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter)
+    DisplayClearer(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter)
         : guard_(guard), clock_(clock), prompter_(prompter)
     {
     }
@@ -34,7 +27,7 @@ public:
 private:
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
 };
 
 } // namespace lumetra::text

@@ -11,7 +11,7 @@ namespace lumetra::text {
 bool LevelSender::send(const char* text, int brightness, int height, const QString& done)
 {
     device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return false;
     op.engine().SendTextLine(text, EveryUnit, false, brightness, height);
     prompter_.notice(done);

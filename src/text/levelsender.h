@@ -1,14 +1,8 @@
 #pragma once
 
+#include "devicefwd.h"
+
 #include <QString>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::text {
 
@@ -22,7 +16,7 @@ public:
     static constexpr int Tries = 2;
     static constexpr int EveryUnit = 96;
 
-    LevelSender(device::OperationGuard& guard, config::Prompter& prompter)
+    LevelSender(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -36,7 +30,7 @@ private:
     bool send(const char* text, int brightness, int height, const QString& done);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
 };
 
 } // namespace lumetra::text

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "configfwd.h"
 #include "textcell.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
-
-namespace lumetra::config {
-class SystemLayout;
-}
 
 namespace lumetra::text {
 

@@ -35,8 +35,8 @@ QString LinesSent(int lines)
 } // namespace
 
 TextSender::TextSender(device::OperationGuard& guard, device::Clock& clock,
-                       const config::SystemLayout& layout, TextPage& page, config::WindowState& state,
-                       config::Prompter& prompter)
+                       const config::SystemLayout& layout, TextPage& page, device::WindowState& state,
+                       device::Prompter& prompter)
     : guard_(guard), clock_(clock), layout_(layout), page_(page), state_(state), prompter_(prompter)
 {
 }
@@ -60,7 +60,7 @@ QByteArray TextSender::CellPayload(const CellRef& at) const
 template <class Work> bool TextSender::inOperation(int address, Work work)
 {
     device::DisplayOperation op(guard_, {address, TextTimeOut, 2});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return false;
     work();
     return true;

@@ -1,20 +1,11 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "textpage.h"
 
 #include <optional>
 #include <QByteArray>
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-struct WindowState;
-} // namespace lumetra::config
 
 namespace lumetra::text {
 
@@ -29,7 +20,7 @@ struct SendSettings {
 class TextSender {
 public:
     TextSender(device::OperationGuard& guard, device::Clock& clock, const config::SystemLayout& layout,
-               TextPage& page, config::WindowState& state, config::Prompter& prompter);
+               TextPage& page, device::WindowState& state, device::Prompter& prompter);
 
     SendSettings settings;
 
@@ -58,8 +49,8 @@ private:
     device::Clock& clock_;
     const config::SystemLayout& layout_;
     TextPage& page_;
-    config::WindowState& state_;
-    config::Prompter& prompter_;
+    device::WindowState& state_;
+    device::Prompter& prompter_;
 };
 
 } // namespace lumetra::text

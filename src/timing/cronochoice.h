@@ -1,8 +1,6 @@
 #pragma once
 
-namespace lumetra::config {
-class SystemLayout;
-}
+#include "configfwd.h"
 
 namespace lumetra::timing {
 

@@ -101,7 +101,7 @@ QString NamesProgramNameNote(const QString& sheetFile)
 template <class Operation> bool NamesSender::start(Operation& op)
 {
     failure_ = Failure::None;
-    return config::Started(op, prompter_, failure_);
+    return device::Started(op, prompter_, failure_);
 }
 
 bool NamesSender::SendNamesFile(const QByteArray& image)

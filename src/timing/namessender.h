@@ -1,17 +1,10 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "linkbracket.h"
 
 #include <QByteArray>
 #include <QString>
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::timing {
 
@@ -35,7 +28,7 @@ public:
     // names never takes a program's place.
     static constexpr int NamesBank = 17;
 
-    NamesSender(device::OperationGuard& guard, config::Prompter& prompter)
+    NamesSender(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -60,7 +53,7 @@ private:
     template <class Operation> bool start(Operation& op);
 
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     device::OperationSettings settings_{Address, TimeOut, Tries};
     Failure failure_ = Failure::None;
 };

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "configfwd.h"
 
-namespace lumetra::config {
-struct AppSettings;
-}
+#include <QString>
 
 namespace lumetra::timing {
 

@@ -14,7 +14,7 @@ namespace lumetra::timing {
 namespace {
 
 // The synchronisation tells its state in its status, never in a message box.
-class QuietPrompter : public config::Prompter {
+class QuietPrompter : public device::Prompter {
 public:
     void message(const QString&) override {}
     Answer question(const QString&, bool) override { return Answer::No; }

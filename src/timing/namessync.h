@@ -1,16 +1,12 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "linkbracket.h"
 #include "namessettings.h"
 
 #include <QString>
 
 #include <functional>
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::graphics {
 class LedFont;

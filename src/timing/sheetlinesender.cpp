@@ -12,7 +12,7 @@ namespace lumetra::timing {
 int SheetLineSender::XlsExecute(const QList<NameEntry>& entries, int brightness)
 {
     device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
-    if (!config::Started(op, prompter_))
+    if (!device::Started(op, prompter_))
         return 0;
     int line = 0;
     for (const NameEntry& entry : entries) {

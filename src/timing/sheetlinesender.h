@@ -1,14 +1,7 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "nameslist.h"
-
-namespace lumetra::config {
-class Prompter;
-}
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::timing {
 
@@ -21,7 +14,7 @@ public:
     static constexpr int Tries = 2;
     static constexpr int LastLine = 40;
 
-    SheetLineSender(device::OperationGuard& guard, config::Prompter& prompter)
+    SheetLineSender(device::OperationGuard& guard, device::Prompter& prompter)
         : guard_(guard), prompter_(prompter)
     {
     }
@@ -32,7 +25,7 @@ public:
 
 private:
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
 };
 
 } // namespace lumetra::timing

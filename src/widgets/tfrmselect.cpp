@@ -45,7 +45,7 @@ QString Say(const Text& text, int language)
 
 } // namespace
 
-TFrmSelect::TFrmSelect(config::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
+TFrmSelect::TFrmSelect(device::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
 {
     setObjectName(QStringLiteral("TFrmSelect"));
     setWindowTitle(QStringLiteral("File"));

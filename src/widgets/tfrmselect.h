@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "filefilter.h"
 
 #include <QDialog>
@@ -16,10 +17,6 @@ class QListWidget;
 class QPushButton;
 class QTreeView;
 
-namespace lumetra::config {
-class Prompter;
-}
-
 namespace lumetra::widgets {
 
 // The program's own open and save dialog: a folder tree, the files of the chosen folder filtered by
@@ -33,7 +30,7 @@ public:
     // Asks a Yes/No question under a caption; true for Yes.
     using Question = std::function<bool(const QString& caption, const QString& text)>;
 
-    explicit TFrmSelect(config::Prompter& prompter, QWidget* parent = nullptr);
+    explicit TFrmSelect(device::Prompter& prompter, QWidget* parent = nullptr);
 
     // --- Settings, filled by the caller before the dialog shows
     bool Result = false;      // the operator confirmed
@@ -75,7 +72,7 @@ private:
     void confirm(const QString& path);
     void applyTexts();
 
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     FileFilter filter_;
     bool loading_ = false;
     bool followStart_ = false; // the tree scrolls to the start folder as it loads

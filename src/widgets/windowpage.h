@@ -1,15 +1,13 @@
 #pragma once
 
+#include "configfwd.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 class QAction;
-
-namespace lumetra::config {
-struct AppSettings;
-}
 
 namespace lumetra::widgets {
 

@@ -41,7 +41,7 @@
 
 using namespace lumetra;
 using namespace lumetra::testing;
-using Answer = config::Prompter::Answer;
+using Answer = device::Prompter::Answer;
 using widgets::WhileBusy;
 
 namespace {

@@ -46,7 +46,7 @@ const QByteArray Page = "\xA7L0_0_0=LUMETRA\r\n\xA7L1_0_0=BIG\r\n\xA7L2_0_1=\xA7
                         "\xA7L2_1_3=\xA7OB\r\n\xA7S131=\xA7H1\xA7TScroll";
 
 // Prompts fail the test: nothing here should have to tell the user anything.
-class NoPrompts : public config::Prompter {
+class NoPrompts : public device::Prompter {
 public:
     void message(const QString& text) override { QFAIL(qPrintable("unexpected message: " + text)); }
     Answer question(const QString& text, bool) override

@@ -369,10 +369,10 @@ private slots:
         QVERIFY(QFile::exists(path));
 
         prompter.expectInput("File", "Write a name", QStringLiteral("logo.bmp"));
-        prompter.expectQuestion("Write in the existing file?", config::Prompter::Answer::No);
+        prompter.expectQuestion("Write in the existing file?", device::Prompter::Answer::No);
         QCOMPARE(g.SaveImageAs(image, prompter), QString());
         prompter.expectInput("File", "Write a name", QStringLiteral("logo"));
-        prompter.expectQuestion("Write in the existing file?", config::Prompter::Answer::Yes);
+        prompter.expectQuestion("Write in the existing file?", device::Prompter::Answer::Yes);
         QCOMPARE(g.SaveImageAs(image, prompter), path);
         prompter.expectInput("File", "Write a name", std::nullopt);
         QCOMPARE(g.SaveImageAs(image, prompter), QString());

@@ -23,7 +23,7 @@ using namespace lumetra::testing;
 namespace {
 
 const QString Firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
-using Answer = config::Prompter::Answer;
+using Answer = device::Prompter::Answer;
 
 // What the run showed, line by line (the report line is emptied first).
 struct RecordingView : UpdateView {

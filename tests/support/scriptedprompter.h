@@ -14,9 +14,9 @@ namespace lumetra::testing {
 // be the next step of the script, with the same text and, for questions, the same buttons. Anything
 // else fails the running test at once, and so does a step left unused when the prompter goes.
 // Every message and question is also recorded.
-class ScriptedPrompter : public config::Prompter {
+class ScriptedPrompter : public device::Prompter {
 public:
-    using Answer = config::Prompter::Answer;
+    using Answer = device::Prompter::Answer;
 
     ScriptedPrompter& expectMessage(const QString& text)
     {

@@ -27,7 +27,7 @@ struct Bench {
     device::OperationGuard guard{sa, glmod};
     config::SystemLayout layout;
     TextPage page;
-    config::WindowState state;
+    device::WindowState state;
     ScriptedPrompter prompter;
     TextSender sender{guard, clock, layout, page, state, prompter};
 

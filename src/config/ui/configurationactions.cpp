@@ -21,8 +21,8 @@ const QString VisFilter = QStringLiteral("File conf (*.vis);;File xls (*.xls);;F
 
 } // namespace
 
-ConfigurationActions::ConfigurationActions(SystemLayout& layout, WindowState& state,
-                                           device::OperationGuard& guard, Prompter& prompter,
+ConfigurationActions::ConfigurationActions(SystemLayout& layout, device::WindowState& state,
+                                           device::OperationGuard& guard, device::Prompter& prompter,
                                            const TGlobal& global, const AppSettings& settings,
                                            QObject* parent)
     : QObject(parent), layout_(layout), state_(state), prompter_(prompter), global_(global),
@@ -101,7 +101,7 @@ void ConfigurationActions::ApriExecute()
 void ConfigurationActions::SalvaExecute()
 {
     if (layout_.HasRepeatedLines() &&
-        prompter_.question(QStringLiteral("Save configuration?")) != Prompter::Answer::Yes)
+        prompter_.question(QStringLiteral("Save configuration?")) != device::Prompter::Answer::Yes)
         return;
     if (currentConfigFile_.isEmpty()) {
         SalvaConNomeExecute();
@@ -151,11 +151,11 @@ bool ConfigurationActions::confirmClose()
         return true;
     switch (
         prompter_.question(QStringLiteral("Configuration has been modified.\r\nSave configuration?"), true)) {
-    case Prompter::Answer::Cancel:
+    case device::Prompter::Answer::Cancel:
         return false;
-    case Prompter::Answer::No:
+    case device::Prompter::Answer::No:
         return true;
-    case Prompter::Answer::Yes:
+    case device::Prompter::Answer::Yes:
         break;
     }
     if (currentConfigFile_.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configurationexchange.h"
+#include "devicefwd.h"
 #include "windowpage.h"
 
 #include <QObject>
@@ -10,25 +11,19 @@
 
 class QAction;
 
-namespace lumetra::device {
-class OperationGuard;
-}
-
 namespace lumetra::config {
 
 struct AppSettings;
-class Prompter;
 class SystemLayout;
 class TGlobal;
-struct WindowState;
 
 // The window's configuration actions: a new layout, opening and saving ".vis" files, reading the
 // layout from the sign and sending it, and the layout's part of the closing question.
 class ConfigurationActions : public QObject {
     Q_OBJECT
 public:
-    ConfigurationActions(SystemLayout& layout, WindowState& state, device::OperationGuard& guard,
-                         Prompter& prompter, const TGlobal& global, const AppSettings& settings,
+    ConfigurationActions(SystemLayout& layout, device::WindowState& state, device::OperationGuard& guard,
+                         device::Prompter& prompter, const TGlobal& global, const AppSettings& settings,
                          QObject* parent = nullptr);
 
     ConfigurationExchange& exchange() { return exchange_; }
@@ -69,8 +64,8 @@ private:
     QString configFolder() const;
 
     SystemLayout& layout_;
-    WindowState& state_;
-    Prompter& prompter_;
+    device::WindowState& state_;
+    device::Prompter& prompter_;
     const TGlobal& global_;
     const AppSettings& settings_;
     ConfigurationExchange exchange_;

@@ -43,7 +43,7 @@ QString Absolute(const QString& path)
 } // namespace
 
 ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard,
-                     config::Prompter& prompter, TGrafici& grafici, QWidget* parent)
+                     device::Prompter& prompter, TGrafici& grafici, QWidget* parent)
     : WindowPage(parent), layout_(layout), guard_(guard), prompter_(prompter), grafici_(grafici),
       sender_(guard, prompter), panel_(new ImageEditorPanel(this)), list_(new QTableWidget(0, 1, this))
 {
@@ -260,11 +260,11 @@ bool ImagePage::settleChanges()
     if (!Editor()->Modified())
         return true;
     switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
-    case config::Prompter::Answer::Yes:
+    case device::Prompter::Answer::Yes:
         return SalvaImmagineExecute();
-    case config::Prompter::Answer::No:
+    case device::Prompter::Answer::No:
         return true;
-    case config::Prompter::Answer::Cancel:
+    case device::Prompter::Answer::Cancel:
         break;
     }
     return false;
@@ -332,7 +332,7 @@ void ImagePage::EliminaImmagineExecute()
     const int row = list_->currentRow();
     if (row < 0 || row >= paths_.size())
         return;
-    if (prompter_.question(QStringLiteral("Delete image?")) != config::Prompter::Answer::Yes)
+    if (prompter_.question(QStringLiteral("Delete image?")) != device::Prompter::Answer::Yes)
         return;
     if (QString error; !files::RemoveUserFile(paths_[row], error)) {
         prompter_.message(error);

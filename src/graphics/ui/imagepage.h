@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "imagesender.h"
 #include "whilebusy.h"
 #include "windowpage.h"
@@ -11,15 +13,6 @@ class QAction;
 class QComboBox;
 class QTableWidget;
 class QToolBar;
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::graphics {
 
@@ -38,7 +31,7 @@ class ImagePage : public widgets::WindowPage {
 public:
     static constexpr int DefaultFontSize = 12;
 
-    ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, config::Prompter& prompter,
+    ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, device::Prompter& prompter,
               TGrafici& grafici, QWidget* parent = nullptr);
 
     ImageEditorPanel* Panel() const { return panel_; }
@@ -104,7 +97,7 @@ private:
 
     const config::SystemLayout& layout_;
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     TGrafici& grafici_;
     ImageSender sender_;
     ImageEditorPanel* panel_;

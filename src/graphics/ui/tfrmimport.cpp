@@ -59,7 +59,7 @@ QToolButton* SpeedButton(const QString& name, const QString& text, QWidget* pare
 
 } // namespace
 
-TFrmImport::TFrmImport(config::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
+TFrmImport::TFrmImport(device::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
 {
     setObjectName(QStringLiteral("FrmImport"));
     setWindowTitle(QStringLiteral("Importa"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "pictureimport.h"
 
 #include <QDialog>
@@ -10,10 +11,6 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
-namespace lumetra::config {
-class Prompter;
-}
-
 namespace lumetra::graphics {
 
 // "Importa": the operator opens a picture file, sets the thresholds, its place and its size while
@@ -22,7 +19,7 @@ namespace lumetra::graphics {
 class TFrmImport : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmImport(config::Prompter& prompter, QWidget* parent = nullptr);
+    explicit TFrmImport(device::Prompter& prompter, QWidget* parent = nullptr);
 
     void setColourMode(int mode);
     void setDisplaySize(QSize display);
@@ -48,7 +45,7 @@ private:
     void SBLeftClick(PictureImport::Direction direction);
     void SBSalvaClick();
 
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     PictureImport import_;
     QString lastFile_;
     bool imported_ = false;

@@ -47,7 +47,7 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
 } // namespace
 
 DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard,
-                               device::Clock& clock, config::Prompter& prompter,
+                               device::Clock& clock, device::Prompter& prompter,
                                const graphics::LedFont& font, QWidget* parent)
     : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), guard_(guard),
       clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "signclock.h"
 #include "steppedtest.h"
 #include "whilebusy.h"
@@ -12,16 +14,6 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::graphics {
 class LedFont;
@@ -41,7 +33,7 @@ class DiagnosticPage : public widgets::WindowPage, private ClockView {
     Q_OBJECT
 public:
     DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
-                   config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
+                   device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
 
     // "Modify brightness value of each brightness level ...": the levels edited in TFrmLux; when it
     // is accepted, the configuration is modified.

@@ -44,8 +44,8 @@ QString Outcome(bool ok)
 
 } // namespace
 
-OskaPage::OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock,
-                   config::Prompter& prompter, QWidget* parent)
+OskaPage::OskaPage(device::WindowState& state, device::OperationGuard& guard, device::Clock& clock,
+                   device::Prompter& prompter, QWidget* parent)
     : WindowPage(parent), state_(state), guard_(guard), prompter_(prompter), test_(guard, clock, prompter),
       setup_(guard, prompter), withFan_(new QCheckBox(QStringLiteral("Esegui anche test ventola"), this)),
       verdict_(new QLabel(this)), kind_(new QComboBox(this)), setupResult_(new QLabel(this)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configurationrecord.h"
+#include "devicefwd.h"
 #include "powerboxsetup.h"
 #include "productiontest.h"
 #include "whilebusy.h"
@@ -15,10 +16,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace lumetra::config {
-class WindowState;
-}
-
 namespace lumetra::maintenance {
 
 // The factory page "Oska": a power box's production test with its check list and verdict, the
@@ -27,8 +24,8 @@ namespace lumetra::maintenance {
 class OskaPage : public widgets::WindowPage {
     Q_OBJECT
 public:
-    OskaPage(config::WindowState& state, device::OperationGuard& guard, device::Clock& clock,
-             config::Prompter& prompter, QWidget* parent = nullptr);
+    OskaPage(device::WindowState& state, device::OperationGuard& guard, device::Clock& clock,
+             device::Prompter& prompter, QWidget* parent = nullptr);
 
     // The configuration sent as "Send" sends it (true when the sign took it), and its record.
     std::function<bool()> sendConfiguration = [] { return false; };
@@ -77,9 +74,9 @@ private:
 
     void say(QLabel* label, const QString& text);
 
-    config::WindowState& state_;
+    device::WindowState& state_;
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     ProductionTest test_;
     PowerBoxSetup setup_;
     QCheckBox* withFan_;

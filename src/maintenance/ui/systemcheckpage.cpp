@@ -21,7 +21,7 @@
 namespace lumetra::maintenance {
 
 SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& clock,
-                                 config::Prompter& prompter, config::TGlobal& global, QWidget* parent)
+                                 device::Prompter& prompter, config::TGlobal& global, QWidget* parent)
     : WindowPage(parent), guard_(guard), clock_(clock), prompter_(prompter), global_(global),
       identification_(guard, prompter, this), identify_(new QPushButton(QStringLiteral("Identify"), this)),
       openDefault_(new QCheckBox(QStringLiteral("Open default drivers"), this)),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "firmwarekind.h"
 #include "identification.h"
 #include "identificationview.h"
@@ -13,16 +15,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace lumetra::config {
-class Prompter;
-class TGlobal;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
-
 namespace lumetra::maintenance {
 
 // The factory page "System check": the full identification of the installation, every power box
@@ -31,7 +23,7 @@ namespace lumetra::maintenance {
 class SystemCheckPage : public widgets::WindowPage, private IdentificationView {
     Q_OBJECT
 public:
-    SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+    SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                     config::TGlobal& global, QWidget* parent = nullptr);
 
     QTableWidget* Grid() const { return grid_; }
@@ -63,7 +55,7 @@ private:
 
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     config::TGlobal& global_;
     Identification identification_;
     QPushButton* identify_;

@@ -49,7 +49,7 @@ QString TimeLeftText(int seconds)
 } // namespace
 
 UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock,
-                                   config::Prompter& prompter, config::TGlobal& global, QWidget* parent)
+                                   device::Prompter& prompter, config::TGlobal& global, QWidget* parent)
     : WindowPage(parent), clock_(clock), prompter_(prompter), global_(global),
       identification_(guard, prompter, this), update_(guard, clock, prompter, this),
       identify_(Button(QStringLiteral("Identify"), "GBIdentificaFacile",
@@ -192,9 +192,9 @@ void UpdateSystemPage::GBStopUpdateClick()
     if (stopAsked_)
         return;
     stopAsked_ = true;
-    prompter_.askAside(QStringLiteral("Stop updating?"), [this](config::Prompter::Answer answer) {
+    prompter_.askAside(QStringLiteral("Stop updating?"), [this](device::Prompter::Answer answer) {
         stopAsked_ = false;
-        if (answer == config::Prompter::Answer::Yes && update_.running())
+        if (answer == device::Prompter::Answer::Yes && update_.running())
             stopUpdate();
     });
 }

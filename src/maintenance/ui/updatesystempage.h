@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configfwd.h"
 #include "simpleidentification.h"
 #include "systemupdate.h"
 #include "updateview.h"
@@ -17,10 +18,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace lumetra::config {
-class TGlobal;
-}
-
 namespace lumetra::maintenance {
 
 // The page "Update System", shown once an upgrade is asked for: the system search with its
@@ -31,7 +28,7 @@ namespace lumetra::maintenance {
 class UpdateSystemPage : public widgets::WindowPage, private UpdateView {
     Q_OBJECT
 public:
-    UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+    UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                      config::TGlobal& global, QWidget* parent = nullptr);
 
     QString Report() const;
@@ -92,7 +89,7 @@ private:
     void showTimeLeft();
 
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     config::TGlobal& global_;
     SimpleIdentification identification_;
     SystemUpdate update_;

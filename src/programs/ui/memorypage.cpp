@@ -26,8 +26,8 @@
 
 namespace lumetra::programs {
 
-MemoryPage::MemoryPage(const config::SystemLayout& layout, config::WindowState& state,
-                       device::OperationGuard& guard, config::Prompter& prompter, graphics::TGrafici& grafici,
+MemoryPage::MemoryPage(const config::SystemLayout& layout, device::WindowState& state,
+                       device::OperationGuard& guard, device::Prompter& prompter, graphics::TGrafici& grafici,
                        ProgramPaths& programs, QWidget* parent)
     : WindowPage(parent), layout_(layout), state_(state), guard_(guard), prompter_(prompter),
       grafici_(grafici), sendGrid_(new ProgramSendGrid(this)), banks_(new BankGrid(this)),

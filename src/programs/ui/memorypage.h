@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "whilebusy.h"
 #include "windowpage.h"
 
@@ -9,16 +11,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-struct WindowState;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class OperationGuard;
-}
 
 namespace lumetra::graphics {
 class TGrafici;
@@ -36,8 +28,8 @@ class ProgramSendGrid;
 class MemoryPage : public widgets::WindowPage {
     Q_OBJECT
 public:
-    MemoryPage(const config::SystemLayout& layout, config::WindowState& state, device::OperationGuard& guard,
-               config::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs,
+    MemoryPage(const config::SystemLayout& layout, device::WindowState& state, device::OperationGuard& guard,
+               device::Prompter& prompter, graphics::TGrafici& grafici, ProgramPaths& programs,
                QWidget* parent = nullptr);
 
     // The displays' brightness level (1..3) that programs run with.
@@ -72,9 +64,9 @@ private:
     QString imagesFolder() const;
 
     const config::SystemLayout& layout_;
-    config::WindowState& state_;
+    device::WindowState& state_;
     device::OperationGuard& guard_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     graphics::TGrafici& grafici_;
     ProgramSendGrid* sendGrid_;
     BankGrid* banks_;

@@ -37,7 +37,7 @@ namespace {
 
 const QString StepFilter = QStringLiteral("Text File (*.txt)|Bmp File (*.bmp)|All file (*.txt;*.bmp)");
 const QString Missing = QStringLiteral("!   some files don't exist");
-using Answer = config::Prompter::Answer;
+using Answer = device::Prompter::Answer;
 
 QString WithProgramExtension(const QString& name)
 {
@@ -61,8 +61,8 @@ QString StepsWarning(const QList<StepRow>& rows, bool allThere)
 
 } // namespace
 
-ProgramsPage::ProgramsPage(const config::SystemLayout& layout, config::WindowState& state,
-                           device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+ProgramsPage::ProgramsPage(const config::SystemLayout& layout, device::WindowState& state,
+                           device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                            graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent)
     : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter),
       grafici_(grafici), programs_(programs), list_(new QTableWidget(0, 1, this)), grid_(new StepGrid(this)),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configfwd.h"
+#include "devicefwd.h"
 #include "previewplayer.h"
 #include "whilebusy.h"
 #include "windowpage.h"
@@ -14,17 +16,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QToolBar;
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-struct WindowState;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::graphics {
 class TGrafici;
@@ -47,8 +38,8 @@ public:
     // Chooses page files for new steps: the chosen full paths, none when cancelled.
     using FileChooser = std::function<QStringList(const QString& title, const QString& folder)>;
 
-    ProgramsPage(const config::SystemLayout& layout, config::WindowState& state,
-                 device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+    ProgramsPage(const config::SystemLayout& layout, device::WindowState& state,
+                 device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                  graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent = nullptr);
 
     // By default the program's own file dialog; tests answer it.
@@ -123,10 +114,10 @@ private:
     QString programFolder() const;
 
     const config::SystemLayout& layout_;
-    config::WindowState& state_;
+    device::WindowState& state_;
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     graphics::TGrafici& grafici_;
     ProgramPaths& programs_;
     QTableWidget* list_;

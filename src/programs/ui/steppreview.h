@@ -1,13 +1,11 @@
 #pragma once
 
+#include "configfwd.h"
+
 #include <QImage>
 #include <QWidget>
 
 class QLabel;
-
-namespace lumetra::config {
-class SystemLayout;
-}
 
 namespace lumetra::graphics {
 class TGrafici;

@@ -90,8 +90,8 @@ bool Showable(const QString& text)
 
 } // namespace
 
-TextPageView::TextPageView(const config::SystemLayout& layout, config::WindowState& state,
-                           device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+TextPageView::TextPageView(const config::SystemLayout& layout, device::WindowState& state,
+                           device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                            const graphics::LedFont& font, QWidget* parent)
     : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter),
       font_(font), sender_(guard, clock, layout, page_, state, prompter), counters_(page_, layout)
@@ -229,7 +229,7 @@ QWidget* TextPageView::buildToolBar()
     add(QStringLiteral("Centre"), "Giustifica", [this] { align(1); });
     add(QStringLiteral("Right"), "AllineaDx", [this] { align(2); });
     QAction* clear = add(QStringLiteral("Clear"), "CancellaTesto", [this] {
-        if (prompter_.question(QStringLiteral("Clear all lines?")) != config::Prompter::Answer::Yes)
+        if (prompter_.question(QStringLiteral("Clear all lines?")) != device::Prompter::Answer::Yes)
             return;
         page_.ClearCells();
         edited(false);
@@ -598,7 +598,7 @@ bool TextPageView::confirmLoss()
 {
     return !state_.TextModified ||
            prompter_.question(QStringLiteral("All changes will be lost.\r\nContinue?")) ==
-               config::Prompter::Answer::Yes;
+               device::Prompter::Answer::Yes;
 }
 
 void TextPageView::newFile()

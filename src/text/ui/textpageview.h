@@ -1,6 +1,8 @@
 #pragma once
 
+#include "configfwd.h"
 #include "counterengine.h"
+#include "devicefwd.h"
 #include "ledfont.h"
 #include "textpage.h"
 #include "textsender.h"
@@ -22,17 +24,6 @@ class QSlider;
 class QToolButton;
 class QToolBar;
 
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-struct WindowState;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
-
 namespace lumetra::text {
 
 class CounterPanel;
@@ -47,8 +38,8 @@ public:
     static constexpr int TextRows = 10;
     static constexpr int BoxColumns = 6;
 
-    TextPageView(const config::SystemLayout& layout, config::WindowState& state,
-                 device::OperationGuard& guard, device::Clock& clock, config::Prompter& prompter,
+    TextPageView(const config::SystemLayout& layout, device::WindowState& state,
+                 device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                  const graphics::LedFont& font, QWidget* parent = nullptr);
 
     // Where text pages are kept (created when missing).
@@ -111,10 +102,10 @@ private:
     QString fieldSample(const TextCell& cell) const;
 
     const config::SystemLayout& layout_;
-    config::WindowState& state_;
+    device::WindowState& state_;
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     graphics::LedFont font_; // for the field dialogs' LED previews
     TextPage page_;
     TextSender sender_;

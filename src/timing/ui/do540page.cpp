@@ -58,7 +58,7 @@ QLabel* Label(const char* name, QWidget* parent)
 } // namespace
 
 Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
-                     config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
+                     device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
     : WindowPage(parent), layout_(layout), guard_(guard), clock_(clock), prompter_(prompter), font_(font),
       choice_(layout), sender_(guard, prompter), sync_(guard, clock, font)
 {
@@ -324,7 +324,7 @@ bool Do540Page::namesToSend()
         return true;
     return prompter_.question(QStringLiteral("The display cannot show these characters:\r\n") +
                               FirstLines(names_.unshowable, ShownLines).join(QStringLiteral("\r\n")) +
-                              QStringLiteral("\r\nSend the names anyway?")) == config::Prompter::Answer::Yes;
+                              QStringLiteral("\r\nSend the names anyway?")) == device::Prompter::Answer::Yes;
 }
 
 void Do540Page::GBInviaFileClick()
@@ -382,7 +382,7 @@ void Do540Page::GBSalvaFileClick()
     path = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".xls");
     const bool exists = QFileInfo::exists(path);
     if (exists &&
-        prompter_.question(QStringLiteral("Save in the existing file?")) != config::Prompter::Answer::Yes)
+        prompter_.question(QStringLiteral("Save in the existing file?")) != device::Prompter::Answer::Yes)
         return;
     XlsWriter writer;
     if (!writer.write(path, NamesList::ToSheet(names_.entries))) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "configfwd.h"
 #include "cronochoice.h"
+#include "devicefwd.h"
 #include "namesbuild.h"
 #include "namessender.h"
 #include "namessettings.h"
@@ -16,16 +18,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-namespace lumetra::config {
-class Prompter;
-class SystemLayout;
-} // namespace lumetra::config
-
-namespace lumetra::device {
-class Clock;
-class OperationGuard;
-} // namespace lumetra::device
 
 namespace lumetra::graphics {
 class LedFont;
@@ -43,7 +35,7 @@ class Do540Page : public widgets::WindowPage {
     Q_OBJECT
 public:
     Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
-              config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
+              device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
     ~Do540Page() override;
 
     // How "File setup" is shown: modally (tests drive it instead).
@@ -112,7 +104,7 @@ private:
     config::SystemLayout& layout_;
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     const graphics::LedFont& font_;
     CronoChoice choice_;
     NamesSettings settings_;

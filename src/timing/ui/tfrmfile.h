@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicefwd.h"
 #include "namesbuild.h"
 #include "namessettings.h"
 
@@ -14,10 +15,6 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-namespace lumetra::config {
-class Prompter;
-}
-
 namespace lumetra::graphics {
 class LedFont;
 }
@@ -30,7 +27,7 @@ namespace lumetra::timing {
 class TFrmFile : public QDialog {
     Q_OBJECT
 public:
-    TFrmFile(config::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
+    TFrmFile(device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
 
     // The settings shown; also the ones Cancel goes back to.
     void setSettings(const NamesSettings& settings);
@@ -61,7 +58,7 @@ private:
     void showBuild();
     void keep();
 
-    config::Prompter& prompter_;
+    device::Prompter& prompter_;
     const graphics::LedFont& font_;
     NamesSettings kept_;
     NamesBuild build_;

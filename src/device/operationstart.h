@@ -2,7 +2,7 @@
 
 #include "prompter.h"
 
-namespace lumetra::config {
+namespace lumetra::device {
 
 // The start every operation on the sign shares: nothing happens while another operation runs, and
 // when the link does not open the user is told why. True when the operation may talk to the sign.
@@ -26,4 +26,4 @@ template <class Operation, class Failure> bool Started(Operation& op, Prompter& 
     return false;
 }
 
-} // namespace lumetra::config
+} // namespace lumetra::device

@@ -271,7 +271,7 @@ private slots:
             QStringLiteral("The display cannot show these characters:\r\n"
                            "row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character\r\n"
                            "Send the names anyway?"),
-            config::Prompter::Answer::No);
+            device::Prompter::Answer::No);
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBInviaFile")), Qt::LeftButton);
         QVERIFY(b.peer.state.banks[NamesSender::NamesBank - 1].data.isEmpty());
     }
@@ -301,14 +301,14 @@ private slots:
         b.writeSheet("9,Other,Name\n", 5);
         b.page->GBSetupClick();
         b.prompter.expectSaveFile(saved).expectQuestion(QStringLiteral("Save in the existing file?"),
-                                                        config::Prompter::Answer::No);
+                                                        device::Prompter::Answer::No);
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
         QFile after(saved);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         after.close();
         b.prompter.expectSaveFile(saved).expectQuestion(QStringLiteral("Save in the existing file?"),
-                                                        config::Prompter::Answer::Yes);
+                                                        device::Prompter::Answer::Yes);
         QTest::mouseClick(b.on<QPushButton>(QStringLiteral("GBSalvaFile")), Qt::LeftButton);
         QVERIFY(SheetFile().read(saved, sheet));
         QCOMPARE(sheet.cell(0, 1).text, QStringLiteral("Other Name"));
@@ -326,7 +326,7 @@ private slots:
         const QString fifo = b.dir.filePath(QStringLiteral("list.xls"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         b.prompter.expectSaveFile(fifo)
-            .expectQuestion(QStringLiteral("Save in the existing file?"), config::Prompter::Answer::Yes)
+            .expectQuestion(QStringLiteral("Save in the existing file?"), device::Prompter::Answer::Yes)
             .expectMessage(
                 QStringLiteral("It's not possible to write in the exisiting file\r\n") + fifo +
                 QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));

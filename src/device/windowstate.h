@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lumetra::config {
+namespace lumetra::device {
 
 // The flags the main window keeps for everything that talks to the sign or edits the model. Whether
 // an exchange runs (Busy) and whether the clock reading keeps the link open belong to the operation
@@ -18,4 +18,4 @@ struct WindowState {
     bool TestAllPassed = false; // the production sequence's verdict; a failed erasure of all banks clears it
 };
 
-} // namespace lumetra::config
+} // namespace lumetra::device

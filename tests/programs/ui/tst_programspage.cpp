@@ -24,7 +24,7 @@
 using namespace lumetra;
 using namespace lumetra::programs;
 using namespace lumetra::testing;
-using Answer = config::Prompter::Answer;
+using Answer = device::Prompter::Answer;
 
 namespace {
 

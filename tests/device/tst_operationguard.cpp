@@ -81,7 +81,7 @@ struct Program {
     device::OperationGuard guard{sa, glmod};
     Indication indication;
     config::SystemLayout layout;
-    config::WindowState state;
+    device::WindowState state;
     ScriptedPrompter prompter;
     config::TGlobal global{QStringLiteral("/nonexistent")};
     config::ConfigurationExchange exchange{guard, layout, state, prompter, global};

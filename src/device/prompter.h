@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-namespace lumetra::config {
+namespace lumetra::device {
 
 // How the program talks to the user: message boxes and questions with the caption "Lumetra", and
 // file choices. The window answers with dialogs; tests answer from a script.
@@ -34,4 +34,4 @@ public:
     virtual void notice(const QString& text) { (void)text; }
 };
 
-} // namespace lumetra::config
+} // namespace lumetra::device

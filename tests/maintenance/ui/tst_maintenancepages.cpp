@@ -25,7 +25,7 @@ using namespace lumetra::testing;
 
 namespace {
 
-using Answer = config::Prompter::Answer;
+using Answer = device::Prompter::Answer;
 
 // The test firmware in the data folder's Driver folder.
 void WithFirmwareFiles(WindowBench& b)
