@@ -1,0 +1,125 @@
+// lumetra-cli's clock and production test against lumetra-sign, both as real processes, over
+// loopback TCP and a pseudo-terminal.
+
+#include "clifixture.h"
+
+#include <QDateTime>
+#include <QtTest>
+
+using namespace lumetra::testing;
+
+class TestEndToEndCliClock : public QObject, public CliFixture {
+    Q_OBJECT
+
+private:
+    void startClock(const QString& endpoint)
+    {
+        StartedCase& c = start(QStringLiteral("clockSetThenRead"), EndpointRow(endpoint));
+        // The clock is set to now on one sign and to a given time on another, side by side.
+        SignProcess& now = c.sign({endpoint});
+        SignProcess& given = c.sign({endpoint});
+        const QStringList read{QStringLiteral("clock"), QStringLiteral("read")};
+        c.run({Args(now, {QStringLiteral("clock"), QStringLiteral("set")}), Args(now, read)});
+        c.run({Args(given, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
+                            QStringLiteral("2031-07-14 10:20:30")}),
+               Args(given, read)});
+    }
+
+    void startClockWatch()
+    {
+        StartedCase& c = start(QStringLiteral("clockWatchReadsEverySecond"));
+        SignProcess& sign =
+            c.sign({QStringLiteral("--pty"), QStringLiteral("--temperature"), QStringLiteral("-3")});
+        c.run({Args(sign, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
+                           QStringLiteral("2026-12-05 14:03:09")}),
+               Args(sign, {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"),
+                           QStringLiteral("5")})});
+    }
+
+    void startProductionTest()
+    {
+        StartedCase& c = start(QStringLiteral("productionTestVerdict"));
+        SignProcess& good = c.sign({QStringLiteral("--pty")});
+        SignProcess& faulty = c.sign({QStringLiteral("--pty"), QStringLiteral("--flash-error")});
+        c.run({Args(good, {QStringLiteral("test"), QStringLiteral("production")})});
+        c.run({Args(faulty, {QStringLiteral("test"), QStringLiteral("production")})});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The longest first.
+        startClockWatch();
+        startProductionTest();
+        for (const QString& endpoint : Endpoints)
+            startClock(endpoint);
+    }
+
+    void cleanupTestCase() { clearStarted(); }
+
+    // The cases below were started by initTestCase().
+
+    void clockSetThenRead_data() { addEndpointRows(); }
+    void clockSetThenRead()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 4);
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        const CliRun& read = runs[1];
+        QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
+        const QDateTime shown =
+            QDateTime::fromString(read.out.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY2(shown.isValid(), qPrintable(read.out));
+        QVERIFY2(qAbs(shown.secsTo(read.finished)) <= 2, qPrintable(read.out));
+
+        QVERIFY2(runs[2].exitCode == 0, qPrintable(Describe(runs[2])));
+        QVERIFY2(runs[3].out.startsWith(QStringLiteral("2031-07-14 10:20:3")), qPrintable(Describe(runs[3])));
+    }
+
+    // Five readings a second apart over the serial line, the clock running on from what was set.
+    void clockWatchReadsEverySecond()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 2);
+        QVERIFY2(runs[1].exitCode == 0, qPrintable(Describe(runs[1])));
+        const QStringList lines = runs[1].out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        const QDateTime set(QDate(2026, 12, 5), QTime(14, 3, 9));
+        QDateTime previous;
+        for (const QString& line : lines) {
+            QVERIFY2(line.endsWith(QStringLiteral(" 05/12/26  -3 °C")), qPrintable(line));
+            const QDateTime at(set.date(), QTime::fromString(line.left(8), QStringLiteral("hh:mm:ss")));
+            QVERIFY2(at > set && at < set.addSecs(9), qPrintable(line));
+            if (previous.isValid())
+                QVERIFY2(previous.secsTo(at) >= 1 && previous.secsTo(at) <= 2, qPrintable(runs[1].out));
+            previous = at;
+        }
+    }
+
+    // A power box whose clock runs passes; one with a flash error fails, saying so.
+    void productionTestVerdict()
+    {
+        const auto c = take();
+        QVERIFY2(c, "not started by initTestCase()");
+        QVERIFY(c->signsStarted());
+        const QList<CliRun> runs = c->results();
+        QCOMPARE(runs.size(), 2);
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QVERIFY2(runs[0].out.contains(QStringLiteral("Checking date and time: ok\n")),
+                 qPrintable(runs[0].out));
+        QVERIFY(runs[0].out.endsWith(QStringLiteral("Ventola: not run\nOk\n")));
+        QCOMPARE(runs[1].exitCode, 4);
+        QVERIFY2(runs[1].out.contains(QStringLiteral("State (flash and temperature): error (Flash error)\n")),
+                 qPrintable(runs[1].out));
+        QVERIFY(runs[1].out.endsWith(QStringLiteral("Error !\n")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEndCliClock)
+#include "tst_e2e_cli_clock.moc"
