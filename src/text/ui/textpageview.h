@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cellboxgrid.h"
 #include "configfwd.h"
 #include "counterengine.h"
 #include "devicefwd.h"
@@ -14,29 +15,25 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QToolButton;
 class QToolBar;
 
 namespace lumetra::text {
 
 class CounterPanel;
 class ScrollRowPanel;
+class TextSendPanel;
 
 // The page "Text": one box per display cell laid out like the sign, with live fields, blinking,
 // alignment, counters, the scrolling row and the sending buttons. It owns the text page, its
-// sender and the counters that run on the PC.
+// sender and the counters that run on the PC, keeps the text page file and the tool bar, and
+// composes its panels: the cell boxes, the sending, the counters and the scrolling row.
 class TextPageView : public widgets::WindowPage {
     Q_OBJECT
 public:
-    static constexpr int TextRows = 10;
-    static constexpr int BoxColumns = 6;
+    static constexpr int TextRows = CellBoxGrid::TextRows;
+    static constexpr int BoxColumns = CellBoxGrid::BoxColumns;
 
     TextPageView(const config::SystemLayout& layout, device::WindowState& state,
                  device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
@@ -79,29 +76,19 @@ public:
     int scrollSpeed() const;
     bool autoSend() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* buildToolBar();
-    QWidget* buildSendGroup();
     void edited(bool sendCurrent);
     void insertField(int kind);
     void editCounterField(int kind);
     void align(int mode);
-    void moveFocus(int textRow, int column, int rowStep, int columnStep);
-    bool boxShown(int textRow, int column) const;
-    CellRef cellOf(int textRow, int column) const;
     void newFile();
     void openFile();
     bool saveFile(bool askName);
     bool confirmLoss();
-    void prepareSend();
-    // "TBLum", "GBUpdateLux": the level; "TBScroll": the scroll speed.
-    void sendLevel(QSlider* slider);
-    QString fieldSample(const TextCell& cell) const;
 
     const config::SystemLayout& layout_;
+    device::WindowState& state_;
     device::WindowState& state_;
     device::OperationGuard& guard_;
     device::Clock& clock_;
@@ -113,24 +100,18 @@ private:
     QTimer tmUpDs_;
     QString currentFile_;
     QString lastTextFile_; // from the settings, loaded on the first visit
-    CellRef lastFocused_;
     QList<QAction*> fileActions_;
     QToolBar* toolBar_;
     // Everything that sends, edits what is sent or opens a dialog waits for the running operation;
-    // sending everything also needs the sign online. The scrolling row's and the counters' are their own.
+    // sending everything also needs the sign online. The send panel's controls are here too; the
+    // scrolling row's and the counters' are their own.
     widgets::IdleControls idle_;
-    std::optional<CellRef> pendingSend_; // a line typed while an operation ran, sent once it ended
 
-    QGroupBox* editing_;
-    QWidget* canvas_;
-    QLineEdit* boxes_[TextRows][BoxColumns];
-    QCheckBox* autoSend_;
-    QSlider* brightness_;
-    QSlider* scrollSpeed_;
+    CellBoxGrid* grid_;
+    TextSendPanel* sendPanel_ = nullptr;
     ScrollRowPanel* scrollPanel_;
     CounterPanel* counterPanel_;
     QLabel* hint_;
-    QLabel* sending_;
 };
 
 } // namespace lumetra::text
