@@ -13,7 +13,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cmath>
 
 namespace lumetra::graphics {
 
@@ -256,13 +255,12 @@ void TImageEditor::SetScale(int scale)
     if (scale == scale_)
         return;
     // Keep the picture's point at the middle of the view where it is.
-    const QSize view = viewport()->size();
-    const double middleX = (horizontalScrollBar()->value() + view.width() / 2.0) * 100.0 / scale_;
-    const double middleY = (verticalScrollBar()->value() + view.height() / 2.0) * 100.0 / scale_;
+    const EditorViewport before = editorViewport();
     scale_ = scale;
     updateScrollBars();
-    horizontalScrollBar()->setValue(int(std::lround(middleX * scale_ / 100.0 - view.width() / 2.0)));
-    verticalScrollBar()->setValue(int(std::lround(middleY * scale_ / 100.0 - view.height() / 2.0)));
+    const QPoint scroll = before.scrollKeepingMiddle(scale_);
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
     Ask([&](TCustomDrawer& d) { return d.Rescale(*this); });
     viewport()->update();
     emit ScaleChanged(scale_);
@@ -281,49 +279,26 @@ void TImageEditor::ZoomOut()
 void TImageEditor::FitToClient()
 {
     // The client area without scroll bars: at the fitting scale none is needed.
-    SetScale(FitScale(image_.size(), maximumViewportSize()));
+    SetScale(editorViewport().fitScale(maximumViewportSize()));
 }
 
-QSize TImageEditor::contentSize() const
+EditorViewport TImageEditor::editorViewport() const
 {
-    const auto side = [this](int pixels) { return int(std::ceil(double(pixels) * scale_ / 100.0)); };
-    return QSize(side(image_.width()), side(image_.height()));
+    return EditorViewport(scale_, image_.size(), viewport()->size(),
+                          QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
 }
 
 void TImageEditor::updateScrollBars()
 {
-    const QSize content = contentSize();
-    const QSize view = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+    const EditorViewport shown = editorViewport();
+    const QPoint furthest = shown.scrollMaximum();
+    const QSize view = shown.viewSize();
+    horizontalScrollBar()->setRange(0, furthest.x());
     horizontalScrollBar()->setPageStep(view.width());
-    horizontalScrollBar()->setSingleStep(std::max(1, scale_ / 100) * 8);
-    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+    horizontalScrollBar()->setSingleStep(shown.scrollStep());
+    verticalScrollBar()->setRange(0, furthest.y());
     verticalScrollBar()->setPageStep(view.height());
-    verticalScrollBar()->setSingleStep(std::max(1, scale_ / 100) * 8);
-}
-
-QPoint TImageEditor::ImagePoint(QPointF viewPoint) const
-{
-    // The centre of the view pixel under the cursor, as the painting samples it.
-    const double x = (std::floor(viewPoint.x()) + 0.5 + horizontalScrollBar()->value()) * 100.0 / scale_;
-    const double y = (std::floor(viewPoint.y()) + 0.5 + verticalScrollBar()->value()) * 100.0 / scale_;
-    return QPoint(int(std::floor(x)), int(std::floor(y)));
-}
-
-QPointF TImageEditor::ViewPoint(QPoint imagePoint) const
-{
-    return QPointF(imagePoint.x() * scale_ / 100.0 - horizontalScrollBar()->value(),
-                   imagePoint.y() * scale_ / 100.0 - verticalScrollBar()->value());
-}
-
-QRectF TImageEditor::ViewRect(const QRect& imageRect) const
-{
-    return QRectF(ViewPoint(imageRect.topLeft()), ViewPoint(imageRect.bottomRight() + QPoint(1, 1)));
-}
-
-QPoint TImageEditor::VisibleOrigin() const
-{
-    return ImagePoint(QPointF(0, 0));
+    verticalScrollBar()->setSingleStep(shown.scrollStep());
 }
 
 // Undo --------------------------------------------------------------------------------------------
@@ -461,8 +436,9 @@ void TImageEditor::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().color(QPalette::Dark));
-    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    painter.scale(scale_ / 100.0, scale_ / 100.0);
+    const EditorViewport view = editorViewport();
+    painter.translate(-view.scrollPosition().x(), -view.scrollPosition().y());
+    painter.scale(view.zoomFactor(), view.zoomFactor());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     emit BeforePaint(&painter);
     Ask([&](TCustomDrawer& d) { return d.BeforePaintEditor(*this, painter); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawercollection.h"
+#include "editorviewport.h"
 #include "imageops.h"
 #include "tcustomdrawer.h"
 #include "undolist.h"
@@ -19,7 +20,8 @@ class TStandardDrawer;
 // The drawing surface: a scrolling, zoomed view of one 24-bit picture that the operator draws on
 // with the tools of its drawers, with a snapshot undo list. A stroke with the left button draws in
 // the fore colour, one with the right button in the back colour. The surface knows nothing of
-// displays or programs: a page puts a picture in and takes it back.
+// displays or programs: a page puts a picture in and takes it back. The arithmetic of zoom and
+// scrolling is EditorViewport's; the surface keeps the zoom, and the scroll position in its bars.
 class TImageEditor : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -126,11 +128,11 @@ public:
     void ImageModified();
     // Between the view and the picture: the pixel under a point of the view, and where a pixel's
     // top-left corner lies in the view.
-    QPoint ImagePoint(QPointF viewPoint) const;
-    QPointF ViewPoint(QPoint imagePoint) const;
-    QRectF ViewRect(const QRect& imageRect) const;
+    QPoint ImagePoint(QPointF viewPoint) const { return editorViewport().imagePoint(viewPoint); }
+    QPointF ViewPoint(QPoint imagePoint) const { return editorViewport().viewPoint(imagePoint); }
+    QRectF ViewRect(const QRect& imageRect) const { return editorViewport().viewRect(imageRect); }
     // The first picture pixel shown at the view's top-left.
-    QPoint VisibleOrigin() const;
+    QPoint VisibleOrigin() const { return editorViewport().visibleOrigin(); }
 
     QSize sizeHint() const override { return QSize(240, 180); }
 
@@ -170,9 +172,10 @@ private:
     void press(QMouseEvent* event, bool doubleClick);
     // The picture was replaced: new size, drawers told, page told.
     void imageReplaced();
+    // The picture as the view shows it now: zoom, sizes and scroll position.
+    EditorViewport editorViewport() const;
     void updateScrollBars();
     void placePicture(const QImage& picture, QPoint at, const QString& name);
-    QSize contentSize() const;
 
     QImage image_;
     UndoList undo_;

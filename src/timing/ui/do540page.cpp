@@ -1,20 +1,11 @@
 #include "do540page.h"
 
-#include "appsettings.h"
-#include "clock.h"
-#include "namescheck.h"
 #include "newaction.h"
 #include "operationguard.h"
-#include "prompter.h"
-#include "sheetlinesender.h"
 #include "systemlayout.h"
 #include "tfrmfile.h"
-#include "waitcursor.h"
-#include "xlswriter.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,11 +19,6 @@ namespace {
 
 const QString NoDisplayWarning =
     QStringLiteral("! No display selected for DO540 property (Click a display if you want select a display)");
-const QString CommunicationError = QStringLiteral("Communication error");
-const QString XlsFilter = QStringLiteral("File xls (*.xls)");
-// The characters a question lists at most; the rest are counted.
-constexpr int ShownLines = 10;
-
 // The look of a result cell: unused, the display that shows the result, or covered by it.
 const QString UnusedStyle =
     QStringLiteral("QPushButton { background: #1c1c1c; color: #707070; border: 1px solid #3a3a3a; }");
@@ -59,14 +45,10 @@ QLabel* Label(const char* name, QWidget* parent)
 
 Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
                      device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
-    : WindowPage(parent), layout_(layout), guard_(guard), clock_(clock), prompter_(prompter), font_(font),
-      choice_(layout), sender_(guard, prompter), sync_(guard, clock, font)
+    : WindowPage(parent), layout_(layout), guard_(guard), choice_(layout)
 {
     setObjectName(QStringLiteral("TSCP540"));
     runDialog = [](TFrmFile& dialog) { dialog.exec(); };
-    sync_.settings = [this] { return settings_; };
-    sync_.statusChanged = [this](NamesSync::Status status) { showSync(status); };
-    sync_.built = [this](const NamesBuild& build) { syncUnshowable_ = build.unshowable.size(); };
 
     auto* hint = new QLabel(
         QStringLiteral("Set the serial output of the DO540 to \"RS232 / TAGHeuer HL960 / 990 - RS232\"."),
@@ -78,7 +60,11 @@ Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildCells());
-    columns->addWidget(buildNames(), 1);
+    namesPanel_ = new NamesPanel(guard, clock, prompter, font, this);
+    // Asked at the time of use, so that what is set on the page holds.
+    namesPanel_->runDialog = [this](TFrmFile& dialog) { runDialog(dialog); };
+    namesPanel_->brightness = [this] { return brightness(); };
+    columns->addWidget(namesPanel_, 1);
     auto* all = new QVBoxLayout(this);
     all->addWidget(hint);
     all->addLayout(columns);
@@ -94,13 +80,13 @@ Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard
         GBSetupClick();
     });
     actions_ = {setupAction, xls};
-    idle_.add({setupAction, xls, read1_, send1_, setup_, load_, readNames_, syncBox_, unit_, height_});
+    idle_.add({setupAction, xls, read1_, send1_});
+    namesPanel_->addIdleControls(idle_);
+    idle_.add({unit_, height_});
     for (QPushButton* cell : cells_)
         idle_.add({cell});
-    widgets::DeclareWhileBusy(save_, widgets::WhileBusy::Disabled); // and while there is nothing to save
     showCells();
     showHeightChoices();
-    showNames();
 }
 
 Do540Page::~Do540Page() = default;
@@ -166,53 +152,6 @@ QWidget* Do540Page::buildCells()
     layout->addLayout(cells);
     layout->addLayout(choices);
     layout->addLayout(exchange);
-    return box;
-}
-
-QWidget* Do540Page::buildNames()
-{
-    auto* box = new QGroupBox(QStringLiteral("Names file"), this);
-    setup_ = Button(QStringLiteral("Setup"), "GBSetup", box);
-    setup_->setToolTip(QStringLiteral("Choose the spreadsheet and how its columns are read"));
-    load_ = Button(QStringLiteral("Load"), "GBInviaFile", box);
-    load_->setToolTip(QStringLiteral("Store the names file in the graphic display"));
-    readNames_ = Button(QStringLiteral("Read names file"), "GBLeggiFile", box);
-    save_ = Button(QStringLiteral("Save"), "GBSalvaFile", box);
-    save_->setToolTip(QStringLiteral("Save the names list as a spreadsheet"));
-    syncBox_ = new QCheckBox(QStringLiteral("File syncronization"), box);
-    syncBox_->setObjectName(QStringLiteral("CHSincro"));
-    syncBox_->setToolTip(QStringLiteral("Send the names again whenever the spreadsheet changes"));
-    syncLabel_ = Label("GLSinc", box);
-    readLabel_ = Label("GLRead", box);
-    info1_ = Label("GLInfo1", box);
-    storedLabel_ = Label("GLStored", box);
-    namesLabel_ = Label("GLNames", box);
-    namesLabel_->setWordWrap(true);
-    connect(setup_, &QPushButton::clicked, this, &Do540Page::GBSetupClick);
-    connect(load_, &QPushButton::clicked, this, &Do540Page::GBInviaFileClick);
-    connect(readNames_, &QPushButton::clicked, this, &Do540Page::GBLeggiFileClick);
-    connect(save_, &QPushButton::clicked, this, &Do540Page::GBSalvaFileClick);
-    connect(syncBox_, &QCheckBox::clicked, this, &Do540Page::CHSincroClick);
-
-    auto* buttons = new QGridLayout;
-    buttons->addWidget(setup_, 0, 0);
-    buttons->addWidget(load_, 0, 1);
-    buttons->addWidget(readNames_, 1, 0);
-    buttons->addWidget(save_, 1, 1);
-    auto* stored = new QGridLayout;
-    stored->addWidget(new QLabel(QStringLiteral("In the display:"), box), 0, 0);
-    stored->addWidget(readLabel_, 0, 1);
-    stored->addWidget(info1_, 1, 1);
-    stored->addWidget(storedLabel_, 2, 1);
-    stored->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(namesLabel_);
-    layout->addLayout(buttons);
-    layout->addLayout(stored);
-    layout->addSpacing(8);
-    layout->addWidget(syncBox_);
-    layout->addWidget(syncLabel_);
-    layout->addStretch(1);
     return box;
 }
 
@@ -285,164 +224,34 @@ void Do540Page::CBHClick(int index)
     emit edited();
 }
 
-Do540Page::SetupResult Do540Page::showSetup()
-{
-    TFrmFile dialog(prompter_, font_, this);
-    dialog.setSettings(settings_);
-    runDialog(dialog);
-    // Cancel goes back to the settings kept before; Save and Load keep the new ones.
-    settings_ = dialog.keptSettings();
-    names_ = NamesBuild::FromSettings(settings_, font_);
-    showNames();
-    if (dialog.result() != QDialog::Accepted)
-        return SetupResult::Cancelled;
-    return dialog.loaded() ? SetupResult::Loaded : SetupResult::Saved;
-}
-
 bool Do540Page::GBSetupClick()
 {
-    const SetupResult result = showSetup();
-    // The dialog's own "Load" sends as the page's does.
-    if (result == SetupResult::Loaded)
-        loadNames();
-    // New columns or alignment make other names of the same spreadsheet: the synchronisation sends
-    // them at its next step.
-    if (result == SetupResult::Saved && sync_.enabled())
-        sync_.resend();
-    return result != SetupResult::Cancelled;
-}
-
-bool Do540Page::namesToSend()
-{
-    names_ = NamesBuild::FromSettings(settings_, font_);
-    showNames();
-    if (!names_.read || names_.image.isEmpty()) {
-        prompter_.message(QStringLiteral("Error loading file"));
-        return false;
-    }
-    if (names_.unshowable.isEmpty())
-        return true;
-    return prompter_.question(QStringLiteral("The display cannot show these characters:\r\n") +
-                              FirstLines(names_.unshowable, ShownLines).join(QStringLiteral("\r\n")) +
-                              QStringLiteral("\r\nSend the names anyway?")) == device::Prompter::Answer::Yes;
+    return namesPanel_->GBSetupClick();
 }
 
 void Do540Page::GBInviaFileClick()
 {
-    if (guard_.Busy() || showSetup() == SetupResult::Cancelled)
-        return;
-    loadNames();
-}
-
-void Do540Page::loadNames()
-{
-    if (guard_.Busy() || !namesToSend())
-        return;
-    // Stored as a file in the display's bank, and given to the timing display, which shows the names
-    // it holds in its own memory: so that what the page says of the display is what it shows.
-    if (!sender_.LoadNamesFile(names_.image, settings_.sheetFile) || !sender_.SendNamesFile(names_.image)) {
-        if (sender_.failure() == NamesSender::Failure::Reply)
-            prompter_.message(CommunicationError);
-        return;
-    }
-    GBLeggiFileClick();
+    namesPanel_->GBInviaFileClick();
 }
 
 void Do540Page::GBLeggiFileClick()
 {
-    StoredNamesFile stored;
-    if (!sender_.ReadNamesFile(stored)) {
-        if (sender_.failure() == NamesSender::Failure::Reply)
-            prompter_.message(CommunicationError);
-        return;
-    }
-    readLabel_->setText(stored.fileName.isEmpty() ? QStringLiteral("no names file") : stored.fileName);
-    info1_->setText(stored.info);
-    if (stored.fileName.isEmpty()) {
-        storedLabel_->clear();
-        return;
-    }
-    const QString competitors =
-        QStringLiteral("%1 competitors").arg(NamesList::FromImage(stored.image).size());
-    if (stored.fileName != NamesProgramName(settings_.sheetFile))
-        storedLabel_->setText(competitors + QStringLiteral(", not from the chosen spreadsheet"));
-    else if (stored.image != names_.image)
-        storedLabel_->setText(competitors + QStringLiteral(", not the same as the spreadsheet now"));
-    else
-        storedLabel_->setText(competitors + QStringLiteral(", the same as the spreadsheet"));
+    namesPanel_->GBLeggiFileClick();
 }
 
 void Do540Page::GBSalvaFileClick()
 {
-    if (names_.entries.isEmpty())
-        return;
-    QString path = prompter_.saveFileName(QFileInfo(saveFile_).absolutePath(), XlsFilter);
-    if (path.isEmpty())
-        return;
-    path = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".xls");
-    const bool exists = QFileInfo::exists(path);
-    if (exists &&
-        prompter_.question(QStringLiteral("Save in the existing file?")) != device::Prompter::Answer::Yes)
-        return;
-    XlsWriter writer;
-    if (!writer.write(path, NamesList::ToSheet(names_.entries))) {
-        // The reason (a full disk, a FIFO standing at the path) follows the operator's words.
-        prompter_.message(exists ? QStringLiteral("It's not possible to write in the exisiting file\r\n") +
-                                       writer.error()
-                                 : writer.error());
-        return;
-    }
-    saveFile_ = path;
+    namesPanel_->GBSalvaFileClick();
 }
 
 void Do540Page::CHSincroClick(bool on)
 {
-    sync_.CHSincroClick(on);
-    syncBox_->setChecked(on);
+    namesPanel_->CHSincroClick(on);
 }
 
 void Do540Page::XlsExecute()
 {
-    if (guard_.Busy())
-        return;
-    if (!QFileInfo(settings_.sheetFile).isFile()) {
-        prompter_.message(QStringLiteral("Check the file"));
-        return;
-    }
-    names_ = NamesBuild::FromSettings(settings_, font_);
-    showNames();
-    SheetLineSender(guard_, prompter_).XlsExecute(names_.entries, brightness());
-}
-
-void Do540Page::showSync(NamesSync::Status status)
-{
-    QString text = NamesSync::StatusText(status);
-    if (status == NamesSync::Status::Sent && syncUnshowable_ > 0)
-        text += QStringLiteral(" (") + UnshowableCount(syncUnshowable_) + u')';
-    syncLabel_->setText(text);
-    // Navy when sent, red when it failed.
-    const bool failed = status == NamesSync::Status::Failed || status == NamesSync::Status::Unreadable;
-    syncLabel_->setStyleSheet(failed ? QStringLiteral("color: #ff0000") : QStringLiteral("color: #000080"));
-}
-
-void Do540Page::showNames()
-{
-    if (settings_.sheetFile.isEmpty()) {
-        namesLabel_->setText(QStringLiteral("No spreadsheet chosen: \"Setup\" chooses one."));
-        return;
-    }
-    const QString file = QFileInfo(settings_.sheetFile).fileName();
-    if (!names_.read) {
-        namesLabel_->setText(names_.error);
-        return;
-    }
-    QString text = file + QStringLiteral(": %1 competitors").arg(names_.entries.size());
-    if (!names_.unshowable.isEmpty())
-        text += QStringLiteral(", ") + UnshowableCount(names_.unshowable.size());
-    // The name "Load" stores the names under, when the bank cannot hold the spreadsheet's own.
-    if (const QString note = NamesProgramNameNote(settings_.sheetFile); !note.isEmpty())
-        text += u'\n' + note;
-    namesLabel_->setText(text);
+    namesPanel_->XlsExecute();
 }
 
 void Do540Page::tick(const widgets::PageState& state)
@@ -450,40 +259,25 @@ void Do540Page::tick(const widgets::PageState& state)
     if (!state.busy && choice_.Normalise())
         showCells();
     showHeightChoices();
-    if (state.current) {
+    if (state.current)
         warning_->setText(layout_.HasCronoDisplay() ? QString() : NoDisplayWarning);
-        save_->setEnabled(!names_.entries.isEmpty() && !state.busy);
-    }
-    // The names file's synchronisation is a step of the one-second timer.
-    const qint64 now = clock_.now();
-    if (now - lastSecond_ < NamesSync::TickMs)
-        return;
-    lastSecond_ = now;
-    if (syncBox_->isChecked() != sync_.enabled())
-        syncBox_->setChecked(sync_.enabled());
-    sync_.Step();
+    namesPanel_->tick(state);
 }
 
 void Do540Page::applyDeviceState(const widgets::PageState& state)
 {
     idle_.apply(state);
-    save_->setEnabled(!names_.entries.isEmpty() && !state.busy);
+    namesPanel_->applyDeviceState(state);
 }
 
 void Do540Page::left()
 {
-    // The synchronisation belongs to this page: another page shown ends it, and says so.
-    if (sync_.enabled()) {
-        CHSincroClick(false);
-        prompter_.notice(
-            QStringLiteral("File syncronization stopped: it runs while the DO540 conf. page is shown."));
-    }
+    namesPanel_->left();
 }
 
 void Do540Page::signChanged()
 {
-    for (QLabel* label : {readLabel_, info1_, storedLabel_})
-        label->clear();
+    namesPanel_->signChanged();
 }
 
 void Do540Page::layoutChanged(widgets::LayoutChange)
@@ -495,16 +289,12 @@ void Do540Page::layoutChanged(widgets::LayoutChange)
 
 void Do540Page::loadSettings(const config::AppSettings& settings)
 {
-    settings_ = NamesSettings::FromApp(settings);
-    saveFile_ = settings.NamesSaveFile;
-    names_ = settings_.sheetFile.isEmpty() ? NamesBuild{} : NamesBuild::FromSettings(settings_, font_);
-    showNames();
+    namesPanel_->loadSettings(settings);
 }
 
 void Do540Page::saveSettings(config::AppSettings& settings) const
 {
-    settings_.toApp(settings);
-    settings.NamesSaveFile = saveFile_;
+    namesPanel_->saveSettings(settings);
 }
 
 QList<widgets::PageMenu> Do540Page::menus()

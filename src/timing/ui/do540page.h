@@ -4,6 +4,7 @@
 #include "cronochoice.h"
 #include "devicefwd.h"
 #include "namesbuild.h"
+#include "namespanel.h"
 #include "namessender.h"
 #include "namessettings.h"
 #include "namessync.h"
@@ -14,7 +15,6 @@
 #include <functional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -28,9 +28,9 @@ namespace lumetra::timing {
 class TFrmFile;
 
 // The page "DO540 conf.": which display shows the timing device's result, in which unit and at
-// which height, and the competitors' names file: built from a spreadsheet, stored in the graphic
-// display, read back, saved as a spreadsheet, and kept in step with a spreadsheet edited during a
-// race.
+// which height, beside the competitors' names file (NamesPanel): built from a spreadsheet, stored
+// in the graphic display, read back, saved as a spreadsheet, and kept in step with a spreadsheet
+// edited during a race.
 class Do540Page : public widgets::WindowPage {
     Q_OBJECT
 public:
@@ -47,6 +47,7 @@ public:
     void CR0Click(int tag);
     void CBMisuraChange(int index);
     void CBHClick(int index);
+    // The names file's, carried out by its panel.
     // "Setup": "File setup", modally; its "Load" sends as "Load" does. False when cancelled.
     bool GBSetupClick();
     // "Load": the names file from the chosen spreadsheet stored in the display as a program file.
@@ -60,9 +61,9 @@ public:
     // "Read from Xls": the spreadsheet's rows to the text lines.
     void XlsExecute();
 
-    const NamesSettings& namesSettings() const { return settings_; }
-    const NamesBuild& names() const { return names_; }
-    NamesSync& sync() { return sync_; }
+    const NamesSettings& namesSettings() const { return namesPanel_->namesSettings(); }
+    const NamesBuild& names() const { return namesPanel_->names(); }
+    NamesSync& sync() { return namesPanel_->sync(); }
     QPushButton* cell(int tag) const { return cells_[static_cast<size_t>(tag)]; }
 
     // --- Its share of the window
@@ -87,33 +88,13 @@ signals:
     void sendRequested();
 
 private:
-    enum class SetupResult { Cancelled, Saved, Loaded };
-    SetupResult showSetup();
-    // The names file of the chosen spreadsheet stored in the display, then read back.
-    void loadNames();
     QWidget* buildCells();
-    QWidget* buildNames();
     void showCells();
     void showHeightChoices();
-    void showSync(NamesSync::Status status);
-    void showNames();
-    // Builds the names from the spreadsheet; false, with the message, when there is nothing to send
-    // or the operator declines to send names the display cannot show.
-    bool namesToSend();
 
     config::SystemLayout& layout_;
     device::OperationGuard& guard_;
-    device::Clock& clock_;
-    device::Prompter& prompter_;
-    const graphics::LedFont& font_;
     CronoChoice choice_;
-    NamesSettings settings_;
-    QString saveFile_;
-    NamesBuild names_;
-    NamesSender sender_;
-    NamesSync sync_;
-    qint64 lastSecond_ = 0;
-    qsizetype syncUnshowable_ = 0; // in the names the synchronisation sent last
 
     std::array<QPushButton*, CronoChoice::CellCount> cells_{};
     QComboBox* unit_;
@@ -121,16 +102,7 @@ private:
     QLabel* warning_;
     QPushButton* read1_;
     QPushButton* send1_;
-    QPushButton* setup_;
-    QPushButton* load_;
-    QPushButton* readNames_;
-    QPushButton* save_;
-    QCheckBox* syncBox_;
-    QLabel* syncLabel_;
-    QLabel* readLabel_;
-    QLabel* info1_;
-    QLabel* storedLabel_;
-    QLabel* namesLabel_;
+    NamesPanel* namesPanel_;
     QList<QAction*> actions_;
     widgets::IdleControls idle_; // everything that sends, opens a dialog or changes the choice
 };
