@@ -9,6 +9,10 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 
+namespace lumetra::config {
+class Prompter;
+}
+
 namespace lumetra::device {
 
 // The port combo: refreshes the port list each time it drops down.
@@ -19,11 +23,12 @@ public:
     void showPopup() override;
 };
 
-// The "Setup" dialog: serial port or LAN address and port.
+// The "Setup" dialog: serial port or LAN address and port. A value that is wrong is said through
+// the prompter.
 class TFrmImposta : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmImposta(QWidget* parent = nullptr);
+    explicit TFrmImposta(config::Prompter& prompter, QWidget* parent = nullptr);
 
     // Loads the dialog from the settings and shows it; true (with the new settings) on "Ok".
     bool edit(ConnectionSettings& settings);
@@ -36,6 +41,7 @@ protected:
 private:
     void updateEnabled();
 
+    config::Prompter& prompter_;
     QRadioButton* serial_;
     QRadioButton* lan_;
     PortCombo* port_;
