@@ -59,6 +59,14 @@ device::Prompter::Answer GuiPrompter::question(const QString& text, bool withCan
     }
 }
 
+device::Prompter::Answer GuiPrompter::warning(const QString& text)
+{
+    ArrowCursor arrow;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void GuiPrompter::askAside(const QString& text, std::function<void(Answer)> answered)
 {
     // Opened, not run: the event loop that carries the exchange keeps turning under it.

@@ -14,6 +14,7 @@ public:
 
     void message(const QString& text) override;
     Answer question(const QString& text, bool withCancel = false) override;
+    Answer warning(const QString& text) override;
     QString saveFileName(const QString& folder, const QString& filter) override;
     QString openFileName(const QString& folder, const QString& filter) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,

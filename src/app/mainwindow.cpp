@@ -404,7 +404,7 @@ void TForm1::pageChanged(int index)
 void TForm1::Action1Execute()
 {
     device::ConnectionSettings settings = device::ConnectionOf(deps_.sa);
-    device::TFrmImposta dialog(this);
+    device::TFrmImposta dialog(deps_.prompter, this);
     if (!dialog.edit(settings))
         return;
     usingSimulatedSign_ = false;

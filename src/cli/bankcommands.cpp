@@ -207,13 +207,17 @@ int RunBank(CliSession& session, CliArguments& args)
     const bool allPrograms = args.takeFlag(QStringLiteral("--all-programs"));
     const bool allBanks = args.takeFlag(QStringLiteral("--all-banks"));
     const QString name = args.takeValue(QStringLiteral("--name"));
-    const QString out = args.takeValue(QStringLiteral("--out"));
+    const QString out = action == QLatin1String("read") ? args.takeRequired(QStringLiteral("--out"))
+                                                        : args.takeValue(QStringLiteral("--out"));
     const QString file =
         action == QLatin1String("write") ? args.takePositional(QStringLiteral("FILE")) : QString();
     // Positional words are taken once the options are, so that no option's value is taken for one.
-    const int bank = run ? args.takePositional(QStringLiteral("N")).toInt() : bankOption;
+    const std::optional<int> runBank =
+        run ? CliArguments::wholeNumber(args.takePositional(QStringLiteral("N")), 1, BankEraser::ProgramBanks)
+            : std::nullopt;
+    const int bank = run ? runBank.value_or(0) : bankOption;
     const bool erase = action == QLatin1String("erase");
-    if (run && (bank < 1 || bank > BankEraser::ProgramBanks))
+    if (run && !runBank)
         args.fail(QStringLiteral("run takes a bank 1..16"));
     else if (erase && allPrograms && allBanks)
         args.fail(QStringLiteral("--all-programs and --all-banks exclude each other"));
@@ -221,9 +225,7 @@ int RunBank(CliSession& session, CliArguments& args)
         args.fail(QStringLiteral("--bank and --all-programs or --all-banks exclude each other"));
     else if (!run && action != QLatin1String("list") && action != QLatin1String("stop") && bank == 0 &&
              !(erase && (allPrograms || allBanks)))
-        args.fail(QStringLiteral("--bank is missing"));
-    if (action == QLatin1String("read") && out.isEmpty())
-        args.fail(QStringLiteral("--out is missing"));
+        args.failMissing(QStringLiteral("--bank"));
     if (!args.finish())
         return session.usageFailed(args.error());
     if (action == QLatin1String("list"))

@@ -24,10 +24,10 @@ bool ParseLevels(const QString& text, std::array<int, 3>& levels)
     if (parts.size() != 3)
         return false;
     for (int k = 0; k < 3; ++k) {
-        bool ok = false;
-        levels[k] = parts[k].trimmed().toInt(&ok);
-        if (!ok || levels[k] < MinLux || levels[k] > MaxLux)
+        const std::optional<int> level = CliArguments::wholeNumber(parts[k].trimmed(), MinLux, MaxLux);
+        if (!level)
             return false;
+        levels[k] = *level;
     }
     return true;
 }

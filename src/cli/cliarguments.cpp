@@ -1,11 +1,27 @@
 #include "cliarguments.h"
 
+#include <utility>
+
 namespace lumetra::cli {
 
 void CliArguments::fail(const QString& error)
 {
     if (error_.isEmpty())
         error_ = error;
+}
+
+void CliArguments::failMissing(const QString& name)
+{
+    fail(QStringLiteral("%1 is missing").arg(name));
+}
+
+std::optional<int> CliArguments::wholeNumber(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 qsizetype CliArguments::find(const QString& name) const
@@ -56,31 +72,63 @@ QString CliArguments::takeValue(const QString& name, const QString& fallback)
     return value;
 }
 
+std::optional<int> CliArguments::takeNumber(const QString& name, int low, int high)
+{
+    const std::optional<int> value = wholeNumber(takeValue(name), low, high);
+    if (!value)
+        fail(QStringLiteral("%1 takes a whole number from %2 to %3").arg(name).arg(low).arg(high));
+    return value;
+}
+
+std::optional<int> CliArguments::takeNumber(const QString& name, const device::NumberSet& allowed)
+{
+    bool ok = false;
+    const int value = takeValue(name).toInt(&ok);
+    if (!ok || !allowed.contains(value)) {
+        fail(QStringLiteral("%1 takes %2").arg(name, allowed.describe()));
+        return std::nullopt;
+    }
+    return value;
+}
+
 int CliArguments::takeInt(const QString& name, int fallback, int low, int high)
 {
     if (!has(name))
         return fallback;
-    const QString text = takeValue(name);
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < low || value > high) {
-        fail(QStringLiteral("%1 takes a whole number from %2 to %3").arg(name).arg(low).arg(high));
-        return fallback;
-    }
-    return value;
+    return takeNumber(name, low, high).value_or(fallback);
 }
 
 int CliArguments::takeInt(const QString& name, int fallback, const device::NumberSet& allowed)
 {
     if (!has(name))
         return fallback;
-    bool ok = false;
-    const int value = takeValue(name).toInt(&ok);
-    if (!ok || !allowed.contains(value)) {
-        fail(QStringLiteral("%1 takes %2").arg(name, allowed.describe()));
-        return fallback;
-    }
+    return takeNumber(name, allowed).value_or(fallback);
+}
+
+QString CliArguments::takeRequired(const QString& name)
+{
+    const QString value = takeValue(name);
+    if (value.isEmpty())
+        missing_.append(name);
     return value;
+}
+
+std::optional<int> CliArguments::takeRequiredInt(const QString& name, int low, int high)
+{
+    if (!has(name)) {
+        missing_.append(name);
+        return std::nullopt;
+    }
+    return takeNumber(name, low, high);
+}
+
+std::optional<int> CliArguments::takeRequiredInt(const QString& name, const device::NumberSet& allowed)
+{
+    if (!has(name)) {
+        missing_.append(name);
+        return std::nullopt;
+    }
+    return takeNumber(name, allowed);
 }
 
 QString CliArguments::takePositional(const QString& what, bool required)
@@ -101,12 +149,21 @@ QString CliArguments::takePositional(const QString& what, bool required)
         }
     }
     if (required)
-        fail(QStringLiteral("%1 is missing").arg(what));
+        failMissing(what);
     return {};
+}
+
+bool CliArguments::checkRequired()
+{
+    for (const QString& name : std::as_const(missing_))
+        failMissing(name);
+    missing_.clear();
+    return ok();
 }
 
 bool CliArguments::finish()
 {
+    checkRequired();
     words_.removeAll(QStringLiteral("--"));
     if (!words_.isEmpty())
         fail(QStringLiteral("unexpected %1").arg(words_.first()));

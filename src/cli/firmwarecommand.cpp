@@ -24,16 +24,12 @@ namespace {
 
 int Image(CliSession& session, CliArguments& args)
 {
-    const QString kindName = args.takeValue(QStringLiteral("--kind"));
-    const QString out = args.takeValue(QStringLiteral("--out"));
+    const QString kindName = args.takeRequired(QStringLiteral("--kind"));
+    const QString out = args.takeRequired(QStringLiteral("--out"));
     const QString file = args.takePositional(QStringLiteral("FILE"));
     const std::optional<maintenance::FirmwareKind> kind = maintenance::KindNamed(kindName);
-    if (kindName.isEmpty())
-        args.fail(QStringLiteral("--kind is missing"));
-    else if (!kind)
+    if (!kindName.isEmpty() && !kind)
         args.fail(QStringLiteral("--kind takes power, cpu or led"));
-    if (out.isEmpty())
-        args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     QByteArray image;
@@ -64,22 +60,22 @@ int Image(CliSession& session, CliArguments& args)
 // named.
 int Update(CliSession& session, CliArguments& args)
 {
-    const QString kindName = args.takeValue(QStringLiteral("--kind"));
+    const QString kindName = args.takeRequired(QStringLiteral("--kind"));
     const bool wake = args.takeFlag(QStringLiteral("--wake"));
     const QString moduleText = args.takeValue(QStringLiteral("--module"));
     const QString file = args.takePositional(QStringLiteral("FILE"));
     const std::optional<maintenance::FirmwareKind> kind = maintenance::KindNamed(kindName);
-    if (kindName.isEmpty())
-        args.fail(QStringLiteral("--kind is missing"));
-    else if (!kind)
+    if (!kindName.isEmpty() && !kind)
         args.fail(QStringLiteral("--kind takes power, cpu or led"));
+    // A missing --kind is told before what --module asks of it.
+    args.checkRequired();
     int module = 0;
     if (!moduleText.isEmpty()) {
-        bool ok = false;
-        module = moduleText.toInt(&ok);
-        if (!ok || module < 1 || module > maintenance::LedPerDisplay ||
-            kind != maintenance::FirmwareKind::Led)
+        const std::optional<int> number =
+            CliArguments::wholeNumber(moduleText, 1, maintenance::LedPerDisplay);
+        if (!number || kind != maintenance::FirmwareKind::Led)
             args.fail(QStringLiteral("--module takes an LED module 1..6, with --kind led"));
+        module = number.value_or(0);
     }
     if (!args.finish())
         return session.usageFailed(args.error());

@@ -21,16 +21,12 @@ namespace {
 // fitted to the display, centred, black and white at the threshold.
 int ImportPicture(CliSession& session, CliArguments& args)
 {
-    const QString configPath = args.takeValue(QStringLiteral("--config"));
-    const QString outPath = args.takeValue(QStringLiteral("--out"));
+    const QString configPath = args.takeRequired(QStringLiteral("--config"));
+    const QString outPath = args.takeRequired(QStringLiteral("--out"));
     const int threshold =
         args.takeInt(QStringLiteral("--threshold"), graphics::PictureImport::DefaultThreshold, 0, 255);
     const bool reverse = args.takeFlag(QStringLiteral("--reverse"));
     const QString picturePath = args.takePositional(QStringLiteral("PICTURE"));
-    if (configPath.isEmpty())
-        args.fail(QStringLiteral("--config is missing"));
-    if (outPath.isEmpty())
-        args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     // The page is written in the kind of picture the name's extension names: a 1-bit bitmap for

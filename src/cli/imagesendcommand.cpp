@@ -12,11 +12,9 @@ namespace lumetra::cli {
 
 int RunImageSend(CliSession& session, CliArguments& args)
 {
-    const QString configPath = args.takeValue(QStringLiteral("--config"));
+    const QString configPath = args.takeRequired(QStringLiteral("--config"));
     const bool reverse = args.takeFlag(QStringLiteral("--reverse"));
     const QString path = args.takePositional(QStringLiteral("FILE.bmp"));
-    if (configPath.isEmpty())
-        args.fail(QStringLiteral("--config is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     config::SystemLayout layout;

@@ -133,10 +133,8 @@ int Finished(CliSession& session, const NamesSender& sender)
 int BuildFile(CliSession& session, CliArguments& args)
 {
     SheetCommand c = TakeSheetCommand(args);
-    const QString out = args.takeValue(QStringLiteral("--out"));
+    const QString out = args.takeRequired(QStringLiteral("--out"));
     c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
-    if (out.isEmpty())
-        args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     // Said before the spreadsheet is read: a FIFO or a device is never written.
@@ -266,10 +264,8 @@ int Sync(CliSession& session, CliArguments& args)
 // save: a names image written as a spreadsheet, a competitor a row: number, text.
 int Save(CliSession& session, CliArguments& args)
 {
-    const QString imagePath = args.takeValue(QStringLiteral("--from-image"));
+    const QString imagePath = args.takeRequired(QStringLiteral("--from-image"));
     QString out = args.takePositional(QStringLiteral("SHEET.xls"));
-    if (imagePath.isEmpty())
-        args.fail(QStringLiteral("--from-image is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     if (!out.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))

@@ -54,14 +54,10 @@ int BuildImage(CliSession& session, const QString& folder, const QString& file,
 
 int Send(CliSession& session, CliArguments& args)
 {
-    const QString configPath = args.takeValue(QStringLiteral("--config"));
-    const int bank = args.takeInt(QStringLiteral("--bank"), 0, 1, programs::ProgramRows);
+    const QString configPath = args.takeRequired(QStringLiteral("--config"));
+    const std::optional<int> bank = args.takeRequiredInt(QStringLiteral("--bank"), 1, programs::ProgramRows);
     QString folder = args.takeValue(QStringLiteral("--folder"));
     const QString program = args.takePositional(QStringLiteral("NAME.prg"));
-    if (configPath.isEmpty())
-        args.fail(QStringLiteral("--config is missing"));
-    if (bank == 0)
-        args.fail(QStringLiteral("--bank is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     config::SystemLayout layout;
@@ -87,7 +83,7 @@ int Send(CliSession& session, CliArguments& args)
     ProgramSender sender(session.guard(), messages, folder, layout);
     sender.setSettings(
         session.operation(ProgramSender::BankAddress, ProgramSender::TimeOut, ProgramSender::Tries));
-    sender.SendPrograms({{name, QString::number(bank), true}});
+    sender.SendPrograms({{name, QString::number(*bank), true}});
     session.progress().finish();
     switch (sender.failure()) {
     case ProgramSender::Failure::None:
@@ -106,13 +102,9 @@ int Send(CliSession& session, CliArguments& args)
 // Builds a program into the image a bank holds and writes it to a file, as the sign would store it.
 int Build(CliSession& session, CliArguments& args)
 {
-    const QString configPath = args.takeValue(QStringLiteral("--config"));
-    const QString out = args.takeValue(QStringLiteral("--out"));
+    const QString configPath = args.takeRequired(QStringLiteral("--config"));
+    const QString out = args.takeRequired(QStringLiteral("--out"));
     const QString program = args.takePositional(QStringLiteral("PROGRAM.prg"));
-    if (configPath.isEmpty())
-        args.fail(QStringLiteral("--config is missing"));
-    if (out.isEmpty())
-        args.fail(QStringLiteral("--out is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     // Refused before the build: what stands at the output may not be replaced ("-" prints the image).
@@ -137,7 +129,7 @@ int Build(CliSession& session, CliArguments& args)
 // "Send file": one step's page shown on the display at once.
 int Show(CliSession& session, CliArguments& args)
 {
-    const QString configPath = args.takeValue(QStringLiteral("--config"));
+    const QString configPath = args.takeRequired(QStringLiteral("--config"));
     programs::ProgramStep step;
     step.Time = args.takeInt(QStringLiteral("--time"), step.Time, 0, 0xFFFF);
     step.Effect =
@@ -146,8 +138,8 @@ int Show(CliSession& session, CliArguments& args)
     const QString cancel = args.takeValue(QStringLiteral("--cancel"), QStringLiteral("no"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
     const QString path = args.takePositional(QStringLiteral("STEPFILE"));
-    if (configPath.isEmpty())
-        args.fail(QStringLiteral("--config is missing"));
+    // A missing option is told before what the given ones hold.
+    args.checkRequired();
     if (cancel != QLatin1String("yes") && cancel != QLatin1String("no"))
         args.fail(QStringLiteral("--cancel takes yes or no"));
     if (!path.isEmpty() && !path.endsWith(QLatin1String(".txt")) && !path.endsWith(QLatin1String(".bmp")))

@@ -47,16 +47,14 @@ QByteArray PngData(const QImage& picture)
 
 int RunRender(CliSession& session, CliArguments& args)
 {
-    const QString configPath = args.takeValue(QStringLiteral("--config"));
-    const QString outPath = args.takeValue(QStringLiteral("--out"));
+    const QString configPath = args.takeRequired(QStringLiteral("--config"));
+    const QString outPath = args.takeRequired(QStringLiteral("--out"));
     const QString atText = args.takeValue(QStringLiteral("--at"));
     const bool png = args.takeFlag(QStringLiteral("--png")) ||
                      outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
     const QString pagePath = args.takePositional(QStringLiteral("PAGE.txt"));
-    if (configPath.isEmpty())
-        args.fail(QStringLiteral("--config is missing"));
-    if (outPath.isEmpty())
-        args.fail(QStringLiteral("--out is missing"));
+    // A missing option is told before what the given ones hold.
+    args.checkRequired();
     QDateTime at;
     if (!atText.isEmpty()) {
         at = QDateTime::fromString(atText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

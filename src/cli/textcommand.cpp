@@ -47,29 +47,25 @@ int RunText(CliSession& session, CliArguments& args)
 {
     const QString pagePath = args.takeValue(QStringLiteral("--page"));
     if (!pagePath.isEmpty()) {
-        const QString configPath = args.takeValue(QStringLiteral("--config"));
+        const QString configPath = args.takeRequired(QStringLiteral("--config"));
         const bool notEmpty = args.takeFlag(QStringLiteral("--not-empty"));
         const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
-        if (configPath.isEmpty())
-            args.fail(QStringLiteral("--config is missing"));
         if (!args.finish())
             return session.usageFailed(args.error());
         return SendPage(session, pagePath, configPath, notEmpty, brightness);
     }
-    const int line = args.takeInt(QStringLiteral("--line"), -1, device::TextLineNumbers());
+    const std::optional<int> line = args.takeRequiredInt(QStringLiteral("--line"), device::TextLineNumbers());
     const bool blink = args.takeFlag(QStringLiteral("--blink"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
     const int height = args.takeInt(QStringLiteral("--height"), 1, 1, 2);
     const QString text = args.takePositional(QStringLiteral("TEXT"));
-    if (line < 0)
-        args.fail(QStringLiteral("--line is missing"));
     if (!args.finish())
         return session.usageFailed(args.error());
     device::TSA& sa = session.sa();
     device::DisplayOperation link(session.guard(), session.operation(17, 2000));
     if (!link.opened())
         return session.linkFailed(link);
-    sa.SendTextLine(device::ToCp1252(text), line, blink, brightness, height); // no answer is awaited
+    sa.SendTextLine(device::ToCp1252(text), *line, blink, brightness, height); // no answer is awaited
     return Success;
 }
 

@@ -302,17 +302,17 @@ int RunTest(CliSession& session, CliArguments& args)
     const QString valueText = args.takePositional(QStringLiteral("VALUE"), false);
     if (!args.finish())
         return session.usageFailed(args.error());
-    bool kindOk = false;
-    const int kind = kindText.toInt(&kindOk);
-    if (!kindOk || kind < 0 || kind > 4)
+    const std::optional<int> kindNumber = CliArguments::wholeNumber(kindText, 0, 4);
+    if (!kindNumber)
         return session.usageFailed(QStringLiteral("test takes KIND 0..4, rows, columns or production"));
+    const int kind = *kindNumber;
     // Kinds 3 and 4 carry the index of the LED row or column they light; the others carry none.
     const std::optional<TestValue> carried = TestValueOf(kind);
     if (!carried && !valueText.isEmpty())
         return session.usageFailed(QStringLiteral("test %1 takes no VALUE").arg(kind));
-    bool valueOk = true;
-    const int value = valueText.isEmpty() ? 0 : valueText.toInt(&valueOk);
-    if (carried && (valueText.isEmpty() || !valueOk || value < 0 || value > carried->top))
+    const std::optional<int> value =
+        carried ? CliArguments::wholeNumber(valueText, 0, carried->top) : std::optional<int>(0);
+    if (!value)
         return session.usageFailed(QStringLiteral("test %1 takes its VALUE 0..%2 (the LED %3 less one)")
                                        .arg(kind)
                                        .arg(carried->top)
@@ -321,7 +321,7 @@ int RunTest(CliSession& session, CliArguments& args)
     DisplayOperation link(session.guard(), session.operation(address, NormalTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
-    return sa.TestCommand(kind, value) ? Success : session.requestFailed();
+    return sa.TestCommand(kind, *value) ? Success : session.requestFailed();
 }
 
 int RunSetup(CliSession& session, CliArguments& args)
@@ -343,14 +343,13 @@ int RunSetup(CliSession& session, CliArguments& args)
         session.out() << setup << Qt::endl;
         return Success;
     }
-    bool ok = false;
-    const int value = valueText.toInt(&ok);
-    if (action != QLatin1String("write") || !ok || value < 0 || value > 127)
+    const std::optional<int> value = CliArguments::wholeNumber(valueText, 0, 127);
+    if (action != QLatin1String("write") || !value)
         return session.usageFailed(QStringLiteral("setup takes read, or write with a VALUE from 0 to 127"));
     DisplayOperation link(session.guard(), session.operation(address, SetTimeOut));
     if (!link.opened())
         return session.linkFailed(link);
-    return sa.WriteSetup(value) ? Success : session.requestFailed();
+    return sa.WriteSetup(*value) ? Success : session.requestFailed();
 }
 
 } // namespace lumetra::cli

@@ -17,6 +17,9 @@ public:
     virtual void message(const QString& text) = 0;
     // A Yes/No question, or Yes/No/Cancel with `withCancel`.
     virtual Answer question(const QString& text, bool withCancel = false) = 0;
+    // A Yes/No question under the caption "Warning": a file about to be replaced. By default asked as
+    // question() is.
+    virtual Answer warning(const QString& text) { return question(text); }
     // A file to save to, or empty when the user cancelled.
     virtual QString saveFileName(const QString& folder, const QString& filter) = 0;
     virtual QString openFileName(const QString& folder, const QString& filter) = 0;

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -49,10 +48,6 @@ TFrmSelect::TFrmSelect(device::Prompter& prompter, QWidget* parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("TFrmSelect"));
     setWindowTitle(QStringLiteral("File"));
-    askOverwrite = [this](const QString& caption, const QString& text) {
-        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, this);
-        return box.exec() == QMessageBox::Yes;
-    };
 
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -211,8 +206,9 @@ void TFrmSelect::GBApriClick()
 {
     const QString path = typedPath();
     if (Kind == SaveKind) {
-        if (!path.isEmpty() && (!QFileInfo::exists(path) ||
-                                askOverwrite(QStringLiteral("Warning"), Say(OverwriteQuestion, Language))))
+        if (!path.isEmpty() &&
+            (!QFileInfo::exists(path) ||
+             prompter_.warning(Say(OverwriteQuestion, Language)) == device::Prompter::Answer::Yes))
             confirm(path);
         return;
     }

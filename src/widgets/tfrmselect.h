@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
-
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -21,14 +19,12 @@ namespace lumetra::widgets {
 
 // The program's own open and save dialog: a folder tree, the files of the chosen folder filtered by
 // type, a name field and a type box, in Italian or English. The caller fills the settings, shows
-// the dialog modally and reads Result, FileName and Files.
+// the dialog modally and reads Result, FileName and Files. Its message and its overwrite question go
+// through the prompter.
 class TFrmSelect : public QDialog {
     Q_OBJECT
 public:
     static constexpr int SaveKind = 1;
-
-    // Asks a Yes/No question under a caption; true for Yes.
-    using Question = std::function<bool(const QString& caption, const QString& text)>;
 
     explicit TFrmSelect(device::Prompter& prompter, QWidget* parent = nullptr);
 
@@ -43,9 +39,6 @@ public:
     QString FileName;         // the name at start; the chosen full path on return
     QString Folder;           // the folder at start (home when missing); follows the folder tree
     QStringList Files;        // the chosen full paths on return (open kind)
-
-    // The overwrite question; by default a message box. Tests answer it.
-    Question askOverwrite;
 
     // Loads the controls from the settings; runs when the dialog shows.
     void FormShow();

@@ -1,8 +1,10 @@
-// The setup dialog and the display dialog, answered by the test.
+// The setup dialog and the display dialog, answered by the test; what the setup dialog says goes to
+// a scripted prompter.
 
 #include "fielddialogs.h"
 #include "ledfont.h"
 #include "modaldriver.h"
+#include "scriptedprompter.h"
 #include "systemlayout.h"
 #include "tfrmdisplay.h"
 #include "tfrmimposta.h"
@@ -59,7 +61,8 @@ private slots:
 
     void setupDialogTypesAndConfirms()
     {
-        device::TFrmImposta dialog;
+        lumetra::testing::ScriptedPrompter prompter;
+        device::TFrmImposta dialog(prompter);
         device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
         WhenShown(dialog, [&dialog] {
             dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
@@ -79,46 +82,47 @@ private slots:
 
     void setupRefusesAPortThatIsNoPort()
     {
-        device::TFrmImposta dialog;
+        lumetra::testing::ScriptedPrompter prompter;
+        device::TFrmImposta dialog(prompter);
         device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
-        QString warning;
-        WhenShown(dialog, [&dialog, &warning] {
+        prompter.expectMessageStartingWith(QStringLiteral("\"301\" is not a serial port"));
+        WhenShown(dialog, [&dialog] {
             dialog.findChild<QComboBox*>(QStringLiteral("CBCon"))->setEditText(QStringLiteral("301"));
             // The warning comes, then the dialog again, which the operator cancels.
-            lumetra::testing::OnNextModal([&warning](QWidget* box) {
-                warning = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
-                lumetra::testing::OnNextModal([](QWidget*) {});
-            });
+            lumetra::testing::OnNextModal([&dialog](QWidget* shown) { QCOMPARE(shown, &dialog); });
             dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
         });
         QVERIFY(!dialog.edit(settings));
+        QCOMPARE(prompter.messages.size(), 1);
+        const QString warning = prompter.messages.first();
         QVERIFY2(warning.startsWith(QStringLiteral("\"301\" is not a serial port")), qPrintable(warning));
         QCOMPARE(settings.PortNumber, 3);
     }
 
     void setupRefusesAnAddressThatIsNone()
     {
-        device::TFrmImposta dialog;
+        lumetra::testing::ScriptedPrompter prompter;
+        device::TFrmImposta dialog(prompter);
         device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
-        QString warning;
-        WhenShown(dialog, [&dialog, &warning] {
+        const QString warning = QStringLiteral("\"300.1.2.3\" is not an IP address or a host name");
+        prompter.expectMessage(warning);
+        WhenShown(dialog, [&dialog] {
             dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
             dialog.findChild<QLineEdit*>(QStringLiteral("EdtIp"))->setText(QStringLiteral("300.1.2.3"));
-            lumetra::testing::OnNextModal([&warning](QWidget* box) {
-                warning = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
-                lumetra::testing::OnNextModal([](QWidget*) {});
-            });
+            // The warning comes, then the dialog again, which the operator cancels.
+            lumetra::testing::OnNextModal([&dialog](QWidget* shown) { QCOMPARE(shown, &dialog); });
             dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
         });
         QVERIFY(!dialog.edit(settings));
-        QCOMPARE(warning, QStringLiteral("\"300.1.2.3\" is not an IP address or a host name"));
+        QCOMPARE(prompter.messages, QStringList{warning});
         QCOMPARE(settings.LanAddress, QStringLiteral("10.0.0.5"));
         QVERIFY(!settings.UseLan);
     }
 
     void cancellingTheSetupChangesNothing()
     {
-        device::TFrmImposta dialog;
+        lumetra::testing::ScriptedPrompter prompter;
+        device::TFrmImposta dialog(prompter);
         const device::ConnectionSettings before{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
         device::ConnectionSettings settings = before;
         WhenShown(dialog, [&dialog] {
@@ -132,7 +136,8 @@ private slots:
 
     void typedDevicePathIsAccepted()
     {
-        device::TFrmImposta dialog;
+        lumetra::testing::ScriptedPrompter prompter;
+        device::TFrmImposta dialog(prompter);
         device::ConnectionSettings settings;
         WhenShown(dialog, [&dialog] {
             auto* port = dialog.findChild<QComboBox*>(QStringLiteral("CBCon"));

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 using lumetra::cli::CliArguments;
 using lumetra::device::DisplayAddresses;
 using lumetra::device::NumberSet;
@@ -148,6 +150,109 @@ private slots:
         QVERIFY(args.ok());
         args.takePositional("FILE");
         QCOMPARE(args.error(), QStringLiteral("FILE is missing"));
+    }
+
+    // A required option that is absent is told once every word was read, in the order the options
+    // were read: a wrong value or a missing positional word read after it is told first.
+    void requiredOptions_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("error"); // empty: taken
+        QTest::newRow("both given") << QStringList{"--config", "a.vis", "--bank", "3", "FILE"} << "";
+        QTest::newRow("both given with =") << QStringList{"--config=a.vis", "--bank=3", "FILE"} << "";
+        QTest::newRow("the first missing") << QStringList{"--bank", "3", "FILE"} << "--config is missing";
+        QTest::newRow("an empty value is missing")
+            << QStringList{"--config=", "--bank", "3", "FILE"} << "--config is missing";
+        QTest::newRow("the second missing")
+            << QStringList{"--config", "a.vis", "FILE"} << "--bank is missing";
+        QTest::newRow("both missing: the first read") << QStringList{"FILE"} << "--config is missing";
+        QTest::newRow("a wrong number before a missing option")
+            << QStringList{"--bank", "17", "FILE"} << "--bank takes a whole number from 1 to 16";
+        QTest::newRow("no number before a missing option")
+            << QStringList{"--bank", "x", "FILE"} << "--bank takes a whole number from 1 to 16";
+        QTest::newRow("a missing word before a missing option")
+            << QStringList{"--bank", "3"} << "FILE is missing";
+        QTest::newRow("no value before a missing option")
+            << QStringList{"--bank", "3", "FILE", "--config"} << "--config needs a value";
+        QTest::newRow("a missing option before a word left over")
+            << QStringList{"--bank", "3", "FILE", "--frob"} << "--config is missing";
+        QTest::newRow("left over") << QStringList{"--config", "a.vis", "--bank", "3", "FILE", "--frob"}
+                                   << "unexpected --frob";
+    }
+    void requiredOptions()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, error);
+        CliArguments args(words);
+        const QString config = args.takeRequired("--config");
+        const std::optional<int> bank = args.takeRequiredInt("--bank", 1, 16);
+        const QString file = args.takePositional("FILE");
+        QCOMPARE(args.finish(), error.isEmpty());
+        QCOMPARE(args.error(), error);
+        if (error.isEmpty()) {
+            QCOMPARE(config, QStringLiteral("a.vis"));
+            QCOMPARE(bank.value_or(-1), 3);
+            QCOMPARE(file, QStringLiteral("FILE"));
+        }
+    }
+
+    void requiredNumberTheSignKnows()
+    {
+        CliArguments given({"--line", "96"});
+        QCOMPARE(given.takeRequiredInt("--line", TextLineNumbers()).value_or(-1), 96);
+        QVERIFY(given.finish());
+
+        CliArguments wrong({"--line", "95"});
+        QVERIFY(!wrong.takeRequiredInt("--line", TextLineNumbers()).has_value());
+        QCOMPARE(wrong.error(), QStringLiteral("--line takes ") + TextLineNumbers().describe());
+
+        CliArguments absent({});
+        QVERIFY(!absent.takeRequiredInt("--line", TextLineNumbers()).has_value());
+        QVERIFY(absent.ok());
+        QVERIFY(!absent.finish());
+        QCOMPARE(absent.error(), QStringLiteral("--line is missing"));
+    }
+
+    // A command that checks the values it was given tells what is missing first.
+    void missingOptionsComeBeforeLaterChecks()
+    {
+        CliArguments args({"--at", "never"});
+        QVERIFY(args.takeRequired("--config").isEmpty());
+        QCOMPARE(args.takeValue("--at"), QStringLiteral("never"));
+        QVERIFY(args.ok());
+        QVERIFY(!args.checkRequired());
+        args.fail("--at takes a time");
+        QVERIFY(!args.finish());
+        QCOMPARE(args.error(), QStringLiteral("--config is missing"));
+    }
+
+    void missingInSomeCases()
+    {
+        CliArguments args({"--out", "x"});
+        args.takeValue("--out");
+        args.failMissing("--bank");
+        QVERIFY(!args.finish());
+        QCOMPARE(args.error(), QStringLiteral("--bank is missing"));
+    }
+
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number"); // -1: none
+        QTest::newRow("the lowest") << "1" << 1;
+        QTest::newRow("the highest") << "16" << 16;
+        QTest::newRow("below") << "0" << -1;
+        QTest::newRow("above") << "17" << -1;
+        QTest::newRow("negative") << "-3" << -1;
+        QTest::newRow("no number") << "x" << -1;
+        QTest::newRow("a fraction") << "1.5" << -1;
+        QTest::newRow("nothing") << "" << -1;
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        QCOMPARE(CliArguments::wholeNumber(text, 1, 16).value_or(-1), number);
     }
 };
 

@@ -33,6 +33,11 @@ public:
     {
         return add({Kind::Question, text, answer, withCancel, {}});
     }
+    // A Yes/No question under the caption "Warning".
+    ScriptedPrompter& expectWarning(const QString& text, Answer answer)
+    {
+        return add({Kind::Warning, text, answer, false, {}});
+    }
     // A file choice, answered with `path` (empty: the user cancelled).
     ScriptedPrompter& expectOpenFile(const QString& path)
     {
@@ -85,6 +90,12 @@ public:
         const Step step = take(Kind::Question, text, withCancel);
         return step.kind == Kind::Question ? step.answer : (withCancel ? Answer::Cancel : Answer::No);
     }
+    Answer warning(const QString& text) override
+    {
+        questions.append(text);
+        const Step step = take(Kind::Warning, text, false);
+        return step.kind == Kind::Warning ? step.answer : Answer::No;
+    }
     QString saveFileName(const QString&, const QString&) override
     {
         return take(Kind::SaveFile, {}, false).path;
@@ -120,7 +131,7 @@ public:
     }
 
 private:
-    enum class Kind { None, Message, Question, OpenFile, SaveFile, Input };
+    enum class Kind { None, Message, Question, Warning, OpenFile, SaveFile, Input };
     struct Step {
         Kind kind = Kind::None;
         QString text;
@@ -144,6 +155,8 @@ private:
         case Kind::Question:
             return QStringLiteral("question \"%1\" (%2)")
                 .arg(s.text, s.withCancel ? "Yes/No/Cancel" : "Yes/No");
+        case Kind::Warning:
+            return QStringLiteral("warning \"%1\" (Yes/No)").arg(s.text);
         case Kind::OpenFile:
             return QStringLiteral("open-file choice");
         case Kind::SaveFile:
@@ -164,8 +177,7 @@ private:
         }
         const Step step = steps_.takeFirst();
         const bool sameText = step.prefix ? text.startsWith(step.text) : step.text == text;
-        if (step.kind != kind ||
-            ((kind == Kind::Message || kind == Kind::Question || kind == Kind::Input) && !sameText) ||
+        if (step.kind != kind || (kind != Kind::OpenFile && kind != Kind::SaveFile && !sameText) ||
             step.withCancel != withCancel) {
             fail(QStringLiteral("expected %1, got %2").arg(describe(step), describe(seen)));
             return {};

@@ -1,5 +1,5 @@
-// The program's own file dialog, on files in a temporary folder; the missing-file message goes to a
-// scripted prompter and the overwrite question to the test.
+// The program's own file dialog, on files in a temporary folder; the missing-file message and the
+// overwrite question go to a scripted prompter.
 
 #include "modaldriver.h"
 #include "scriptedprompter.h"
@@ -23,18 +23,11 @@ namespace {
 
 const QString Types = QStringLiteral("Text File (*.txt)|Bmp File (*.bmp)|All file (*.txt;*.bmp)");
 
-struct Asked {
-    QString caption;
-    QString text;
-};
-
-// A dialog over a folder of a few files, its overwrite question answered from `answers`.
+// A dialog over a folder of a few files, its message and its question answered by the prompter.
 struct Bench {
     QTemporaryDir dir;
     testing::ScriptedPrompter prompter;
     TFrmSelect dialog{prompter};
-    QList<bool> answers;
-    QList<Asked> asked;
 
     Bench()
     {
@@ -44,10 +37,6 @@ struct Bench {
         touch(QStringLiteral("sub/inner.txt"));
         dialog.Filter = Types;
         dialog.Folder = dir.path();
-        dialog.askOverwrite = [this](const QString& caption, const QString& text) {
-            asked.append({caption, text});
-            return answers.isEmpty() ? false : answers.takeFirst();
-        };
     }
     void touch(const QString& name) const
     {
@@ -220,7 +209,7 @@ private slots:
         QVERIFY(bench.dialog.Result);
         QCOMPARE(bench.dialog.FileName, bench.dialog.Folder + QStringLiteral("/report.txt"));
         QCOMPARE(bench.dialog.FileName, bench.path(QStringLiteral("report.txt")));
-        QVERIFY(bench.asked.isEmpty());
+        QVERIFY(bench.prompter.questions.isEmpty());
         // Closing leaves the next caller an open dialog for one file with its own caption.
         QCOMPARE(bench.dialog.Kind, 0);
         QVERIFY(!bench.dialog.MultiSelect);
@@ -297,7 +286,8 @@ private slots:
         Bench bench;
         bench.dialog.Language = language;
         bench.dialog.Kind = TFrmSelect::SaveKind;
-        bench.answers = {yes};
+        bench.prompter.expectWarning(question, yes ? testing::ScriptedPrompter::Answer::Yes
+                                                   : testing::ScriptedPrompter::Answer::No);
         bool stayedOpen = false;
         const int result = bench.run([&] {
             bench.type(QStringLiteral("a"));
@@ -306,9 +296,8 @@ private slots:
             stayedOpen = bench.dialog.isVisible();
             QCOMPARE(bench.find<QLineEdit>("EdtNomeFile")->text(), QStringLiteral("a"));
         });
-        QCOMPARE(bench.asked.size(), 1);
-        QCOMPARE(bench.asked[0].caption, QStringLiteral("Warning"));
-        QCOMPARE(bench.asked[0].text, question);
+        QCOMPARE(bench.prompter.questions.size(), 1);
+        QCOMPARE(bench.prompter.questions[0], question);
         QCOMPARE(stayedOpen, !yes);
         QCOMPARE(result, int(yes ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(bench.dialog.Result, yes);

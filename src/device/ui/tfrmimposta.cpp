@@ -1,5 +1,6 @@
 #include "tfrmimposta.h"
 
+#include "prompter.h"
 #include "serialportlist.h"
 #include "serialportmap.h"
 
@@ -8,7 +9,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -38,7 +38,7 @@ bool TFrmImposta::KeyAllowed(int key)
            (code >= 37 && code <= 40);
 }
 
-TFrmImposta::TFrmImposta(QWidget* parent) : QDialog(parent)
+TFrmImposta::TFrmImposta(device::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
 {
     setObjectName(QStringLiteral("TFrmImposta"));
     setWindowTitle(QStringLiteral("Setup"));
@@ -140,7 +140,7 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
             settings = chosen;
             return true;
         }
-        QMessageBox::warning(this, QStringLiteral("Lumetra"), error);
+        prompter_.message(error);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connectionsettings.h"
+#include "devicefwd.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,11 +20,12 @@ public:
     void showPopup() override;
 };
 
-// The "Setup" dialog: serial port or LAN address and port.
+// The "Setup" dialog: serial port or LAN address and port. A value that is wrong is said through
+// the prompter.
 class TFrmImposta : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmImposta(QWidget* parent = nullptr);
+    explicit TFrmImposta(device::Prompter& prompter, QWidget* parent = nullptr);
 
     // Loads the dialog from the settings and shows it; true (with the new settings) on "Ok".
     bool edit(ConnectionSettings& settings);
@@ -36,6 +38,7 @@ protected:
 private:
     void updateEnabled();
 
+    device::Prompter& prompter_;
     QRadioButton* serial_;
     QRadioButton* lan_;
     PortCombo* port_;
