@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  clang-format clang-tidy # the format and lint checks (scripts/format.sh, scripts/lint.sh)
   qt6-base-dev qt6-serialport-dev libsimpleini-dev
   qt6-image-formats-plugins # pictures to import: TIFF, WebP, ICNS, TGA ...
   fonts-dejavu-core # the window's text and the LED glyphs
