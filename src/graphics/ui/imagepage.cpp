@@ -4,6 +4,7 @@
 #include "bitmapfile.h"
 #include "editorpicture.h"
 #include "imageeditorpanel.h"
+#include "namedfilelist.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "tcolortoolbar.h"
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolBar>
@@ -45,7 +45,8 @@ QString Absolute(const QString& path)
 ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard,
                      device::Prompter& prompter, TGrafici& grafici, QWidget* parent)
     : WindowPage(parent), layout_(layout), guard_(guard), prompter_(prompter), grafici_(grafici),
-      sender_(guard, prompter), panel_(new ImageEditorPanel(this)), list_(new QTableWidget(0, 1, this))
+      sender_(guard, prompter), panel_(new ImageEditorPanel(this)),
+      list_(new widgets::NamedFileList(QStringLiteral("SGImmagini"), prompter, this))
 {
     setObjectName(QStringLiteral("TSImmagine"));
     TImageEditor* editor = Editor();
@@ -58,27 +59,33 @@ ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard&
     font.setPointSize(DefaultFontSize);
     editor->setFont(font);
 
-    list_->setObjectName(QStringLiteral("SGImmagini"));
-    list_->horizontalHeader()->hide();
-    list_->verticalHeader()->hide();
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setIconSize(ThumbnailSize);
-    list_->setFixedWidth(ThumbnailSize.width() + 150);
-    list_->installEventFilter(this);
-    connect(list_, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
+    QTableWidget* table = list_->table();
+    table->horizontalHeader()->hide();
+    table->setIconSize(ThumbnailSize);
+    table->setFixedWidth(ThumbnailSize.width() + 150);
+    list_->shownFile = [this] { return currentFile_; };
+    list_->unsaved = [this] {
+        // A pasted picture not yet put down or a text still being typed is drawing too: loading
+        // another picture would drop it unasked.
+        Editor()->ApplyChanges();
+        return Editor()->Modified();
+    };
+    list_->save = [this] { return SalvaImmagineExecute(); };
+    connect(list_, &widgets::NamedFileList::fileChosen, this, &ImagePage::LoadImage);
+    connect(list_, &widgets::NamedFileList::deleteKeyPressed, this, [this] {
+        if (delete_->isEnabled())
+            EliminaImmagineExecute();
+    });
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(list_);
+    middle->addWidget(table);
     middle->addWidget(panel_, 1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(buildToolBar());
     column->addLayout(middle, 1);
 
     ListImages();
-    if (!paths_.isEmpty())
+    if (!list_->paths().isEmpty())
         LoadImage(0);
     else
         showPicture(blankPicture(), {});
@@ -139,8 +146,8 @@ QToolBar* ImagePage::buildToolBar()
     // Files, dialogs and the sending setting wait for the running operation; the picture's own
     // edits do not touch what a send took.
     // The colour bar opens a colour dialog on a double click.
-    idle_.add(
-        {newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_, panel_->Palette()});
+    idle_.add({newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_->table(),
+               panel_->Palette()});
     idle_.addOnline({sendImage_, sendFile_});
     widgets::DeclareWhileBusy({clear_, reverse_, fontSize_}, widgets::WhileBusy::Safe);
     return bar;
@@ -149,6 +156,16 @@ QToolBar* ImagePage::buildToolBar()
 TImageEditor* ImagePage::Editor() const
 {
     return panel_->Editor();
+}
+
+QTableWidget* ImagePage::ImageList() const
+{
+    return list_->table();
+}
+
+const QStringList& ImagePage::ImagePaths() const
+{
+    return list_->paths();
 }
 
 QSize ImagePage::DisplaySize() const
@@ -170,47 +187,29 @@ bool ImagePage::LoadReverse() const
 void ImagePage::ListImages()
 {
     const widgets::WaitCursor hourglass;
-    const QSignalBlocker quiet(list_);
-    list_->clearContents();
-    paths_.clear();
+    QTableWidget* table = list_->table();
+    const QSignalBlocker quiet(table);
     grafici_.setGeometry(layout_);
     folder_ = grafici_.ImagesFolder();
     const QSize display = DisplaySize();
     const QFileInfoList files =
         QDir(folder_).entryInfoList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    list_->setRowCount(static_cast<int>(files.size()));
-    for (const QFileInfo& file : files) {
-        const int row = static_cast<int>(paths_.size());
-        paths_.append(file.absoluteFilePath());
-        auto* item = new QTableWidgetItem(file.completeBaseName());
+    QStringList paths;
+    for (const QFileInfo& file : files)
+        paths.append(file.absoluteFilePath());
+    list_->setFiles(paths);
+    // Each row shows its picture small.
+    for (int row = 0; row < paths.size(); ++row) {
         QImage bitmap;
         QString error;
-        if (ReadPictureFile(file.absoluteFilePath(), bitmap, error)) {
+        if (ReadPictureFile(paths[row], bitmap, error)) {
             const QImage shown = ToEditor(bitmap, {}, display, true, false);
-            item->setIcon(
+            table->item(row, 0)->setIcon(
                 QPixmap::fromImage(shown.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation)));
         }
-        item->setToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
-        list_->setItem(row, 0, item);
-        list_->setRowHeight(row, ThumbnailSize.height() + 6);
+        table->setRowHeight(row, ThumbnailSize.height() + 6);
     }
-    selectRow(rowOf(currentFile_));
-}
-
-int ImagePage::rowOf(const QString& path) const
-{
-    return path.isEmpty() ? -1 : static_cast<int>(paths_.indexOf(Absolute(path)));
-}
-
-void ImagePage::selectRow(int row)
-{
-    const QSignalBlocker quiet(list_);
-    if (row < 0) {
-        list_->clearSelection();
-        list_->setCurrentCell(-1, -1);
-    } else {
-        list_->setCurrentCell(row, 0);
-    }
+    list_->selectRow(list_->rowOf(currentFile_));
 }
 
 void ImagePage::showPicture(const QImage& picture, const QString& file)
@@ -220,54 +219,24 @@ void ImagePage::showPicture(const QImage& picture, const QString& file)
     editor->SetImage(picture);
     editor->SetTool(tool == 0 ? int(stPencil) : tool);
     currentFile_ = Absolute(file);
-    selectRow(rowOf(currentFile_));
+    list_->selectRow(list_->rowOf(currentFile_));
     if (fitted_)
         editor->FitToClient();
 }
 
 void ImagePage::LoadImage(int row)
 {
-    if (row < 0 || row >= paths_.size() || !QFileInfo::exists(paths_[row]))
+    const QStringList& paths = list_->paths();
+    if (row < 0 || row >= paths.size() || !QFileInfo::exists(paths[row]))
         return;
     QImage bitmap;
     QString error;
-    if (!ReadPictureFile(paths_[row], bitmap, error)) {
+    if (!ReadPictureFile(paths[row], bitmap, error)) {
         prompter_.message(error);
-        selectRow(rowOf(currentFile_));
+        list_->selectRow(list_->rowOf(currentFile_));
         return;
     }
-    showPicture(ToEditor(bitmap, Editor()->GetImage(), DisplaySize(), true, false), paths_[row]);
-}
-
-void ImagePage::rowChosen(int row)
-{
-    if (row < 0 || row >= paths_.size() || paths_[row] == currentFile_)
-        return;
-    const QString chosen = paths_[row];
-    if (!settleChanges()) {
-        selectRow(rowOf(currentFile_));
-        return;
-    }
-    // Saving may have listed the files again.
-    LoadImage(rowOf(chosen));
-}
-
-bool ImagePage::settleChanges()
-{
-    // A pasted picture not yet put down or a text still being typed is drawing too: loading another
-    // picture would drop it unasked.
-    Editor()->ApplyChanges();
-    if (!Editor()->Modified())
-        return true;
-    switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
-    case device::Prompter::Answer::Yes:
-        return SalvaImmagineExecute();
-    case device::Prompter::Answer::No:
-        return true;
-    case device::Prompter::Answer::Cancel:
-        break;
-    }
-    return false;
+    showPicture(ToEditor(bitmap, Editor()->GetImage(), DisplaySize(), true, false), paths[row]);
 }
 
 bool ImagePage::saveOver(const QString& path)
@@ -301,7 +270,7 @@ bool ImagePage::saveOver(const QString& path)
 bool ImagePage::SalvaImmagineExecute()
 {
     // An empty list, or a picture of no listed file, becomes a new image page.
-    return saveOver(paths_.isEmpty() ? QString() : currentFile_);
+    return saveOver(list_->paths().isEmpty() ? QString() : currentFile_);
 }
 
 bool ImagePage::SalvaImmagineComeExecute()
@@ -311,7 +280,7 @@ bool ImagePage::SalvaImmagineComeExecute()
 
 void ImagePage::NuovaImmagineExecute()
 {
-    if (!settleChanges())
+    if (!list_->settleChanges())
         return;
     const QImage blank = blankPicture();
     const QString path = grafici_.SaveImageAs(FromEditor(blank, false), prompter_);
@@ -320,7 +289,7 @@ void ImagePage::NuovaImmagineExecute()
         return;
     currentFile_ = Absolute(path);
     ListImages();
-    const int row = rowOf(path);
+    const int row = list_->rowOf(path);
     if (row >= 0)
         LoadImage(row);
     else
@@ -329,18 +298,18 @@ void ImagePage::NuovaImmagineExecute()
 
 void ImagePage::EliminaImmagineExecute()
 {
-    const int row = list_->currentRow();
-    if (row < 0 || row >= paths_.size())
+    const int row = list_->table()->currentRow();
+    if (row < 0 || row >= list_->paths().size())
         return;
     if (prompter_.question(QStringLiteral("Delete image?")) != device::Prompter::Answer::Yes)
         return;
-    if (QString error; !files::RemoveUserFile(paths_[row], error)) {
+    if (QString error; !files::RemoveUserFile(list_->paths()[row], error)) {
         prompter_.message(error);
         return;
     }
     currentFile_.clear();
     ListImages();
-    if (paths_.isEmpty())
+    if (list_->paths().isEmpty())
         showPicture(blankPicture(), {});
     else
         LoadImage(qMax(0, row - 1));
@@ -430,7 +399,7 @@ void ImagePage::layoutChanged(widgets::LayoutChange)
     Editor()->ApplyChanges();
     if (Editor()->Modified())
         return; // the drawing stays, with its own file
-    if (!paths_.isEmpty())
+    if (!list_->paths().isEmpty())
         LoadImage(0);
     else
         showPicture(blankPicture(), {});
@@ -464,17 +433,6 @@ QList<widgets::PageMenu> ImagePage::menus()
 {
     return {{QStringLiteral("Image"),
              {newImage_, save_, saveAs_, delete_, import_, sendImage_, sendFile_, loadReverse_}}};
-}
-
-bool ImagePage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == list_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (delete_->isEnabled())
-            EliminaImmagineExecute();
-        return true;
-    }
-    return WindowPage::eventFilter(watched, event);
 }
 
 void ImagePage::showEvent(QShowEvent* event)

@@ -14,6 +14,10 @@ class QComboBox;
 class QTableWidget;
 class QToolBar;
 
+namespace lumetra::widgets {
+class NamedFileList;
+}
+
 namespace lumetra::graphics {
 
 class ImageEditorPanel;
@@ -36,11 +40,11 @@ public:
 
     ImageEditorPanel* Panel() const { return panel_; }
     TImageEditor* Editor() const;
-    QTableWidget* ImageList() const { return list_; }
+    QTableWidget* ImageList() const;
     // The display's size in pixels, from the layout's module counts.
     QSize DisplaySize() const;
     // The full paths of the listed files, row by row.
-    const QStringList& ImagePaths() const { return paths_; }
+    const QStringList& ImagePaths() const;
     // The file the surface's picture came from or was last saved to; empty for a picture of none.
     QString CurrentFile() const { return currentFile_; }
 
@@ -80,19 +84,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolBar* buildToolBar();
-    void rowChosen(int row);
-    // "Save changes?" while the surface holds unsaved drawing: false when the operator cancelled or
-    // the save failed.
-    bool settleChanges();
     // Saves the surface's picture over `path`, or as a new image page when `path` is empty.
     bool saveOver(const QString& path);
     void showPicture(const QImage& picture, const QString& file);
-    void selectRow(int row);
-    int rowOf(const QString& path) const;
     QImage blankPicture() const;
 
     const config::SystemLayout& layout_;
@@ -101,9 +98,9 @@ private:
     TGrafici& grafici_;
     ImageSender sender_;
     ImageEditorPanel* panel_;
-    QTableWidget* list_;
+    // The image pages listed; "Save changes?" before another is loaded.
+    widgets::NamedFileList* list_;
     QComboBox* fontSize_;
-    QStringList paths_;
     QString folder_;      // the folder listed
     QString currentFile_; // absolute
     QString lastSentFile_;

@@ -1,9 +1,9 @@
 #include "programspage.h"
 
 #include "displayclearer.h"
+#include "namedfilelist.h"
 #include "operationguard.h"
 #include "programfile.h"
-#include "programimage.h"
 #include "programpaths.h"
 #include "prompter.h"
 #include "stepgrid.h"
@@ -11,22 +11,15 @@
 #include "stepshow.h"
 #include "systemlayout.h"
 #include "tfrmselect.h"
-#include "tgrafici.h"
-#include "uniquename.h"
-#include "userfile.h"
 #include "waitcursor.h"
 #include "windowstate.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -39,23 +32,15 @@ const QString StepFilter = QStringLiteral("Text File (*.txt)|Bmp File (*.bmp)|Al
 const QString Missing = QStringLiteral("!   some files don't exist");
 using Answer = device::Prompter::Answer;
 
-QString WithProgramExtension(const QString& name)
-{
-    const QFileInfo file(name);
-    const QString base = file.suffix().isEmpty() ? name : file.completeBaseName();
-    return base + QLatin1String(ProgramFile::Extension);
-}
-
 // The warning above the steps: first a step that names a path, which the build refuses (a
 // program from another computer), else files that are missing.
 QString StepsWarning(const QList<StepRow>& rows, bool allThere)
 {
-    for (int row = 0; row < rows.size(); ++row)
-        if (ProgramFile::NamesPage(rows[row].File) && !graphics::IsBareFileName(rows[row].File))
-            return QStringLiteral("!   step %1 (%2) names a path, not a file of the images folder: the "
-                                  "program is not built")
-                .arg(row + 1)
-                .arg(rows[row].File);
+    if (const int row = ProgramFolder::firstPathStep(rows); row >= 0)
+        return QStringLiteral("!   step %1 (%2) names a path, not a file of the images folder: the "
+                              "program is not built")
+            .arg(row + 1)
+            .arg(rows[row].File);
     return allThere ? QString() : Missing;
 }
 
@@ -65,8 +50,9 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, device::WindowSta
                            device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                            graphics::TGrafici& grafici, ProgramPaths& programs, QWidget* parent)
     : WindowPage(parent), layout_(layout), state_(state), guard_(guard), clock_(clock), prompter_(prompter),
-      grafici_(grafici), programs_(programs), list_(new QTableWidget(0, 1, this)), grid_(new StepGrid(this)),
-      preview_(new StepPreview(layout, grafici, this)), warning_(new QLabel(this)), status_(new QLabel(this))
+      programs_(programs), folder_(grafici, layout),
+      list_(new widgets::NamedFileList(QStringLiteral("SGProgrammi"), prompter, this)),
+      grid_(new StepGrid(this)), warning_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSProgrammi"));
     chooseFiles = [this](const QString& title, const QString& folder) {
@@ -80,21 +66,22 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, device::WindowSta
         return dialog.Result ? dialog.Files : QStringList();
     };
 
-    list_->setObjectName(QStringLiteral("SGProgrammi"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Programs")});
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->verticalHeader()->hide();
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setFixedWidth(180);
-    list_->installEventFilter(this);
-    connect(list_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int previous) { rowChosen(row, previous); });
+    QTableWidget* table = list_->table();
+    table->setHorizontalHeaderLabels({QStringLiteral("Programs")});
+    table->setFixedWidth(180);
+    // Another program is shown once the steps' changes are settled; a time or speed still being
+    // typed counts.
+    list_->shownFile = [this] { return selected_; };
+    list_->unsaved = [this] {
+        grid_->commitEdit();
+        return Modified();
+    };
+    list_->save = [this] { return SalvaProgrammaExecute(); };
+    connect(list_, &widgets::NamedFileList::fileChosen, this, &ProgramsPage::SelectProgram);
+    connect(list_, &widgets::NamedFileList::deleteKeyPressed, this, &ProgramsPage::EliminaProgrammaExecute);
 
     warning_->setObjectName(QStringLiteral("GLWarning"));
     warning_->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold"));
-    status_->setObjectName(QStringLiteral("GLStatus"));
     connect(grid_, &StepGrid::changed, this, [this] {
         setModified(true);
         playedRow_ = -1;
@@ -115,22 +102,18 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, device::WindowSta
     steps->addWidget(help);
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(list_);
+    middle->addWidget(table);
     middle->addWidget(group, 1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(buildToolBar());
     column->addLayout(middle, 3);
-    column->addWidget(buildPreview(), 2);
-
-    tmFile_.setObjectName(QStringLiteral("TmFile"));
-    tmFile_.setInterval(PreviewPlayer::IntervalMs);
-    connect(&tmFile_, &QTimer::timeout, this, &ProgramsPage::TmFileTimer);
+    column->addWidget(buildPreview(grafici), 2);
 
     // The preview plays on the screen alone; everything else edits programs or sends.
     for (QAction* action : std::as_const(actions_))
         idle_.add({action});
-    idle_.add({list_, grid_, saveImage_});
-    idle_.addOnline({sendFile_});
+    idle_.add({table, grid_, preview_->saveImageButton()});
+    idle_.addOnline({preview_->sendFileButton()});
 
     ListPrograms();
     SelectProgram(0);
@@ -164,69 +147,35 @@ QToolBar* ProgramsPage::buildToolBar()
     return bar;
 }
 
-QWidget* ProgramsPage::buildPreview()
+QWidget* ProgramsPage::buildPreview(graphics::TGrafici& grafici)
 {
-    auto* box = new QGroupBox(QStringLiteral("Preview"), this);
-    auto* row = new QHBoxLayout(box);
-    row->addWidget(preview_, 1);
-    auto* buttons = new QVBoxLayout;
-    auto* nav = new QHBoxLayout;
-    const struct {
-        QStyle::StandardPixmap icon;
-        const char* hint;
-        Navigate button;
-    } navigator[] = {
-        {QStyle::SP_MediaPlay, "Play", Navigate::Play},
-        {QStyle::SP_MediaPause, "Pause", Navigate::Pause},
-        {QStyle::SP_MediaStop, "Stop", Navigate::Stop},
-        {QStyle::SP_MediaSkipBackward, "First step", Navigate::First},
-        {QStyle::SP_MediaSeekBackward, "Previous step", Navigate::Previous},
-        {QStyle::SP_MediaSeekForward, "Next step", Navigate::Next},
-        {QStyle::SP_MediaSkipForward, "Last step", Navigate::Last},
-    };
-    for (const auto& entry : navigator) {
-        auto* button = new QPushButton(style()->standardIcon(entry.icon), QString(), box);
-        button->setObjectName(QStringLiteral("Nav") +
-                              QString::fromLatin1(entry.hint).remove(QLatin1Char(' ')));
-        button->setToolTip(QString::fromLatin1(entry.hint));
-        connect(button, &QPushButton::clicked, this, [this, which = entry.button] { Nav(which); });
-        widgets::DeclareWhileBusy(button, widgets::WhileBusy::Safe);
-        nav->addWidget(button);
-    }
-    buttons->addLayout(nav);
-    auto* stop = new QPushButton(QStringLiteral("Stop preview"), box);
-    stop->setObjectName(QStringLiteral("GBStop"));
-    connect(stop, &QPushButton::clicked, this, &ProgramsPage::GBStopClick);
-    widgets::DeclareWhileBusy(stop, widgets::WhileBusy::Safe);
-    buttons->addWidget(stop);
-    sendFile_ = new QPushButton(QStringLiteral("Send file"), box);
-    sendFile_->setObjectName(QStringLiteral("GBInvia"));
-    sendFile_->setToolTip(QStringLiteral("Show the selected step on the display"));
-    connect(sendFile_, &QPushButton::clicked, this, &ProgramsPage::GBInviaClick);
-    buttons->addWidget(sendFile_);
-    // Beside the steps' "Save program", this one saves what the display's bank would hold.
-    buttons->addSpacing(8);
-    buttons->addWidget(new QLabel(QStringLiteral("Program image for a bank (.bin):"), box));
-    saveImage_ = new QPushButton(QStringLiteral("Save program"), box);
-    saveImage_->setObjectName(QStringLiteral("GBInviaProgramma"));
-    saveImage_->setToolTip(QStringLiteral("Save the program as the display stores it (.bin)"));
-    connect(saveImage_, &QPushButton::clicked, this, &ProgramsPage::GBInviaProgrammaClick);
-    buttons->addWidget(saveImage_);
-    buttons->addWidget(status_);
-    buttons->addStretch(1);
-    row->addLayout(buttons);
-    return box;
+    preview_ = new ProgramPreviewPanel(layout_, grafici, guard_, this);
+    preview_->pagesFolder = [this] { return programFolder(); };
+    connect(preview_, &ProgramPreviewPanel::navigationClicked, this, &ProgramsPage::Nav);
+    connect(preview_->stopButton(), &QPushButton::clicked, this, &ProgramsPage::GBStopClick);
+    connect(preview_->sendFileButton(), &QPushButton::clicked, this, &ProgramsPage::GBInviaClick);
+    connect(preview_->saveImageButton(), &QPushButton::clicked, this, &ProgramsPage::GBInviaProgrammaClick);
+    return preview_;
 }
 
-QString ProgramsPage::imagesFolder() const
+QTableWidget* ProgramsPage::ProgramList() const
 {
-    grafici_.setGeometry(layout_);
-    return grafici_.ImagesFolder();
+    return list_->table();
+}
+
+StepPreview* ProgramsPage::Preview() const
+{
+    return preview_->preview();
+}
+
+const PreviewPlayer& ProgramsPage::Player() const
+{
+    return preview_->player();
 }
 
 QString ProgramsPage::programFolder() const
 {
-    return selected_.isEmpty() ? listedFolder_ : QFileInfo(selected_).absolutePath();
+    return selected_.isEmpty() ? listedFolder_ : ProgramFolder::folderOf(selected_);
 }
 
 bool ProgramsPage::Modified() const
@@ -247,35 +196,20 @@ QString ProgramsPage::MissingFilesWarning() const
 void ProgramsPage::ListPrograms()
 {
     const widgets::WaitCursor hourglass;
-    listedFolder_ = imagesFolder();
+    listedFolder_ = folder_.current();
     warning_->clear();
     programs_.List(listedFolder_);
-    const QStringList names = programs_.names();
-    const QSignalBlocker quiet(list_);
-    list_->clearContents();
     // One row a program, and no row for none.
-    list_->setRowCount(int(names.size()));
-    for (int row = 0; row < names.size(); ++row) {
-        auto* item = new QTableWidgetItem(names[row]);
-        item->setToolTip(QDir::toNativeSeparators(programs_.paths()[row]));
-        list_->setItem(row, 0, item);
-    }
-    const int row = programs_.indexOf(selected_);
-    list_->setCurrentCell(row < 0 ? -1 : row, 0);
-}
-
-void ProgramsPage::selectRow(int row)
-{
-    const QSignalBlocker quiet(list_);
-    list_->setCurrentCell(row, 0);
+    list_->setFiles(programs_.paths());
+    list_->selectRow(programs_.indexOf(selected_));
 }
 
 void ProgramsPage::SelectProgram(int row)
 {
-    selectRow(row);
+    list_->selectRow(row);
     playedRow_ = -1;
     warning_->clear();
-    status_->clear(); // what was said of the program shown before
+    preview_->status()->clear(); // what was said of the program shown before
     if (row < 0 || row >= programs_.paths().size()) {
         selected_.clear();
         lines_.clear();
@@ -300,41 +234,12 @@ void ProgramsPage::SelectProgram(int row)
 void ProgramsPage::BuildProgramLines()
 {
     lines_ = ProgramFile::BuildProgramLines(grid_->steps());
-    times_.clear();
-    for (const QString& line : lines_)
-        times_.append(ProgramFile::ParseStepLine(line).Time);
+    preview_->setProgram(lines_);
 }
 
 void ProgramsPage::ShowStepPreview(const QString& path)
 {
-    preview_->ShowStep(path.isEmpty() ? grid_->pathAt(grid_->currentRow()) : path);
-}
-
-bool ProgramsPage::settleChanges()
-{
-    grid_->commitEdit();
-    if (!Modified())
-        return true;
-    switch (prompter_.question(QStringLiteral("Save changes?"), true)) {
-    case Answer::Yes:
-        return SalvaProgrammaExecute();
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
-void ProgramsPage::rowChosen(int row, int previous)
-{
-    if (row < 0 || programs_.indexOf(selected_) == row)
-        return;
-    if (!settleChanges()) {
-        selectRow(previous);
-        return;
-    }
-    SelectProgram(row);
+    Preview()->ShowStep(path.isEmpty() ? grid_->pathAt(grid_->currentRow()) : path);
 }
 
 bool ProgramsPage::SalvaProgrammaExecute()
@@ -357,10 +262,10 @@ bool ProgramsPage::SalvaProgrammaExecute()
 
 void ProgramsPage::NuovoProgrammaExecute()
 {
-    if (!settleChanges())
+    if (!list_->settleChanges())
         return;
     const widgets::WaitCursor hourglass;
-    const QString path = grafici_.NewProgramFile(prompter_);
+    const QString path = folder_.create(prompter_);
     // Without a name the page stays as it was.
     if (path.isEmpty())
         return;
@@ -368,7 +273,7 @@ void ProgramsPage::NuovoProgrammaExecute()
     selected_ = path;
     ListPrograms();
     const int row = programs_.indexOf(path);
-    SelectProgram(row >= 0 ? row : list_->rowCount() - 1);
+    SelectProgram(row >= 0 ? row : ProgramList()->rowCount() - 1);
 }
 
 void ProgramsPage::EliminaProgrammaExecute()
@@ -381,7 +286,7 @@ void ProgramsPage::EliminaProgrammaExecute()
         prompter_.message(QStringLiteral("Error"));
         return;
     }
-    if (QString error; !files::RemoveUserFile(selected_, error)) {
+    if (QString error; !ProgramFolder::remove(selected_, error)) {
         prompter_.message(error);
         return;
     }
@@ -398,39 +303,17 @@ void ProgramsPage::RinominaProgrammaExecute()
         prompter_.message(QStringLiteral("Error"));
         return;
     }
-    const QDir folder(programFolder());
-    for (;;) {
-        const std::optional<QString> answer =
-            prompter_.input(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"), QString());
-        if (!answer)
-            return;
-        const QString typed = answer->trimmed();
-        const QString renamed = folder.filePath(WithProgramExtension(typed));
-        // The words asked for, and why.
-        if (!graphics::IsBareFileName(typed)) {
-            prompter_.message(graphics::NoFileNameMessage(typed));
-            continue;
-        }
-        if (QFileInfo::exists(renamed)) {
-            prompter_.message(QStringLiteral("Choose another name\r\n%1 already exists.")
-                                  .arg(QFileInfo(renamed).fileName()));
-            continue;
-        }
-        if (QString error; !files::RenameUserFile(selected_, renamed, error)) {
-            prompter_.message(QStringLiteral("The program has not been renamed"));
-            return;
-        }
-        selected_ = renamed;
-        ListPrograms();
+    const QString renamed = ProgramFolder::rename(selected_, prompter_);
+    if (renamed.isEmpty())
         return;
-    }
+    selected_ = renamed;
+    ListPrograms();
 }
 
 void ProgramsPage::placeFiles(bool insert)
 {
     grid_->commitEdit();
-    const QString folder = imagesFolder();
-    QDir().mkpath(folder);
+    const QString folder = folder_.ensureCurrent();
     const QString title = insert ? QStringLiteral("Select file to insert (text or image)")
                                  : QStringLiteral("Select file to add (text or image)");
     const QStringList chosen = chooseFiles(title, folder);
@@ -465,62 +348,16 @@ void ProgramsPage::SpostaGiuExecute()
     grid_->moveCurrent(+1);
 }
 
-QString ProgramsPage::stepCaption(int step) const
-{
-    const QString file = ProgramFile::ParseStepLine(lines_.value(step)).FileName;
-    return QStringLiteral("%1   (step %2 of %3)").arg(file).arg(step + 1).arg(lines_.size());
-}
-
 void ProgramsPage::TmFileTimer()
 {
-    if (guard_.Busy())
-        return;
-    const int step = player_.Tick(times_);
-    if (step < 0)
-        return;
-    const QString file = ProgramFile::ParseStepLine(lines_[step]).FileName;
-    // A step names a file of the images folder; one that names a path is not looked for elsewhere.
-    preview_->ShowStep(graphics::IsBareFileName(file) ? QDir(programFolder()).filePath(file) : QString(),
-                       stepCaption(step));
+    preview_->tick();
 }
 
 void ProgramsPage::Nav(Navigate button)
 {
     grid_->commitEdit();
     BuildProgramLines();
-    const int count = int(lines_.size());
-    switch (button) {
-    case Navigate::Play:
-        player_.Play();
-        break;
-    case Navigate::Pause:
-        player_.Pause();
-        break;
-    case Navigate::Stop:
-        player_.Stop();
-        break;
-    case Navigate::First:
-        player_.First();
-        break;
-    case Navigate::Previous:
-        player_.Previous(count);
-        break;
-    case Navigate::Next:
-        player_.Next();
-        break;
-    case Navigate::Last:
-        player_.Last(count);
-        break;
-    }
-    // The timer runs only while the preview plays; a step chosen while playing shows at once.
-    if (!player_.playing()) {
-        tmFile_.stop();
-        return;
-    }
-    if (!tmFile_.isActive() || button != Navigate::Play) {
-        TmFileTimer();
-        tmFile_.start();
-    }
+    preview_->navigate(button);
 }
 
 void ProgramsPage::GBStopClick()
@@ -531,7 +368,7 @@ void ProgramsPage::GBStopClick()
 bool ProgramsPage::showOnDisplay(int row)
 {
     const QString path = grid_->pathAt(row);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!ProgramFolder::exists(path))
         return false;
     const QStringList line = ProgramFile::BuildProgramLines({grid_->steps().value(row)});
     StepShow show(guard_, clock_, layout_, prompter_);
@@ -565,29 +402,18 @@ void ProgramsPage::PlayFileClick(int row)
 
 void ProgramsPage::GBInviaProgrammaClick()
 {
-    if (!settleChanges())
+    if (!list_->settleChanges())
         return;
     const widgets::WaitCursor hourglass;
-    const QString name = QFileInfo(selected_).fileName();
-    if (selected_.isEmpty() || !QFileInfo(selected_).isFile()) {
-        prompter_.message(QStringLiteral("File program doesn't exist!"));
+    QString target;
+    qsizetype size = 0;
+    QString message;
+    if (!folder_.saveImage(selected_, target, size, message)) {
+        prompter_.message(message);
         return;
     }
-    ProgramImage builder(programFolder(), layout_);
-    QByteArray image;
-    QString error;
-    if (!builder.BuildProgramImage(name, image, error)) {
-        prompter_.message(QStringLiteral("Error creating program") + QStringLiteral("\r\n") + error);
-        return;
-    }
-    const QString target =
-        QDir(programFolder()).filePath(QFileInfo(selected_).completeBaseName() + QStringLiteral(".bin"));
-    if (!files::WriteUserFile(target, image, error)) {
-        prompter_.message(error);
-        return;
-    }
-    status_->setText(
-        QStringLiteral("%1 saved (%2 bytes)").arg(QFileInfo(target).fileName()).arg(image.size()));
+    preview_->status()->setText(
+        QStringLiteral("%1 saved (%2 bytes)").arg(QFileInfo(target).fileName()).arg(size));
 }
 
 void ProgramsPage::tick(const widgets::PageState&)
@@ -604,7 +430,7 @@ void ProgramsPage::applyDeviceState(const widgets::PageState& state)
 
 void ProgramsPage::layoutChanged(widgets::LayoutChange)
 {
-    if (imagesFolder() == listedFolder_)
+    if (folder_.current() == listedFolder_)
         return;
     // Unsaved steps stay with their own program; otherwise the other folder's first program shows.
     const bool keep = Modified();
@@ -632,16 +458,6 @@ void ProgramsPage::entered()
 QList<widgets::PageMenu> ProgramsPage::menus()
 {
     return {{QStringLiteral("Programs"), actions_}};
-}
-
-bool ProgramsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == list_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        EliminaProgrammaExecute();
-        return true;
-    }
-    return WindowPage::eventFilter(watched, event);
 }
 
 } // namespace lumetra::programs

@@ -2,23 +2,26 @@
 
 #include "configfwd.h"
 #include "devicefwd.h"
-#include "previewplayer.h"
+#include "programfolder.h"
+#include "programpreviewpanel.h"
 #include "whilebusy.h"
 #include "windowpage.h"
 
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
 class QAction;
 class QLabel;
-class QPushButton;
 class QTableWidget;
 class QToolBar;
 
 namespace lumetra::graphics {
 class TGrafici;
+}
+
+namespace lumetra::widgets {
+class NamedFileList;
 }
 
 namespace lumetra::programs {
@@ -29,12 +32,13 @@ class StepPreview;
 
 // The page "Programs": the program files of the images folder, the steps of the selected one in
 // an editable grid, a preview that plays the program on the PC, and the buttons that show one step
-// on the display or save the program's image to a file.
+// on the display or save the program's image to a file. What may be done with the files is the
+// program folder's to say.
 class ProgramsPage : public widgets::WindowPage {
     Q_OBJECT
 public:
     // The navigator's buttons, in their order.
-    enum class Navigate { Play, Pause, Stop, First, Previous, Next, Last };
+    using Navigate = ProgramPreviewPanel::Navigate;
     // Chooses page files for new steps: the chosen full paths, none when cancelled.
     using FileChooser = std::function<QStringList(const QString& title, const QString& folder)>;
 
@@ -47,10 +51,10 @@ public:
     // The displays' brightness level (1..3) that steps are shown with.
     std::function<int()> brightness = [] { return 3; };
 
-    QTableWidget* ProgramList() const { return list_; }
+    QTableWidget* ProgramList() const;
     StepGrid* Steps() const { return grid_; }
-    StepPreview* Preview() const { return preview_; }
-    const PreviewPlayer& Player() const { return player_; }
+    StepPreview* Preview() const;
+    const PreviewPlayer& Player() const;
     // The selected program's lines as they will be saved.
     const QStringList& ProgramLines() const { return lines_; }
     // The program file the step grid shows; empty when none.
@@ -94,20 +98,11 @@ public:
     void entered() override;
     QList<widgets::PageMenu> menus() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QToolBar* buildToolBar();
-    QWidget* buildPreview();
-    QString imagesFolder() const;
+    QWidget* buildPreview(graphics::TGrafici& grafici);
     void setModified(bool modified);
-    // "Save changes?" while the steps are modified: false when the operator cancelled.
-    bool settleChanges();
-    void rowChosen(int row, int previous);
-    void selectRow(int row);
     void placeFiles(bool insert);
-    QString stepCaption(int step) const;
     // Shows a row's step on the display; false when nothing was sent.
     bool showOnDisplay(int row);
     // The folder of the program in the grid (the listed one when none is).
@@ -118,25 +113,19 @@ private:
     device::OperationGuard& guard_;
     device::Clock& clock_;
     device::Prompter& prompter_;
-    graphics::TGrafici& grafici_;
     ProgramPaths& programs_;
-    QTableWidget* list_;
+    ProgramFolder folder_;
+    widgets::NamedFileList* list_;
     StepGrid* grid_;
-    StepPreview* preview_;
     QLabel* warning_;
-    QLabel* status_;
+    ProgramPreviewPanel* preview_ = nullptr;
     QList<QAction*> actions_;
     widgets::IdleControls idle_;
-    QPushButton* saveImage_;
-    QPushButton* sendFile_;
     int playedRow_ = -1; // the row whose step the last "Play file" click showed
     bool online_ = false;
     QStringList lines_;
-    QList<int> times_;
     QString selected_;
     QString listedFolder_;
-    PreviewPlayer player_;
-    QTimer tmFile_;
 };
 
 } // namespace lumetra::programs
