@@ -89,8 +89,6 @@ private:
 
     const config::SystemLayout& layout_;
     device::WindowState& state_;
-    device::WindowState& state_;
-    device::OperationGuard& guard_;
     device::Clock& clock_;
     device::Prompter& prompter_;
     graphics::LedFont font_; // for the field dialogs' LED previews
