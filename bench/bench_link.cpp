@@ -24,7 +24,7 @@ namespace {
 
 constexpr int Baud = 9600;
 
-double WireMs(qint64 bytes)
+double wireMs(qint64 bytes)
 {
     return bytes * 10.0 * 1000.0 / Baud; // 8N1: ten bits a byte
 }
@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
             bytes = serial.total();
         }
         std::printf("%-24s %10lld %12.0f %12.0f %8.2f\n", m.name, static_cast<long long>(bytes), best,
-                    WireMs(bytes), best / WireMs(bytes));
+                    wireMs(bytes), best / wireMs(bytes));
     }
     sign.terminate();
     sign.waitForFinished(3000);

@@ -100,7 +100,7 @@ protected:
 };
 
 // CPU seconds this process has used.
-double CpuSeconds()
+double cpuSeconds()
 {
     QFile stat(QStringLiteral("/proc/self/stat"));
     if (!stat.open(QIODevice::ReadOnly))
@@ -152,11 +152,11 @@ struct Program {
         settings.UseLan = true;
         settings.LanAddress = sign.address();
         settings.LanPort = sign.port();
-        return guard.Connect(settings);
+        return guard.connectLink(settings);
     }
 };
 
-int RunIdle(int seconds)
+int runIdle(int seconds)
 {
     Program p;
     if (!p.connect({}))
@@ -180,9 +180,9 @@ int RunIdle(int seconds)
             tabs->setCurrentIndex(i);
             Idle(1000); // settle after the change of page
             counter.paints.clear();
-            const double before = CpuSeconds();
+            const double before = cpuSeconds();
             Idle(seconds * 1000);
-            const double percent = (CpuSeconds() - before) * 100.0 / seconds;
+            const double percent = (cpuSeconds() - before) * 100.0 / seconds;
             if (!online) {
                 offline.append(percent);
                 continue;
@@ -195,7 +195,7 @@ int RunIdle(int seconds)
     return 0;
 }
 
-int RunInput()
+int runInput()
 {
     Program p;
     // The power box at 17 never answers: the read waits out both of its tries.
@@ -227,8 +227,8 @@ int main(int argc, char* argv[])
     const int seconds = argc > 2 ? qMax(1, atoi(argv[2])) : 60;
     int status = 0;
     if (mode == QLatin1String("input") || mode == QLatin1String("all"))
-        status |= RunInput();
+        status |= runInput();
     if (mode == QLatin1String("idle") || mode == QLatin1String("all"))
-        status |= RunIdle(seconds);
+        status |= runIdle(seconds);
     return status;
 }

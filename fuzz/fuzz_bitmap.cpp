@@ -15,20 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QImage image;
     QString error;
-    if (!ReadPicture(bytes, image, error))
+    if (!readPicture(bytes, image, error))
         return 0;
     for (const qsizetype length : {bytes.size() / 2, bytes.size() - 1}) {
         QImage cut;
         QString why;
-        if (!ReadPicture(bytes.left(length), cut, why) && why.isEmpty())
+        if (!readPicture(bytes.left(length), cut, why) && why.isEmpty())
             std::abort();
     }
     // Only small pictures make the round trip, so that each input stays cheap.
     if (qint64(image.width()) * image.height() > 256 * 256)
         return 0;
-    const QImage mono = ToMonoBitmap(image);
+    const QImage mono = toMonoBitmap(image);
     QImage back;
-    if (!ReadPicture(BitmapFileData(mono), back, error) || back.size() != mono.size())
+    if (!readPicture(bitmapFileData(mono), back, error) || back.size() != mono.size())
         std::abort();
     for (int y = 0; y < mono.height(); ++y)
         for (int x = 0; x < mono.width(); ++x)

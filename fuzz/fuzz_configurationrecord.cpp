@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const device::ConfigurationRecord record = device::DecodeConfiguration(block);
     config::SystemLayout layout;
     config::ApplyConfigurationRecord(record, layout);
-    if (!layout.Sanitise().isEmpty())
+    if (!layout.sanitise().isEmpty())
         std::abort();
     config::SystemLayout again;
     config::ApplyConfigurationRecord(

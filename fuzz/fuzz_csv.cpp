@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     for (const auto& row : sheet.rows)
         for (const SheetCell& cell : row)
-            WholeNumber(cell);
-    lumetra::fuzzing::BuildAndCheckNames(sheet, size > 0 ? data[size - 1] : 0);
+            wholeNumber(cell);
+    lumetra::fuzzing::buildAndCheckNames(sheet, size > 0 ? data[size - 1] : 0);
     return 0;
 }

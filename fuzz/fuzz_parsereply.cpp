@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace lumetra::device;
     const QByteArray reply(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QByteArray out;
-    if (ParseBankReply(reply, BankReplyHeader(), out) && (out.isEmpty() || out.size() > BankDataCapacity))
+    if (unpackBankReply(reply, bankReplyHeader(), out) && (out.isEmpty() || out.size() > BankDataCapacity))
         __builtin_trap();
     return 0;
 }

@@ -20,7 +20,7 @@ namespace {
 using lumetra::graphics::PictureImport;
 
 // The colours a reduced picture may hold in each mode.
-bool OnlyColoursOf(const QImage& picture, int mode)
+bool onlyColoursOf(const QImage& picture, int mode)
 {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -37,10 +37,10 @@ bool OnlyColoursOf(const QImage& picture, int mode)
     return true;
 }
 
-void CheckRedraw(const PictureImport& import)
+void checkRedraw(const PictureImport& import)
 {
     const QImage page = import.Redraw();
-    if (page.size() != import.display() || !OnlyColoursOf(page, import.colourMode()))
+    if (page.size() != import.display() || !onlyColoursOf(page, import.colourMode()))
         __builtin_trap();
     if (import.colourMode() == PictureImport::Monochrome && page.depth() != 1)
         __builtin_trap();
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         QImage picture;
         QString error;
-        if (lumetra::graphics::ReadPicture(bytes, picture, error) &&
+        if (lumetra::graphics::readPicture(bytes, picture, error) &&
             qint64(picture.width()) * picture.height() > 512 * 512)
             return 0;
     }
@@ -84,18 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QSize fitted = import.pictureSize();
     if (fitted.width() < 1 || fitted.height() < 1 || fitted.width() > 192)
         __builtin_trap();
-    CheckRedraw(import);
+    checkRedraw(import);
 
     // What the operator does next, steered by the input's last bytes.
     const quint8 steer = size > 0 ? data[size - 1] : 0;
     import.setRedThreshold(steer);
     import.setReverse(steer & 1);
     import.Move(PictureImport::Direction(steer % 5), steer % 7);
-    import.ChangeSize((steer & 2) ? 3 : -3);
-    CheckRedraw(import);
+    import.changeSize((steer & 2) ? 3 : -3);
+    checkRedraw(import);
     import.setColourMode(PictureImport::RedGreen);
     import.setGreenThreshold(255 - steer);
-    CheckRedraw(import);
+    checkRedraw(import);
     import.setColourMode(PictureImport::FullColour);
     if (import.Redraw().size() != import.display())
         __builtin_trap();

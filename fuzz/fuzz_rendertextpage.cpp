@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     grafici.ModulesDown = 1 + (data[0] / 3) % 5;
     const QByteArray page(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QImage bitmap;
-    grafici.RenderTextPageData(bitmap, page);
+    grafici.renderTextPageData(bitmap, page);
     ModuleHeights heights{};
     for (auto& column : heights)
         column.fill(data[0] & 0x80 ? 2 : 1);

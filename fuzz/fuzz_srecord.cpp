@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QBuffer text;
         text.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         text.open(QIODevice::ReadOnly);
-        const FirmwareFormat& f = FormatOf(kind);
+        const FirmwareFormat& f = formatOf(kind);
         QByteArray image;
         QString error;
         const bool converted = f.window

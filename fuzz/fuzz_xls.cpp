@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString name = QStringLiteral("input.xls");
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     if (!bytes.isEmpty() && (bytes[0] & 1))
-        bytes = CompoundFile(QByteArrayView(bytes).sliced(1));
+        bytes = compoundFile(QByteArrayView(bytes).sliced(1));
 
     XlsReader reader;
     Sheet sheet;
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (row.size() > XlsReader::MaxColumns)
             __builtin_trap();
         for (const SheetCell& cell : row)
-            WholeNumber(cell);
+            wholeNumber(cell);
     }
-    lumetra::fuzzing::BuildAndCheckNames(sheet, size > 0 ? data[size - 1] : 0);
+    lumetra::fuzzing::buildAndCheckNames(sheet, size > 0 ? data[size - 1] : 0);
     return 0;
 }

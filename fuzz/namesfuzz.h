@@ -11,7 +11,7 @@
 namespace lumetra::fuzzing {
 
 // The font the sign draws with, read once.
-inline const graphics::LedFont& SignFont()
+inline const graphics::LedFont& signFont()
 {
     static const graphics::LedFont font = [] {
         graphics::LedFont loaded;
@@ -24,7 +24,7 @@ inline const graphics::LedFont& SignFont()
 
 // The names of `sheet` built with one of three setups, chosen by `choice` (a byte of the input,
 // so that each input costs one build and the fuzzer reaches all three).
-inline void BuildAndCheckNames(const timing::Sheet& sheet, quint8 choice)
+inline void buildAndCheckNames(const timing::Sheet& sheet, quint8 choice)
 {
     using timing::NamesList;
     using timing::NamesSettings;
@@ -50,9 +50,9 @@ inline void BuildAndCheckNames(const timing::Sheet& sheet, quint8 choice)
     // Whole records of text: no control character reaches the display.
     const QByteArray image = NamesList::BuildNamesImage(entries);
     if (image.size() > NamesList::MaxNumber * NamesList::RecordLength ||
-        (!image.isEmpty() && !NamesList::IsImage(image)))
+        (!image.isEmpty() && !NamesList::isImage(image)))
         __builtin_trap();
-    const timing::NamesCheck check(sheet, settings, entries, SignFont());
+    const timing::NamesCheck check(sheet, settings, entries, signFont());
     for (const QString& line : check.unshowable() + check.notices()) {
         if (line.isEmpty() || line.contains(u'\n'))
             __builtin_trap();

@@ -25,7 +25,7 @@
 namespace {
 
 // --help and --version print and end: they need no display.
-bool AsksOnlyForText(int argc, char* argv[])
+bool asksOnlyForText(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
@@ -47,7 +47,7 @@ bool AsksOnlyForText(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     using namespace lumetra;
-    const std::unique_ptr<QCoreApplication> application = AsksOnlyForText(argc, argv)
+    const std::unique_ptr<QCoreApplication> application = asksOnlyForText(argc, argv)
                                                               ? std::make_unique<QCoreApplication>(argc, argv)
                                                               : std::make_unique<QApplication>(argc, argv);
     QCoreApplication& app = *application;
@@ -97,8 +97,8 @@ int main(int argc, char* argv[])
     prompter.setParent(&window);
     window.show();
     if (parser.isSet(simulated))
-        window.StartSimulatedSign();
+        window.startSimulatedSign();
     // Interrupted, the window goes through its destructors: a simulated sign it started ends too.
-    device::QuitOnSignals(app);
+    device::quitOnSignals(app);
     return app.exec();
 }

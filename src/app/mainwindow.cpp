@@ -116,7 +116,7 @@ void TForm1::hostPages()
     tabs_->setCurrentIndex(0);
     currentPage_ = 0;
     // Another page shows: showing starts nothing (pages ask for the sign only when idle).
-    widgets::DeclareWhileBusy({tabs_, tabs_->tabBar()}, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy({tabs_, tabs_->tabBar()}, widgets::WhileBusy::Safe);
     setCentralWidget(tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
 
@@ -144,18 +144,19 @@ void TForm1::buildActions()
 {
     const auto action = [this](const QString& text, const char* name, auto slot,
                                const QKeySequence& keys = {}) {
-        QAction* a = widgets::NewAction(this, text, name, keys);
+        QAction* a = widgets::newAction(this, text, name, keys);
         connect(a, &QAction::triggered, this, slot);
         addAction(a);
         return a;
     };
     config::ConfigurationActions& c = *configuration_;
-    addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome(), c.leggi(), c.invia()});
+    addActions(
+        {c.newAction(), c.openAction(), c.saveAction(), c.saveAsAction(), c.readAction(), c.sendAction()});
     // Exit closes as the close button does: the settings are saved, unsaved work is asked about.
     QAction* exit = action(QStringLiteral("Exit"), "Exit", [this] { close(); });
     QAction* setup = action(QStringLiteral("Setup"), "Action1", &TForm1::Action1Execute);
     QAction* simulator = action(QStringLiteral("Start simulated sign"), "StartSimulatedSign",
-                                [this] { StartSimulatedSign(); });
+                                [this] { startSimulatedSign(); });
     QAction* about = action(QStringLiteral("About"), "About", [this] {
         QMessageBox box(QMessageBox::Information, QStringLiteral("About"), deps_.global.Versione,
                         QMessageBox::Ok, this);
@@ -176,9 +177,9 @@ void TForm1::buildActions()
     idle_.add({setup, simulator, about, exit, factory, advanced});
 
     QMenu* configuration = menuBar()->addMenu(QStringLiteral("Configuration"));
-    configuration->addActions({c.nuovo(), c.apri(), c.salva(), c.salvaConNome()});
+    configuration->addActions({c.newAction(), c.openAction(), c.saveAction(), c.saveAsAction()});
     configuration->addSeparator();
-    configuration->addActions({c.leggi(), c.invia()});
+    configuration->addActions({c.readAction(), c.sendAction()});
     configuration->addSeparator();
     configuration->addAction(exit);
     for (widgets::WindowPage* page : std::as_const(pages_->all)) {
@@ -191,9 +192,9 @@ void TForm1::buildActions()
 
     QToolBar* tools = addToolBar(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("ToolBar"));
-    tools->addActions({c.nuovo(), c.apri(), c.salva()});
+    tools->addActions({c.newAction(), c.openAction(), c.saveAction()});
     tools->addSeparator();
-    tools->addActions({c.leggi(), c.invia()});
+    tools->addActions({c.readAction(), c.sendAction()});
     tools->addSeparator();
     tools->addAction(setup);
 }
@@ -263,7 +264,7 @@ void TForm1::FormShow()
     config::IniFile ini;
     QString unreadable;
     QList<config::ReplacedSetting> replaced;
-    config::ReadSettingsFile(deps_.global.SettingsFile, ini, unreadable);
+    config::readSettingsFile(deps_.global.SettingsFile, ini, unreadable);
     settings_.load(ini, deps_.global, &replaced);
     for (widgets::WindowPage* page : std::as_const(pages_->all))
         page->loadSettings(settings_);
@@ -275,16 +276,16 @@ void TForm1::FormShow()
     notifyLayout(widgets::LayoutChange::Replaced);
     // What the settings file holds that cannot be used is said once, before any link is opened.
     if (!unreadable.isEmpty())
-        deps_.prompter.message(config::UnreadableSettingsMessage(unreadable));
+        deps_.prompter.message(config::unreadableSettingsMessage(unreadable));
     else if (!replaced.isEmpty())
-        deps_.prompter.message(config::ReplacedSettingsMessage(deps_.global.SettingsFile, replaced));
+        deps_.prompter.message(config::replacedSettingsMessage(deps_.global.SettingsFile, replaced));
     // On the LAN the link connects now, unless its address or port is missing or was replaced; the
     // serial port opens with the first operation.
     const device::ConnectionSettings& link = settings_.Connection;
     if (!link.UseLan || (!link.LanAddress.isEmpty() && link.LanPort != 0))
-        deps_.guard.Connect(link);
+        deps_.guard.connectLink(link);
     else
-        device::ApplyConnection(link, deps_.sa, deps_.glmod);
+        device::applyConnection(link, deps_.sa, deps_.glmod);
     state_.Starting = false;
     timer1_.start();
     Timer1Timer();
@@ -303,13 +304,13 @@ void TForm1::saveSettings()
         page->saveSettings(settings_);
     // The simulated sign's connection lasts only as long as this run.
     if (!usingSimulatedSign_)
-        settings_.Connection = device::ConnectionOf(deps_.sa);
+        settings_.Connection = device::connectionOf(deps_.sa);
     if (deps_.demo)
         return;
     // A settings file that cannot be read is not overwritten: what it holds would be lost.
     config::IniFile ini;
     QString error;
-    if (config::ReadSettingsFile(deps_.global.SettingsFile, ini, error)) {
+    if (config::readSettingsFile(deps_.global.SettingsFile, ini, error)) {
         settings_.save(ini);
         ini.save(deps_.global.SettingsFile, &error);
     }
@@ -403,7 +404,7 @@ void TForm1::pageChanged(int index)
 
 void TForm1::Action1Execute()
 {
-    device::ConnectionSettings settings = device::ConnectionOf(deps_.sa);
+    device::ConnectionSettings settings = device::connectionOf(deps_.sa);
     device::TFrmImposta dialog(deps_.prompter, this);
     if (!dialog.edit(settings))
         return;
@@ -415,14 +416,14 @@ void TForm1::Action1Execute()
 
 bool TForm1::connectTo(const device::ConnectionSettings& settings)
 {
-    if (device::ConnectionOf(deps_.sa) != settings) {
+    if (device::connectionOf(deps_.sa) != settings) {
         // Before connecting: a new sign that does not answer was never connected, so nothing was lost.
         state_.Online = false;
         lanWasOpen_ = false;
         for (widgets::WindowPage* page : std::as_const(pages_->all))
             page->signChanged();
     }
-    const bool connected = deps_.guard.Connect(settings);
+    const bool connected = deps_.guard.connectLink(settings);
     lanWasOpen_ = deps_.lan.isOpen();
     refreshStatusBar();
     return connected;
@@ -442,7 +443,7 @@ void TForm1::watchLanConnection()
     lanWasOpen_ = open;
 }
 
-bool TForm1::StartSimulatedSign()
+bool TForm1::startSimulatedSign()
 {
     if (deps_.guard.Busy())
         return false;
@@ -493,13 +494,13 @@ void TForm1::refreshStatusBar()
                                                 : QStringLiteral("color: #FF0000; font-weight: bold;"));
     }
     const QString file = configuration_->currentConfigFile();
-    widgets::SetText(panels_[1],
-                     device::ConnectionIndicatorText(device::ConnectionOf(deps_.sa), deps_.lan.isOpen()));
-    widgets::SetText(panels_[2], file);
-    widgets::SetText(panels_[3],
-                     QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
-    widgets::SetText(panels_[4],
-                     QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
+    widgets::updateText(panels_[1],
+                        device::connectionIndicatorText(device::connectionOf(deps_.sa), deps_.lan.isOpen()));
+    widgets::updateText(panels_[2], file);
+    widgets::updateText(panels_[3],
+                        QStringLiteral("%1 x %2 displays").arg(layout_.ColumnCount).arg(layout_.RowCount));
+    widgets::updateText(
+        panels_[4], QStringLiteral("%1 x %2 pixels").arg(layout_.pixelWidth()).arg(layout_.pixelHeight()));
     // "file.vis - [Lumetra 1.2.3]"; with no file, the version alone.
     const QString title = file.isEmpty() ? deps_.global.VersioneBreve
                                          : QFileInfo(file).fileName() + QStringLiteral(" - [") +
@@ -514,7 +515,7 @@ void TForm1::Timer1Timer()
     blinkPhase_ = (blinkPhase_ + 1) % 10;
     const int rows = layout_.RowCount;
     const int columns = layout_.ColumnCount;
-    layout_.KeepInvariants();
+    layout_.keepInvariants();
     if (rows != layout_.RowCount || columns != layout_.ColumnCount)
         notifyLayout(widgets::LayoutChange::Adjusted);
     widgets::PageState state = pageState();

@@ -72,7 +72,7 @@ public:
     void showPage(widgets::WindowPage* page);
 
     // Connects to a simulated sign started by the window (not kept in the settings).
-    bool StartSimulatedSign();
+    bool startSimulatedSign();
 
     void Timer1Timer();
     void Action1Execute();

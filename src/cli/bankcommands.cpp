@@ -29,12 +29,12 @@ constexpr int BankTimeOut = 2000;
 constexpr int ProgramBanks = 16;
 const QString EraseFailed = QStringLiteral("Error during cancellation");
 
-int BankFailed(CliSession& session, const QString& message)
+int bankFailed(CliSession& session, const QString& message)
 {
     return session.replyFailed(message, session.glmod());
 }
 
-int List(CliSession& session, int across, int down)
+int list(CliSession& session, int across, int down)
 {
     TGLMOD& glmod = session.glmod();
     BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
@@ -47,7 +47,7 @@ int List(CliSession& session, int across, int down)
     const bool listed = glmod.ReadProgramList(unused, names, infos);
     session.progress().finish();
     if (!listed)
-        return BankFailed(session, NotAnswering);
+        return bankFailed(session, NotAnswering);
     QTextStream& out = session.out();
     out << QStringLiteral("%1  %2 %3  %4  %5\n")
                .arg(QStringLiteral("bank"), QStringLiteral("name").leftJustified(24),
@@ -88,7 +88,7 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
                                        .arg(glmod.BankCapacity));
     if (name.isEmpty())
         name = QFileInfo(path).fileName();
-    if (const QString problem = device::BankNameProblem(name); !problem.isEmpty())
+    if (const QString problem = device::bankNameProblem(name); !problem.isEmpty())
         return session.usageFailed(problem + QStringLiteral(" (choose another with --name)"));
     BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
     if (!link.opened())
@@ -96,8 +96,8 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
     glmod.Bank = bank;
     glmod.ModulesAcross = across;
     glmod.ModulesDown = down;
-    const quint32 time = device::PackFileTime(QFileInfo(path).lastModified());
-    const bool sent = glmod.SendFile(data, device::ToCp1252(name), time);
+    const quint32 time = device::packFileTime(QFileInfo(path).lastModified());
+    const bool sent = glmod.SendFile(data, device::toCp1252(name), time);
     session.progress().finish();
     if (sent && glmod.StoredWithoutAcknowledgement)
         session.err() << "note: the sign did not acknowledge the end of the file, but the bank's header "
@@ -109,13 +109,13 @@ int Write(CliSession& session, int bank, const QString& path, QString name, int 
                       << " was not stored" << Qt::endl;
         return ReplyError;
     }
-    return sent ? Success : BankFailed(session, CommunicationError);
+    return sent ? Success : bankFailed(session, CommunicationError);
 }
 
 int Read(CliSession& session, int bank, const QString& path)
 {
     // Said before the transfer, not after a minute of it.
-    if (QString error; path != QLatin1String("-") && !files::CheckWritableTarget(path, error))
+    if (QString error; path != QLatin1String("-") && !files::checkWritableTarget(path, error))
         return session.usageFailed(error);
     TGLMOD& glmod = session.glmod();
     BankOperation link(session.guard(), session.operation(BankAddress, BankTimeOut));
@@ -126,14 +126,14 @@ int Read(CliSession& session, int bank, const QString& path)
     const bool read = glmod.ReceiveFile(data);
     session.progress().finish();
     if (!read)
-        return BankFailed(session, CommunicationError);
-    if (QString error; !files::WriteUserFileOrStandardOutput(path, data, error))
+        return bankFailed(session, CommunicationError);
+    if (QString error; !files::writeUserFileOrStandardOutput(path, data, error))
         return session.usageFailed(error);
     return Success;
 }
 
 // The eraser's result: its message went to stderr; the banks that failed are named.
-int Erased(CliSession& session, const BankEraser& eraser)
+int reportErased(CliSession& session, const BankEraser& eraser)
 {
     switch (eraser.failure()) {
     case BankEraser::Failure::None:
@@ -163,24 +163,24 @@ public:
     }
 };
 
-int Erase(CliSession& session, int bank, bool allPrograms, bool allBanks)
+int runErase(CliSession& session, int bank, bool allPrograms, bool allBanks)
 {
     EraseMessages messages(session.err());
     BankEraser eraser(session.guard(), messages);
     eraser.setSettings(session.operation(BankEraser::BankAddress, BankEraser::TimeOut, BankEraser::Tries));
     if (allBanks) {
-        const bool erased = eraser.EraseAllBanks([&session](int n) {
+        const bool erased = eraser.eraseAllBanks([&session](int n) {
             session.err() << "Erase bank " << n << "/" << BankEraser::AllBanks << "  ..." << Qt::endl;
         });
         if (erased || eraser.failure() == BankEraser::Failure::Reply)
             session.out() << (erased ? "Ok" : "Error!") << Qt::endl;
-        return Erased(session, eraser);
+        return reportErased(session, eraser);
     }
     if (allPrograms)
-        eraser.EraseAllPrograms();
+        eraser.eraseAllPrograms();
     else
-        eraser.EraseBank(bank);
-    return Erased(session, eraser);
+        eraser.eraseBank(bank);
+    return reportErased(session, eraser);
 }
 
 // Runs the program of a bank, or stops the one that runs.
@@ -196,7 +196,7 @@ int Run(CliSession& session, int bank, int brightness)
 
 } // namespace
 
-int RunBank(CliSession& session, CliArguments& args)
+int runBank(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("list, write, read, erase, run or stop"));
     const bool run = action == QLatin1String("run");
@@ -229,13 +229,13 @@ int RunBank(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     if (action == QLatin1String("list"))
-        return List(session, across, down);
+        return list(session, across, down);
     if (action == QLatin1String("write"))
         return Write(session, bank, file, name, across, down);
     if (action == QLatin1String("read"))
         return Read(session, bank, out);
     if (erase)
-        return Erase(session, bank, allPrograms, allBanks);
+        return runErase(session, bank, allPrograms, allBanks);
     if (run)
         return Run(session, bank, brightness);
     if (action == QLatin1String("stop"))

@@ -18,7 +18,7 @@ constexpr int MinLux = 5;
 constexpr int MaxLux = 100;
 
 // "40,70,100": three percentages from MinLux to MaxLux.
-bool ParseLevels(const QString& text, std::array<int, 3>& levels)
+bool parseLevels(const QString& text, std::array<int, 3>& levels)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 3)
@@ -32,10 +32,10 @@ bool ParseLevels(const QString& text, std::array<int, 3>& levels)
     return true;
 }
 
-int WriteLevels(CliSession& session, const QString& text, const QString& configPath)
+int writeLevels(CliSession& session, const QString& text, const QString& configPath)
 {
     std::array<int, 3> levels{};
-    if (!ParseLevels(text, levels))
+    if (!parseLevels(text, levels))
         return session.usageFailed(
             QStringLiteral("--levels takes three percentages from %1 to %2, such as 40,70,100")
                 .arg(MinLux)
@@ -60,7 +60,7 @@ int WriteLevels(CliSession& session, const QString& text, const QString& configP
 
 } // namespace
 
-int RunBrightness(CliSession& session, CliArguments& args)
+int runBrightness(CliSession& session, CliArguments& args)
 {
     const QString levels = args.takeValue(QStringLiteral("--levels"));
     const QString configPath = args.takeValue(QStringLiteral("--config"));
@@ -70,16 +70,16 @@ int RunBrightness(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     if (!levels.isEmpty())
-        return WriteLevels(session, levels, configPath);
+        return writeLevels(session, levels, configPath);
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
     StderrPrompter prompter(session.err());
     // The level line carries the level alone: no text height reaches the displays with it.
     constexpr int AnyHeight = 1;
-    return text::LevelSender(session.guard(), prompter).SendLevel(level, AnyHeight) ? Success : LinkError;
+    return text::LevelSender(session.guard(), prompter).sendLevel(level, AnyHeight) ? Success : LinkError;
 }
 
-int RunClear(CliSession& session, CliArguments& args)
+int runClear(CliSession& session, CliArguments& args)
 {
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
     const int height = args.takeInt(QStringLiteral("--height"), 1, 1, 2);

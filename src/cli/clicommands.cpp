@@ -2,7 +2,7 @@
 
 namespace lumetra::cli {
 
-const QList<Command>& Commands()
+const QList<Command>& allCommands()
 {
     static const QList<Command> commands{
         {QStringLiteral("identify"),
@@ -19,7 +19,7 @@ const QList<Command>& Commands()
              "of date against the newest firmware file of its kind in the data folder's Driver folder,\n"
              "or the version given (\"no file\" for a kind with neither).\n"
              "Exit code 4 when no power box answers."),
-         true, RunIdentify},
+         true, runIdentify},
         {QStringLiteral("clock"),
          QStringLiteral("clock read | clock set [--at \"YYYY-MM-DD hh:mm:ss\"] | clock watch [--count N]"),
          QStringLiteral(
@@ -28,12 +28,12 @@ const QList<Command>& Commands()
              "each (\"14:03:09 05/12/26  21 °C\", dashes for a reading that failed), N times (1 or more)\n"
              "or, without --count, until Ctrl+C, which stops the reading and closes the link.\n"
              "Exit code 3 when the link cannot be opened, 4 when the first reading gets no answer."),
-         true, RunClock},
+         true, runClock},
         {QStringLiteral("status"), QStringLiteral("status [--address N]"),
          QStringLiteral(
              "Prints the temperature and the error flags the power box at address N reports (17..20,\n"
              "default 17, the first)."),
-         true, RunStatus},
+         true, runStatus},
         {QStringLiteral("config"),
          QStringLiteral(
              "config read [--hex | --out FILE.vis] | config send --hex BLOCK | config send FILE.vis"),
@@ -42,7 +42,7 @@ const QList<Command>& Commands()
              "numbers, timing marks, brightness), with --hex its 272-byte block, or with --out into a\n"
              "configuration file; or sends a block given as hex, or a configuration file (refused when\n"
              "a line is repeated or undefined)."),
-         true, RunConfig},
+         true, runConfig},
         {QStringLiteral("text"),
          QStringLiteral("text --line N [--blink] [--brightness 1..3] [--height 1|2] TEXT |\n"
                         "       text --page FILE.txt --config FILE.vis [--not-empty] [--brightness 1..3]"),
@@ -53,11 +53,11 @@ const QList<Command>& Commands()
              "144 (the text units' clear and scroll stop) or 160 (the graphic units' clear).\n"
              "--page sends a whole text page instead, every cell to the line the configuration file\n"
              "binds it to (all cells, or the not empty ones)."),
-         true, RunText},
+         true, runText},
         {QStringLiteral("hold"), QStringLiteral("hold"), QStringLiteral("Stops every unit's program."), true,
-         RunHold},
+         runHold},
         {QStringLiteral("release"), QStringLiteral("release"),
-         QStringLiteral("Lets every unit run its program again."), true, RunRelease},
+         QStringLiteral("Lets every unit run its program again."), true, runRelease},
         {QStringLiteral("test"),
          QStringLiteral(
              "test KIND [VALUE] [--address N] | test rows|columns [--from N] [--speed MS] [--steps N] |\n"
@@ -74,16 +74,16 @@ const QList<Command>& Commands()
              "identified, the flash and sensor flags, the clock read 1.5 s apart, and with --fan the fan\n"
              "(the displays left at --brightness afterwards); a line a step, then \"Ok\" or \"Error !\"\n"
              "(exit code 4)."),
-         true, RunTest},
+         true, runTest},
         {QStringLiteral("setup"), QStringLiteral("setup read | setup write VALUE [--address N]"),
          QStringLiteral(
              "Reads or writes the setup byte (0..127) of the power box at address N (17..20, default 17)."),
-         true, RunSetup},
+         true, runSetup},
         {QStringLiteral("memory"), QStringLiteral("memory write --area N [--address N] FILE"),
          QStringLiteral(
              "Writes FILE into memory area N (0 images, 2 program steps, 7 the names file) of the unit at\n"
              "the address (default: every unit)."),
-         true, RunMemory},
+         true, runMemory},
         {QStringLiteral("bank"),
          QStringLiteral(
              "bank list [--across A --down D] | bank write --bank N [--name NAME] [--across A --down D] FILE "
@@ -97,7 +97,7 @@ const QList<Command>& Commands()
              "banks or all 17 banks (stopping after two failures, naming the banks that failed).\n"
              "run starts the program of bank N (1..16) at the brightness (default 3); stop stops it.\n"
              "A write the sign declines (it answers that it has nothing to store) ends with exit code 4."),
-         true, RunBank},
+         true, runBank},
         {QStringLiteral("render"),
          QStringLiteral("render PAGE.txt --config FILE.vis --out FILE.bmp|FILE.png [--png] [--at "
                         "\"YYYY-MM-DD hh:mm:ss\"]"),
@@ -106,7 +106,7 @@ const QList<Command>& Commands()
              "a 1-bit bitmap of the display's size (lit LEDs black, the others white; blinking text lit),\n"
              "or with --png or a \".png\" name a picture of the LEDs. Time and date fields show the time\n"
              "given with --at, else this computer's."),
-         false, RunRender},
+         false, runRender},
         {QStringLiteral("image"),
          QStringLiteral("image import PICTURE --config FILE.vis --out FILE.bmp|FILE.png [--threshold 0..255] "
                         "[--reverse] |\n"
@@ -122,7 +122,7 @@ const QList<Command>& Commands()
              "send shows a 1-bit bitmap file on the graphic display at once, centred (its white lit, its\n"
              "black lit instead with --reverse); any other picture is refused with \"Select a monochrome\n"
              "file\"."),
-         false, RunImage},
+         false, runImage},
         {QStringLiteral("program"),
          QStringLiteral("program send NAME.prg --bank N --config FILE.vis [--folder DIR] |\n"
                         "       program build PROGRAM.prg --config FILE.vis --out IMAGE.bin|- |\n"
@@ -141,7 +141,7 @@ const QList<Command>& Commands()
              "refused with its row and name, and so is a program of no step.\n"
              "show shows one step's page at once: a text page (.txt) cell by cell, an image page (.bmp)\n"
              "with the step's time (default 2 s), effect (0..4), speed (1..9, default 3) and cancel flag."),
-         false, RunProgram},
+         false, runProgram},
         {QStringLiteral("firmware"),
          QStringLiteral("firmware image FILE --kind power|cpu|led --out IMAGE.bin | firmware update FILE "
                         "--kind power|cpu|led [--module M] [--wake]"),
@@ -160,18 +160,18 @@ const QList<Command>& Commands()
              "however it ends (Ctrl+C stops at the next write) and identifies every unit again. It prints\n"
              "the units that run the file's version; exit code 4 names each unit that did not take it\n"
              "(silent since the update, or another version)."),
-         false, RunFirmware},
+         false, runFirmware},
         {QStringLiteral("brightness"),
          QStringLiteral("brightness --level 1..3 | brightness --levels L1,L2,L3 --config FILE.vis"),
          QStringLiteral(
              "--level makes every display show at brightness level 1, 2 or 3. --levels writes the\n"
              "percentages of the three levels (5 to 100 each) into the configuration file, which\n"
              "\"config send\" sends to the sign."),
-         false, RunBrightness},
+         false, runBrightness},
         {QStringLiteral("clear"), QStringLiteral("clear [--brightness 1..3] [--height 1|2]"),
          QStringLiteral(
              "Clears what every display shows: the clear code to the text units, then to the graphic units."),
-         true, RunClear},
+         true, runClear},
         {QStringLiteral("system"), QStringLiteral("system check | system update [--restore]"),
          QStringLiteral(
              "check searches every unit (power boxes, displays, LED modules), prints the lowest firmware\n"
@@ -184,7 +184,7 @@ const QList<Command>& Commands()
              "writes every kind whatever the versions say. Ctrl+C stops at the next step. Exit code 0\n"
              "when every unit answers with the files' versions, 4 when not, 3 when the link failed or\n"
              "the run was stopped."),
-         true, RunSystem},
+         true, runSystem},
         {QStringLiteral("names"),
          QStringLiteral(
              "names build SHEET [OPTIONS] --out NAMES.bin | names send SHEET [OPTIONS] |\n"
@@ -207,12 +207,12 @@ const QList<Command>& Commands()
              "holds (--out - prints the file, and the list on standard error); sync sends to area 7 again\n"
              "whenever the spreadsheet changes, checked every second, until Ctrl+C; save writes a names\n"
              "file as a .xls spreadsheet (number, text)."),
-         false, RunNames},
+         false, runNames},
         {QStringLiteral("decode"), QStringLiteral("decode [FILE|-] [--hex]"),
          QStringLiteral(
              "Prints one line per frame of a captured byte stream (binary, or hex text with --hex): its\n"
              "form, address, payload and whether its check byte is right."),
-         false, RunDecode},
+         false, runDecode},
     };
     return commands;
 }

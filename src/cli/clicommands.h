@@ -19,32 +19,32 @@ struct Command {
     std::function<int(CliSession&, CliArguments&)> run;
 };
 
-const QList<Command>& Commands();
+const QList<Command>& allCommands();
 
 // The commands, one per family of requests.
-int RunIdentify(CliSession& session, CliArguments& args);
+int runIdentify(CliSession& session, CliArguments& args);
 // identify --all [--latest-power V] [--latest-cpu V] [--latest-led V]: the arguments after "--all".
-int RunIdentifyAll(CliSession& session, CliArguments& args);
-int RunClock(CliSession& session, CliArguments& args);
-int RunStatus(CliSession& session, CliArguments& args);
-int RunHold(CliSession& session, CliArguments& args);
-int RunRelease(CliSession& session, CliArguments& args);
-int RunTest(CliSession& session, CliArguments& args);
-int RunSetup(CliSession& session, CliArguments& args);
-int RunConfig(CliSession& session, CliArguments& args);
-int RunText(CliSession& session, CliArguments& args);
-int RunMemory(CliSession& session, CliArguments& args);
-int RunBank(CliSession& session, CliArguments& args);
-int RunDecode(CliSession& session, CliArguments& args);
-int RunRender(CliSession& session, CliArguments& args);
-int RunImage(CliSession& session, CliArguments& args);
+int runIdentifyAll(CliSession& session, CliArguments& args);
+int runClock(CliSession& session, CliArguments& args);
+int runStatus(CliSession& session, CliArguments& args);
+int runHold(CliSession& session, CliArguments& args);
+int runRelease(CliSession& session, CliArguments& args);
+int runTest(CliSession& session, CliArguments& args);
+int runSetup(CliSession& session, CliArguments& args);
+int runConfig(CliSession& session, CliArguments& args);
+int runText(CliSession& session, CliArguments& args);
+int runMemory(CliSession& session, CliArguments& args);
+int runBank(CliSession& session, CliArguments& args);
+int runDecode(CliSession& session, CliArguments& args);
+int runRender(CliSession& session, CliArguments& args);
+int runImage(CliSession& session, CliArguments& args);
 // image send FILE.bmp --config FILE.vis [--reverse]: the arguments after "send".
-int RunImageSend(CliSession& session, CliArguments& args);
-int RunProgram(CliSession& session, CliArguments& args);
-int RunFirmware(CliSession& session, CliArguments& args);
-int RunSystem(CliSession& session, CliArguments& args);
-int RunBrightness(CliSession& session, CliArguments& args);
-int RunClear(CliSession& session, CliArguments& args);
-int RunNames(CliSession& session, CliArguments& args);
+int runImageSend(CliSession& session, CliArguments& args);
+int runProgram(CliSession& session, CliArguments& args);
+int runFirmware(CliSession& session, CliArguments& args);
+int runSystem(CliSession& session, CliArguments& args);
+int runBrightness(CliSession& session, CliArguments& args);
+int runClear(CliSession& session, CliArguments& args);
+int runNames(CliSession& session, CliArguments& args);
 
 } // namespace lumetra::cli

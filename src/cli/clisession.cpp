@@ -37,7 +37,7 @@ bool CliSession::configure(QString& error)
                                    error))
         return false;
     if (!options_.serial.isEmpty()) {
-        if (!device::ParseSerialPort(options_.serial, settings, error))
+        if (!device::parseSerialPort(options_.serial, settings, error))
             return false;
     } else if (!options_.lan.isEmpty()) {
         const qsizetype colon = options_.lan.lastIndexOf(QLatin1Char(':'));
@@ -46,19 +46,19 @@ bool CliSession::configure(QString& error)
             error = QStringLiteral("--lan takes HOST:PORT");
             return false;
         }
-        if (!device::ParseLanAddress(options_.lan.left(colon), settings, error) ||
-            !device::ParseLanPort(options_.lan.mid(colon + 1), settings, error))
+        if (!device::parseLanAddress(options_.lan.left(colon), settings, error) ||
+            !device::parseLanPort(options_.lan.mid(colon + 1), settings, error))
             return false;
     } else {
         // Nothing is opened from a value of the settings file that fails its check.
         const QString path = config::DataFolder::settingsFile(folder);
         config::IniFile ini;
-        if (!config::ReadSettingsFile(path, ini, error)) {
+        if (!config::readSettingsFile(path, ini, error)) {
             error += QStringLiteral("; nothing was opened: give --serial or --lan");
             return false;
         }
         QList<config::ReplacedSetting> replaced;
-        settings = config::ReadCommunicationSettings(ini, &replaced);
+        settings = config::readCommunicationSettings(ini, &replaced);
         if (!replaced.isEmpty()) {
             QStringList lines;
             for (const config::ReplacedSetting& setting : std::as_const(replaced))
@@ -70,7 +70,7 @@ bool CliSession::configure(QString& error)
             return false;
         }
     }
-    device::ApplyConnection(settings, sa_, glmod_);
+    device::applyConnection(settings, sa_, glmod_);
     return true;
 }
 
@@ -87,12 +87,12 @@ device::OperationSettings CliSession::operation(int address, int timeOut, int re
 
 int CliSession::replyFailed(const QString& message, const device::TSA& engine)
 {
-    return reportReply(message, device::ErrorCodeText(engine));
+    return reportReply(message, device::errorCodeText(engine));
 }
 
 int CliSession::replyFailed(const QString& message, const device::TGLMOD& engine)
 {
-    return reportReply(message, device::ErrorCodeText(engine));
+    return reportReply(message, device::errorCodeText(engine));
 }
 
 int CliSession::reportReply(const QString& message, const QString& errorCodeText)
@@ -125,7 +125,7 @@ int CliSession::loadConfiguration(const QString& path, config::SystemLayout& lay
     if (!config::VisFile::load(path, layout, &error, &problems))
         return usageFailed(error);
     if (!problems.isEmpty())
-        return usageFailed(config::IncompleteFileMessage(path, problems) +
+        return usageFailed(config::incompleteFileMessage(path, problems) +
                            QStringLiteral(": nothing was sent."));
     return Success;
 }
@@ -133,7 +133,7 @@ int CliSession::loadConfiguration(const QString& path, config::SystemLayout& lay
 int CliSession::readFileToSend(const QString& path, QByteArray& bytes, qint64 limit)
 {
     QString error;
-    if (files::ReadUserFile(path, bytes, error, limit, files::Empty::Refused))
+    if (files::readUserFile(path, bytes, error, limit, files::Empty::Refused))
         return Success;
     if (error == QStringLiteral("%1 is empty").arg(path))
         error += QStringLiteral(": nothing was sent");

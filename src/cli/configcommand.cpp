@@ -25,7 +25,7 @@ namespace {
 
 constexpr int ConfigurationTimeOut = 2000;
 
-void PrintLayout(QTextStream& out, const ConfigurationRecord& r)
+void printLayout(QTextStream& out, const ConfigurationRecord& r)
 {
     out << "columns " << r.Columns << " rows " << r.Rows << " vertical " << (r.Vertical ? 1 : 0)
         << " timing-mode " << r.CronoMode << '\n';
@@ -64,7 +64,7 @@ int SendFile(CliSession& session, const QString& path)
     return ReplyError;
 }
 
-int ReadIntoFile(CliSession& session, const ConfigurationRecord& record, const QString& path)
+int readIntoFile(CliSession& session, const ConfigurationRecord& record, const QString& path)
 {
     config::SystemLayout layout;
     config::ApplyConfigurationRecord(record, layout);
@@ -76,7 +76,7 @@ int ReadIntoFile(CliSession& session, const ConfigurationRecord& record, const Q
 
 } // namespace
 
-int RunConfig(CliSession& session, CliArguments& args)
+int runConfig(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("read or send"));
     // "--hex" is a flag when reading and takes the block when sending.
@@ -94,7 +94,7 @@ int RunConfig(CliSession& session, CliArguments& args)
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
         // Said before the sign is asked.
-        if (QString error; !out.isEmpty() && !files::CheckWritableTarget(out, error))
+        if (QString error; !out.isEmpty() && !files::checkWritableTarget(out, error))
             return session.usageFailed(error);
         DisplayOperation link(session.guard(), session.operation(17, ConfigurationTimeOut));
         if (!link.opened())
@@ -113,11 +113,11 @@ int RunConfig(CliSession& session, CliArguments& args)
         if (!sa.ReadConfiguration(record))
             return session.requestFailed();
         if (!out.isEmpty())
-            return ReadIntoFile(session, record, out);
+            return readIntoFile(session, record, out);
         if (hex)
             session.out() << EncodeConfiguration(record).toHex() << Qt::endl;
         else
-            PrintLayout(session.out(), record);
+            printLayout(session.out(), record);
         return Success;
     }
     if (action != QLatin1String("send"))

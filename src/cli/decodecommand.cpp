@@ -18,14 +18,14 @@ constexpr qint64 CaptureLimit = 64 * 1024 * 1024;
 
 } // namespace
 
-int RunDecode(CliSession& session, CliArguments& args)
+int runDecode(CliSession& session, CliArguments& args)
 {
     const bool hex = args.takeFlag(QStringLiteral("--hex"));
     const QString path = args.takePositional(QStringLiteral("FILE"), false);
     if (!args.finish())
         return session.usageFailed(args.error());
     QByteArray stream;
-    if (QString error; !files::ReadUserFileOrStandardInput(path.isEmpty() ? QStringLiteral("-") : path,
+    if (QString error; !files::readUserFileOrStandardInput(path.isEmpty() ? QStringLiteral("-") : path,
                                                            stream, error, CaptureLimit))
         return session.usageFailed(error);
     if (hex) {
@@ -44,12 +44,12 @@ int RunDecode(CliSession& session, CliArguments& args)
     }
     QTextStream& out = session.out();
     for (qsizetype at = 0; at < stream.size();) {
-        const device::DecodedFrame frame = device::DecodeFrame(QByteArrayView(stream).sliced(at));
+        const device::DecodedFrame frame = device::decodeFrame(QByteArrayView(stream).sliced(at));
         if (frame.kind == device::DecodedFrame::Kind::Incomplete) {
-            out << "incomplete: " << device::ReadableBytes(QByteArrayView(stream).sliced(at)) << '\n';
+            out << "incomplete: " << device::readableBytes(QByteArrayView(stream).sliced(at)) << '\n';
             break;
         }
-        out << device::DescribeFrame(frame) << '\n';
+        out << device::describeFrame(frame) << '\n';
         at += frame.length;
     }
     out.flush();

@@ -27,25 +27,25 @@ int Image(CliSession& session, CliArguments& args)
     const QString kindName = args.takeRequired(QStringLiteral("--kind"));
     const QString out = args.takeRequired(QStringLiteral("--out"));
     const QString file = args.takePositional(QStringLiteral("FILE"));
-    const std::optional<maintenance::FirmwareKind> kind = maintenance::KindNamed(kindName);
+    const std::optional<maintenance::FirmwareKind> kind = maintenance::kindNamed(kindName);
     if (!kindName.isEmpty() && !kind)
         args.fail(QStringLiteral("--kind takes power, cpu or led"));
     if (!args.finish())
         return session.usageFailed(args.error());
     QByteArray image;
     QString error;
-    if (!files::CheckNotAnInput(out, {file}, error))
+    if (!files::checkNotAnInput(out, {file}, error))
         return session.usageFailed(error);
-    if (!maintenance::LoadFirmwareImage(file, *kind, image, error) ||
-        !files::WriteUserFile(out, image, error))
+    if (!maintenance::loadFirmwareImage(file, *kind, image, error) ||
+        !files::writeUserFile(out, image, error))
         return session.usageFailed(error);
-    const maintenance::FirmwareFormat& format = maintenance::FormatOf(*kind);
+    const maintenance::FirmwareFormat& format = maintenance::formatOf(*kind);
     const auto start = format.startAddress;
     session.out() << QStringLiteral("%1: %2 bytes, addresses %3..%4; %5 \"%6\"")
                          .arg(out)
                          .arg(image.size())
-                         .arg(maintenance::SRecordReader::Hex(start, 4),
-                              maintenance::SRecordReader::Hex(start + quint32(image.size()) - 1, 4),
+                         .arg(maintenance::SRecordReader::hex(start, 4),
+                              maintenance::SRecordReader::hex(start + quint32(image.size()) - 1, 4),
                               maintenance::FindInStream(image, format.family)
                                   ? QStringLiteral("holds")
                                   : QStringLiteral("does not hold"),
@@ -58,13 +58,13 @@ int Image(CliSession& session, CliArguments& args)
 // check page's update buttons do: the units identified before and after, released however the
 // writing ends (Ctrl+C stops it at the next write), and every unit that did not take the firmware
 // named.
-int Update(CliSession& session, CliArguments& args)
+int runUpdate(CliSession& session, CliArguments& args)
 {
     const QString kindName = args.takeRequired(QStringLiteral("--kind"));
     const bool wake = args.takeFlag(QStringLiteral("--wake"));
     const QString moduleText = args.takeValue(QStringLiteral("--module"));
     const QString file = args.takePositional(QStringLiteral("FILE"));
-    const std::optional<maintenance::FirmwareKind> kind = maintenance::KindNamed(kindName);
+    const std::optional<maintenance::FirmwareKind> kind = maintenance::kindNamed(kindName);
     if (!kindName.isEmpty() && !kind)
         args.fail(QStringLiteral("--kind takes power, cpu or led"));
     // A missing --kind is told before what --module asks of it.
@@ -118,13 +118,13 @@ int Update(CliSession& session, CliArguments& args)
 
 } // namespace
 
-int RunFirmware(CliSession& session, CliArguments& args)
+int runFirmware(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("image or update"));
     if (action == QLatin1String("image"))
         return Image(session, args);
     if (action == QLatin1String("update"))
-        return Update(session, args);
+        return runUpdate(session, args);
     return session.usageFailed(QStringLiteral("firmware takes image or update"));
 }
 

@@ -16,7 +16,7 @@ namespace lumetra::cli {
 namespace {
 
 // A firmware file's version given on the command line; left as it is when the option is absent.
-bool TakeFileVersion(CliArguments& args, const QString& name, double& version)
+bool takeFileVersion(CliArguments& args, const QString& name, double& version)
 {
     const QString text = args.takeValue(name);
     if (text.isEmpty())
@@ -30,15 +30,15 @@ bool TakeFileVersion(CliArguments& args, const QString& name, double& version)
 
 } // namespace
 
-int RunIdentifyAll(CliSession& session, CliArguments& args)
+int runIdentifyAll(CliSession& session, CliArguments& args)
 {
     // The newest firmware files of the data folder's "Driver" folder, unless versions are given.
     config::TGlobal global(session.dataFolder());
     maintenance::FindFirmwareFiles(global);
-    maintenance::FileVersions files = maintenance::FileVersionsOf(global);
-    TakeFileVersion(args, QStringLiteral("--latest-power"), files.power);
-    TakeFileVersion(args, QStringLiteral("--latest-cpu"), files.cpu);
-    TakeFileVersion(args, QStringLiteral("--latest-led"), files.led);
+    maintenance::FileVersions files = maintenance::fileVersionsOf(global);
+    takeFileVersion(args, QStringLiteral("--latest-power"), files.power);
+    takeFileVersion(args, QStringLiteral("--latest-cpu"), files.cpu);
+    takeFileVersion(args, QStringLiteral("--latest-led"), files.led);
     if (!args.finish())
         return session.usageFailed(args.error());
     StderrPrompter prompter(session.err());
@@ -49,7 +49,7 @@ int RunIdentifyAll(CliSession& session, CliArguments& args)
     if (!identification.IdentificaExecute())
         return LinkError; // the prompter said why
     const maintenance::IdentificationResult& result = identification.result();
-    for (const QString& line : maintenance::IdentificationTable(result.units, files))
+    for (const QString& line : maintenance::identificationTable(result.units, files))
         session.out() << line << Qt::endl;
     if (result.powerLabels[0].isEmpty()) {
         session.err() << NotAnswering << Qt::endl;

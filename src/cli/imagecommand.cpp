@@ -19,7 +19,7 @@ namespace {
 
 // import: a picture file made into an image page, as the import dialog makes it when opened:
 // fitted to the display, centred, black and white at the threshold.
-int ImportPicture(CliSession& session, CliArguments& args)
+int importPicture(CliSession& session, CliArguments& args)
 {
     const QString configPath = args.takeRequired(QStringLiteral("--config"));
     const QString outPath = args.takeRequired(QStringLiteral("--out"));
@@ -34,9 +34,9 @@ int ImportPicture(CliSession& session, CliArguments& args)
     // target that may not be replaced (a folder, a device, a FIFO).
     const bool bitmap = QFileInfo(outPath).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
     QString error;
-    if (!(bitmap ? files::CheckWritableTarget(outPath, error)
-                 : graphics::CheckPictureTarget(outPath, error)) ||
-        !files::CheckNotAnInput(outPath, {picturePath, configPath}, error))
+    if (!(bitmap ? files::checkWritableTarget(outPath, error)
+                 : graphics::checkPictureTarget(outPath, error)) ||
+        !files::checkNotAnInput(outPath, {picturePath, configPath}, error))
         return session.usageFailed(error);
 
     config::SystemLayout layout;
@@ -44,7 +44,7 @@ int ImportPicture(CliSession& session, CliArguments& args)
     if (!config::VisFile::load(configPath, layout, &error, &problems))
         return session.usageFailed(error);
     if (!problems.isEmpty())
-        session.err() << "note: " << config::IncompleteFileMessage(configPath, problems) << Qt::endl;
+        session.err() << "note: " << config::incompleteFileMessage(configPath, problems) << Qt::endl;
 
     graphics::PictureImport import;
     import.setDisplay({layout.pixelWidth(), layout.pixelHeight()});
@@ -55,8 +55,8 @@ int ImportPicture(CliSession& session, CliArguments& args)
         return session.usageFailed(error);
     // An image page file: 1-bit, lit black, unlit white, as the composed picture already is.
     const QImage page = import.Redraw();
-    const bool written = bitmap ? graphics::SaveBitmapFile(page, outPath, error)
-                                : graphics::WritePictureFile(page, outPath, error);
+    const bool written = bitmap ? graphics::saveBitmapFile(page, outPath, error)
+                                : graphics::writePictureFile(page, outPath, error);
     if (!written)
         return session.usageFailed(error);
     const QSize placed = import.pictureSize();
@@ -68,16 +68,16 @@ int ImportPicture(CliSession& session, CliArguments& args)
 
 } // namespace
 
-int RunImage(CliSession& session, CliArguments& args)
+int runImage(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("import or send"));
     if (action == QLatin1String("import"))
-        return ImportPicture(session, args);
+        return importPicture(session, args);
     if (action == QLatin1String("send")) {
         // Only sending talks to the sign: the connection is settled here, not for every action.
         if (QString error; !session.configure(error))
             return session.usageFailed(error);
-        return RunImageSend(session, args);
+        return runImageSend(session, args);
     }
     return session.usageFailed(QStringLiteral("image takes import or send"));
 }

@@ -10,7 +10,7 @@
 
 namespace lumetra::cli {
 
-int RunImageSend(CliSession& session, CliArguments& args)
+int runImageSend(CliSession& session, CliArguments& args)
 {
     const QString configPath = args.takeRequired(QStringLiteral("--config"));
     const bool reverse = args.takeFlag(QStringLiteral("--reverse"));
@@ -23,13 +23,13 @@ int RunImageSend(CliSession& session, CliArguments& args)
     // Refused before anything is opened: a file that is no 1-bit picture.
     QImage picture;
     QString error;
-    if (!graphics::ImageSender::ReadMonochrome(path, picture, error))
+    if (!graphics::ImageSender::readMonochrome(path, picture, error))
         return session.usageFailed(
             error.isEmpty() ? QStringLiteral("%1: Select a monochrome file (a 1-bit bitmap)").arg(path)
                             : error);
     StderrPrompter messages(session.err());
     graphics::ImageSender sender(session.guard(), messages);
-    const bool sent = sender.SendBitmapFile(path, {layout.pixelWidth(), layout.pixelHeight()}, reverse);
+    const bool sent = sender.sendBitmapFile(path, {layout.pixelWidth(), layout.pixelHeight()}, reverse);
     session.progress().finish();
     if (sent)
         return Success;

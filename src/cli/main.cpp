@@ -12,7 +12,7 @@ using namespace lumetra::cli;
 
 namespace {
 
-QString Usage()
+QString usage()
 {
     QString text = QStringLiteral(
         "Usage: lumetra-cli [--serial DEVICE | --lan HOST:PORT] [--data-dir DIR] [--timeout MS] [--retries "
@@ -25,7 +25,7 @@ QString Usage()
         "/dev/ttyUSB0). --timeout and --retries replace each command's own reply time-out and tries.\n"
         "\n"
         "Commands:\n");
-    for (const Command& command : Commands())
+    for (const Command& command : allCommands())
         text += QStringLiteral("  %1\n").arg(command.synopsis);
     text += QStringLiteral("\n'lumetra-cli COMMAND --help' tells more about a command.\n"
                            "Exit codes: 0 success, 2 usage or a file that cannot be read or written, 3 the "
@@ -34,9 +34,9 @@ QString Usage()
     return text;
 }
 
-const Command* FindCommand(const QString& name)
+const Command* findCommand(const QString& name)
 {
-    for (const Command& command : Commands()) {
+    for (const Command& command : allCommands()) {
         if (command.name == name)
             return &command;
     }
@@ -60,17 +60,17 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     options.retries = args.takeInt(QStringLiteral("--retries"), -1, 1, 100);
     const QString name = args.takePositional(QStringLiteral("COMMAND"), false);
 
-    const Command* command = FindCommand(name);
+    const Command* command = findCommand(name);
     if (help) {
         out << (command != nullptr
                     ? QStringLiteral("Usage: lumetra-cli %1\n\n%2\n").arg(command->synopsis, command->help)
-                    : Usage());
+                    : usage());
         return Success;
     }
     if (command == nullptr) {
         err << (name.isEmpty() ? QStringLiteral("lumetra-cli: a command is missing\n\n")
                                : QStringLiteral("lumetra-cli: unknown command %1\n\n").arg(name))
-            << Usage();
+            << usage();
         return UsageError;
     }
     CliSession session(options, out, err);

@@ -8,7 +8,7 @@
 
 namespace lumetra::cli {
 
-int RunMemory(CliSession& session, CliArguments& args)
+int runMemory(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("write"));
     // The sign's memory areas are numbered 0..7 (images 0 and 2, the names image 7).

@@ -30,7 +30,7 @@ using timing::NamesSettings;
 namespace {
 
 // The spreadsheet and how it is read, from the options; BadColumn fails the arguments.
-NamesSettings TakeSettings(CliArguments& args)
+NamesSettings takeSettings(CliArguments& args)
 {
     NamesSettings s;
     const auto column = [&args](const char* option, int fallback, bool noneAllowed) {
@@ -38,7 +38,7 @@ NamesSettings TakeSettings(CliArguments& args)
         const QString given = args.takeValue(name);
         if (given.isEmpty())
             return fallback;
-        const int column = NamesSettings::ColumnOf(given);
+        const int column = NamesSettings::columnOf(given);
         if (column == NamesSettings::BadColumn || (column == NamesSettings::NoColumn && !noneAllowed))
             args.fail(QStringLiteral("%1 takes a column letter A..Z%2")
                           .arg(name, noneAllowed ? QStringLiteral(" or -") : QString()));
@@ -65,7 +65,7 @@ NamesSettings TakeSettings(CliArguments& args)
 }
 
 // Tells what the reader skipped, the names cut or met twice, and what the display cannot show.
-void TellBuild(CliSession& session, const NamesBuild& build, bool strict)
+void tellBuild(CliSession& session, const NamesBuild& build, bool strict)
 {
     for (const QString& line : build.skipped + build.notices)
         session.err() << "note: " << line << Qt::endl;
@@ -74,30 +74,30 @@ void TellBuild(CliSession& session, const NamesBuild& build, bool strict)
 }
 
 // Why a spreadsheet that was read gives no names file.
-QString NoNames(const NamesSettings& settings)
+QString noNames(const NamesSettings& settings)
 {
     const QString where = settings.numberColumn == NamesSettings::NoColumn
                               ? QStringLiteral("in rows %1 to %2").arg(settings.fromRow).arg(settings.toRow)
                               : QStringLiteral("with a number from 1 to %1 in column %2")
                                     .arg(timing::NamesList::MaxNumber)
-                                    .arg(NamesSettings::ColumnLetter(settings.numberColumn));
+                                    .arg(NamesSettings::columnLetter(settings.numberColumn));
     return QStringLiteral("Error loading file: %1 holds no names %2").arg(settings.sheetFile, where);
 }
 
 // Builds the names and tells what the display would not show; UsageError when the spreadsheet
 // cannot be read, holds no competitor, or (with --strict) holds what the display cannot show.
-int Build(CliSession& session, const NamesSettings& settings, bool strict, NamesBuild& build)
+int runBuild(CliSession& session, const NamesSettings& settings, bool strict, NamesBuild& build)
 {
     const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
-    build = NamesBuild::FromSettings(settings, font);
+    build = NamesBuild::fromSettings(settings, font);
     if (!build.read)
         return session.usageFailed(build.error);
-    TellBuild(session, build, strict);
+    tellBuild(session, build, strict);
     if (strict && !build.unshowable.isEmpty())
-        return session.usageFailed(timing::UnshowableCount(build.unshowable.size()) +
+        return session.usageFailed(timing::unshowableCount(build.unshowable.size()) +
                                    QStringLiteral("; nothing was written or sent"));
     if (build.image.isEmpty())
-        return session.usageFailed(NoNames(settings));
+        return session.usageFailed(noNames(settings));
     return Success;
 }
 
@@ -107,15 +107,15 @@ struct SheetCommand {
     bool strict = false;
 };
 
-SheetCommand TakeSheetCommand(CliArguments& args)
+SheetCommand takeSheetCommand(CliArguments& args)
 {
     SheetCommand c;
-    c.settings = TakeSettings(args);
+    c.settings = takeSettings(args);
     c.strict = args.takeFlag(QStringLiteral("--strict"));
     return c;
 }
 
-int Finished(CliSession& session, const NamesSender& sender)
+int finished(CliSession& session, const NamesSender& sender)
 {
     session.progress().finish();
     switch (sender.failure()) {
@@ -130,23 +130,23 @@ int Finished(CliSession& session, const NamesSender& sender)
     return ReplyError;
 }
 
-int BuildFile(CliSession& session, CliArguments& args)
+int buildFile(CliSession& session, CliArguments& args)
 {
-    SheetCommand c = TakeSheetCommand(args);
+    SheetCommand c = takeSheetCommand(args);
     const QString out = args.takeRequired(QStringLiteral("--out"));
     c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
     if (!args.finish())
         return session.usageFailed(args.error());
     // Said before the spreadsheet is read: a FIFO or a device is never written.
     if (QString error;
-        out != QLatin1String("-") && (!files::CheckWritableTarget(out, error) ||
-                                      !files::CheckNotAnInput(out, {c.settings.sheetFile}, error)))
+        out != QLatin1String("-") && (!files::checkWritableTarget(out, error) ||
+                                      !files::checkNotAnInput(out, {c.settings.sheetFile}, error)))
         return session.usageFailed(error);
     NamesBuild build;
-    if (const int refused = Build(session, c.settings, c.strict, build); refused != Success)
+    if (const int refused = runBuild(session, c.settings, c.strict, build); refused != Success)
         return refused;
     // "-" prints the image itself.
-    if (QString error; !files::WriteUserFileOrStandardOutput(out, build.image, error))
+    if (QString error; !files::writeUserFileOrStandardOutput(out, build.image, error))
         return session.usageFailed(error);
     if (out != QLatin1String("-"))
         session.out() << QDir::toNativeSeparators(out) << ": " << build.entries.size() << " competitors, "
@@ -156,31 +156,31 @@ int BuildFile(CliSession& session, CliArguments& args)
 
 int Send(CliSession& session, CliArguments& args, bool asProgramFile)
 {
-    SheetCommand c = TakeSheetCommand(args);
+    SheetCommand c = takeSheetCommand(args);
     c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
     if (!args.finish())
         return session.usageFailed(args.error());
     NamesBuild build;
-    if (const int refused = Build(session, c.settings, c.strict, build); refused != Success)
+    if (const int refused = runBuild(session, c.settings, c.strict, build); refused != Success)
         return refused;
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
-    if (const QString note = timing::NamesProgramNameNote(c.settings.sheetFile);
+    if (const QString note = timing::namesProgramNameNote(c.settings.sheetFile);
         asProgramFile && !note.isEmpty())
         session.err() << "note: " << note << Qt::endl;
     StderrPrompter messages(session.err());
     NamesSender sender(session.guard(), messages);
     sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
-    const bool sent = asProgramFile ? sender.LoadNamesFile(build.image, c.settings.sheetFile)
+    const bool sent = asProgramFile ? sender.loadNamesFile(build.image, c.settings.sheetFile)
                                     : sender.SendNamesFile(build.image);
-    if (const int failed = Finished(session, sender); failed != Success)
+    if (const int failed = finished(session, sender); failed != Success)
         return failed != ReplyError ? failed
                : asProgramFile      ? session.replyFailed(CommunicationError, session.glmod())
                                     : session.replyFailed(CommunicationError, session.sa());
     if (sent)
         session.out() << build.entries.size() << " competitors sent "
                       << (asProgramFile ? QStringLiteral("as %1 to bank %2")
-                                              .arg(timing::NamesProgramName(c.settings.sheetFile))
+                                              .arg(timing::namesProgramName(c.settings.sheetFile))
                                               .arg(NamesSender::NamesBank)
                                         : QStringLiteral("to memory area %1").arg(NamesSender::NamesArea))
                       << Qt::endl;
@@ -194,7 +194,7 @@ int Read(CliSession& session, CliArguments& args)
         return session.usageFailed(args.error());
     const bool imageToOutput = out == QLatin1String("-");
     // Said before the sign is asked: a FIFO or a device is never written.
-    if (QString error; !out.isEmpty() && !imageToOutput && !files::CheckWritableTarget(out, error))
+    if (QString error; !out.isEmpty() && !imageToOutput && !files::checkWritableTarget(out, error))
         return session.usageFailed(error);
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
@@ -202,38 +202,38 @@ int Read(CliSession& session, CliArguments& args)
     NamesSender sender(session.guard(), messages);
     sender.setSettings(session.operation(NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries));
     timing::StoredNamesFile stored;
-    sender.ReadNamesFile(stored);
-    if (const int failed = Finished(session, sender); failed != Success)
+    sender.readNamesFile(stored);
+    if (const int failed = finished(session, sender); failed != Success)
         return failed == ReplyError ? session.replyFailed(CommunicationError, session.glmod()) : failed;
     if (stored.fileName.isEmpty()) {
         session.out() << "bank " << NamesSender::NamesBank << " holds no names file" << Qt::endl;
         return ReplyError;
     }
-    const QList<timing::NameEntry> entries = timing::NamesList::FromImage(stored.image);
+    const QList<timing::NameEntry> entries = timing::NamesList::fromImage(stored.image);
     // With "--out -" standard output carries the image alone, and the list goes to standard error.
     QTextStream& listing = imageToOutput ? session.err() : session.out();
     listing << stored.fileName << "  " << stored.info << "  " << entries.size() << " competitors" << Qt::endl;
     for (const timing::NameEntry& entry : entries)
         listing << QStringLiteral("%1").arg(entry.number, 3) << " [" << entry.text << "]" << Qt::endl;
-    if (QString error; !out.isEmpty() && !files::WriteUserFileOrStandardOutput(out, stored.image, error))
+    if (QString error; !out.isEmpty() && !files::writeUserFileOrStandardOutput(out, stored.image, error))
         return session.usageFailed(error);
     return Success;
 }
 
 // sync: the names sent again whenever the spreadsheet changes, checked every second, until Ctrl+C.
-int Sync(CliSession& session, CliArguments& args)
+int runSync(CliSession& session, CliArguments& args)
 {
-    SheetCommand c = TakeSheetCommand(args);
+    SheetCommand c = takeSheetCommand(args);
     c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
     if (!args.finish())
         return session.usageFailed(args.error());
     const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
     // A spreadsheet that cannot be read or holds no competitor at the start is a mistake in the
     // command, told at once; later, while timing staff save it, such a moment only waits.
-    if (const NamesBuild first = NamesBuild::FromSettings(c.settings, font); !first.read)
+    if (const NamesBuild first = NamesBuild::fromSettings(c.settings, font); !first.read)
         return session.usageFailed(first.error);
     else if (first.image.isEmpty())
-        return session.usageFailed(NoNames(c.settings));
+        return session.usageFailed(noNames(c.settings));
     if (QString problem; !session.configure(problem))
         return session.usageFailed(problem);
     timing::NamesSync sync(session.guard(), session.clock(), font);
@@ -243,11 +243,11 @@ int Sync(CliSession& session, CliArguments& args)
     sync.built = [&session, strict = c.strict](const NamesBuild& build) {
         if (!build.read)
             session.err() << build.error << Qt::endl;
-        TellBuild(session, build, strict);
+        tellBuild(session, build, strict);
     };
     sync.statusChanged = [&session](timing::NamesSync::Status status) {
         session.out() << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) << "  "
-                      << timing::NamesSync::StatusText(status) << Qt::endl;
+                      << timing::NamesSync::statusText(status) << Qt::endl;
     };
     sync.CHSincroClick(true);
     QEventLoop loop;
@@ -272,20 +272,20 @@ int Save(CliSession& session, CliArguments& args)
         return session.usageFailed(QStringLiteral("%1: the names are saved as a .xls spreadsheet").arg(out));
     QByteArray image;
     QString error;
-    if (!files::CheckNotAnInput(out, {imagePath}, error))
+    if (!files::checkNotAnInput(out, {imagePath}, error))
         return session.usageFailed(error);
-    if (!files::ReadUserFile(imagePath, image, error,
+    if (!files::readUserFile(imagePath, image, error,
                              timing::NamesList::MaxNumber * timing::NamesList::RecordLength,
                              files::Empty::Refused))
         return session.usageFailed(error);
-    if (!timing::NamesList::IsImage(image))
+    if (!timing::NamesList::isImage(image))
         return session.usageFailed(
             QStringLiteral("%1 is not a names file: it holds records of %2 characters of text")
                 .arg(imagePath)
                 .arg(timing::NamesList::RecordLength));
-    const QList<timing::NameEntry> entries = timing::NamesList::FromImage(image);
+    const QList<timing::NameEntry> entries = timing::NamesList::fromImage(image);
     timing::XlsWriter writer;
-    if (!writer.write(out, timing::NamesList::ToSheet(entries)))
+    if (!writer.write(out, timing::NamesList::toSheet(entries)))
         return session.usageFailed(writer.error());
     session.out() << QDir::toNativeSeparators(out) << ": " << entries.size() << " competitors" << Qt::endl;
     return Success;
@@ -293,11 +293,11 @@ int Save(CliSession& session, CliArguments& args)
 
 } // namespace
 
-int RunNames(CliSession& session, CliArguments& args)
+int runNames(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("build, send, load, read, sync or save"));
     if (action == QLatin1String("build"))
-        return BuildFile(session, args);
+        return buildFile(session, args);
     if (action == QLatin1String("send"))
         return Send(session, args, false);
     if (action == QLatin1String("load"))
@@ -305,7 +305,7 @@ int RunNames(CliSession& session, CliArguments& args)
     if (action == QLatin1String("read"))
         return Read(session, args);
     if (action == QLatin1String("sync"))
-        return Sync(session, args);
+        return runSync(session, args);
     if (action == QLatin1String("save"))
         return Save(session, args);
     return session.usageFailed(QStringLiteral("names takes build, send, load, read, sync or save"));

@@ -24,7 +24,7 @@ using programs::ProgramSender;
 namespace {
 
 // The images folder of the configuration's geometry in the data folder: Images_W_H.
-QString ImagesFolderOf(const CliSession& session, const config::SystemLayout& layout)
+QString imagesFolderOf(const CliSession& session, const config::SystemLayout& layout)
 {
     return QDir(session.dataFolder())
         .filePath(QStringLiteral("Images_%1_%2").arg(layout.pixelWidth()).arg(layout.pixelHeight()));
@@ -32,7 +32,7 @@ QString ImagesFolderOf(const CliSession& session, const config::SystemLayout& la
 
 // Builds the program file `file` of `folder` into the image a bank holds: Success, or the usage
 // failure for a program that is missing, cannot be built or would not fit in a bank.
-int BuildImage(CliSession& session, const QString& folder, const QString& file,
+int buildImage(CliSession& session, const QString& folder, const QString& file,
                const config::SystemLayout& layout, QByteArray& image)
 {
     const QString path = QDir(folder).filePath(file);
@@ -44,7 +44,7 @@ int BuildImage(CliSession& session, const QString& folder, const QString& file,
     if (!builder.BuildProgramImage(file, image, error))
         return session.usageFailed(
             QStringLiteral("Error creating %1. Check files program. (%2)").arg(file, error));
-    if (!ProgramSender::FitsInBank(image))
+    if (!ProgramSender::fitsInBank(image))
         return session.usageFailed(
             QStringLiteral("The size of the program is too long. (%1 bytes; a memory bank holds at most %2)")
                 .arg(image.size())
@@ -66,7 +66,7 @@ int Send(CliSession& session, CliArguments& args)
     // A name with a folder in front is taken from there.
     const QFileInfo given(program);
     if (folder.isEmpty())
-        folder = program.contains(QLatin1Char('/')) ? given.absolutePath() : ImagesFolderOf(session, layout);
+        folder = program.contains(QLatin1Char('/')) ? given.absolutePath() : imagesFolderOf(session, layout);
     QString name = given.fileName();
     if (name.endsWith(QLatin1String(programs::ProgramFile::Extension), Qt::CaseInsensitive))
         name.chop(qsizetype(qstrlen(programs::ProgramFile::Extension)));
@@ -74,7 +74,7 @@ int Send(CliSession& session, CliArguments& args)
 
     // Refused before anything is opened: a program that is missing, cannot be built or would not fit.
     QByteArray image;
-    if (const int refused = BuildImage(session, folder, file, layout, image); refused != Success)
+    if (const int refused = buildImage(session, folder, file, layout, image); refused != Success)
         return refused;
 
     if (QString problem; !session.configure(problem))
@@ -83,7 +83,7 @@ int Send(CliSession& session, CliArguments& args)
     ProgramSender sender(session.guard(), messages, folder, layout);
     sender.setSettings(
         session.operation(ProgramSender::BankAddress, ProgramSender::TimeOut, ProgramSender::Tries));
-    sender.SendPrograms({{name, QString::number(*bank), true}});
+    sender.sendPrograms({{name, QString::number(*bank), true}});
     session.progress().finish();
     switch (sender.failure()) {
     case ProgramSender::Failure::None:
@@ -100,7 +100,7 @@ int Send(CliSession& session, CliArguments& args)
 }
 
 // Builds a program into the image a bank holds and writes it to a file, as the sign would store it.
-int Build(CliSession& session, CliArguments& args)
+int runBuild(CliSession& session, CliArguments& args)
 {
     const QString configPath = args.takeRequired(QStringLiteral("--config"));
     const QString out = args.takeRequired(QStringLiteral("--out"));
@@ -109,8 +109,8 @@ int Build(CliSession& session, CliArguments& args)
         return session.usageFailed(args.error());
     // Refused before the build: what stands at the output may not be replaced ("-" prints the image).
     if (QString error;
-        out != QLatin1String("-") && (!files::CheckWritableTarget(out, error) ||
-                                      !files::CheckNotAnInput(out, {program, configPath}, error)))
+        out != QLatin1String("-") && (!files::checkWritableTarget(out, error) ||
+                                      !files::checkNotAnInput(out, {program, configPath}, error)))
         return session.usageFailed(error);
     config::SystemLayout layout;
     if (const int refused = session.loadConfiguration(configPath, layout); refused != Success)
@@ -118,10 +118,10 @@ int Build(CliSession& session, CliArguments& args)
     // The steps are looked up beside the program.
     const QFileInfo given(program);
     QByteArray image;
-    if (const int refused = BuildImage(session, given.absolutePath(), given.fileName(), layout, image);
+    if (const int refused = buildImage(session, given.absolutePath(), given.fileName(), layout, image);
         refused != Success)
         return refused;
-    if (QString error; !files::WriteUserFileOrStandardOutput(out, image, error))
+    if (QString error; !files::writeUserFileOrStandardOutput(out, image, error))
         return session.usageFailed(error);
     return Success;
 }
@@ -178,13 +178,13 @@ int Show(CliSession& session, CliArguments& args)
 
 } // namespace
 
-int RunProgram(CliSession& session, CliArguments& args)
+int runProgram(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("send, build or show"));
     if (action == QLatin1String("send"))
         return Send(session, args);
     if (action == QLatin1String("build"))
-        return Build(session, args);
+        return runBuild(session, args);
     if (action == QLatin1String("show"))
         return Show(session, args);
     return session.usageFailed(QStringLiteral("program takes send, build or show"));

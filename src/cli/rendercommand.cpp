@@ -35,7 +35,7 @@ private:
 };
 
 // The picture of the LEDs as PNG bytes.
-QByteArray PngData(const QImage& picture)
+QByteArray pngData(const QImage& picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -45,7 +45,7 @@ QByteArray PngData(const QImage& picture)
 
 } // namespace
 
-int RunRender(CliSession& session, CliArguments& args)
+int runRender(CliSession& session, CliArguments& args)
 {
     const QString configPath = args.takeRequired(QStringLiteral("--config"));
     const QString outPath = args.takeRequired(QStringLiteral("--out"));
@@ -66,11 +66,11 @@ int RunRender(CliSession& session, CliArguments& args)
 
     QByteArray page;
     QString error;
-    if (!files::ReadUserFile(pagePath, page, error))
+    if (!files::readUserFile(pagePath, page, error))
         return session.usageFailed(error);
     // Said before the page is drawn: a large page takes a while.
-    if (outPath != QLatin1String("-") && (!files::CheckWritableTarget(outPath, error) ||
-                                          !files::CheckNotAnInput(outPath, {pagePath, configPath}, error)))
+    if (outPath != QLatin1String("-") && (!files::checkWritableTarget(outPath, error) ||
+                                          !files::checkNotAnInput(outPath, {pagePath, configPath}, error)))
         return session.usageFailed(error);
     if (text::TextPage probe; !probe.loadFileData(page))
         return session.usageFailed(QStringLiteral("%1 is not a text page").arg(pagePath));
@@ -79,7 +79,7 @@ int RunRender(CliSession& session, CliArguments& args)
     if (!config::VisFile::load(configPath, layout, &error, &problems))
         return session.usageFailed(error);
     if (!problems.isEmpty())
-        session.err() << "note: " << config::IncompleteFileMessage(configPath, problems) << Qt::endl;
+        session.err() << "note: " << config::incompleteFileMessage(configPath, problems) << Qt::endl;
 
     const StoppedClock clock(session.clock(), at);
     graphics::TGrafici grafici(session.dataFolder(), clock);
@@ -89,17 +89,17 @@ int RunRender(CliSession& session, CliArguments& args)
                       << " nor installed with the programs: every character is drawn blank" << Qt::endl;
     grafici.setGeometry(layout);
     QImage bitmap;
-    grafici.RenderTextPageData(bitmap, page);
-    grafici.EnlargeBigModules(bitmap, graphics::HeightsOf(layout));
+    grafici.renderTextPageData(bitmap, page);
+    grafici.EnlargeBigModules(bitmap, graphics::heightsOf(layout));
 
     const QRgb background = grafici.BackgroundColor.rgb();
     const auto lit = [background](QRgb colour) { return colour != background; };
-    const QByteArray data = png ? PngData(graphics::LedLookImage(bitmap, {}, lit))
-                                : graphics::BitmapFileData(graphics::ToMonoBitmap(bitmap, lit));
+    const QByteArray data = png ? pngData(graphics::ledLookImage(bitmap, {}, lit))
+                                : graphics::bitmapFileData(graphics::toMonoBitmap(bitmap, lit));
     if (data.isEmpty())
         return session.usageFailed(
             QStringLiteral("Cannot write %1: the picture cannot be encoded").arg(outPath));
-    if (!files::WriteUserFileOrStandardOutput(outPath, data, error))
+    if (!files::writeUserFileOrStandardOutput(outPath, data, error))
         return session.usageFailed(error);
     if (outPath != QLatin1String("-"))
         session.out() << QDir::toNativeSeparators(outPath) << ": " << bitmap.width() << " x "

@@ -83,7 +83,7 @@ private:
     std::unique_ptr<IdentificationProgress> searchProgress_;
 };
 
-int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
+int check(CliSession& session, CliArguments& args, config::TGlobal& global)
 {
     if (!args.finish())
         return session.usageFailed(args.error());
@@ -92,8 +92,8 @@ int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
         QStringList missing;
         for (const auto kind : {maintenance::FirmwareKind::Power, maintenance::FirmwareKind::Cpu,
                                 maintenance::FirmwareKind::Led})
-            if (maintenance::DriverOf(global, kind).Version == -1)
-                missing.append(QLatin1String(maintenance::FormatOf(kind).searchPattern));
+            if (maintenance::driverOf(global, kind).Version == -1)
+                missing.append(QLatin1String(maintenance::formatOf(kind).searchPattern));
         return session.usageFailed(
             QStringLiteral("no firmware file %1 in %2")
                 .arg(missing.join(QStringLiteral(", ")), global.Percorsi.DriverFolder));
@@ -103,7 +103,7 @@ int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
     view.showSearchProgress();
     maintenance::SimpleIdentification identification(session.guard(), prompter, &view);
     identification.setIdTimeOut(session.operation(-1, maintenance::IdTimeOut).TimeOut);
-    if (!identification.IdentificaSimpleExecute(maintenance::FileVersionsOf(global)))
+    if (!identification.IdentificaSimpleExecute(maintenance::fileVersionsOf(global)))
         return LinkError;
     for (const QString& line : view.report())
         session.out() << line << Qt::endl;
@@ -117,7 +117,7 @@ int Check(CliSession& session, CliArguments& args, config::TGlobal& global)
     return Success;
 }
 
-int Update(CliSession& session, CliArguments& args, config::TGlobal& global)
+int runUpdate(CliSession& session, CliArguments& args, config::TGlobal& global)
 {
     const bool restore = args.takeFlag(QStringLiteral("--restore"));
     if (!args.finish())
@@ -149,15 +149,15 @@ int Update(CliSession& session, CliArguments& args, config::TGlobal& global)
 
 } // namespace
 
-int RunSystem(CliSession& session, CliArguments& args)
+int runSystem(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("check or update"));
     // The firmware files are the data folder's "Driver" folder.
     config::TGlobal global(session.dataFolder());
     if (action == QLatin1String("check"))
-        return Check(session, args, global);
+        return check(session, args, global);
     if (action == QLatin1String("update"))
-        return Update(session, args, global);
+        return runUpdate(session, args, global);
     return session.usageFailed(QStringLiteral("system takes check or update"));
 }
 

@@ -17,7 +17,7 @@ namespace lumetra::cli {
 namespace {
 
 // A whole text page: every used cell of the layout, as the "All" and "Send not empty lines" buttons send it.
-int SendPage(CliSession& session, const QString& pagePath, const QString& configPath, bool notEmpty,
+int sendPage(CliSession& session, const QString& pagePath, const QString& configPath, bool notEmpty,
              int brightness)
 {
     // An empty page would clear every cell.
@@ -38,12 +38,12 @@ int SendPage(CliSession& session, const QString& pagePath, const QString& config
     StderrPrompter messages(session.err());
     text::TextSender sender(session.guard(), session.clock(), layout, page, state, messages);
     sender.settings.brightness = brightness;
-    return sender.SendCells(notEmpty) ? Success : LinkError;
+    return sender.sendCells(notEmpty) ? Success : LinkError;
 }
 
 } // namespace
 
-int RunText(CliSession& session, CliArguments& args)
+int runText(CliSession& session, CliArguments& args)
 {
     const QString pagePath = args.takeValue(QStringLiteral("--page"));
     if (!pagePath.isEmpty()) {
@@ -52,9 +52,9 @@ int RunText(CliSession& session, CliArguments& args)
         const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
         if (!args.finish())
             return session.usageFailed(args.error());
-        return SendPage(session, pagePath, configPath, notEmpty, brightness);
+        return sendPage(session, pagePath, configPath, notEmpty, brightness);
     }
-    const std::optional<int> line = args.takeRequiredInt(QStringLiteral("--line"), device::TextLineNumbers());
+    const std::optional<int> line = args.takeRequiredInt(QStringLiteral("--line"), device::textLineNumbers());
     const bool blink = args.takeFlag(QStringLiteral("--blink"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
     const int height = args.takeInt(QStringLiteral("--height"), 1, 1, 2);
@@ -65,7 +65,7 @@ int RunText(CliSession& session, CliArguments& args)
     device::DisplayOperation link(session.guard(), session.operation(17, 2000));
     if (!link.opened())
         return session.linkFailed(link);
-    sa.SendTextLine(device::ToCp1252(text), *line, blink, brightness, height); // no answer is awaited
+    sa.SendTextLine(device::toCp1252(text), *line, blink, brightness, height); // no answer is awaited
     return Success;
 }
 

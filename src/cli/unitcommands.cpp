@@ -24,7 +24,7 @@ namespace {
 constexpr int NormalTimeOut = 2000;
 
 // "YYYY-MM-DD hh:mm:ss" within the sign's years 2000..2099; `wrong` names the field that is not.
-QDateTime ParseClockTime(const QString& text, QString& wrong)
+QDateTime parseClockTime(const QString& text, QString& wrong)
 {
     const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
@@ -76,7 +76,7 @@ struct TestValue {
     const char* what;
 };
 
-std::optional<TestValue> TestValueOf(int kind)
+std::optional<TestValue> testValueOf(int kind)
 {
     if (kind == 3)
         return TestValue{maintenance::DisplayTests::Rows - 1, "row"};
@@ -87,16 +87,16 @@ std::optional<TestValue> TestValueOf(int kind)
 
 } // namespace
 
-int RunIdentify(CliSession& session, CliArguments& args)
+int runIdentify(CliSession& session, CliArguments& args)
 {
     if (args.takeFlag(QStringLiteral("--all")))
-        return RunIdentifyAll(session, args);
-    const int address = args.takeInt(QStringLiteral("--address"), 17, device::UnitAddresses());
+        return runIdentifyAll(session, args);
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::unitAddresses());
     const int module = args.takeInt(QStringLiteral("--module"), 0, 0, 6);
     // LED modules sit behind the displays only.
-    if (module > 0 && !device::DisplayAddresses().contains(address))
+    if (module > 0 && !device::displayAddresses().contains(address))
         args.fail(QStringLiteral("--module needs --address %1: LED modules sit behind the displays")
-                      .arg(device::DisplayAddresses().describe()));
+                      .arg(device::displayAddresses().describe()));
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
@@ -115,7 +115,7 @@ int RunIdentify(CliSession& session, CliArguments& args)
 
 // The clock and the temperature every second, with the link kept open, until `count` readings
 // were shown (UntilInterrupted: until Ctrl+C); then the reading stops and the link closes.
-int WatchClock(CliSession& session, int count)
+int watchClock(CliSession& session, int count)
 {
     StderrPrompter prompter(session.err());
     maintenance::SignClock signClock(session.guard(), session.clock(), prompter);
@@ -138,7 +138,7 @@ int WatchClock(CliSession& session, int count)
     return Success;
 }
 
-int RunClock(CliSession& session, CliArguments& args)
+int runClock(CliSession& session, CliArguments& args)
 {
     const QString action = args.takePositional(QStringLiteral("read, set or watch"));
     const QString at = args.takeValue(QStringLiteral("--at"));
@@ -146,7 +146,7 @@ int RunClock(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     if (action == QLatin1String("watch"))
-        return WatchClock(session, count);
+        return watchClock(session, count);
     TSA& sa = session.sa();
     if (action == QLatin1String("read")) {
         DisplayOperation link(session.guard(), session.operation(17, NormalTimeOut));
@@ -163,7 +163,7 @@ int RunClock(CliSession& session, CliArguments& args)
     QDateTime when = QDateTime::currentDateTime();
     if (!at.isEmpty()) {
         QString wrong;
-        when = ParseClockTime(at, wrong);
+        when = parseClockTime(at, wrong);
         if (!wrong.isEmpty())
             return session.usageFailed(QStringLiteral("--at %1: %2").arg(at, wrong));
     }
@@ -173,9 +173,9 @@ int RunClock(CliSession& session, CliArguments& args)
     return sa.WriteClock(when) ? Success : session.requestFailed();
 }
 
-int RunStatus(CliSession& session, CliArguments& args)
+int runStatus(CliSession& session, CliArguments& args)
 {
-    const int address = args.takeInt(QStringLiteral("--address"), 17, device::PowerBoxAddresses());
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::powerBoxAddresses());
     if (!args.finish())
         return session.usageFailed(args.error());
     TSA& sa = session.sa();
@@ -192,7 +192,7 @@ int RunStatus(CliSession& session, CliArguments& args)
 
 namespace {
 
-int HoldOrRelease(CliSession& session, CliArguments& args, bool hold)
+int holdOrRelease(CliSession& session, CliArguments& args, bool hold)
 {
     if (!args.finish())
         return session.usageFailed(args.error());
@@ -206,19 +206,19 @@ int HoldOrRelease(CliSession& session, CliArguments& args, bool hold)
 
 } // namespace
 
-int RunHold(CliSession& session, CliArguments& args)
+int runHold(CliSession& session, CliArguments& args)
 {
-    return HoldOrRelease(session, args, true);
+    return holdOrRelease(session, args, true);
 }
 
-int RunRelease(CliSession& session, CliArguments& args)
+int runRelease(CliSession& session, CliArguments& args)
 {
-    return HoldOrRelease(session, args, false);
+    return holdOrRelease(session, args, false);
 }
 
 // One LED row (or column) after the other, a step every `speed` ms from `from` on, until `steps`
 // steps were shown (UntilInterrupted: until Ctrl+C); then the link closes.
-int SteppedTestRun(CliSession& session, maintenance::DisplayTests::Line line, int from, int speed, int steps)
+int steppedTestRun(CliSession& session, maintenance::DisplayTests::Line line, int from, int speed, int steps)
 {
     StderrPrompter prompter(session.err());
     maintenance::SteppedTest test(session.guard(), prompter);
@@ -244,7 +244,7 @@ int SteppedTestRun(CliSession& session, maintenance::DisplayTests::Line line, in
 }
 
 // The power box's production test: its check list a line a step, then the verdict.
-int ProductionTestRun(CliSession& session, bool withFan, int brightness)
+int productionTestRun(CliSession& session, bool withFan, int brightness)
 {
     StderrPrompter prompter(session.err());
     maintenance::ProductionTest test(session.guard(), session.clock(), prompter);
@@ -273,7 +273,7 @@ int ProductionTestRun(CliSession& session, bool withFan, int brightness)
     return r.passed ? Success : ReplyError;
 }
 
-int RunTest(CliSession& session, CliArguments& args)
+int runTest(CliSession& session, CliArguments& args)
 {
     // The stepped test's options come first: a value after an option is no positional word.
     const int from = args.takeInt(QStringLiteral("--from"), 1, 1, maintenance::DisplayTests::Columns);
@@ -282,12 +282,12 @@ int RunTest(CliSession& session, CliArguments& args)
     const int steps = args.takeInt(QStringLiteral("--steps"), UntilInterrupted, 1, MaxRepeats);
     const bool withFan = args.takeFlag(QStringLiteral("--fan"));
     const int brightness = args.takeInt(QStringLiteral("--brightness"), 3, 1, 3);
-    const int address = args.takeInt(QStringLiteral("--address"), 17, device::UnitAddresses());
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::unitAddresses());
     const QString kindText = args.takePositional(QStringLiteral("KIND"));
     if (kindText == QLatin1String("production")) {
         if (!args.finish())
             return session.usageFailed(args.error());
-        return ProductionTestRun(session, withFan, brightness);
+        return productionTestRun(session, withFan, brightness);
     }
     if (kindText == QLatin1String("rows") || kindText == QLatin1String("columns")) {
         const bool rows = kindText == QLatin1String("rows");
@@ -295,7 +295,7 @@ int RunTest(CliSession& session, CliArguments& args)
             args.fail(QStringLiteral("--from takes a row from 1 to %1").arg(maintenance::DisplayTests::Rows));
         if (!args.finish())
             return session.usageFailed(args.error());
-        return SteppedTestRun(
+        return steppedTestRun(
             session, rows ? maintenance::DisplayTests::Line::Rows : maintenance::DisplayTests::Line::Columns,
             from, speed, steps);
     }
@@ -307,7 +307,7 @@ int RunTest(CliSession& session, CliArguments& args)
         return session.usageFailed(QStringLiteral("test takes KIND 0..4, rows, columns or production"));
     const int kind = *kindNumber;
     // Kinds 3 and 4 carry the index of the LED row or column they light; the others carry none.
-    const std::optional<TestValue> carried = TestValueOf(kind);
+    const std::optional<TestValue> carried = testValueOf(kind);
     if (!carried && !valueText.isEmpty())
         return session.usageFailed(QStringLiteral("test %1 takes no VALUE").arg(kind));
     const std::optional<int> value =
@@ -324,9 +324,9 @@ int RunTest(CliSession& session, CliArguments& args)
     return sa.TestCommand(kind, *value) ? Success : session.requestFailed();
 }
 
-int RunSetup(CliSession& session, CliArguments& args)
+int runSetup(CliSession& session, CliArguments& args)
 {
-    const int address = args.takeInt(QStringLiteral("--address"), 17, device::PowerBoxAddresses());
+    const int address = args.takeInt(QStringLiteral("--address"), 17, device::powerBoxAddresses());
     const QString action = args.takePositional(QStringLiteral("read or write"));
     const QString valueText =
         action == QLatin1String("write") ? args.takePositional(QStringLiteral("VALUE")) : QString();

@@ -19,7 +19,7 @@ constexpr int OutOfRangeTestInterval = 500; // what an interval the file cannot 
 
 // Why the bytes are no settings file, or nothing when they are one: text in lines, each blank, a
 // comment, a [section], or a key=value within a section.
-QString NotSettingsText(QByteArray bytes)
+QString notSettingsText(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -50,7 +50,7 @@ QString NotSettingsText(QByteArray bytes)
 
 } // namespace
 
-bool ReadSettingsFile(const QString& path, IniFile& ini, QString& error)
+bool readSettingsFile(const QString& path, IniFile& ini, QString& error)
 {
     ini.loadData({});
     // A missing file is a first start; a link to nothing is not.
@@ -58,9 +58,9 @@ bool ReadSettingsFile(const QString& path, IniFile& ini, QString& error)
     if (!info.exists() && !info.isSymLink())
         return true;
     QByteArray bytes;
-    if (!files::ReadUserFile(path, bytes, error))
+    if (!files::readUserFile(path, bytes, error))
         return false;
-    if (const QString why = NotSettingsText(bytes); !why.isEmpty()) {
+    if (const QString why = notSettingsText(bytes); !why.isEmpty()) {
         error = QStringLiteral("%1 is not a settings file: %2").arg(path, why);
         return false;
     }
@@ -68,7 +68,7 @@ bool ReadSettingsFile(const QString& path, IniFile& ini, QString& error)
     return true;
 }
 
-QString UnreadableSettingsMessage(const QString& error)
+QString unreadableSettingsMessage(const QString& error)
 {
     return QStringLiteral(
                "The settings cannot be read: %1.\nLumetra starts with the default settings and leaves the "
@@ -86,7 +86,7 @@ void AppSettings::load(const IniFile& ini, const TGlobal& global, QList<Replaced
     LastImportedPicture = ini.value("File", "Immagine");
     LastSentFile = ini.value("File", "SendFile");
 
-    Connection = ReadCommunicationSettings(ini, replaced);
+    Connection = readCommunicationSettings(ini, replaced);
     Brightness = ini.intValue("Communication", "Brightness", 3);
     ScrollingSpeed = ini.intValue("Communication", "ScrollingSpeed", 1);
 
@@ -136,7 +136,7 @@ void AppSettings::save(IniFile& ini) const
     if (!LastSentFile.isEmpty())
         ini.setValue("File", "SendFile", LastSentFile);
 
-    WriteCommunicationSettings(ini, Connection);
+    writeCommunicationSettings(ini, Connection);
     ini.setInt("Communication", "Brightness", Brightness);
     ini.setInt("Communication", "ScrollingSpeed", ScrollingSpeed);
 

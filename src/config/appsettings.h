@@ -67,8 +67,8 @@ struct AppSettings {
 // the reason when what stands at `path` cannot be read (a folder, a FIFO, a file over the size
 // limit) or is no settings file (binary data, a line that is neither a [section], a key=value nor
 // a comment): "PATH is a folder", "PATH is not a settings file: line 3 is neither ...".
-bool ReadSettingsFile(const QString& path, IniFile& ini, QString& error);
+bool readSettingsFile(const QString& path, IniFile& ini, QString& error);
 // What the window says at start when the settings file cannot be read.
-QString UnreadableSettingsMessage(const QString& error);
+QString unreadableSettingsMessage(const QString& error);
 
 } // namespace lumetra::config

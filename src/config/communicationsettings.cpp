@@ -10,7 +10,7 @@ namespace {
 constexpr const char* Section = "Communication";
 
 // What a serial port of the settings stands for, as the replacement names it.
-QString SerialPortText(const device::ConnectionSettings& settings)
+QString serialPortText(const device::ConnectionSettings& settings)
 {
     if (!settings.PortDevice.isEmpty())
         return settings.PortDevice;
@@ -37,7 +37,7 @@ private:
 };
 
 // A whole number, as the settings file writes them.
-bool WholeNumber(const QString& text, int& value)
+bool wholeNumber(const QString& text, int& value)
 {
     bool ok = false;
     value = text.trimmed().toInt(&ok);
@@ -56,14 +56,14 @@ QString ReplacedSetting::text() const
     return problem() + QStringLiteral("; used instead: ") + usedInstead;
 }
 
-device::ConnectionSettings ReadCommunicationSettings(const IniFile& ini, QList<ReplacedSetting>* replaced)
+device::ConnectionSettings readCommunicationSettings(const IniFile& ini, QList<ReplacedSetting>* replaced)
 {
     Reader file(ini, replaced);
     device::ConnectionSettings settings;
     QString error;
 
     if (int type = 0; file.has("Type")) {
-        if (WholeNumber(file.text("Type"), type))
+        if (wholeNumber(file.text("Type"), type))
             settings.UseLan = type != 0;
         else
             file.replace("Type",
@@ -75,25 +75,25 @@ device::ConnectionSettings ReadCommunicationSettings(const IniFile& ini, QList<R
     // A typed device wins over the port number, which then only follows it.
     device::ConnectionSettings serial = settings;
     QString comError;
-    const bool comOk = !file.has("Com") || device::ParseSerialPort(file.text("Com"), serial, comError);
+    const bool comOk = !file.has("Com") || device::parseSerialPort(file.text("Com"), serial, comError);
     bool typedDevice = false;
     if (const QString typed = file.text("Device").trimmed(); !typed.isEmpty()) {
-        typedDevice = typed.startsWith(QLatin1Char('/')) && device::ParseSerialPort(typed, settings, error);
+        typedDevice = typed.startsWith(QLatin1Char('/')) && device::parseSerialPort(typed, settings, error);
         if (!typedDevice)
             file.replace("Device",
                          QStringLiteral("\"%1\" is not a device path (one starts with /)").arg(typed),
-                         QStringLiteral("the port of Com, ") + SerialPortText(serial));
+                         QStringLiteral("the port of Com, ") + serialPortText(serial));
     }
     if (!typedDevice) {
         if (!comOk)
-            file.replace("Com", comError, SerialPortText(serial));
+            file.replace("Com", comError, serialPortText(serial));
         settings.PortNumber = serial.PortNumber;
         settings.PortDevice = serial.PortDevice;
     }
 
     const QString noLink = QStringLiteral("the LAN is not connected until Setup gives one");
     if (const QString address = file.text("IpAddress"); !address.trimmed().isEmpty()) {
-        if (!device::ParseLanAddress(address, settings, error))
+        if (!device::parseLanAddress(address, settings, error))
             file.replace("IpAddress", error,
                          settings.UseLan ? QStringLiteral("no address: ") + noLink
                                          : QStringLiteral("no address"));
@@ -108,15 +108,15 @@ device::ConnectionSettings ReadCommunicationSettings(const IniFile& ini, QList<R
         if (settings.UseLan)
             file.replace("Port", QStringLiteral("the LAN needs the sign's TCP port (1-65535)"),
                          QStringLiteral("no port: ") + noLink);
-    } else if (!(WholeNumber(file.text("Port"), port) && port == 0 && !settings.UseLan) &&
-               !device::ParseLanPort(file.text("Port"), settings, error)) {
+    } else if (!(wholeNumber(file.text("Port"), port) && port == 0 && !settings.UseLan) &&
+               !device::parseLanPort(file.text("Port"), settings, error)) {
         file.replace("Port", error,
                      settings.UseLan ? QStringLiteral("no port: ") + noLink : QStringLiteral("0 (no port)"));
     }
     return settings;
 }
 
-void WriteCommunicationSettings(IniFile& ini, const device::ConnectionSettings& settings)
+void writeCommunicationSettings(IniFile& ini, const device::ConnectionSettings& settings)
 {
     ini.setInt(Section, "Type", settings.UseLan ? 1 : 0);
     ini.setInt(Section, "Com", settings.PortNumber);
@@ -125,7 +125,7 @@ void WriteCommunicationSettings(IniFile& ini, const device::ConnectionSettings& 
     ini.setInt(Section, "Port", settings.LanPort);
 }
 
-QString ReplacedSettingsMessage(const QString& path, const QList<ReplacedSetting>& replaced)
+QString replacedSettingsMessage(const QString& path, const QList<ReplacedSetting>& replaced)
 {
     QString text =
         QStringLiteral("These connection values of the settings file %1 cannot be used:").arg(path);

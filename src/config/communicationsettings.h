@@ -31,11 +31,11 @@ struct ReplacedSetting {
 // Every value passes the checks the Setup dialog and the command line's --serial and --lan apply:
 // one that fails is replaced by its default and listed in `replaced`. On the LAN an address or a
 // port that is missing or failed is listed too: the link cannot be opened without it.
-device::ConnectionSettings ReadCommunicationSettings(const IniFile& ini,
+device::ConnectionSettings readCommunicationSettings(const IniFile& ini,
                                                      QList<ReplacedSetting>* replaced = nullptr);
-void WriteCommunicationSettings(IniFile& ini, const device::ConnectionSettings& settings);
+void writeCommunicationSettings(IniFile& ini, const device::ConnectionSettings& settings);
 
 // The message that lists the values of the settings file at `path` that were replaced.
-QString ReplacedSettingsMessage(const QString& path, const QList<ReplacedSetting>& replaced);
+QString replacedSettingsMessage(const QString& path, const QList<ReplacedSetting>& replaced);
 
 } // namespace lumetra::config

@@ -71,11 +71,12 @@ void ApplyConfigurationRecord(const ConfigurationRecord& r, SystemLayout& layout
     for (int k = 0; k < 3; ++k)
         layout.BrightnessLevel[k] = r.Brightness[k];
     // Values from the sign pass the same checks as values from a file.
-    layout.Sanitise();
+    layout.sanitise();
 }
 
 ConfigurationExchange::ConfigurationExchange(device::OperationGuard& guard, SystemLayout& layout,
-                                             device::WindowState& state, device::Prompter& prompter, const TGlobal& global)
+                                             device::WindowState& state, device::Prompter& prompter,
+                                             const TGlobal& global)
     : guard_(guard), layout_(layout), state_(state), prompter_(prompter), global_(global)
 {
     firmwareFilesPresent = [this] {

@@ -34,7 +34,7 @@ bool IniFile::load(const QString& path, QString* error)
     }
     QByteArray bytes;
     QString why;
-    if (!files::ReadUserFile(path, bytes, why)) {
+    if (!files::readUserFile(path, bytes, why)) {
         if (error != nullptr)
             *error = why;
         return false;
@@ -65,7 +65,7 @@ QString IniFile::value(const char* section, const char* key, const QString& fall
     const QByteArray bytes(text);
     if (bytes.startsWith(Utf8Mark))
         return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes.mid(Utf8Mark.size())));
-    return device::FromCp1252(bytes);
+    return device::fromCp1252(bytes);
 }
 
 bool IniFile::boolValue(const char* section, const char* key, bool fallback) const
@@ -80,8 +80,8 @@ bool IniFile::hasKey(const char* section, const char* key) const
 
 void IniFile::setValue(const char* section, const char* key, const QString& value)
 {
-    QByteArray bytes = device::ToCp1252(value);
-    if (device::FromCp1252(bytes) != value || bytes.startsWith(Utf8Mark))
+    QByteArray bytes = device::toCp1252(value);
+    if (device::fromCp1252(bytes) != value || bytes.startsWith(Utf8Mark))
         bytes = Utf8Mark + value.toUtf8().toPercentEncoding("/\\:.-_");
     data_->ini.SetValue(section, key, bytes.constData());
 }
@@ -108,7 +108,7 @@ QByteArray IniFile::toData() const
 bool IniFile::save(const QString& path, QString* error) const
 {
     QString why;
-    if (files::WriteUserFile(path, toData(), why))
+    if (files::writeUserFile(path, toData(), why))
         return true;
     if (error != nullptr)
         *error = why;

@@ -152,7 +152,7 @@ void SystemLayout::SetRowCount(int count)
     lowerToFit(false);
 }
 
-void SystemLayout::SetCountsFromFile(int rows, int columns)
+void SystemLayout::setCountsFromFile(int rows, int columns)
 {
     RowCount = qBound(1, rows, MaxRows);
     ColumnCount = qBound(1, columns, MaxColumns);
@@ -186,7 +186,7 @@ bool SystemLayout::ClickPreviewCell(int x, int y, int w, int h, bool leftButton)
     return cell >= 0;
 }
 
-bool SystemLayout::PressPreviewTile(int column, int row, int x, int y, int w, int h, bool leftButton)
+bool SystemLayout::pressPreviewTile(int column, int row, int x, int y, int w, int h, bool leftButton)
 {
     SelectedColumn = column;
     SelectedRow = row;
@@ -198,7 +198,7 @@ bool SystemLayout::PressPreviewTile(int column, int row, int x, int y, int w, in
     return openDialog;
 }
 
-void SystemLayout::KeepInvariants()
+void SystemLayout::keepInvariants()
 {
     if (RowCount * ColumnCount > 15) {
         RowCount = lastGoodRows_;
@@ -213,11 +213,11 @@ void SystemLayout::KeepInvariants()
         if (line == 0)
             line = 1;
     }
-    if (!DoubleCronoHeightAllowed())
+    if (!doubleCronoHeightAllowed())
         slot(0, 0).CronoHeight = 1;
 }
 
-QStringList SystemLayout::Sanitise()
+QStringList SystemLayout::sanitise()
 {
     QStringList problems;
     const auto keep = [&](int& value, bool ok, int replacement, const QString& what) {
@@ -238,7 +238,7 @@ QStringList SystemLayout::Sanitise()
     }
     // Digits 2 high need a block of 2 x 2 displays.
     keep(slot(0, 0).CronoHeight,
-         slot(0, 0).CronoHeight == 1 || (slot(0, 0).CronoHeight == 2 && DoubleCronoHeightAllowed()), 1,
+         slot(0, 0).CronoHeight == 1 || (slot(0, 0).CronoHeight == 2 && doubleCronoHeightAllowed()), 1,
          QStringLiteral("timing digit height"));
     for (int r = 0; r < RowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {

@@ -70,26 +70,26 @@ public:
     void SetColumnCount(int count);
     void SetRowCount(int count);
     // A count read from a file goes through the same range as the spin boxes, without the rest.
-    void SetCountsFromFile(int rows, int columns);
+    void setCountsFromFile(int rows, int columns);
 
     // A press on the preview tile of display (column, row), w x h pixels, at (x, y): selects the
     // display; a press on the display that was already selected changes the line of the cell under
     // its hot zone (left button up, other buttons down, wrapping 40 <-> 1). Returns true when that
     // second press hit no cell: the display dialog opens then.
-    bool PressPreviewTile(int column, int row, int x, int y, int w, int h, bool leftButton);
+    bool pressPreviewTile(int column, int row, int x, int y, int w, int h, bool leftButton);
     // The second press itself: true when a cell was hit.
     bool ClickPreviewCell(int x, int y, int w, int h, bool leftButton);
 
     // The main timer's rules: a grid above 15 displays goes back to the last good counts, counts
     // are held to their maxima, and a line 0 of the selected display becomes 1.
-    void KeepInvariants();
+    void keepInvariants();
     // Brings every value within its range, whether it came from a file or from the sign: counts
     // 1..5 and 1..3, heights 1 or 2, lines 1..40 or none, digit height 1 or 2, the timing unit
     // 0..3, brightness 0..100 %, no negative marks. Returns what was out of range, one phrase each.
-    QStringList Sanitise();
+    QStringList sanitise();
 
     // Whether the timing digits may be 2 high (only with at least 2 rows and 2 columns).
-    bool DoubleCronoHeightAllowed() const { return RowCount >= 2 && ColumnCount >= 2; }
+    bool doubleCronoHeightAllowed() const { return RowCount >= 2 && ColumnCount >= 2; }
 
 private:
     void lowerToFit(bool columnChanged);

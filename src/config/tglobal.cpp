@@ -8,7 +8,7 @@ namespace lumetra::config {
 
 namespace {
 
-TGlobal::TDriver Driver(const QString& folder, const QString& fileName, float version)
+TGlobal::TDriver driver(const QString& folder, const QString& fileName, float version)
 {
     const QString path = QDir(folder).filePath(fileName);
     return {fileName, path, path, version};
@@ -21,9 +21,9 @@ TGlobal::TGlobal(const QString& dataFolder)
       SystemFile(QDir(dataFolder).filePath(QStringLiteral("System.ini")))
 {
     Percorsi.DriverFolder = QDir(dataFolder).filePath(QStringLiteral("Driver"));
-    Percorsi.Power = Driver(Percorsi.DriverFolder, QStringLiteral("KzPower.s19"), 1.09f);
-    Percorsi.Cpu = Driver(Percorsi.DriverFolder, QStringLiteral("KzCpu.s19"), 1.14f);
-    Percorsi.Gmx = Driver(Percorsi.DriverFolder, QStringLiteral("GMX210.s19"), 2.05f);
+    Percorsi.Power = driver(Percorsi.DriverFolder, QStringLiteral("KzPower.s19"), 1.09f);
+    Percorsi.Cpu = driver(Percorsi.DriverFolder, QStringLiteral("KzCpu.s19"), 1.14f);
+    Percorsi.Gmx = driver(Percorsi.DriverFolder, QStringLiteral("GMX210.s19"), 2.05f);
 }
 
 } // namespace lumetra::config

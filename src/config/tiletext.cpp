@@ -11,7 +11,7 @@ QString Number(int line)
     return line == -1 ? QStringLiteral("__") : QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0'));
 }
 
-QString LeftHalf(int line)
+QString leftHalf(int line)
 {
     return line == -1 ? QStringLiteral("__      ") : QStringLiteral("      ") + Number(line);
 }
@@ -26,7 +26,7 @@ QStringList TileText(const SystemLayout& layout, int column, int row, bool showR
         return showRepetition && blinkOff && layout.CountLineUses(line) > 1;
     };
     const auto textRow = [&](int left, int right, bool crono) {
-        QString text = hidden(left) ? QStringLiteral("        ") : LeftHalf(left);
+        QString text = hidden(left) ? QStringLiteral("        ") : leftHalf(left);
         if (!hidden(right))
             text += Number(right);
         if (crono)
@@ -37,7 +37,7 @@ QStringList TileText(const SystemLayout& layout, int column, int row, bool showR
     if (s.Dim == 2) {
         const int line = s.CellLine[0];
         return {hidden(line) ? QStringLiteral("        ")
-                             : LeftHalf(line) + (crono ? QStringLiteral("     *") : QString())};
+                             : leftHalf(line) + (crono ? QStringLiteral("     *") : QString())};
     }
     return {textRow(s.CellLine[0], s.CellLine[1], crono), textRow(s.CellLine[2], s.CellLine[3], false)};
 }

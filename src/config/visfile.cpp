@@ -8,17 +8,17 @@ namespace lumetra::config {
 
 namespace {
 
-QByteArray LineKey(int row, int column, int cell)
+QByteArray lineKey(int row, int column, int cell)
 {
     return QStringLiteral("Line_%1_%2%3").arg(row).arg(column).arg(cell).toLatin1();
 }
 
-QByteArray DimKey(int row, int column)
+QByteArray dimKey(int row, int column)
 {
     return QStringLiteral("Dim_%1_%2").arg(row).arg(column).toLatin1();
 }
 
-QByteArray CronoKey(int row, int column)
+QByteArray cronoKey(int row, int column)
 {
     return QStringLiteral("Crono_%1_%2").arg(row).arg(column).toLatin1();
 }
@@ -27,7 +27,7 @@ const char* const BrightnessKeys[] = {"1", "2", "3"};
 
 } // namespace
 
-QString IncompleteFileMessage(const QString& path, const QStringList& problems)
+QString incompleteFileMessage(const QString& path, const QStringList& problems)
 {
     return QStringLiteral("%1 has values missing or out of range (%2)")
         .arg(path, problems.join(QStringLiteral("; ")));
@@ -48,7 +48,7 @@ QStringList VisFile::read(const IniFile& ini, SystemLayout& layout)
         problems.append(QStringLiteral("rows %1").arg(layout.RowCount));
     if (layout.ColumnCount < 1 || layout.ColumnCount > SystemLayout::MaxColumns)
         problems.append(QStringLiteral("columns %1").arg(layout.ColumnCount));
-    layout.SetCountsFromFile(layout.RowCount, layout.ColumnCount);
+    layout.setCountsFromFile(layout.RowCount, layout.ColumnCount);
     layout.VerticalMode = ini.boolValue("Display", "VerticalMode", false);
     const int defaults[] = {40, 70, 100};
     for (int k = 0; k < 3; ++k)
@@ -62,11 +62,11 @@ QStringList VisFile::read(const IniFile& ini, SystemLayout& layout)
     for (int r = 0; r < layout.RowCount; ++r) {
         for (int c = 0; c < layout.ColumnCount; ++c) {
             DisplaySlot& s = layout.slot(c, r);
-            s.Dim = value(DimKey(r, c), 1);
+            s.Dim = value(dimKey(r, c), 1);
             for (int k = 0; k < s.usedCells(); ++k)
-                s.CellLine[k] = value(LineKey(r, c, k), k + 1);
+                s.CellLine[k] = value(lineKey(r, c, k), k + 1);
             for (int k = s.usedCells(); k < 4; ++k)
-                s.CellLine[k] = ini.intValue("Display", LineKey(r, c, k).constData(), k + 1);
+                s.CellLine[k] = ini.intValue("Display", lineKey(r, c, k).constData(), k + 1);
         }
     }
     if (!missing.isEmpty())
@@ -75,9 +75,9 @@ QStringList VisFile::read(const IniFile& ini, SystemLayout& layout)
     layout.slot(0, 0).CronoHeight = ini.intValue("Crono", "Height", 1);
     for (int c = 0; c < SystemLayout::MaxColumns; ++c) {
         for (int r = 0; r < SystemLayout::MaxRows; ++r)
-            layout.slot(c, r).CronoMark.fill(ini.intValue("Crono", CronoKey(r, c).constData(), 0));
+            layout.slot(c, r).CronoMark.fill(ini.intValue("Crono", cronoKey(r, c).constData(), 0));
     }
-    problems += layout.Sanitise();
+    problems += layout.sanitise();
     layout.LayoutModified = false;
     return problems;
 }
@@ -94,8 +94,8 @@ void VisFile::write(IniFile& ini, const SystemLayout& layout)
         for (int c = 0; c < layout.ColumnCount; ++c) {
             const DisplaySlot& s = layout.slot(c, r);
             for (int k = 0; k < 4; ++k)
-                ini.setInt("Display", LineKey(r, c, k).constData(), s.CellLine[k]);
-            ini.setInt("Display", DimKey(r, c).constData(), s.Dim);
+                ini.setInt("Display", lineKey(r, c, k).constData(), s.CellLine[k]);
+            ini.setInt("Display", dimKey(r, c).constData(), s.Dim);
         }
     }
     ini.eraseSection("Crono");
@@ -106,7 +106,7 @@ void VisFile::write(IniFile& ini, const SystemLayout& layout)
             // The four cells share one key: the last marked cell's value is the one kept.
             for (int mark : layout.slot(c, r).CronoMark) {
                 if (mark > 0)
-                    ini.setInt("Crono", CronoKey(r, c).constData(), mark);
+                    ini.setInt("Crono", cronoKey(r, c).constData(), mark);
             }
         }
     }
@@ -116,7 +116,7 @@ bool VisFile::load(const QString& path, SystemLayout& layout, QString* error, QS
 {
     QByteArray bytes;
     QString why;
-    if (!files::ReadUserFile(path, bytes, why)) {
+    if (!files::readUserFile(path, bytes, why)) {
         if (error != nullptr)
             *error = why;
         return false;

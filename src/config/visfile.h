@@ -11,7 +11,7 @@ class SystemLayout;
 // The sign configuration file (".vis"): a Windows-style INI file with the sections "Display",
 // "Brightness" and "Crono". Writing keeps every other section, and the other keys of "Brightness".
 // "PATH has values missing or out of range (...)", for the problems VisFile::load reports.
-QString IncompleteFileMessage(const QString& path, const QStringList& problems);
+QString incompleteFileMessage(const QString& path, const QStringList& problems);
 
 class VisFile {
 public:

@@ -12,7 +12,7 @@ constexpr int NameLength = 126;
 
 } // namespace
 
-quint32 PackFileTime(const QDateTime& at)
+quint32 packFileTime(const QDateTime& at)
 {
     if (!at.isValid() || at.date().year() < 1980 || at.date().year() > 2107)
         return 0;
@@ -23,7 +23,7 @@ quint32 PackFileTime(const QDateTime& at)
     return (date << 16) | time;
 }
 
-QDateTime UnpackFileTime(quint32 packed)
+QDateTime unpackFileTime(quint32 packed)
 {
     const quint32 date = packed >> 16;
     const quint32 time = packed & 0xFFFF;
@@ -36,7 +36,7 @@ QDateTime UnpackFileTime(quint32 packed)
     return QDateTime(d, t);
 }
 
-quint8 FileTypeFor(QByteArrayView name)
+quint8 fileTypeFor(QByteArrayView name)
 {
     const QByteArray upper = name.toByteArray().toUpper();
     if (upper.endsWith(".PRG") || upper.endsWith(".PBF"))
@@ -46,12 +46,12 @@ quint8 FileTypeFor(QByteArrayView name)
     return 0x00;
 }
 
-QString BankNameProblem(const QString& name)
+QString bankNameProblem(const QString& name)
 {
     if (name.isEmpty())
         return QStringLiteral("a bank's name cannot be empty");
-    const QByteArray bytes = ToCp1252(name);
-    if (FromCp1252(bytes) != name)
+    const QByteArray bytes = toCp1252(name);
+    if (fromCp1252(bytes) != name)
         return QStringLiteral("\"%1\" has characters a bank's name cannot hold (Windows-1252 only)")
             .arg(name);
     if (bytes.size() > NameLength)
@@ -69,7 +69,7 @@ QByteArray BuildFileHeader(const BankHeaderFields& fields, const std::optional<Q
 {
     QByteArray header(BankHeaderSize, '\0');
     header[0] = '0';
-    header[1] = static_cast<char>(FileTypeFor(name));
+    header[1] = static_cast<char>(fileTypeFor(name));
     header[2] = static_cast<char>((fields.Bank - 1) & 0xFF);
     header[3] = static_cast<char>(0xFF);
     if (stream) {
@@ -77,8 +77,8 @@ QByteArray BuildFileHeader(const BankHeaderFields& fields, const std::optional<Q
         header.replace(12, 4, StreamSum32(*stream));
     }
     header.replace(8, 4, PutBigEndian(fileTime, 4));
-    header[16] = Digit(fields.ModulesAcross);
-    header[17] = Digit(fields.ModulesDown);
+    header[16] = digit(fields.ModulesAcross);
+    header[17] = digit(fields.ModulesDown);
     header.replace(18, 110, QByteArray(110, static_cast<char>(0xFF)));
     const QByteArrayView cut = name.first(qMin<qsizetype>(name.size(), NameLength));
     header.replace(NameOffset, cut.size(), cut.toByteArray());
@@ -100,10 +100,10 @@ BankEntry DecodeFileHeader(QByteArrayView wire)
     entry.Across = byte(16) == 0xFF ? -1 : byte(16) - '0';
     entry.Down = byte(17) == 0xFF ? -1 : byte(17) - '0';
     const QByteArray name = header.mid(NameOffset, NameLength);
-    entry.Name = FromCp1252(name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0')));
+    entry.Name = fromCp1252(name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0')));
     const quint32 time = GetBigEndian(QByteArrayView(header).sliced(8), 4);
     if (time > 0 && !entry.Name.isEmpty())
-        entry.Date = UnpackFileTime(time);
+        entry.Date = unpackFileTime(time);
     return entry;
 }
 

@@ -4,12 +4,12 @@
 
 namespace lumetra::device::BootRequests {
 
-BootRequest Wake()
+BootRequest wake()
 {
     return {"UMERIX", {}, false};
 }
 
-BootRequest EraseSector(int sector)
+BootRequest eraseSector(int sector)
 {
     return {"#!" + PutNibbleDigits(static_cast<quint32>(sector), 4), {}, false};
 }
@@ -21,28 +21,28 @@ BootRequest Write(quint32 address, QByteArrayView bytes)
             true};
 }
 
-BootRequest Check(quint32 start, quint32 count, quint16 sum)
+BootRequest check(quint32 start, quint32 count, quint16 sum)
 {
     return {"#?",
             PutNibbleDigits(start, 6) + PutNibbleDigits(count, 6) + PutNibblePairs(PutBigEndian(sum, 2)),
             true};
 }
 
-BootRequest ForModule(char module, const BootRequest& inner)
+BootRequest forModule(char module, const BootRequest& inner)
 {
     QByteArray payload;
     payload.append('X').append(module).append('\x02').append(inner.payload);
     return {payload, inner.block, inner.withBlock};
 }
 
-BootRequest LedWake()
+BootRequest ledWake()
 {
     return {QByteArray("X0\x08UGMX210"), {}, false};
 }
 
-BootRequest LedErase(char module)
+BootRequest ledErase(char module)
 {
-    return ForModule(module, {"#!??????", {}, false});
+    return forModule(module, {"#!??????", {}, false});
 }
 
 } // namespace lumetra::device::BootRequests

@@ -2,7 +2,7 @@
 
 namespace lumetra::device {
 
-QByteArray EncodeClockText(const QDateTime& at)
+QByteArray encodeClockText(const QDateTime& at)
 {
     const QDate d = at.date();
     const QTime t = at.time();

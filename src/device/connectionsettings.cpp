@@ -9,7 +9,7 @@
 
 namespace lumetra::device {
 
-bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString& error)
+bool parseSerialPort(const QString& text, ConnectionSettings& settings, QString& error)
 {
     const QString port = text.trimmed();
     if (port.startsWith(QLatin1Char('/'))) {
@@ -31,7 +31,7 @@ bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString&
     return true;
 }
 
-bool ParseLanPort(const QString& text, ConnectionSettings& settings, QString& error)
+bool parseLanPort(const QString& text, ConnectionSettings& settings, QString& error)
 {
     bool number = false;
     const int value = text.trimmed().toInt(&number);
@@ -43,7 +43,7 @@ bool ParseLanPort(const QString& text, ConnectionSettings& settings, QString& er
     return true;
 }
 
-bool ParseLanAddress(const QString& text, ConnectionSettings& settings, QString& error)
+bool parseLanAddress(const QString& text, ConnectionSettings& settings, QString& error)
 {
     const QString address = text.trimmed();
     // A host name: dot-separated labels of letters, digits and inner hyphens, the last not all
@@ -61,7 +61,7 @@ bool ParseLanAddress(const QString& text, ConnectionSettings& settings, QString&
     return false;
 }
 
-void ApplyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod)
+void applyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod)
 {
     sa.UseLan = glmod.UseLan = settings.UseLan;
     sa.PortNumber = glmod.PortNumber = settings.PortNumber;
@@ -70,7 +70,7 @@ void ApplyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod)
     sa.LanPort = glmod.LanPort = settings.LanPort;
 }
 
-ConnectionSettings ConnectionOf(const TSA& sa)
+ConnectionSettings connectionOf(const TSA& sa)
 {
     return {sa.UseLan, sa.PortNumber, sa.PortDevice, sa.LanAddress, sa.LanPort};
 }
@@ -80,19 +80,19 @@ int AdjustTimeOut(bool useLan, int ms)
     return useLan ? ms + 2000 : ms;
 }
 
-QString OpenFailureMessage(bool useLan)
+QString openFailureMessage(bool useLan)
 {
     return useLan ? QStringLiteral("It's not possible to open connection")
                   : QStringLiteral("Check serial port");
 }
 
-QString OpenFailureText(bool useLan, const QString& reason)
+QString openFailureText(bool useLan, const QString& reason)
 {
-    return reason.isEmpty() ? OpenFailureMessage(useLan)
-                            : OpenFailureMessage(useLan) + QStringLiteral(": ") + reason;
+    return reason.isEmpty() ? openFailureMessage(useLan)
+                            : openFailureMessage(useLan) + QStringLiteral(": ") + reason;
 }
 
-QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActive)
+QString connectionIndicatorText(const ConnectionSettings& settings, bool lanActive)
 {
     if (!settings.UseLan)
         return settings.PortDevice.isEmpty() ? QStringLiteral("Com %1").arg(settings.PortNumber)

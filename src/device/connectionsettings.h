@@ -21,28 +21,28 @@ struct ConnectionSettings {
 // The serial port the user typed: a port number of SerialPortMap's scheme ("3", "101") or a device
 // path ("/dev/ttyAMA0", "/dev/serial/by-id/..."), which is kept as typed. False with a message that
 // names the text when it is neither (a number outside the scheme, "COM1", "-1").
-bool ParseSerialPort(const QString& text, ConnectionSettings& settings, QString& error);
+bool parseSerialPort(const QString& text, ConnectionSettings& settings, QString& error);
 // A TCP port, 1..65535; false with a message that names the text otherwise.
-bool ParseLanPort(const QString& text, ConnectionSettings& settings, QString& error);
+bool parseLanPort(const QString& text, ConnectionSettings& settings, QString& error);
 // The sign's LAN address: an IPv4 or IPv6 address or a host name ("sign-3.local"); false with a
 // message that names the text otherwise (empty, spaces, control characters, "300.1.2.3").
-bool ParseLanAddress(const QString& text, ConnectionSettings& settings, QString& error);
+bool parseLanAddress(const QString& text, ConnectionSettings& settings, QString& error);
 
 // Copies the settings to both engines.
-void ApplyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod);
+void applyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod);
 // The settings the display engine holds.
-ConnectionSettings ConnectionOf(const TSA& sa);
+ConnectionSettings connectionOf(const TSA& sa);
 
 // A reply time-out for the link in use: the LAN adds 2000 ms.
 int AdjustTimeOut(bool useLan, int ms);
 
 // The message shown when the link cannot be opened.
-QString OpenFailureMessage(bool useLan);
+QString openFailureMessage(bool useLan);
 // The same, with the reason the link gives when it knows one ("Check serial port: ... is used by
 // another program").
-QString OpenFailureText(bool useLan, const QString& reason);
+QString openFailureText(bool useLan, const QString& reason);
 
 // The connection panel of the status bar.
-QString ConnectionIndicatorText(const ConnectionSettings& settings, bool lanActive);
+QString connectionIndicatorText(const ConnectionSettings& settings, bool lanActive);
 
 } // namespace lumetra::device

@@ -13,7 +13,7 @@ constexpr std::array<char16_t, 32> High{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-char ToByte(char16_t c)
+char toByte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -30,16 +30,16 @@ char ToByte(char16_t c)
 
 } // namespace
 
-QByteArray ToCp1252(const QString& text)
+QByteArray toCp1252(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text)
-        out.append(ToByte(c.unicode()));
+        out.append(toByte(c.unicode()));
     return out;
 }
 
-QString FromCp1252(QByteArrayView bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
     QString out;
     out.reserve(bytes.size());

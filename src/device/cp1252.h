@@ -8,7 +8,7 @@ namespace lumetra::device {
 
 // Text in files and on the wire is Windows-1252. These two convert between it and the program's
 // Unicode text; a character Windows-1252 lacks becomes '?'.
-QByteArray ToCp1252(const QString& text);
-QString FromCp1252(QByteArrayView bytes);
+QByteArray toCp1252(const QString& text);
+QString fromCp1252(QByteArrayView bytes);
 
 } // namespace lumetra::device

@@ -1,7 +1,7 @@
 #pragma once
 
-// Forward declarations of the device layer: links, engines, the operation guard and what it needs, for headers
-// that name them only by reference or pointer.
+// Forward declarations of the device layer: links, engines, the operation guard and what it needs, for
+// headers that name them only by reference or pointer.
 
 namespace lumetra::device {
 

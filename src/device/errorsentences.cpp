@@ -8,7 +8,7 @@ namespace lumetra::device {
 namespace {
 
 // The meanings both engines give a code; empty for the others.
-QString SharedSentence(int code)
+QString sharedSentence(int code)
 {
     switch (code) {
     case TSA::NoError:
@@ -26,21 +26,21 @@ QString SharedSentence(int code)
     }
 }
 
-QString UnknownSentence()
+QString unknownSentence()
 {
     return QStringLiteral("an error code this program does not know");
 }
 
-QString WithCode(int code, const QString& sentence)
+QString withCode(int code, const QString& sentence)
 {
     return QStringLiteral("error %1: %2").arg(code).arg(sentence);
 }
 
 } // namespace
 
-QString DisplayErrorSentence(int code)
+QString displayErrorSentence(int code)
 {
-    if (const QString shared = SharedSentence(code); !shared.isEmpty())
+    if (const QString shared = sharedSentence(code); !shared.isEmpty())
         return shared;
     switch (code) {
     case TSA::UnexpectedReply:
@@ -54,13 +54,13 @@ QString DisplayErrorSentence(int code)
         return QStringLiteral(
             "the unit's boot loader refused the firmware transfer, or the transfer was stopped");
     default:
-        return UnknownSentence();
+        return unknownSentence();
     }
 }
 
-QString BankErrorSentence(int code)
+QString bankErrorSentence(int code)
 {
-    if (const QString shared = SharedSentence(code); !shared.isEmpty())
+    if (const QString shared = sharedSentence(code); !shared.isEmpty())
         return shared;
     switch (code) {
     case TGLMOD::BadReply:
@@ -77,18 +77,18 @@ QString BankErrorSentence(int code)
     case TGLMOD::CloseNotAcknowledged:
         return QStringLiteral("the graphic display did not acknowledge the end of the file");
     default:
-        return UnknownSentence();
+        return unknownSentence();
     }
 }
 
-QString ErrorCodeText(const TSA& engine)
+QString errorCodeText(const TSA& engine)
 {
-    return WithCode(engine.ErrorCode, DisplayErrorSentence(engine.ErrorCode));
+    return withCode(engine.ErrorCode, displayErrorSentence(engine.ErrorCode));
 }
 
-QString ErrorCodeText(const TGLMOD& engine)
+QString errorCodeText(const TGLMOD& engine)
 {
-    return WithCode(engine.ErrorCode, BankErrorSentence(engine.ErrorCode));
+    return withCode(engine.ErrorCode, bankErrorSentence(engine.ErrorCode));
 }
 
 } // namespace lumetra::device

@@ -12,12 +12,12 @@ using Kind = DecodedFrame::Kind;
 // A frame this long without its end is not a frame: its first byte is taken as stray.
 constexpr qsizetype LongestFrame = FrameCapacity + 16;
 
-quint8 At(QByteArrayView s, qsizetype i)
+quint8 valueAt(QByteArrayView s, qsizetype i)
 {
     return static_cast<quint8>(s[i]);
 }
 
-DecodedFrame Single(Kind kind, QByteArrayView stream)
+DecodedFrame single(Kind kind, QByteArrayView stream)
 {
     DecodedFrame f;
     f.kind = kind;
@@ -29,12 +29,12 @@ DecodedFrame Single(Kind kind, QByteArrayView stream)
 DecodedFrame Incomplete(QByteArrayView stream)
 {
     if (stream.size() > LongestFrame)
-        return Single(Kind::Stray, stream);
+        return single(Kind::Stray, stream);
     return {};
 }
 
 // Frames with a 2-byte length after a 5-byte head and an 8-bit sum at the end.
-DecodedFrame LengthFrame(QByteArrayView stream, Kind kind, int payloadStart)
+DecodedFrame lengthFrame(QByteArrayView stream, Kind kind, int payloadStart)
 {
     if (stream.size() < 7)
         return Incomplete(stream);
@@ -46,14 +46,14 @@ DecodedFrame LengthFrame(QByteArrayView stream, Kind kind, int payloadStart)
     f.kind = kind;
     f.length = total;
     f.raw = stream.first(total).toByteArray();
-    f.address = AddressOfByte(At(stream, 2));
+    f.address = addressOfByte(valueAt(stream, 2));
     f.payload = stream.sliced(payloadStart, total - 1 - payloadStart).toByteArray();
-    f.checkOk = AddCheck(stream, total - 1) == At(stream, total - 1);
+    f.checkOk = AddCheck(stream, total - 1) == valueAt(stream, total - 1);
     return f;
 }
 
 // Frames closed by 03 and an XOR of everything from `checkFrom` to the 03.
-DecodedFrame EtxFrame(QByteArrayView stream, Kind kind, qsizetype payloadStart, qsizetype checkFrom)
+DecodedFrame etxFrame(QByteArrayView stream, Kind kind, qsizetype payloadStart, qsizetype checkFrom)
 {
     const qsizetype etx = stream.first(qMin(stream.size(), LongestFrame)).indexOf(ETX, payloadStart);
     if (etx < 0 || etx + 1 >= stream.size())
@@ -63,7 +63,7 @@ DecodedFrame EtxFrame(QByteArrayView stream, Kind kind, qsizetype payloadStart, 
     f.length = etx + 2;
     f.raw = stream.first(f.length).toByteArray();
     f.payload = stream.sliced(payloadStart, etx - payloadStart).toByteArray();
-    f.checkOk = XorCheck(stream, checkFrom, etx - checkFrom + 1) == At(stream, etx + 1);
+    f.checkOk = XorCheck(stream, checkFrom, etx - checkFrom + 1) == valueAt(stream, etx + 1);
     return f;
 }
 
@@ -71,7 +71,7 @@ DecodedFrame EtxFrame(QByteArrayView stream, Kind kind, qsizetype payloadStart, 
 // 0x37 + line, which reaches into 0x80..0xB6, where the free-length form puts its line byte. The
 // free-length lines the program sends are the scrolling rows 128..137 and the scroll stop 144, and
 // any byte above 0xB6 can only be free-length; every other byte is taken as the short form.
-bool FreeLengthLine(quint8 lineByte)
+bool freeLengthLine(quint8 lineByte)
 {
     return lineByte > 0x37 + 127 || (lineByte >= 128 && lineByte <= 137) || lineByte == 144;
 }
@@ -87,11 +87,11 @@ DecodedFrame TextLine(QByteArrayView stream)
     f.raw = stream.first(f.length).toByteArray();
     if (end < 3)
         return f;
-    const quint8 lineByte = At(stream, 1);
-    f.brightness = At(stream, 2) - '0';
-    if (FreeLengthLine(lineByte)) {
+    const quint8 lineByte = valueAt(stream, 1);
+    f.brightness = valueAt(stream, 2) - '0';
+    if (freeLengthLine(lineByte)) {
         f.line = lineByte;
-        f.height = At(stream, 3) == '2' ? 2 : 1;
+        f.height = valueAt(stream, 3) == '2' ? 2 : 1;
         f.text = stream.sliced(4, qMax<qsizetype>(0, end - 4)).toByteArray();
     } else {
         f.line = lineByte == 0xA0 && end == 11 ? 160 : (lineByte <= '9' ? lineByte - '0' : lineByte - 0x37);
@@ -106,69 +106,69 @@ DecodedFrame TextLine(QByteArrayView stream)
     return f;
 }
 
-DecodedFrame FourFour(QByteArrayView stream)
+DecodedFrame fourFour(QByteArrayView stream)
 {
     if (stream.size() < 4)
         return Incomplete(stream);
-    const quint8 address = At(stream, 2);
-    if (At(stream, 3) == STX) {
-        DecodedFrame f = EtxFrame(stream, Kind::XorFrame, 4, 2);
-        f.address = AddressOfByte(address);
+    const quint8 address = valueAt(stream, 2);
+    if (valueAt(stream, 3) == STX) {
+        DecodedFrame f = etxFrame(stream, Kind::XorFrame, 4, 2);
+        f.address = addressOfByte(address);
         return f;
     }
-    if (At(stream, 3) == 'G') {
+    if (valueAt(stream, 3) == 'G') {
         if (stream.size() < 5)
             return Incomplete(stream);
-        const quint8 command = At(stream, 4);
+        const quint8 command = valueAt(stream, 4);
         if (address == '0' && command == 'A')
-            return LengthFrame(stream, Kind::BankRequest, 7);
+            return lengthFrame(stream, Kind::BankRequest, 7);
         if (address == '0' && command == 'D')
-            return LengthFrame(stream, Kind::BankDataReply, 7);
+            return lengthFrame(stream, Kind::BankDataReply, 7);
         if (command == 'E' || command == 'W' || command == 'V')
-            return LengthFrame(stream, Kind::SumFrame, 3);
+            return lengthFrame(stream, Kind::SumFrame, 3);
     }
-    return Single(Kind::Stray, stream);
+    return single(Kind::Stray, stream);
 }
 
 } // namespace
 
-int AddressOfByte(quint8 byte)
+int addressOfByte(quint8 byte)
 {
     return byte == '0' ? -1 : byte & 0x7F;
 }
 
-DecodedFrame DecodeFrame(QByteArrayView stream)
+DecodedFrame decodeFrame(QByteArrayView stream)
 {
     if (stream.isEmpty())
         return {};
-    switch (At(stream, 0)) {
+    switch (valueAt(stream, 0)) {
     case EOT:
         if (stream.size() < 2)
             return Incomplete(stream);
-        if (At(stream, 1) == EOT)
-            return FourFour(stream);
+        if (valueAt(stream, 1) == EOT)
+            return fourFour(stream);
         if (stream.size() < 4)
             return Incomplete(stream);
-        if (At(stream, 2) == STX && At(stream, 3) == 'D') {
-            DecodedFrame f = EtxFrame(stream, Kind::DataReply, qMin<qsizetype>(5, stream.size()), 1);
-            f.address = AddressOfByte(At(stream, 1));
+        if (valueAt(stream, 2) == STX && valueAt(stream, 3) == 'D') {
+            DecodedFrame f = etxFrame(stream, Kind::DataReply, qMin<qsizetype>(5, stream.size()), 1);
+            f.address = addressOfByte(valueAt(stream, 1));
             return f;
         }
-        return Single(Kind::Stray, stream);
+        return single(Kind::Stray, stream);
     case STX:
         return TextLine(stream);
     case ACK:
-        return Single(Kind::Ack, stream);
+        return single(Kind::Ack, stream);
     case NAK:
-        return Single(Kind::Nak, stream);
+        return single(Kind::Nak, stream);
     case device::NothingToSend:
-        return Single(Kind::NothingToSend, stream);
+        return single(Kind::NothingToSend, stream);
     default:
-        return Single(Kind::Stray, stream);
+        return single(Kind::Stray, stream);
     }
 }
 
-QString XorFrameForm(QByteArrayView payload)
+QString xorFrameForm(QByteArrayView payload)
 {
     if (payload.startsWith("#W") || payload.startsWith("#?") ||
         (payload.startsWith("X") && payload.size() > 2))
@@ -178,7 +178,7 @@ QString XorFrameForm(QByteArrayView payload)
     return QStringLiteral("B");
 }
 
-QString ReadableBytes(QByteArrayView bytes)
+QString readableBytes(QByteArrayView bytes)
 {
     QString out;
     for (char c : bytes) {
@@ -194,21 +194,21 @@ QString ReadableBytes(QByteArrayView bytes)
 
 namespace {
 
-QString AddressText(int address)
+QString addressText(int address)
 {
     return address == -1 ? QStringLiteral("all") : QString::number(address);
 }
 
-QString Check(const DecodedFrame& f)
+QString check(const DecodedFrame& f)
 {
     return f.checkOk ? QStringLiteral("check ok") : QStringLiteral("CHECK WRONG");
 }
 
-QString SumFrameText(const DecodedFrame& f)
+QString sumFrameText(const DecodedFrame& f)
 {
     const QByteArray& p = f.payload;
     if (p.size() < 5)
-        return ReadableBytes(p);
+        return readableBytes(p);
     const int area = (static_cast<quint8>(p[4]) + 16) & 0xFF;
     const QString head = QStringLiteral("%1 area %2").arg(QString::fromLatin1(p.left(2))).arg(area);
     if (p.startsWith("GW") && p.size() >= 8)
@@ -221,7 +221,7 @@ QString SumFrameText(const DecodedFrame& f)
     return head;
 }
 
-QString BankRequestText(const DecodedFrame& f)
+QString bankRequestText(const DecodedFrame& f)
 {
     const QByteArray& p = f.payload;
     if (p.isEmpty())
@@ -254,34 +254,34 @@ QString BankRequestText(const DecodedFrame& f)
         return QStringLiteral("read bank %1 offset %2, %3 bytes").arg(bank).arg(offset).arg(count);
     }
     default:
-        return ReadableBytes(p);
+        return readableBytes(p);
     }
 }
 
 } // namespace
 
-QString DescribeFrame(const DecodedFrame& f)
+QString describeFrame(const DecodedFrame& f)
 {
     switch (f.kind) {
     case Kind::Incomplete:
         return QStringLiteral("incomplete: %1 bytes").arg(f.raw.size());
     case Kind::XorFrame:
         return QStringLiteral("%1 to %2: \"%3\" %4")
-            .arg(XorFrameForm(f.payload), AddressText(f.address), ReadableBytes(f.payload), Check(f));
+            .arg(xorFrameForm(f.payload), addressText(f.address), readableBytes(f.payload), check(f));
     case Kind::SumFrame:
-        return QStringLiteral("D to %1: %2 %3").arg(AddressText(f.address), SumFrameText(f), Check(f));
+        return QStringLiteral("D to %1: %2 %3").arg(addressText(f.address), sumFrameText(f), check(f));
     case Kind::TextLine:
         return QStringLiteral("text line %1, brightness %2%3: \"%4\"")
             .arg(f.line)
             .arg(f.brightness)
-            .arg(f.blink ? QStringLiteral(", blinking") : QString(), ReadableBytes(f.text));
+            .arg(f.blink ? QStringLiteral(", blinking") : QString(), readableBytes(f.text));
     case Kind::BankRequest:
-        return QStringLiteral("bank request: %1 %2").arg(BankRequestText(f), Check(f));
+        return QStringLiteral("bank request: %1 %2").arg(bankRequestText(f), check(f));
     case Kind::BankDataReply:
-        return QStringLiteral("bank data reply: %1 bytes %2").arg(f.payload.size()).arg(Check(f));
+        return QStringLiteral("bank data reply: %1 bytes %2").arg(f.payload.size()).arg(check(f));
     case Kind::DataReply:
         return QStringLiteral("data reply from %1: \"%2\" %3")
-            .arg(AddressText(f.address), ReadableBytes(f.payload), Check(f));
+            .arg(addressText(f.address), readableBytes(f.payload), check(f));
     case Kind::Ack:
         return QStringLiteral("ACK");
     case Kind::Nak:
@@ -289,7 +289,7 @@ QString DescribeFrame(const DecodedFrame& f)
     case Kind::NothingToSend:
         return QStringLiteral("nothing to send (0x11)");
     case Kind::Stray:
-        return QStringLiteral("stray byte %1").arg(ReadableBytes(f.raw));
+        return QStringLiteral("stray byte %1").arg(readableBytes(f.raw));
     }
     return {};
 }

@@ -39,20 +39,20 @@ struct DecodedFrame {
 
 // Finds the frame that starts at the beginning of the stream. Bytes that start no frame come back
 // one at a time as Stray; a frame cut off by the end of the stream comes back as Incomplete.
-DecodedFrame DecodeFrame(QByteArrayView stream);
+DecodedFrame decodeFrame(QByteArrayView stream);
 
 // The unit address of an address byte: '0' is -1 (all units), others are the byte without bit 7.
-int AddressOfByte(quint8 byte);
+int addressOfByte(quint8 byte);
 
 // Which of the XOR frame forms a payload travels in: "C" for the configuration, identify and
 // similar one-byte-command requests with a binary block, "A" for requests with a text block,
 // "B" otherwise.
-QString XorFrameForm(QByteArrayView payload);
+QString xorFrameForm(QByteArrayView payload);
 
 // One line of text describing a frame, for the wire decoder and the simulator's log.
-QString DescribeFrame(const DecodedFrame& frame);
+QString describeFrame(const DecodedFrame& frame);
 
 // Bytes as readable text: printable ASCII as is, everything else as \xNN.
-QString ReadableBytes(QByteArrayView bytes);
+QString readableBytes(QByteArrayView bytes);
 
 } // namespace lumetra::device

@@ -6,29 +6,29 @@ namespace lumetra::device {
 
 namespace {
 
-QByteArray XorFrameStart(int frameAddress)
+QByteArray xorFrameStart(int frameAddress)
 {
     QByteArray frame;
     frame.reserve(FrameCapacity);
-    frame.append(EOT).append(EOT).append(static_cast<char>(AddressByte(frameAddress))).append(STX);
+    frame.append(EOT).append(EOT).append(static_cast<char>(frameAddressByte(frameAddress))).append(STX);
     return frame;
 }
 
 // Closes an XOR frame: 03, then the XOR of everything from the address byte on.
-QByteArray& CloseXorFrame(QByteArray& frame)
+QByteArray& closeXorFrame(QByteArray& frame)
 {
     frame.append(ETX);
     frame.append(static_cast<char>(XorCheck(frame, 2, frame.size() - 2)));
     return frame;
 }
 
-QByteArray EightCharacterField(QByteArrayView text)
+QByteArray eightCharacterField(QByteArrayView text)
 {
     QByteArray field = text.first(qMin<qsizetype>(text.size(), 8)).toByteArray();
     return field.leftJustified(8, ' ');
 }
 
-QByteArray TextLineLayout(QByteArrayView text, int lineNumber, bool blink, int brightness, int height,
+QByteArray textLineLayout(QByteArrayView text, int lineNumber, bool blink, int brightness, int height,
                           bool shortForm)
 {
     QByteArray frame;
@@ -37,17 +37,17 @@ QByteArray TextLineLayout(QByteArrayView text, int lineNumber, bool blink, int b
         if (lineNumber == 160)
             frame.append(static_cast<char>(0xA0));
         else if (lineNumber < 10)
-            frame.append(Digit(lineNumber));
+            frame.append(digit(lineNumber));
         else
             frame.append(static_cast<char>(0x37 + lineNumber));
-        frame.append(Digit(brightness));
+        frame.append(digit(brightness));
         if (blink)
             frame.append(static_cast<char>(0xA7)).append('B');
-        frame.append(EightCharacterField(text));
+        frame.append(eightCharacterField(text));
     } else {
         frame.append(static_cast<char>(lineNumber & 0xFF));
-        frame.append(Digit(brightness));
-        frame.append(Digit(height));
+        frame.append(digit(brightness));
+        frame.append(digit(height));
         // The whole text, as far as the transmit buffer holds it.
         frame.append(text.first(qMin<qsizetype>(text.size(), FrameCapacity - 5)));
     }
@@ -57,16 +57,16 @@ QByteArray TextLineLayout(QByteArrayView text, int lineNumber, bool blink, int b
 
 } // namespace
 
-QByteArray FrameB(int frameAddress, QByteArrayView payload)
+QByteArray frameB(int frameAddress, QByteArrayView payload)
 {
-    QByteArray frame = XorFrameStart(frameAddress);
+    QByteArray frame = xorFrameStart(frameAddress);
     frame.append(payload.first(qMin<qsizetype>(payload.size(), PayloadCapacity)));
-    return CloseXorFrame(frame);
+    return closeXorFrame(frame);
 }
 
-QByteArray FrameA(int frameAddress, QByteArrayView payload, QByteArrayView dataBlock)
+QByteArray frameA(int frameAddress, QByteArrayView payload, QByteArrayView dataBlock)
 {
-    QByteArray frame = XorFrameStart(frameAddress);
+    QByteArray frame = xorFrameStart(frameAddress);
     frame.append(payload.first(qMin<qsizetype>(payload.size(), PayloadCapacity)));
     const qsizetype length = qMin<qsizetype>(dataBlock.size(), DataBlockCapacity);
     bool ended = false;
@@ -74,35 +74,35 @@ QByteArray FrameA(int frameAddress, QByteArrayView payload, QByteArrayView dataB
         ended = ended || dataBlock[i] == '\0';
         frame.append(ended ? '\0' : dataBlock[i]);
     }
-    return CloseXorFrame(frame);
+    return closeXorFrame(frame);
 }
 
-QByteArray FrameC(int frameAddress, char command, QByteArrayView dataBlock)
+QByteArray frameC(int frameAddress, char command, QByteArrayView dataBlock)
 {
-    QByteArray frame = XorFrameStart(frameAddress);
+    QByteArray frame = xorFrameStart(frameAddress);
     frame.append(command);
     frame.append(dataBlock.first(qMin<qsizetype>(dataBlock.size(), DataBlockCapacity)));
-    return CloseXorFrame(frame);
+    return closeXorFrame(frame);
 }
 
-QByteArray FrameD(int frameAddress, QByteArrayView payload)
+QByteArray frameD(int frameAddress, QByteArrayView payload)
 {
     QByteArray frame;
-    frame.append(EOT).append(EOT).append(static_cast<char>(AddressByte(frameAddress)));
+    frame.append(EOT).append(EOT).append(static_cast<char>(frameAddressByte(frameAddress)));
     frame.append(payload.first(qMin<qsizetype>(payload.size(), PayloadCapacity)));
     frame.append(static_cast<char>(AddCheck(frame, frame.size())));
     return frame;
 }
 
-QByteArray TextLineFrame(QByteArrayView text, int lineNumber, bool blink, int brightness, int height)
+QByteArray textLineFrame(QByteArrayView text, int lineNumber, bool blink, int brightness, int height)
 {
     const bool shortForm = lineNumber < 128 || lineNumber == 160;
-    return TextLineLayout(text, lineNumber, blink && lineNumber != 160, brightness, height, shortForm);
+    return textLineLayout(text, lineNumber, blink && lineNumber != 160, brightness, height, shortForm);
 }
 
 QByteArray BuildTextLine(QByteArrayView text, bool blink, int brightness, int height, int lineNumber)
 {
-    return TextLineLayout(text, lineNumber, blink, brightness, height, lineNumber < 128);
+    return textLineLayout(text, lineNumber, blink, brightness, height, lineNumber < 128);
 }
 
 bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity)
@@ -136,14 +136,18 @@ bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity)
 QByteArray DataReply(int unitAddress, QByteArrayView data)
 {
     QByteArray reply;
-    reply.append(EOT).append(static_cast<char>(AddressByte(unitAddress))).append(STX).append('D').append(' ');
+    reply.append(EOT)
+        .append(static_cast<char>(frameAddressByte(unitAddress)))
+        .append(STX)
+        .append('D')
+        .append(' ');
     reply.append(data);
     reply.append(ETX);
     reply.append(static_cast<char>(XorCheck(reply, 1, reply.size() - 1)));
     return reply;
 }
 
-QByteArray BankFrame(QByteArrayView payload)
+QByteArray bankFrame(QByteArrayView payload)
 {
     const QByteArrayView body = payload.first(qMin<qsizetype>(payload.size(), BankPayloadCapacity));
     QByteArray frame;
@@ -154,21 +158,21 @@ QByteArray BankFrame(QByteArrayView payload)
     return frame;
 }
 
-QByteArray BankReplyHeader()
+QByteArray bankReplyHeader()
 {
     return QByteArray("\x04\x04\x30GD", 5);
 }
 
 QByteArray BankDataReply(QByteArrayView data)
 {
-    QByteArray reply = BankReplyHeader();
+    QByteArray reply = bankReplyHeader();
     reply.append(PutBigEndian(static_cast<quint32>(data.size()), 2));
     reply.append(data);
     reply.append(static_cast<char>(AddCheck(reply, reply.size())));
     return reply;
 }
 
-bool ParseBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data)
+bool unpackBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data)
 {
     data.clear();
     const qsizetype headerSize = header.size();

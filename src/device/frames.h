@@ -26,18 +26,18 @@ inline constexpr char NothingToSend = 0x11; // memory-bank protocol: the display
 inline constexpr char LF = 0x0A;
 
 // Frame B: 04 04 A 02 payload 03 xor.
-QByteArray FrameB(int frameAddress, QByteArrayView payload);
+QByteArray frameB(int frameAddress, QByteArrayView payload);
 // Frame A: frame B with a data block before 03. The block is copied as text: a zero byte ends the
 // copy and the rest of the block is sent as zeros.
-QByteArray FrameA(int frameAddress, QByteArrayView payload, QByteArrayView dataBlock);
+QByteArray frameA(int frameAddress, QByteArrayView payload, QByteArrayView dataBlock);
 // Frame C: one command byte followed by a binary block, copied byte for byte.
-QByteArray FrameC(int frameAddress, char command, QByteArrayView dataBlock);
+QByteArray frameC(int frameAddress, char command, QByteArrayView dataBlock);
 // Frame D (memory transfers): 04 04 A payload sum.
-QByteArray FrameD(int frameAddress, QByteArrayView payload);
+QByteArray frameD(int frameAddress, QByteArrayView payload);
 
 // The text-line frame as sent: line numbers below 128 and 160 take the 8-character field form
 // (160 never blinks); every other number takes the free-length form.
-QByteArray TextLineFrame(QByteArrayView text, int lineNumber, bool blink, int brightness, int height);
+QByteArray textLineFrame(QByteArrayView text, int lineNumber, bool blink, int brightness, int height);
 // The same layout for callers that build text-line records themselves: every line number of 128
 // and above takes the free-length form.
 QByteArray BuildTextLine(QByteArrayView text, bool blink, int brightness, int height, int lineNumber);
@@ -52,13 +52,13 @@ bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity);
 QByteArray DataReply(int unitAddress, QByteArrayView data);
 
 // The memory-bank request frame: 04 04 '0' 'G' 'A' length(2) payload sum.
-QByteArray BankFrame(QByteArrayView payload);
+QByteArray bankFrame(QByteArrayView payload);
 // The header every memory-bank data reply starts with.
-QByteArray BankReplyHeader();
+QByteArray bankReplyHeader();
 // A memory-bank data reply: the header, the length, the data and the 8-bit sum of all before it.
 QByteArray BankDataReply(QByteArrayView data);
 // Reads a memory-bank data reply (header, length N, N data bytes, sum), which must start at byte 0.
 // On success `data` holds the N bytes (1..256); otherwise it is empty and the result is false.
-bool ParseBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data);
+bool unpackBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data);
 
 } // namespace lumetra::device

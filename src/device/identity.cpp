@@ -4,12 +4,12 @@ namespace lumetra::device {
 
 namespace {
 
-bool IsV(QChar c)
+bool isV(QChar c)
 {
     return c == QLatin1Char('V') || c == QLatin1Char('v');
 }
 
-bool IsDigit(QChar c)
+bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -24,13 +24,13 @@ double ParseVersion(const QString& text)
         const QChar c = text[i];
         if (number.isEmpty()) {
             const bool starts =
-                IsDigit(c) && ((i >= 1 && (text[i - 1] == QLatin1Char(' ') || IsV(text[i - 1]))) ||
-                               (i >= 2 && IsV(text[i - 2])));
+                isDigit(c) && ((i >= 1 && (text[i - 1] == QLatin1Char(' ') || isV(text[i - 1]))) ||
+                               (i >= 2 && isV(text[i - 2])));
             if (starts)
                 number.append(c);
             continue;
         }
-        if (IsDigit(c)) {
+        if (isDigit(c)) {
             number.append(c);
         } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !decimal) {
             number.append(QLatin1Char('.'));

@@ -34,7 +34,7 @@ public:
         engine_.Address = settings.Address;
         engine_.TimeOut = AdjustTimeOut(engine_.UseLan, settings.TimeOut);
         engine_.Retries = settings.Retries;
-        const Link* link = ChooseLink(engine_.UseLan, engine_.Comm, engine_.Socket);
+        const Link* link = chooseLink(engine_.UseLan, engine_.Comm, engine_.Socket);
         opened_ = (use_ == LinkUse::Reuse && link != nullptr && link->isOpen()) || open();
     }
     ~LinkBracket()
@@ -47,9 +47,9 @@ public:
 
     bool opened() const { return opened_; }
     // "It's not possible to open connection" or "Check serial port".
-    QString failureMessage() const { return OpenFailureMessage(engine_.UseLan); }
+    QString failureMessage() const { return openFailureMessage(engine_.UseLan); }
     // Why, in more words, when the link knows ("... add the user to the 'dialout' group ...").
-    QString failureReason() const { return engine_.LinkFailure(); }
+    QString failureReason() const { return engine_.linkFailure(); }
 
 private:
     bool open();

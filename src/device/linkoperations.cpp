@@ -6,17 +6,17 @@
 
 namespace lumetra::device {
 
-Link* ChooseLink(bool useLan, SerialLink* serial, LanLink* lan)
+Link* chooseLink(bool useLan, SerialLink* serial, LanLink* lan)
 {
     return useLan ? static_cast<Link*>(lan) : static_cast<Link*>(serial);
 }
 
-QString LinkFailureOf(const Link* link)
+QString linkFailureOf(const Link* link)
 {
     return link != nullptr ? link->failureReason() : QString();
 }
 
-bool ConnectLan(LanLink& lan, Clock& clock, const QString& address, int port)
+bool connectLan(LanLink& lan, Clock& clock, const QString& address, int port)
 {
     if (lan.isOpen() && lan.port() == port && lan.address() == address) {
         lan.open();
@@ -35,7 +35,7 @@ bool ConnectLan(LanLink& lan, Clock& clock, const QString& address, int port)
     return false;
 }
 
-void DrainLink(Link& link, QByteArray* reply)
+void drainLink(Link& link, QByteArray* reply)
 {
     for (bool first = true; link.bytesWaiting() > 0; first = false) {
         const QByteArray bytes = link.read(ReplyCapacity);
@@ -46,19 +46,19 @@ void DrainLink(Link& link, QByteArray* reply)
     }
 }
 
-int ReadReply(Link& link, QByteArray& reply)
+int readReply(Link& link, QByteArray& reply)
 {
     const QByteArray bytes = link.read(qMin<qint64>(link.bytesWaiting(), ReplyCapacity));
     reply.replace(0, bytes.size(), bytes);
     return static_cast<int>(bytes.size());
 }
 
-QString SerialDeviceName(int portNumber, const QString& portDevice)
+QString serialDeviceName(int portNumber, const QString& portDevice)
 {
     return portDevice.isEmpty() ? QStringLiteral("\\\\.\\COM%1").arg(portNumber) : portDevice;
 }
 
-bool WaitForReply(Link* link, Clock& clock, int timeOutMs, int stepMs, const bool* abort)
+bool waitForReply(Link* link, Clock& clock, int timeOutMs, int stepMs, const bool* abort)
 {
     // A step below 1 ms would never let the time-out run out.
     const int step = qMax(1, stepMs);

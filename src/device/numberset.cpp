@@ -35,24 +35,24 @@ const NumberSet::Range PowerBoxes{17, 20, QStringLiteral("a power box")};
 
 } // namespace
 
-NumberSet UnitAddresses(bool everyUnit)
+NumberSet unitAddresses(bool everyUnit)
 {
     if (everyUnit)
         return {Displays, PowerBoxes, {-1, -1, QStringLiteral("every unit")}};
     return {Displays, PowerBoxes};
 }
 
-NumberSet DisplayAddresses()
+NumberSet displayAddresses()
 {
     return {Displays};
 }
 
-NumberSet PowerBoxAddresses()
+NumberSet powerBoxAddresses()
 {
     return {PowerBoxes};
 }
 
-NumberSet TextLineNumbers()
+NumberSet textLineNumbers()
 {
     return {{1, 40, QStringLiteral("a display cell's line")},
             {96, 96, QStringLiteral("every unit's brightness level and scroll speed")},

@@ -29,14 +29,14 @@ private:
 
 // The addresses a request to one unit can go to: the displays and the power boxes; with
 // `everyUnit` also -1, which every unit takes at once.
-NumberSet UnitAddresses(bool everyUnit = false);
+NumberSet unitAddresses(bool everyUnit = false);
 // The addresses of the displays alone, and of the power boxes alone.
-NumberSet DisplayAddresses();
-NumberSet PowerBoxAddresses();
+NumberSet displayAddresses();
+NumberSet powerBoxAddresses();
 
 // The line numbers a text line has a meaning for: the lines the display cells are bound to, the
 // line every unit takes its brightness level and scroll speed from, the scrolling rows, and the
 // clear (and scroll stop) of the text units and of the graphic units.
-NumberSet TextLineNumbers();
+NumberSet textLineNumbers();
 
 } // namespace lumetra::device

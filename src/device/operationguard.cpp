@@ -40,11 +40,11 @@ void OperationGuard::setClockReading(bool reading)
         sa_.CloseLink();
 }
 
-bool OperationGuard::Connect(const ConnectionSettings& settings)
+bool OperationGuard::connectLink(const ConnectionSettings& settings)
 {
     if (busy_)
         return false;
-    ApplyConnection(settings, sa_, glmod_);
+    applyConnection(settings, sa_, glmod_);
     if (!settings.UseLan) {
         // A port kept open (running counters) must not outlive a change of port.
         sa_.CloseLink();

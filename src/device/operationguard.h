@@ -32,7 +32,7 @@ public:
     // Gives both engines the connection and, on the LAN, connects at once; on the serial line the
     // socket is closed and the port waits for the next operation. False when refused (busy) or when
     // the LAN cannot be reached.
-    bool Connect(const ConnectionSettings& settings);
+    bool connectLink(const ConnectionSettings& settings);
 
     template <class Engine> Engine& engine();
 
@@ -97,7 +97,7 @@ public:
     QString failureMessage() const { return bracket_ ? bracket_->failureMessage() : QString(); }
     QString failureReason() const { return bracket_ ? bracket_->failureReason() : QString(); }
     // What the user is told when the link did not open: the message and, when known, why.
-    QString failureText() const { return OpenFailureText(guard_.engine<Engine>().UseLan, failureReason()); }
+    QString failureText() const { return openFailureText(guard_.engine<Engine>().UseLan, failureReason()); }
     Engine& engine() { return guard_.engine<Engine>(); }
 
 private:

@@ -6,7 +6,7 @@ namespace lumetra::device {
 
 // The start every operation on the sign shares: nothing happens while another operation runs, and
 // when the link does not open the user is told why. True when the operation may talk to the sign.
-template <class Operation> bool Started(Operation& op, Prompter& prompter)
+template <class Operation> bool operationStarted(Operation& op, Prompter& prompter)
 {
     if (op.refused())
         return false;
@@ -18,9 +18,10 @@ template <class Operation> bool Started(Operation& op, Prompter& prompter)
 }
 
 // The same, keeping why it did not start in an operation's `Failure` (its Busy or Link).
-template <class Operation, class Failure> bool Started(Operation& op, Prompter& prompter, Failure& failure)
+template <class Operation, class Failure>
+bool operationStarted(Operation& op, Prompter& prompter, Failure& failure)
 {
-    if (Started(op, prompter))
+    if (operationStarted(op, prompter))
         return true;
     failure = op.refused() ? Failure::Busy : Failure::Link;
     return false;

@@ -12,7 +12,7 @@ namespace lumetra::device {
 namespace {
 
 // A lock file and the process files are a few bytes: the first `limit` are all that is read.
-QByteArray ReadSmallFile(const QString& path, qsizetype limit = 256)
+QByteArray readSmallFile(const QString& path, qsizetype limit = 256)
 {
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -24,7 +24,7 @@ QByteArray ReadSmallFile(const QString& path, qsizetype limit = 256)
     return bytes;
 }
 
-bool IsRunning(qint64 pid)
+bool isRunning(qint64 pid)
 {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
@@ -33,10 +33,10 @@ bool IsRunning(qint64 pid)
 QString ProgramName(qint64 pid)
 {
     const QString proc = QStringLiteral("/proc/%1/").arg(pid);
-    const QByteArray comm = ReadSmallFile(proc + QStringLiteral("comm")).trimmed();
+    const QByteArray comm = readSmallFile(proc + QStringLiteral("comm")).trimmed();
     if (!comm.isEmpty())
         return QString::fromLocal8Bit(comm);
-    const QByteArray command = ReadSmallFile(proc + QStringLiteral("cmdline"));
+    const QByteArray command = readSmallFile(proc + QStringLiteral("cmdline"));
     return QDir(QString::fromLocal8Bit(command.left(command.indexOf('\0')))).dirName();
 }
 
@@ -62,10 +62,10 @@ QString PortLock::holder(const QString& device, const QStringList& folders)
 {
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(fileName(device));
-        const QList<QByteArray> lines = ReadSmallFile(path).split('\n');
+        const QList<QByteArray> lines = readSmallFile(path).split('\n');
         bool number = false;
         const qint64 pid = lines.value(0).trimmed().toLongLong(&number);
-        if (!number || !IsRunning(pid))
+        if (!number || !isRunning(pid))
             continue;
         QString program = ProgramName(pid);
         if (program.isEmpty())

@@ -14,7 +14,7 @@ namespace {
 int SignalPipe[2] = {-1, -1};
 
 // Only a write is safe in a signal handler: the event loop reads it and quits.
-void OnSignal(int)
+void onSignal(int)
 {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(SignalPipe[1], &byte, 1);
@@ -22,14 +22,14 @@ void OnSignal(int)
 
 } // namespace
 
-void QuitOnSignals(QCoreApplication& app)
+void quitOnSignals(QCoreApplication& app)
 {
     if (SignalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
 }
 
 } // namespace lumetra::device

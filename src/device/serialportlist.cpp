@@ -8,7 +8,7 @@
 
 namespace lumetra::device {
 
-QStringList SystemSerialPorts()
+QStringList systemSerialPorts()
 {
     QStringList names;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())

@@ -21,7 +21,7 @@ constexpr std::array<DeviceRange, 4> Ranges{{
     {"/dev/pts/", 1001, 1000000},
 }};
 
-int NumberFromPath(const QString& path)
+int numberFromPath(const QString& path)
 {
     for (const DeviceRange& range : Ranges) {
         const QString prefix = QString::fromLatin1(range.prefix);
@@ -59,10 +59,10 @@ int SerialPortMap::portNumber(const QString& name)
 {
     if (!name.startsWith(QLatin1Char('/')))
         return NumDaVet(name);
-    if (const int number = NumberFromPath(name); number > 0)
+    if (const int number = numberFromPath(name); number > 0)
         return number;
     const QString target = QFileInfo(name).canonicalFilePath();
-    return target.isEmpty() ? 0 : NumberFromPath(target);
+    return target.isEmpty() ? 0 : numberFromPath(target);
 }
 
 QString SerialPortMap::resolve(const QString& deviceName)

@@ -18,24 +18,24 @@ constexpr int ListFailureLimit = 5;
 } // namespace
 
 TGLMOD::TGLMOD(Clock& clock, SerialLink* serial, LanLink* lan)
-    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), ReplyHeader(BankReplyHeader()), clock_(clock)
+    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), ReplyHeader(bankReplyHeader()), clock_(clock)
 {
 }
 
 Link* TGLMOD::activeLink() const
 {
-    return ChooseLink(UseLan, Comm, Socket);
+    return chooseLink(UseLan, Comm, Socket);
 }
 
-QString TGLMOD::LinkFailure() const
+QString TGLMOD::linkFailure() const
 {
-    return LinkFailureOf(activeLink());
+    return linkFailureOf(activeLink());
 }
 
 int TGLMOD::OpenLink()
 {
     if (UseLan) {
-        if (Socket == nullptr || !ConnectLan(*Socket, clock_, LanAddress, LanPort)) {
+        if (Socket == nullptr || !connectLan(*Socket, clock_, LanAddress, LanPort)) {
             ErrorCode = CannotOpen;
             return 1;
         }
@@ -49,7 +49,7 @@ int TGLMOD::OpenLink()
     Comm->close();
     Comm->setBaud(9600);
     Comm->setLineFormat(8, 0, 0);
-    Comm->setDeviceName(SerialDeviceName(PortNumber, PortDevice));
+    Comm->setDeviceName(serialDeviceName(PortNumber, PortDevice));
     if (Comm->open() != 0) {
         ErrorCode = CannotOpen;
         return 1;
@@ -65,7 +65,7 @@ void TGLMOD::CloseLink()
 
 void TGLMOD::SendFrame()
 {
-    Frame = BankFrame(Payload);
+    Frame = bankFrame(Payload);
     Link* link = activeLink();
     // A write that fails (an adapter pulled out) ends the exchange at once: no reply can come.
     writeFailed_ = link == nullptr || !link->write(Frame);
@@ -75,7 +75,7 @@ void TGLMOD::SendFrame()
 
 bool TGLMOD::WaitReply()
 {
-    return WaitForReply(activeLink(), clock_, TimeOut, PollStep);
+    return waitForReply(activeLink(), clock_, TimeOut, PollStep);
 }
 
 bool TGLMOD::ReceiveReply()
@@ -86,7 +86,7 @@ bool TGLMOD::ReceiveReply()
         ErrorCode = NoReply;
         return false;
     }
-    ReplyCount = ReadReply(*activeLink(), Reply);
+    ReplyCount = readReply(*activeLink(), Reply);
     ErrorCode = NoError;
     return true;
 }
@@ -94,7 +94,7 @@ bool TGLMOD::ReceiveReply()
 void TGLMOD::DrainInput()
 {
     if (Link* link = activeLink())
-        DrainLink(*link, &Reply);
+        drainLink(*link, &Reply);
 }
 
 bool TGLMOD::Exchange()
@@ -115,7 +115,7 @@ bool TGLMOD::Exchange()
 bool TGLMOD::ParseReply(int& count)
 {
     count = 0;
-    if (!ParseBankReply(QByteArrayView(Reply).first(ReplyCount), ReplyHeader, ReplyData)) {
+    if (!unpackBankReply(QByteArrayView(Reply).first(ReplyCount), ReplyHeader, ReplyData)) {
         ErrorCode = BadReply;
         return false;
     }
@@ -243,20 +243,20 @@ bool TGLMOD::SendFile(const std::optional<QByteArray>& stream, QByteArrayView na
 
 bool TGLMOD::bankHolds(const QByteArray& stream, QByteArrayView name)
 {
-    ReplyHeader = BankReplyHeader();
+    ReplyHeader = bankReplyHeader();
     if (!RequestHeader(Bank - 1))
         return false;
     int received = 0;
     if (!ParseReply(received) || received < BankHeaderSize)
         return false;
     const BankEntry entry = DecodeFileHeader(ReplyData);
-    return entry.Size == static_cast<quint32>(stream.size()) && entry.Name == FromCp1252(name) &&
+    return entry.Size == static_cast<quint32>(stream.size()) && entry.Name == fromCp1252(name) &&
            ReplyData.mid(12, 4) == StreamSum32(stream);
 }
 
 bool TGLMOD::ReadBlock(QByteArray& target, quint32 offset, int count)
 {
-    ReplyHeader = BankReplyHeader();
+    ReplyHeader = bankReplyHeader();
     Payload = "R";
     Payload.append(static_cast<char>((Bank - 1) & 0xFF));
     Payload.append(PutBigEndian(offset, 3));
@@ -305,7 +305,7 @@ bool TGLMOD::RequestHeader(int bankIndex)
 
 bool TGLMOD::ReadProgramList(QStringList& list, QStringList& names, QStringList& infos, bool only16)
 {
-    ReplyHeader = BankReplyHeader();
+    ReplyHeader = bankReplyHeader();
     PollStep = 50;
     list.clear();
     names.clear();

@@ -73,7 +73,7 @@ public:
     // 0 when the link is usable, 1 when not.
     int OpenLink();
     void CloseLink();
-    QString LinkFailure() const;
+    QString linkFailure() const;
 
     void SendFrame();
     bool Exchange();

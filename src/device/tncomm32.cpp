@@ -15,7 +15,7 @@ namespace lumetra::device {
 
 namespace {
 
-QSerialPort::Parity ToParity(quint8 code)
+QSerialPort::Parity toParity(quint8 code)
 {
     switch (code) {
     case 1:
@@ -31,7 +31,7 @@ QSerialPort::Parity ToParity(quint8 code)
     }
 }
 
-QSerialPort::StopBits ToStopBits(quint8 code)
+QSerialPort::StopBits toStopBits(quint8 code)
 {
     switch (code) {
     case 1:
@@ -44,19 +44,19 @@ QSerialPort::StopBits ToStopBits(quint8 code)
 }
 
 // A busy device, naming who holds it when its lock file says.
-QString InUseReason(const QString& device, const QString& holder)
+QString inUseReason(const QString& device, const QString& holder)
 {
     return QStringLiteral("%1 cannot be opened: it is in use by %2.").arg(device, holder);
 }
 
-QString OpenFailureReason(const QString& device, QSerialPort::SerialPortError error, const QString& holder)
+QString openFailureReason(const QString& device, QSerialPort::SerialPortError error, const QString& holder)
 {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
         return QStringLiteral("%1 does not exist: check the port number or plug the adapter in.").arg(device);
     case QSerialPort::PermissionError:
         if (!holder.isEmpty())
-            return InUseReason(device, holder);
+            return inUseReason(device, holder);
         return QStringLiteral("%1 cannot be opened: it is in use by another program, or this user may not "
                               "use serial ports (add the user to the 'dialout' group and log in again).")
             .arg(device);
@@ -102,14 +102,14 @@ int TNComm32::Open()
     port_.setPortName(path);
     if (!port_.open(QIODevice::ReadWrite))
         return failOpen(CannotOpen,
-                        OpenFailureReason(device, port_.error(), PortLock::holder(path, lockFolders_)));
+                        openFailureReason(device, port_.error(), PortLock::holder(path, lockFolders_)));
     // An advisory lock on the open device, held while it is open, for programs that reach it by
     // a name the lock file does not know.
     if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
         port_.close(); // first, so that the lock file found is not the one the open just made
         const QString holder = PortLock::holder(path, lockFolders_);
         return failOpen(CannotOpen,
-                        InUseReason(device, holder.isEmpty() ? QStringLiteral("another program") : holder));
+                        inUseReason(device, holder.isEmpty() ? QStringLiteral("another program") : holder));
     }
     portNumber_ = SerialPortMap::portNumber(DeviceName);
 
@@ -134,7 +134,7 @@ bool TNComm32::applyLineSettings()
 {
     const bool ok = port_.setBaudRate(static_cast<qint32>(Baud)) &&
                     port_.setDataBits(static_cast<QSerialPort::DataBits>(ByteSize)) &&
-                    port_.setParity(ToParity(Parity)) && port_.setStopBits(ToStopBits(StopBits)) &&
+                    port_.setParity(toParity(Parity)) && port_.setStopBits(toStopBits(StopBits)) &&
                     port_.setFlowControl(QSerialPort::NoFlowControl);
     // DTR and RTS are held inactive; a pseudo-terminal has no modem lines, which is fine.
     port_.setDataTerminalReady(false);
@@ -290,14 +290,14 @@ void TNComm32::SetParity(quint8 value)
 {
     Parity = value;
     if (usable())
-        applySetting(port_.setParity(ToParity(value)), "Error Setting Parity");
+        applySetting(port_.setParity(toParity(value)), "Error Setting Parity");
 }
 
 void TNComm32::SetStopBits(quint8 value)
 {
     StopBits = value;
     if (usable())
-        applySetting(port_.setStopBits(ToStopBits(value)), "Error Setting StopBits");
+        applySetting(port_.setStopBits(toStopBits(value)), "Error Setting StopBits");
 }
 
 void TNComm32::SetByteSize(quint8 value)
@@ -316,7 +316,7 @@ void TNComm32::setLineFormat(quint8 byteSize, quint8 parity, quint8 stopBits)
 
 bool TNComm32::ExistsCurrentPort() const
 {
-    const QStringList ports = SystemSerialPorts();
+    const QStringList ports = systemSerialPorts();
     for (const QString& name : ports) {
         if (SerialPortMap::portNumber(name) == portNumber_)
             return true;

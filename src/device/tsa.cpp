@@ -16,12 +16,12 @@ TSA::TSA(Clock& clock, SerialLink* serial, LanLink* lan)
 
 Link* TSA::activeLink() const
 {
-    return ChooseLink(UseLan, Comm, Socket);
+    return chooseLink(UseLan, Comm, Socket);
 }
 
-QString TSA::LinkFailure() const
+QString TSA::linkFailure() const
 {
-    return LinkFailureOf(activeLink());
+    return linkFailureOf(activeLink());
 }
 
 bool TSA::OpenLink()
@@ -30,7 +30,7 @@ bool TSA::OpenLink()
     Reply[0] = '\0';
     if (Comm != nullptr) {
         Comm->close();
-        Comm->setDeviceName(SerialDeviceName(PortNumber, PortDevice));
+        Comm->setDeviceName(serialDeviceName(PortNumber, PortDevice));
         Comm->setBaud(Baud);
         Comm->setLineFormat(8, 0, 0);
     }
@@ -45,7 +45,7 @@ bool TSA::OpenLink()
 
 bool TSA::openLan()
 {
-    return Socket != nullptr && ConnectLan(*Socket, clock_, LanAddress, LanPort);
+    return Socket != nullptr && connectLan(*Socket, clock_, LanAddress, LanPort);
 }
 
 void TSA::CloseLink()
@@ -66,32 +66,32 @@ void TSA::transmit(const QByteArray& frame, bool lanPause)
 
 void TSA::SendFrame()
 {
-    transmit(FrameB(FrameAddress, Payload), true);
+    transmit(frameB(FrameAddress, Payload), true);
 }
 
 void TSA::SendFrameBlock()
 {
-    transmit(FrameA(FrameAddress, Payload, DataBlock), true);
+    transmit(frameA(FrameAddress, Payload, DataBlock), true);
 }
 
 void TSA::SendFrameBinary()
 {
-    transmit(FrameC(FrameAddress, Payload.isEmpty() ? '\0' : Payload[0], DataBlock), true);
+    transmit(frameC(FrameAddress, Payload.isEmpty() ? '\0' : Payload[0], DataBlock), true);
 }
 
 void TSA::SendFrameSum()
 {
-    transmit(FrameD(FrameAddress, Payload), true);
+    transmit(frameD(FrameAddress, Payload), true);
 }
 
 void TSA::SendTextLine(QByteArrayView text, int lineNumber, bool blink, int brightness, int height)
 {
-    transmit(TextLineFrame(text, lineNumber, blink, brightness, height), false);
+    transmit(textLineFrame(text, lineNumber, blink, brightness, height), false);
 }
 
 bool TSA::WaitReply(bool fast)
 {
-    return WaitForReply(activeLink(), clock_, TimeOut, UseLan ? 250 : (fast ? 20 : 100), &AbortRequested);
+    return waitForReply(activeLink(), clock_, TimeOut, UseLan ? 250 : (fast ? 20 : 100), &AbortRequested);
 }
 
 bool TSA::ReceiveReply(bool fast)
@@ -101,14 +101,14 @@ bool TSA::ReceiveReply(bool fast)
         ErrorCode = NoReply;
         return false;
     }
-    ReadReply(*activeLink(), Reply);
+    readReply(*activeLink(), Reply);
     return true;
 }
 
 void TSA::DrainInput()
 {
     if (Link* link = activeLink())
-        DrainLink(*link, &Reply);
+        drainLink(*link, &Reply);
 }
 
 bool TSA::exchangeWith(void (TSA::*send)(), int pauseMs)

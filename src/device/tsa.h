@@ -69,7 +69,7 @@ public:
     bool OpenLink();
     void CloseLink();
     // Why the link could not be opened or broke, for the user; empty when nothing is known.
-    QString LinkFailure() const;
+    QString linkFailure() const;
 
     void SendFrame();
     void SendFrameBlock();
@@ -113,7 +113,7 @@ public:
     bool SendMemoryStream(const QByteArray& stream, int area);
     void SendTimingSample();
     // A boot-loader request to FrameAddress, acknowledged or not; the update procedures decide.
-    bool ExchangeBootRequest(const BootRequest& request);
+    bool exchangeBootRequest(const BootRequest& request);
 
     // The byte TestCommand puts third for the kinds that carry no value: the value 0, high-bit.
     static constexpr char TestFillByte = static_cast<char>(0x80);

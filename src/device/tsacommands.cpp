@@ -77,7 +77,7 @@ bool TSA::expectData(Form form, QByteArray& data, int capacity)
 bool TSA::WriteClock(const QDateTime& at)
 {
     FrameAddress = Address;
-    Payload = "OW" + EncodeClockText(at);
+    Payload = "OW" + encodeClockText(at);
     DataBlock.clear();
     return expectAck(Form::B, true);
 }
@@ -110,7 +110,7 @@ bool TSA::TestCommand(int kind, int value)
     static constexpr const char* Letters[] = {"T1", "T2", "T3", "T3", "T4"};
     FrameAddress = Address;
     Payload = Letters[qBound(0, kind, 4)];
-    Payload.append(kind >= 3 ? static_cast<char>(HighBit(value)) : TestFillByte);
+    Payload.append(kind >= 3 ? static_cast<char>(highBit(value)) : TestFillByte);
     return expectAck(Form::B, true);
 }
 
@@ -139,7 +139,7 @@ bool TSA::WriteSetup(int value)
 {
     FrameAddress = Address;
     Payload = "PW";
-    Payload.append(static_cast<char>(HighBit(value))).append(7, ' ');
+    Payload.append(static_cast<char>(highBit(value))).append(7, ' ');
     return expectAck(Form::B, true);
 }
 
@@ -190,7 +190,7 @@ QString TSA::IdentifyAt(int address)
 QString TSA::IdentifyModule(int address, int module)
 {
     QByteArray payload("X");
-    payload.append(static_cast<char>(HighBit(module))).append(STX).append('I');
+    payload.append(static_cast<char>(highBit(module))).append(STX).append('I');
     return identifyWith(Form::A, address, payload);
 }
 
@@ -310,7 +310,7 @@ void TSA::SendTimingSample()
         Comm->write(Sample);
 }
 
-bool TSA::ExchangeBootRequest(const BootRequest& request)
+bool TSA::exchangeBootRequest(const BootRequest& request)
 {
     Payload = request.payload;
     DataBlock = request.block;

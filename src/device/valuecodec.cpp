@@ -2,7 +2,7 @@
 
 namespace lumetra::device {
 
-quint8 AddressByte(int frameAddress)
+quint8 frameAddressByte(int frameAddress)
 {
     if (frameAddress == -1)
         return '0';

@@ -11,20 +11,20 @@ namespace lumetra::device {
 
 // The address byte of a framed request: -1 (all units) is '0'; any other address is its low
 // 8 bits with bit 7 set.
-quint8 AddressByte(int frameAddress);
+quint8 frameAddressByte(int frameAddress);
 
 // A value 0..127 sent with bit 7 set.
-inline quint8 HighBit(int value)
+inline quint8 highBit(int value)
 {
     return static_cast<quint8>(value | 0x80);
 }
 // A received high-bit byte read back as its value.
-inline int FromHighBit(quint8 byte)
+inline int fromHighBit(quint8 byte)
 {
     return byte & 0x7F;
 }
 // A small value sent as the character '0' + value.
-inline char Digit(int value)
+inline char digit(int value)
 {
     return static_cast<char>('0' + value);
 }

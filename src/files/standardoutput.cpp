@@ -7,7 +7,7 @@
 
 namespace lumetra::files {
 
-bool WriteStandardOutput(const QByteArray& bytes, QString& error)
+bool writeStandardOutput(const QByteArray& bytes, QString& error)
 {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes.constData() + done, bytes.size() - done);

@@ -11,7 +11,7 @@
 namespace lumetra::files {
 
 // Writes `bytes` to standard output as they are. False with "standard output: REASON".
-bool WriteStandardOutput(const QByteArray& bytes, QString& error);
+bool writeStandardOutput(const QByteArray& bytes, QString& error);
 
 // Standard output for text, written straight to its descriptor so that a failure keeps its
 // reason until the program asks at its end.

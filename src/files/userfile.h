@@ -24,42 +24,42 @@ enum class Empty { Allowed, Refused };
 // most `limit` bytes, and with Empty::Refused at least one. False with "PATH does not exist",
 // "PATH is a folder", "PATH is not a regular file", "PATH is empty", "PATH is too large (N bytes;
 // at most M)" or "PATH cannot be read: REASON".
-bool ReadUserFile(const QString& path, QByteArray& bytes, QString& error, qint64 limit = UserFileLimit,
+bool readUserFile(const QString& path, QByteArray& bytes, QString& error, qint64 limit = UserFileLimit,
                   Empty empty = Empty::Allowed);
 
 // Reads standard input to its end with the same limit and the same words ("standard input").
-bool ReadStandardInput(QByteArray& bytes, QString& error, qint64 limit = UserFileLimit,
+bool readStandardInput(QByteArray& bytes, QString& error, qint64 limit = UserFileLimit,
                        Empty empty = Empty::Allowed);
 
 // Reads PATH, or standard input when PATH is "-".
-bool ReadUserFileOrStandardInput(const QString& path, QByteArray& bytes, QString& error,
+bool readUserFileOrStandardInput(const QString& path, QByteArray& bytes, QString& error,
                                  qint64 limit = UserFileLimit, Empty empty = Empty::Allowed);
 
 // True when `path` may be written: nothing stands there yet, or a regular file (a link to one
 // counts as one). False with "PATH is a folder" or "PATH is not a regular file (a device, FIFO or
 // socket is never replaced)". Writers call it before they spend work on the contents.
-bool CheckWritableTarget(const QString& path, QString& error);
+bool checkWritableTarget(const QString& path, QString& error);
 
 // True unless `output` names one of `inputs` (by another spelling of its path, a link or a hard
 // link): writing it would destroy what is being read. False with "OUTPUT is INPUT itself: nothing
 // was written".
-bool CheckNotAnInput(const QString& output, const QStringList& inputs, QString& error);
+bool checkNotAnInput(const QString& output, const QStringList& inputs, QString& error);
 
 // Writes `bytes` into PATH, replacing a regular file atomically (its old contents stay whole when
-// the write fails) after CheckWritableTarget. False with "Cannot write PATH: REASON".
-bool WriteUserFile(const QString& path, const QByteArray& bytes, QString& error);
+// the write fails) after checkWritableTarget. False with "Cannot write PATH: REASON".
+bool writeUserFile(const QString& path, const QByteArray& bytes, QString& error);
 
-// As WriteUserFile, but "-" writes the bytes to standard output, where a command prints data.
-bool WriteUserFileOrStandardOutput(const QString& path, const QByteArray& bytes, QString& error);
+// As writeUserFile, but "-" writes the bytes to standard output, where a command prints data.
+bool writeUserFileOrStandardOutput(const QString& path, const QByteArray& bytes, QString& error);
 
 // Deletes the regular file at PATH (a link is deleted, not what it points to). False with "PATH
 // cannot be deleted: REASON".
-bool RemoveUserFile(const QString& path, QString& error);
+bool removeUserFile(const QString& path, QString& error);
 // Renames the file FROM to TO, which must not exist yet: nothing is overwritten. False with the reason.
-bool RenameUserFile(const QString& from, const QString& to, QString& error);
+bool renameUserFile(const QString& from, const QString& to, QString& error);
 
 // Opens PATH for appending, as a log: a regular file (created when missing), a FIFO or a
 // terminal; a folder or any other device is refused. Null with the reason.
-std::unique_ptr<QIODevice> OpenLogFile(const QString& path, QString& error);
+std::unique_ptr<QIODevice> openLogFile(const QString& path, QString& error);
 
 } // namespace lumetra::files

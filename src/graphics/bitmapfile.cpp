@@ -16,7 +16,7 @@ namespace {
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb White = qRgb(255, 255, 255);
 
-bool WithinLimits(const QSize& size)
+bool withinLimits(const QSize& size)
 {
     return size.width() <= PictureSideLimit && size.height() <= PictureSideLimit &&
            qint64(size.width()) * size.height() <= PicturePixelLimit;
@@ -25,7 +25,7 @@ bool WithinLimits(const QSize& size)
 // Whether every PNG stream in `data` (a PNG file, or one inside an icon) keeps its chunks within
 // the data. The PNG reader sets aside the length a chunk names before it reads the chunk, so that
 // a few bytes naming a chunk of 1.5 GB would make it take 1.5 GB.
-bool PngChunksFit(const QByteArray& data)
+bool pngChunksFit(const QByteArray& data)
 {
     static const QByteArray Signature("\x89PNG\r\n\x1A\n", 8);
     qsizetype at = 0;
@@ -50,7 +50,7 @@ bool PngChunksFit(const QByteArray& data)
 // Qt's bitmap writer leaves the bytes that pad each row to four bytes as it found them in memory:
 // they are cleared, so that equal pictures give equal files (a program image carries them to the
 // sign).
-void ClearRowPadding(QByteArray& bmp)
+void clearRowPadding(QByteArray& bmp)
 {
     constexpr qsizetype InfoEnd = 30;
     if (bmp.size() < InfoEnd || !bmp.startsWith("BM"))
@@ -70,19 +70,19 @@ void ClearRowPadding(QByteArray& bmp)
 }
 
 // The picture as it goes into a file: 1-bit pictures with the table [black, white].
-QImage FileForm(const QImage& image)
+QImage fileForm(const QImage& image)
 {
     if (image.depth() != 1)
         return image;
     if (image.format() == QImage::Format_Mono && image.colorCount() == 2 && image.color(0) == Black &&
         image.color(1) == White)
         return image;
-    return ToMonoBitmap(image);
+    return toMonoBitmap(image);
 }
 
 } // namespace
 
-QImage ToMonoBitmap(const QImage& image, const std::function<bool(QRgb)>& black)
+QImage toMonoBitmap(const QImage& image, const std::function<bool(QRgb)>& black)
 {
     QImage mono(image.size(), QImage::Format_Mono);
     mono.setColorTable({Black, White});
@@ -99,18 +99,18 @@ QImage ToMonoBitmap(const QImage& image, const std::function<bool(QRgb)>& black)
     return mono;
 }
 
-QByteArray BitmapFileData(const QImage& image)
+QByteArray bitmapFileData(const QImage& image)
 {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    writer.write(FileForm(image));
-    ClearRowPadding(data);
+    writer.write(fileForm(image));
+    clearRowPadding(data);
     return data;
 }
 
-bool SaveBitmapFile(const QImage& image, const QString& path, QString& error)
+bool saveBitmapFile(const QImage& image, const QString& path, QString& error)
 {
     const auto fail = [&](const QString& reason) {
         error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
@@ -119,22 +119,22 @@ bool SaveBitmapFile(const QImage& image, const QString& path, QString& error)
     if (image.isNull())
         return fail(QStringLiteral("the picture is empty"));
     // The same bytes as a program image carries: rows padded with zeros.
-    const QByteArray data = BitmapFileData(image);
+    const QByteArray data = bitmapFileData(image);
     if (data.isEmpty())
         return fail(QStringLiteral("the picture cannot be written as a bitmap"));
-    return files::WriteUserFile(path, data, error);
+    return files::writeUserFile(path, data, error);
 }
 
-bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
+bool readPicture(const QByteArray& data, QImage& image, QString& error)
 {
     // A picture that is not whole is refused before a reader makes one up from what there is.
-    if (const QString cut = PictureCutShort(data); !cut.isEmpty()) {
+    if (const QString cut = pictureCutShort(data); !cut.isEmpty()) {
         error = cut;
         return false;
     }
     // A PNG stream inside another container (an icon) is walked too; a bitmap's pixels may spell
     // the PNG signature by chance, so a bitmap is not searched for one.
-    if (!data.startsWith("BM") && !PngChunksFit(data)) {
+    if (!data.startsWith("BM") && !pngChunksFit(data)) {
         error = QStringLiteral("the picture is damaged (a part of it is longer than the file)");
         return false;
     }
@@ -144,7 +144,7 @@ bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(int(PicturePixelLimit * 4 / (1024 * 1024)));
     const QSize size = reader.size();
-    if (size.isValid() && !WithinLimits(size)) {
+    if (size.isValid() && !withinLimits(size)) {
         error = QStringLiteral("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height());
         return false;
     }
@@ -155,7 +155,7 @@ bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
                     : QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString());
         return false;
     }
-    if (read.isNull() || read.width() == 0 || read.height() == 0 || !WithinLimits(read.size())) {
+    if (read.isNull() || read.width() == 0 || read.height() == 0 || !withinLimits(read.size())) {
         error = QStringLiteral("the picture is empty or too large");
         return false;
     }
@@ -163,12 +163,12 @@ bool ReadPicture(const QByteArray& data, QImage& image, QString& error)
     return true;
 }
 
-bool ReadPictureFile(const QString& path, QImage& image, QString& error)
+bool readPictureFile(const QString& path, QImage& image, QString& error)
 {
     QByteArray data;
-    if (!files::ReadUserFile(path, data, error, PictureFileLimit, files::Empty::Refused))
+    if (!files::readUserFile(path, data, error, PictureFileLimit, files::Empty::Refused))
         return false;
-    if (!ReadPicture(data, image, error)) {
+    if (!readPicture(data, image, error)) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
         return false;
     }

@@ -11,13 +11,13 @@ namespace lumetra::graphics {
 namespace {
 
 // Pixels of a 24-bit picture, read and written in place.
-QRgb At(const QImage& image, int x, int y)
+QRgb valueAt(const QImage& image, int x, int y)
 {
     const uchar* p = image.constScanLine(y) + x * 3;
     return qRgb(p[0], p[1], p[2]);
 }
 
-void Put(QImage& image, int x, int y, QRgb colour)
+void put(QImage& image, int x, int y, QRgb colour)
 {
     uchar* p = image.scanLine(y) + x * 3;
     p[0] = uchar(qRed(colour));
@@ -25,18 +25,18 @@ void Put(QImage& image, int x, int y, QRgb colour)
     p[2] = uchar(qBlue(colour));
 }
 
-void FillRect(QImage& image, const QRect& rect, QRgb colour)
+void fillRect(QImage& image, const QRect& rect, QRgb colour)
 {
     const QRect inside = rect.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
-            Put(image, x, y, colour);
+            put(image, x, y, colour);
 }
 
 constexpr int SpraySide = 16;
 constexpr int SprayDots[] = {10, 18, 30, 48};
 
-QImage BuildSprayStrip()
+QImage buildSprayStrip()
 {
     QImage strip(SpraySide * int(std::size(SprayDots)), SpraySide, QImage::Format_RGB888);
     strip.fill(Qt::white);
@@ -68,7 +68,7 @@ QImage BuildSprayStrip()
 
 } // namespace
 
-bool BrushCovers(int style, int x, int y)
+bool brushCovers(int style, int x, int y)
 {
     switch (style) {
     case bsSolid:
@@ -90,11 +90,11 @@ bool BrushCovers(int style, int x, int y)
     }
 }
 
-bool FloodFill(QImage& image, QPoint seed, const QColor& colour, int style)
+bool floodFill(QImage& image, QPoint seed, const QColor& colour, int style)
 {
     if (!image.rect().contains(seed) || style < 0 || style >= BrushStyleCount || style == bsClear)
         return false;
-    const QRgb target = At(image, seed.x(), seed.y());
+    const QRgb target = valueAt(image, seed.x(), seed.y());
     const QRgb paint = colour.rgb();
     if (style == bsSolid && target == paint)
         return false;
@@ -103,7 +103,7 @@ bool FloodFill(QImage& image, QPoint seed, const QColor& colour, int style)
     // Find the whole area first: a hatch leaves pixels of the old colour inside it.
     std::vector<bool> inArea(size_t(width) * height, false);
     const auto open = [&](int x, int y) {
-        return !inArea[size_t(y) * width + x] && At(image, x, y) == target;
+        return !inArea[size_t(y) * width + x] && valueAt(image, x, y) == target;
     };
     struct Span {
         int y, left, right;
@@ -139,14 +139,14 @@ bool FloodFill(QImage& image, QPoint seed, const QColor& colour, int style)
     bool changed = false;
     for (const Span& span : spans)
         for (int x = span.left; x <= span.right; ++x)
-            if (BrushCovers(style, x, span.y) && target != paint) {
-                Put(image, x, span.y, paint);
+            if (brushCovers(style, x, span.y) && target != paint) {
+                put(image, x, span.y, paint);
                 changed = true;
             }
     return changed;
 }
 
-void WalkLine(QPoint from, QPoint to, const std::function<void(int x, int y)>& visit)
+void walkLine(QPoint from, QPoint to, const std::function<void(int x, int y)>& visit)
 {
     int x = from.x(), y = from.y();
     const int dx = std::abs(to.x() - x), sx = x < to.x() ? 1 : -1;
@@ -168,41 +168,41 @@ void WalkLine(QPoint from, QPoint to, const std::function<void(int x, int y)>& v
     }
 }
 
-void StampSquares(QImage& image, QPoint from, QPoint to, int size, const QColor& colour)
+void stampSquares(QImage& image, QPoint from, QPoint to, int size, const QColor& colour)
 {
     size = std::max(size, 1);
     const QRgb paint = colour.rgb();
-    WalkLine(from, to,
-             [&](int x, int y) { FillRect(image, QRect(x - size / 2, y - size / 2, size, size), paint); });
+    walkLine(from, to,
+             [&](int x, int y) { fillRect(image, QRect(x - size / 2, y - size / 2, size, size), paint); });
 }
 
-const QImage& SprayStrip()
+const QImage& sprayStrip()
 {
-    static const QImage strip = BuildSprayStrip();
+    static const QImage strip = buildSprayStrip();
     return strip;
 }
 
-int SprayPatternCount()
+int sprayPatternCount()
 {
-    const QImage& strip = SprayStrip();
+    const QImage& strip = sprayStrip();
     return strip.width() / strip.height();
 }
 
-void SprayStamp(QImage& image, int pattern, QPoint at, const QColor& colour)
+void sprayStamp(QImage& image, int pattern, QPoint at, const QColor& colour)
 {
-    const QImage& strip = SprayStrip();
+    const QImage& strip = sprayStrip();
     const int side = strip.height();
-    if (pattern < 0 || pattern >= SprayPatternCount())
+    if (pattern < 0 || pattern >= sprayPatternCount())
         pattern = 0;
     const QRgb paint = colour.rgb();
     for (int row = 0; row < side; ++row)
         for (int column = 0; column < side; ++column) {
-            if (At(strip, pattern * side + column, row) == qRgb(255, 255, 255))
+            if (valueAt(strip, pattern * side + column, row) == qRgb(255, 255, 255))
                 continue;
             const int x = at.x() + column - side / 2;
             const int y = at.y() + row - side / 2;
             if (image.rect().contains(x, y))
-                Put(image, x, y, paint);
+                put(image, x, y, paint);
         }
 }
 

@@ -35,7 +35,7 @@ QImage FromEditor(const QImage& picture, bool light)
     if (picture.width() == 0 || picture.height() == 0)
         return {};
     // In the 1-bit bitmap black is index 0: a lit pixel is black unless it goes to the display.
-    return ToMonoBitmap(picture, [light](QRgb colour) { return (colour == LitColor) != light; });
+    return toMonoBitmap(picture, [light](QRgb colour) { return (colour == LitColor) != light; });
 }
 
 } // namespace lumetra::graphics

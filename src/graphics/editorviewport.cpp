@@ -62,7 +62,7 @@ QPoint EditorViewport::scrollKeepingMiddle(int newScale) const
 
 int EditorViewport::fitScale(QSize client) const
 {
-    return FitScale(picture_, client);
+    return scaleToFit(picture_, client);
 }
 
 } // namespace lumetra::graphics

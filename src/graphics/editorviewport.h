@@ -43,7 +43,7 @@ public:
     // The scroll position at `newScale` that keeps the picture's point at the middle of the view where
     // it is now.
     QPoint scrollKeepingMiddle(int newScale) const;
-    // The scale that shows the whole picture in `client` (FitScale).
+    // The scale that shows the whole picture in `client` (scaleToFit).
     int fitScale(QSize client) const;
 
 private:

@@ -10,14 +10,14 @@
 
 namespace lumetra::graphics {
 
-QImage ReadImageFile(const QString& fileName)
+QImage readImageFile(const QString& fileName)
 {
     QImage image;
     QString error;
-    return ReadPictureFile(fileName, image, error) ? image : QImage();
+    return readPictureFile(fileName, image, error) ? image : QImage();
 }
 
-QByteArray WritableFormatOf(const QString& fileName)
+QByteArray writableFormatOf(const QString& fileName)
 {
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (format == "jpeg")
@@ -26,9 +26,9 @@ QByteArray WritableFormatOf(const QString& fileName)
                                                                                        : QByteArray();
 }
 
-bool CheckPictureTarget(const QString& fileName, QString& error, const QByteArray& format)
+bool checkPictureTarget(const QString& fileName, QString& error, const QByteArray& format)
 {
-    if (format.isEmpty() && WritableFormatOf(fileName).isEmpty()) {
+    if (format.isEmpty() && writableFormatOf(fileName).isEmpty()) {
         const QString suffix = QFileInfo(fileName).suffix();
         error =
             QStringLiteral("Cannot write %1: %2")
@@ -40,10 +40,10 @@ bool CheckPictureTarget(const QString& fileName, QString& error, const QByteArra
                                .arg(suffix));
         return false;
     }
-    return files::CheckWritableTarget(fileName, error);
+    return files::checkWritableTarget(fileName, error);
 }
 
-bool WritePictureFile(const QImage& image, const QString& fileName, QString& error, const QByteArray& format,
+bool writePictureFile(const QImage& image, const QString& fileName, QString& error, const QByteArray& format,
                       int quality)
 {
     if (image.isNull()) {
@@ -52,25 +52,25 @@ bool WritePictureFile(const QImage& image, const QString& fileName, QString& err
         return false;
     }
     // Refused before the work of encoding.
-    if (!CheckPictureTarget(fileName, error, format))
+    if (!checkPictureTarget(fileName, error, format))
         return false;
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format.isEmpty() ? WritableFormatOf(fileName) : format);
+    QImageWriter writer(&buffer, format.isEmpty() ? writableFormatOf(fileName) : format);
     writer.setQuality(quality);
     if (!writer.write(image)) {
         error = QStringLiteral("Cannot write %1: %2")
                     .arg(QDir::toNativeSeparators(fileName), writer.errorString());
         return false;
     }
-    return files::WriteUserFile(fileName, data, error);
+    return files::writeUserFile(fileName, data, error);
 }
 
-bool WriteImageFile(const QImage& image, const QString& fileName, const QByteArray& format, int quality)
+bool writeImageFile(const QImage& image, const QString& fileName, const QByteArray& format, int quality)
 {
     QString error;
-    return WritePictureFile(image, fileName, error, format, quality);
+    return writePictureFile(image, fileName, error, format, quality);
 }
 
 } // namespace lumetra::graphics

@@ -5,7 +5,7 @@
 
 namespace lumetra::graphics {
 
-QImage ToRgb24(const QImage& image)
+QImage toRgb24(const QImage& image)
 {
     if (image.isNull())
         return {};
@@ -14,12 +14,12 @@ QImage ToRgb24(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
-QImage ResizeImage(const QImage& image, int width, int height, THorzAlign horz, TVertAlign vert,
+QImage resizeImage(const QImage& image, int width, int height, HorizontalAlign horz, VerticalAlign vert,
                    const QColor& back)
 {
     QImage result(std::max(width, 1), std::max(height, 1), QImage::Format_RGB888);
     result.fill(back);
-    const QImage source = ToRgb24(image);
+    const QImage source = toRgb24(image);
     if (source.isNull())
         return result;
     const auto offset = [](int anchor, int size, int old) {
@@ -42,26 +42,26 @@ QImage ResizeImage(const QImage& image, int width, int height, THorzAlign horz, 
     return result;
 }
 
-QImage ResampleImage(const QImage& image, int width, int height, bool smoothing)
+QImage resampleImage(const QImage& image, int width, int height, bool smoothing)
 {
     if (image.isNull())
         return {};
-    return ToRgb24(image.scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio,
+    return toRgb24(image.scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio,
                                 smoothing ? Qt::SmoothTransformation : Qt::FastTransformation));
 }
 
-QRect CornersRect(QPoint a, QPoint b)
+QRect cornersRect(QPoint a, QPoint b)
 {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-QImage CropImage(const QImage& image, const QRect& rect)
+QImage cropImage(const QImage& image, const QRect& rect)
 {
     const QRect inside = rect.normalized().intersected(image.rect());
     if (inside.isEmpty())
         return {};
-    return ToRgb24(image.copy(inside));
+    return toRgb24(image.copy(inside));
 }
 
 } // namespace lumetra::graphics

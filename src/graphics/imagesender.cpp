@@ -18,12 +18,12 @@ const QString CreateFailed = QStringLiteral("Error creating image for graphic di
 
 } // namespace
 
-QByteArray ImageSender::BitmapRows(const QImage& mono)
+QByteArray ImageSender::bitmapRows(const QImage& mono)
 {
-    return BitmapFileData(mono).mid(BitmapHeaders);
+    return bitmapFileData(mono).mid(BitmapHeaders);
 }
 
-QImage ImageSender::CentredOnDisplay(const QImage& picture, QSize display)
+QImage ImageSender::centredOnDisplay(const QImage& picture, QSize display)
 {
     QImage canvas(display, QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -37,17 +37,17 @@ QImage ImageSender::CentredOnDisplay(const QImage& picture, QSize display)
                 canvas.setPixel(at, picture.pixel(x, y));
         }
     }
-    return ToMonoBitmap(canvas);
+    return toMonoBitmap(canvas);
 }
 
-bool ImageSender::ReadMonochrome(const QString& path, QImage& picture, QString& error)
+bool ImageSender::readMonochrome(const QString& path, QImage& picture, QString& error)
 {
     // A 1-bit picture reads as a 1-bit image, whatever the order of its colour table.
     error.clear();
-    return ReadPictureFile(path, picture, error) && picture.depth() == 1;
+    return readPictureFile(path, picture, error) && picture.depth() == 1;
 }
 
-bool ImageSender::SendPicture(const QImage& surfacePicture)
+bool ImageSender::sendPicture(const QImage& surfacePicture)
 {
     failure_ = Failure::Picture;
     QImage bitmap = FromEditor(surfacePicture, true);
@@ -56,33 +56,33 @@ bool ImageSender::SendPicture(const QImage& surfacePicture)
         return false;
     }
     TGrafici::PrepareImage(bitmap, false);
-    return send(BitmapRows(bitmap));
+    return send(bitmapRows(bitmap));
 }
 
-bool ImageSender::SendBitmapFile(const QString& path, QSize display, bool reverse)
+bool ImageSender::sendBitmapFile(const QString& path, QSize display, bool reverse)
 {
     failure_ = Failure::Picture;
     QImage picture;
     QString error;
-    if (!ReadMonochrome(path, picture, error)) {
+    if (!readMonochrome(path, picture, error)) {
         // A file that is no whole picture is named with what is wrong; a picture of more colours
         // is asked for again.
         prompter_.message(error.isEmpty() ? QStringLiteral("Select a monochrome file") : error);
         return false;
     }
-    QImage bitmap = CentredOnDisplay(picture, display);
+    QImage bitmap = centredOnDisplay(picture, display);
     if (bitmap.isNull()) {
         prompter_.message(CreateFailed);
         return false;
     }
     TGrafici::PrepareImage(bitmap, reverse);
-    return send(BitmapRows(bitmap));
+    return send(bitmapRows(bitmap));
 }
 
 bool ImageSender::send(const QByteArray& rows)
 {
     device::DisplayOperation op(guard_, {-1, TimeOut, Tries});
-    if (!device::Started(op, prompter_, failure_))
+    if (!device::operationStarted(op, prompter_, failure_))
         return false;
     if (!op.engine().SendMemoryStream(rows, ImageArea)) {
         failure_ = Failure::Reply;

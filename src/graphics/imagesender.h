@@ -24,11 +24,11 @@ public:
     }
 
     // "Send image in the box": the surface's picture, lit pixels exactly the lit colour.
-    bool SendPicture(const QImage& surfacePicture);
+    bool sendPicture(const QImage& surfacePicture);
     // A monochrome bitmap file, centred on a display of `display` pixels, with ink and paper
     // swapped when `reverse`. A picture of more colours is refused with "Select a monochrome file",
     // a file that is no whole picture with the reason, naming the file; nothing is sent.
-    bool SendBitmapFile(const QString& path, QSize display, bool reverse);
+    bool sendBitmapFile(const QString& path, QSize display, bool reverse);
 
     // Why the last send did not go: another operation ran, the picture would not do, the link
     // could not be opened, or the sign did not take it.
@@ -36,14 +36,14 @@ public:
     Failure failure() const { return failure_; }
 
     // The rows a 1-bit bitmap's file holds after its 62-byte headers and colour table.
-    static QByteArray BitmapRows(const QImage& mono);
+    static QByteArray bitmapRows(const QImage& mono);
     // The picture centred on a white 1-bit bitmap of the display's size: left and top are half the
     // difference of the sizes, rounded toward zero.
-    static QImage CentredOnDisplay(const QImage& picture, QSize display);
+    static QImage centredOnDisplay(const QImage& picture, QSize display);
     // Whether the file holds a 1-bit picture; `picture` is read when it does. False with a message
     // that names the file when it is no whole picture (missing, empty, cut short, damaged), false
     // with `error` empty when it is a picture of more colours.
-    static bool ReadMonochrome(const QString& path, QImage& picture, QString& error);
+    static bool readMonochrome(const QString& path, QImage& picture, QString& error);
 
 private:
     bool send(const QByteArray& rows);

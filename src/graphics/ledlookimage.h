@@ -17,7 +17,7 @@ struct LedLook {
 
 // The picture of `bitmap` as LEDs: an LED is lit where `isLit` says so (by default, where the
 // pixel is not white). `brightness` (0..1) dims the lit LEDs.
-QImage LedLookImage(const QImage& bitmap, const LedLook& look = {},
+QImage ledLookImage(const QImage& bitmap, const LedLook& look = {},
                     const std::function<bool(QRgb)>& isLit = {}, double brightness = 1.0);
 
 } // namespace lumetra::graphics

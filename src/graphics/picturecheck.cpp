@@ -10,22 +10,22 @@ namespace {
 
 const QString CutShort = QStringLiteral("the file is cut short: %1");
 
-quint8 Byte(const QByteArray& data, qint64 at)
+quint8 byteAt(const QByteArray& data, qint64 at)
 {
     return quint8(data[qsizetype(at)]);
 }
 
-quint16 Little16(const QByteArray& data, qint64 at)
+quint16 little16(const QByteArray& data, qint64 at)
 {
     return qFromLittleEndian<quint16>(data.constData() + at);
 }
 
-quint32 Little32(const QByteArray& data, qint64 at)
+quint32 little32(const QByteArray& data, qint64 at)
 {
     return qFromLittleEndian<quint32>(data.constData() + at);
 }
 
-QString Bits(int bits)
+QString bitCountText(int bits)
 {
     return bits == 1 ? QStringLiteral("1 bit") : QStringLiteral("%1 bits").arg(bits);
 }
@@ -34,13 +34,13 @@ QString Bits(int bits)
 // whose first four bytes give its size (12 for OS/2's, 16-bit sides; 40 and more for Windows'),
 // the colour table, then the rows, each padded to four bytes, unless the pixels are run-length
 // coded (compression 1 and 2), when the header's image size tells how many bytes they take.
-QString BitmapCutShort(const QByteArray& data)
+QString bitmapCutShort(const QByteArray& data)
 {
     const qint64 size = data.size();
     constexpr qint64 FileHeader = 14;
     if (size < FileHeader + 4)
         return CutShort.arg(QStringLiteral("it ends at byte %1, inside the bitmap's header").arg(size));
-    const qint64 infoSize = Little32(data, FileHeader);
+    const qint64 infoSize = little32(data, FileHeader);
     // Sizes no bitmap has are left to the reader, which refuses them.
     if (infoSize != 12 && (infoSize < 40 || infoSize > 124))
         return {};
@@ -54,15 +54,15 @@ QString BitmapCutShort(const QByteArray& data)
     quint32 compression = 0;
     qint64 imageSize = 0;
     if (infoSize == 12) {
-        width = Little16(data, 18);
-        height = Little16(data, 20);
-        bits = Little16(data, 24);
+        width = little16(data, 18);
+        height = little16(data, 20);
+        bits = little16(data, 24);
     } else {
-        width = qint32(Little32(data, 18));
-        height = qint32(Little32(data, 22));
-        bits = Little16(data, 28);
-        compression = Little32(data, 30);
-        imageSize = Little32(data, 34);
+        width = qint32(little32(data, 18));
+        height = qint32(little32(data, 22));
+        bits = little16(data, 28);
+        compression = little32(data, 30);
+        imageSize = little32(data, 34);
     }
     height = qAbs(height); // a negative height lays the rows top to bottom
     // Sides past the readers' limits are refused by them (and their rows would not fit a count).
@@ -84,7 +84,7 @@ QString BitmapCutShort(const QByteArray& data)
         return {};
     }
     // Without an offset the pixels follow the headers (the colour table is at least that far).
-    const qint64 offset = Little32(data, 10);
+    const qint64 offset = little32(data, 10);
     const qint64 start = offset != 0 ? offset : FileHeader + infoSize;
     const qint64 needed = start + pixels;
     if (needed <= size)
@@ -94,7 +94,7 @@ QString BitmapCutShort(const QByteArray& data)
             "the bitmap's header claims %1 x %2 pixels of %3, %4 bytes in all, but the file has %5 bytes")
             .arg(width)
             .arg(height)
-            .arg(Bits(bits))
+            .arg(bitCountText(bits))
             .arg(needed)
             .arg(size));
 }
@@ -102,7 +102,7 @@ QString BitmapCutShort(const QByteArray& data)
 // A JPEG: markers (0xFF, a code) each with a 16-bit length but the standalone ones; a scan's coded
 // data runs to the next marker that is not a restart or a stuffed 0xFF; the end marker 0xFFD9
 // ends the picture. A file that ends before it lost the rest of its picture.
-QString JpegCutShort(const QByteArray& data)
+QString jpegCutShort(const QByteArray& data)
 {
     const qint64 size = data.size();
     const QString early =
@@ -112,13 +112,13 @@ QString JpegCutShort(const QByteArray& data)
         if (at >= size)
             return early;
         // Anything but a marker here is damage the reader judges; it is no sign of a cut.
-        if (Byte(data, at) != 0xFF)
+        if (byteAt(data, at) != 0xFF)
             return {};
-        while (at < size && Byte(data, at) == 0xFF)
+        while (at < size && byteAt(data, at) == 0xFF)
             ++at;
         if (at >= size)
             return early;
-        const quint8 marker = Byte(data, at++);
+        const quint8 marker = byteAt(data, at++);
         if (marker == 0xD9)
             return {};
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
@@ -137,11 +137,11 @@ QString JpegCutShort(const QByteArray& data)
         for (;;) {
             if (at + 1 >= size)
                 return early;
-            if (Byte(data, at) != 0xFF) {
+            if (byteAt(data, at) != 0xFF) {
                 ++at;
                 continue;
             }
-            const quint8 next = Byte(data, at + 1);
+            const quint8 next = byteAt(data, at + 1);
             if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
                 at += 2;
                 continue;
@@ -152,7 +152,7 @@ QString JpegCutShort(const QByteArray& data)
 }
 
 // A PNG: chunks of a 32-bit length, a type, the data and a check sum, the last of type IEND.
-QString PngCutShort(const QByteArray& data)
+QString pngCutShort(const QByteArray& data)
 {
     const qint64 size = data.size();
     qint64 at = 8;
@@ -176,7 +176,7 @@ QString PngCutShort(const QByteArray& data)
 
 // A GIF: the screen descriptor and its colour table, then extension blocks and pictures, each made
 // of sub-blocks up to an empty one. Only the first picture is read, so only it need be whole.
-QString GifCutShort(const QByteArray& data)
+QString gifCutShort(const QByteArray& data)
 {
     const qint64 size = data.size();
     const QString early =
@@ -189,7 +189,7 @@ QString GifCutShort(const QByteArray& data)
         for (;;) {
             if (at >= size)
                 return false;
-            const quint8 length = Byte(data, at++);
+            const quint8 length = byteAt(data, at++);
             if (length == 0)
                 return true;
             at += length;
@@ -197,11 +197,11 @@ QString GifCutShort(const QByteArray& data)
     };
     if (size < 13)
         return early;
-    qint64 at = 13 + tableSize(Byte(data, 10));
+    qint64 at = 13 + tableSize(byteAt(data, 10));
     for (;;) {
         if (at >= size)
             return early;
-        switch (Byte(data, at)) {
+        switch (byteAt(data, at)) {
         case 0x21: // an extension: its label, then sub-blocks
             at += 2;
             if (!skipBlocks(at))
@@ -210,7 +210,7 @@ QString GifCutShort(const QByteArray& data)
         case 0x2C: { // a picture: its descriptor, its colour table, the code size, the coded sub-blocks
             if (at + 10 > size)
                 return early;
-            at += 10 + tableSize(Byte(data, at + 9)) + 1;
+            at += 10 + tableSize(byteAt(data, at + 9)) + 1;
             return skipBlocks(at) ? QString() : early;
         }
         default:
@@ -221,16 +221,16 @@ QString GifCutShort(const QByteArray& data)
 
 } // namespace
 
-QString PictureCutShort(const QByteArray& data)
+QString pictureCutShort(const QByteArray& data)
 {
     if (data.startsWith("BM"))
-        return BitmapCutShort(data);
+        return bitmapCutShort(data);
     if (data.startsWith("\xFF\xD8\xFF"))
-        return JpegCutShort(data);
+        return jpegCutShort(data);
     if (data.startsWith(QByteArray("\x89PNG\r\n\x1A\n", 8)))
-        return PngCutShort(data);
+        return pngCutShort(data);
     if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
-        return GifCutShort(data);
+        return gifCutShort(data);
     return {};
 }
 

@@ -14,6 +14,6 @@ namespace lumetra::graphics {
 // bit depth and pixel offset; a JPEG by its segments up to the end marker; a PNG by its chunks up
 // to IEND; a GIF by the blocks of its first picture. Empty when the file is whole or of another
 // kind (its reader then decides), else why it is not: "the file is cut short: ...".
-QString PictureCutShort(const QByteArray& data);
+QString pictureCutShort(const QByteArray& data);
 
 } // namespace lumetra::graphics

@@ -20,10 +20,10 @@ const QRgb Green = qRgb(0, 255, 0);
 const QRgb Yellow = qRgb(255, 255, 0);
 
 // A picture with transparent parts shows them on white, as the display's background is.
-QImage OnWhite(const QImage& picture)
+QImage onWhite(const QImage& picture)
 {
     if (!picture.hasAlphaChannel())
-        return ToRgb24(picture);
+        return toRgb24(picture);
     QImage flat(picture.size(), QImage::Format_RGB888);
     flat.fill(White);
     QPainter painter(&flat);
@@ -31,14 +31,14 @@ QImage OnWhite(const QImage& picture)
     return flat;
 }
 
-QRgb ReduceRedGreen(QRgb colour, int red, int green)
+QRgb reduceRedGreen(QRgb colour, int red, int green)
 {
     const bool r = qRed(colour) >= red;
     const bool g = qGreen(colour) >= green;
     return r ? (g ? Yellow : Red) : (g ? Green : Black);
 }
 
-QRgb ReverseRedGreen(QRgb colour)
+QRgb reverseRedGreen(QRgb colour)
 {
     switch (colour & 0xFFFFFF) {
     case Black & 0xFFFFFF:
@@ -63,21 +63,21 @@ bool PictureImport::Open(const QString& path, QString& error)
         return false;
     }
     QImage picture;
-    if (!ReadPictureFile(path, picture, error))
+    if (!readPictureFile(path, picture, error))
         return false;
-    Load(picture);
+    load(picture);
     return true;
 }
 
-void PictureImport::Load(const QImage& picture)
+void PictureImport::load(const QImage& picture)
 {
-    source_ = OnWhite(picture);
+    source_ = onWhite(picture);
     resampled_ = QImage();
-    Fit();
+    fit();
     Move(Centre);
 }
 
-void PictureImport::Fit()
+void PictureImport::fit()
 {
     if (source_.isNull() || display_.isEmpty())
         return;
@@ -106,7 +106,7 @@ QSize PictureImport::pictureSize() const
     return {width, height};
 }
 
-void PictureImport::ChangeSize(int change)
+void PictureImport::changeSize(int change)
 {
     if (source_.isNull())
         return;
@@ -143,13 +143,13 @@ void PictureImport::Move(Direction direction, int stepValue)
     }
 }
 
-QImage PictureImport::Reduced() const
+QImage PictureImport::reducedPicture() const
 {
     if (source_.isNull())
         return {};
     const QSize size = pictureSize();
     if (resampled_.size() != size)
-        resampled_ = ResampleImage(source_, size.width(), size.height(), true);
+        resampled_ = resampleImage(source_, size.width(), size.height(), true);
     QImage picture = resampled_;
     if (mode_ == FullColour)
         return picture;
@@ -158,9 +158,9 @@ QImage PictureImport::Reduced() const
             const QRgb colour = picture.pixel(x, y);
             QRgb reduced;
             if (mode_ == RedGreen) {
-                reduced = ReduceRedGreen(colour, red_, green_);
+                reduced = reduceRedGreen(colour, red_, green_);
                 if (reverse_)
-                    reduced = ReverseRedGreen(reduced);
+                    reduced = reverseRedGreen(reduced);
             } else {
                 // Darker than the threshold is black; reversed, white and black change places.
                 reduced = (qGray(colour) < red_) != reverse_ ? Black : White;
@@ -179,10 +179,10 @@ QImage PictureImport::Redraw() const
     composed.fill(White);
     {
         QPainter painter(&composed);
-        painter.drawImage(offset_, Reduced());
+        painter.drawImage(offset_, reducedPicture());
     }
     if (mode_ == Monochrome)
-        return ToMonoBitmap(composed);
+        return toMonoBitmap(composed);
     return composed;
 }
 

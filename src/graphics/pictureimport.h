@@ -39,19 +39,19 @@ public:
     // picture loaded before stays.
     bool Open(const QString& path, QString& error);
     // The same for a picture already read.
-    void Load(const QImage& picture);
+    void load(const QImage& picture);
     bool loaded() const { return !source_.isNull(); }
     QImage source() const { return source_; }
 
     // The size delta that shows the source as large as the display takes: doubled while both
     // doubled sides fit, or halved until both sides fit.
-    void Fit();
+    void fit();
     // The picture's size on the display: the source's width plus the size delta, the height in
     // proportion, neither below one pixel. Empty with no picture.
     QSize pictureSize() const;
     int sizeDelta() const { return delta_; }
     // Widens (+1) or narrows (-1) the picture by one pixel; never below one pixel.
-    void ChangeSize(int change);
+    void changeSize(int change);
     QPoint offset() const { return offset_; }
     void setOffset(QPoint offset) { offset_ = offset; }
 
@@ -65,7 +65,7 @@ public:
     // or no display.
     QImage Redraw() const;
     // The resampled source after the colour reduction, before it is laid on the display.
-    QImage Reduced() const;
+    QImage reducedPicture() const;
 
 private:
     QImage source_;

@@ -12,7 +12,7 @@ namespace lumetra::graphics {
 
 namespace {
 
-QPen ToolPen(const QColor& colour, int width)
+QPen toolPen(const QColor& colour, int width)
 {
     width = std::max(width, 1);
     if (width == 1)
@@ -28,7 +28,7 @@ QPointF Centre(QPoint p)
 
 } // namespace
 
-void DrawDot(QImage& image, QPoint at, const QColor& colour, int width)
+void drawDot(QImage& image, QPoint at, const QColor& colour, int width)
 {
     width = std::max(width, 1);
     // A round pen tip: the pixels whose centres lie well inside the circle of diameter `width`, so
@@ -47,37 +47,37 @@ void DrawDot(QImage& image, QPoint at, const QColor& colour, int width)
         }
 }
 
-void DrawLine(QImage& image, QPoint from, QPoint to, const QColor& colour, int width)
+void drawLine(QImage& image, QPoint from, QPoint to, const QColor& colour, int width)
 {
     if (width <= 1) {
-        WalkLine(from, to, [&](int x, int y) {
+        walkLine(from, to, [&](int x, int y) {
             if (image.rect().contains(x, y))
                 image.setPixelColor(x, y, colour);
         });
         return;
     }
-    WalkLine(from, to, [&](int x, int y) { DrawDot(image, QPoint(x, y), colour, width); });
+    walkLine(from, to, [&](int x, int y) { drawDot(image, QPoint(x, y), colour, width); });
 }
 
-void DrawPolyline(QImage& image, const QList<QPoint>& points, const QColor& colour, int width)
+void drawPolyline(QImage& image, const QList<QPoint>& points, const QColor& colour, int width)
 {
     if (points.size() == 1)
-        DrawDot(image, points.first(), colour, width);
+        drawDot(image, points.first(), colour, width);
     for (qsizetype k = 1; k < points.size(); ++k)
-        DrawLine(image, points[k - 1], points[k], colour, width);
+        drawLine(image, points[k - 1], points[k], colour, width);
 }
 
-void DrawShape(QImage& image, Shape shape, QPoint from, QPoint to, const QColor& colour, int width)
+void drawShape(QImage& image, Shape shape, QPoint from, QPoint to, const QColor& colour, int width)
 {
-    const QRect pixels = CornersRect(from, to);
+    const QRect pixels = cornersRect(from, to);
     if (pixels.width() == 1 || pixels.height() == 1) {
-        DrawLine(image, pixels.topLeft(), pixels.bottomRight(), colour, width);
+        drawLine(image, pixels.topLeft(), pixels.bottomRight(), colour, width);
         return;
     }
     // Through the centres of the outermost pixels.
     const QRectF path(Centre(pixels.topLeft()), Centre(pixels.bottomRight()));
     QPainter painter(&image);
-    painter.setPen(ToolPen(colour, width));
+    painter.setPen(toolPen(colour, width));
     painter.setBrush(Qt::NoBrush);
     switch (shape) {
     case Shape::Rectangle:
@@ -94,7 +94,7 @@ void DrawShape(QImage& image, Shape shape, QPoint from, QPoint to, const QColor&
     }
 }
 
-QRect PolylineBounds(const QList<QPoint>& points, int width)
+QRect polylineBounds(const QList<QPoint>& points, int width)
 {
     QRect bounds;
     for (QPoint p : points)

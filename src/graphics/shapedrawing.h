@@ -13,12 +13,12 @@ namespace lumetra::graphics {
 // round. Points are picture pixels; both ends of a line and both corners of a shape are part of it.
 enum class Shape { Rectangle, RoundedRectangle, Ellipse };
 
-void DrawDot(QImage& image, QPoint at, const QColor& colour, int width);
-void DrawLine(QImage& image, QPoint from, QPoint to, const QColor& colour, int width);
-void DrawPolyline(QImage& image, const QList<QPoint>& points, const QColor& colour, int width);
+void drawDot(QImage& image, QPoint at, const QColor& colour, int width);
+void drawLine(QImage& image, QPoint from, QPoint to, const QColor& colour, int width);
+void drawPolyline(QImage& image, const QList<QPoint>& points, const QColor& colour, int width);
 // The shape inside the rectangle with corners `from` and `to`.
-void DrawShape(QImage& image, Shape shape, QPoint from, QPoint to, const QColor& colour, int width);
+void drawShape(QImage& image, Shape shape, QPoint from, QPoint to, const QColor& colour, int width);
 // The pixels a polyline of that width can touch.
-QRect PolylineBounds(const QList<QPoint>& points, int width);
+QRect polylineBounds(const QList<QPoint>& points, int width);
 
 } // namespace lumetra::graphics

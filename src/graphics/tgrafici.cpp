@@ -22,19 +22,19 @@ constexpr qsizetype FieldBuffer = 128;
 constexpr int FirstScrollLine = 128;
 constexpr int ScrollLines = 10;
 
-QByteArray Code(const char* code)
+QByteArray sectionCode(const char* code)
 {
     return QByteArray(1, text::Section) + code;
 }
 
-QByteArray Padded(const QByteArray& text)
+QByteArray padded(const QByteArray& text)
 {
     return text.leftJustified(TGrafici::FieldChars, ' ', true);
 }
 
 } // namespace
 
-ModuleHeights HeightsOf(const config::SystemLayout& layout)
+ModuleHeights heightsOf(const config::SystemLayout& layout)
 {
     ModuleHeights heights{};
     for (int a = 0; a < 5; ++a)
@@ -108,32 +108,32 @@ void TGrafici::DrawGlyph(QImage& bitmap, quint8 character, int size, int top, in
 QByteArray TGrafici::chunkText(const QByteArray& value, qsizetype position, bool& blink) const
 {
     blink = false;
-    if (value.contains(Code("O4")))
+    if (value.contains(sectionCode("O4")))
         return clock_.currentDateTime().time().toString(QStringLiteral("hh:mm:ss")).toLatin1();
-    if (value.contains(Code("OB")))
+    if (value.contains(sectionCode("OB")))
         return clock_.currentDateTime().date().toString(QStringLiteral("dd/MM/yy")).toLatin1();
-    if (value.contains(Code("OE")))
+    if (value.contains(sectionCode("OE")))
         return QByteArray(" +24\xB0"
                           "C  ");
-    if (value.contains(Code("OH")))
+    if (value.contains(sectionCode("OH")))
         return QByteArray(" RH99%  ");
-    if (const qsizetype radar = value.indexOf(Code("OR")); radar >= 0) {
+    if (const qsizetype radar = value.indexOf(sectionCode("OR")); radar >= 0) {
         text::RadarSettings settings;
         if (text::DecodeRadarCode(value.mid(radar), settings))
-            return Padded(device::ToCp1252(text::FormatRadarPreview(settings)).left(FieldChars));
+            return padded(device::toCp1252(text::FormatRadarPreview(settings)).left(FieldChars));
         return QByteArray(FieldChars, ' ');
     }
-    if (value.contains(Code("O")))
+    if (value.contains(sectionCode("O")))
         return QByteArray(FieldChars, ' ');
-    QByteArray chunk = Padded(value.mid(position, FieldChars));
-    if (const qsizetype marker = chunk.indexOf(Code("B")); marker >= 0) {
+    QByteArray chunk = padded(value.mid(position, FieldChars));
+    if (const qsizetype marker = chunk.indexOf(sectionCode("B")); marker >= 0) {
         blink = true;
-        chunk = Padded(chunk.mid(marker + 2));
+        chunk = padded(chunk.mid(marker + 2));
     }
     return chunk;
 }
 
-void TGrafici::DrawField(QImage& bitmap, int left, int top, const QByteArray& value)
+void TGrafici::drawField(QImage& bitmap, int left, int top, const QByteArray& value)
 {
     // The chunks come from the first characters only; a field code anywhere in the value counts.
     const qsizetype laid = qMin(value.size(), FieldBuffer);
@@ -156,14 +156,14 @@ void TGrafici::RenderTextPage(QImage& bitmap, const QString& path)
         return;
     QByteArray page;
     QString error;
-    if (!files::ReadUserFile(path, page, error))
+    if (!files::readUserFile(path, page, error))
         return;
-    RenderTextPageData(bitmap, page);
+    renderTextPageData(bitmap, page);
 }
 
-void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
+void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
 {
-    const QByteArray data = text::TextPage::AsCp1252(page);
+    const QByteArray data = text::TextPage::asCp1252(page);
     bitmap = QImage(displayWidth(), displayHeight(), QImage::Format_RGB32);
     bitmap.fill(BackgroundColor);
     fontLookedFor_ = false;
@@ -176,16 +176,16 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
         const QByteArray key = line.left(qMax<qsizetype>(equals, 0));
         if (equals < 0)
             continue;
-        if (key.startsWith(Code("S"))) {
+        if (key.startsWith(sectionCode("S"))) {
             // Scroll lines are numbered 128 (the top text row) to 137; any other number is no
             // scroll line, as when the page is loaded for editing.
             int number = 0;
-            const bool numbered = text::TextPage::KeyNumbers(QByteArrayView(key).sliced(2), 1, &number);
+            const bool numbered = text::TextPage::keyNumbers(QByteArrayView(key).sliced(2), 1, &number);
             if (!numbered || number < FirstScrollLine || number >= FirstScrollLine + ScrollLines)
                 continue;
             const QByteArray value = line.mid(equals + 1);
-            const int size = value.contains(Code("H2")) ? 2 : 1;
-            const qsizetype textStart = value.indexOf(Code("T"));
+            const int size = value.contains(sectionCode("H2")) ? 2 : 1;
+            const qsizetype textStart = value.indexOf(sectionCode("T"));
             const QByteArray scrollText = textStart < 0 ? QByteArray() : value.mid(textStart + 2);
             ScrollRow = number - FirstScrollLine;
             const qint64 top = qint64(ScrollRow) * RowHeight;
@@ -196,9 +196,9 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
             for (qsizetype i = 0; i < visible; ++i)
                 DrawGlyph(bitmap, quint8(scrollText[i]), size, int(top), int(i) * advance, BackgroundColor,
                           TextColor);
-        } else if (key.startsWith(Code("L"))) {
+        } else if (key.startsWith(sectionCode("L"))) {
             int n[3] = {0, 0, 0};
-            if (!text::TextPage::KeyNumbers(QByteArrayView(key).sliced(2), 3, n))
+            if (!text::TextPage::keyNumbers(QByteArrayView(key).sliced(2), 3, n))
                 continue;
             const qint64 left = qint64(n[0]) * ModuleWidth + (n[2] % 2) * FieldWidth;
             const qint64 top = qint64(n[1]) * ModuleHeight + (n[2] >= 2 ? RowHeight : 0);
@@ -207,7 +207,7 @@ void TGrafici::RenderTextPageData(QImage& bitmap, const QByteArray& page)
             const qsizetype second = line.indexOf('=', equals + 1);
             const QByteArray value =
                 second < 0 ? line.mid(equals + 1) : line.mid(equals + 1, second - equals - 1);
-            DrawField(bitmap, int(left), int(top), value);
+            drawField(bitmap, int(left), int(top), value);
         }
     }
 }
@@ -251,7 +251,7 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
 {
     const QString folder = ImagesFolder();
     QDir().mkpath(folder);
-    const QString offered = UniqueName(folder, defaultName);
+    const QString offered = uniqueName(folder, defaultName);
     const std::optional<QString> typed = prompter.input(
         QStringLiteral("File"), QStringLiteral("Write a name"), QFileInfo(offered).completeBaseName());
     if (!typed)
@@ -262,8 +262,8 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
     if (name.isEmpty())
         return {};
     // The file goes into the images folder, nowhere else.
-    if (!IsBareFileName(name)) {
-        prompter.message(NoFileNameMessage(name));
+    if (!isBareFileName(name)) {
+        prompter.message(noFileNameMessage(name));
         return {};
     }
     const QString path = folder + name + extension;
@@ -279,7 +279,7 @@ QString TGrafici::SaveImageAs(const QImage& bitmap, device::Prompter& prompter)
     if (path.isEmpty())
         return {};
     QString error;
-    if (!SaveBitmapFile(bitmap, path, error)) {
+    if (!saveBitmapFile(bitmap, path, error)) {
         prompter.message(error);
         return {};
     }
@@ -292,7 +292,7 @@ QString TGrafici::NewProgramFile(device::Prompter& prompter)
     if (path.isEmpty())
         return {};
     QString error;
-    if (!files::WriteUserFile(path, QByteArray(), error)) {
+    if (!files::writeUserFile(path, QByteArray(), error)) {
         prompter.message(error);
         return {};
     }

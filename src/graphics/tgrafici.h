@@ -16,7 +16,7 @@ namespace lumetra::graphics {
 
 // The per-module height table of the sign: [module across][module down], 1 normal, 2 double.
 using ModuleHeights = std::array<std::array<int, 5>, 5>;
-ModuleHeights HeightsOf(const config::SystemLayout& layout);
+ModuleHeights heightsOf(const config::SystemLayout& layout);
 
 // The graphic display's pixels: its geometry, the folder of its image pages and programs, its
 // character font, and text pages drawn exactly as the display shows them.
@@ -65,12 +65,12 @@ public:
                    const QColor& on);
     // Draws the value of a field line from (left, top): chunks of 8 characters, 48 pixels apart,
     // with the samples of the sign-computed fields and the blink colour.
-    void DrawField(QImage& bitmap, int left, int top, const QByteArray& value);
+    void drawField(QImage& bitmap, int left, int top, const QByteArray& value);
     // Renders the text page file into `bitmap`, which becomes the display's size. A file that does
     // not exist or cannot be read leaves the bitmap as it was.
     void RenderTextPage(QImage& bitmap, const QString& path);
     // The same from the page's bytes (Windows-1252, or UTF-8 as other editors write it).
-    void RenderTextPageData(QImage& bitmap, const QByteArray& page);
+    void renderTextPageData(QImage& bitmap, const QByteArray& page);
     // Redraws every double-height module at twice the size: its top-left field fills the module,
     // unless the scroll line runs on one of its rows.
     void EnlargeBigModules(QImage& bitmap, const ModuleHeights& heights) const;

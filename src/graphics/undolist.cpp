@@ -76,7 +76,7 @@ void UndoList::SetUndoLimit(int limit)
         notify();
 }
 
-QImage UndoList::Current() const
+QImage UndoList::current() const
 {
     if (position_ < 0 || position_ >= snapshots_.size())
         return {};

@@ -45,7 +45,7 @@ public:
     // the newest redo steps go instead, so the current picture always stays in the list.
     void SetUndoLimit(int limit);
     // The snapshot at the current position (a null image while the list is empty).
-    QImage Current() const;
+    QImage current() const;
 
 private:
     struct Snapshot {

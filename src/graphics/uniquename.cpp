@@ -5,7 +5,7 @@
 
 namespace lumetra::graphics {
 
-QString UniqueName(const QString& folder, const QString& defaultName)
+QString uniqueName(const QString& folder, const QString& defaultName)
 {
     const QFileInfo name(defaultName);
     const QString base = name.completeBaseName();
@@ -19,7 +19,7 @@ QString UniqueName(const QString& folder, const QString& defaultName)
     return {};
 }
 
-bool IsBareFileName(const QString& fileName)
+bool isBareFileName(const QString& fileName)
 {
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
         return false;
@@ -29,7 +29,7 @@ bool IsBareFileName(const QString& fileName)
            !(fileName.size() >= 2 && fileName[1] == QLatin1Char(':'));
 }
 
-QString NoFileNameMessage(const QString& typed)
+QString noFileNameMessage(const QString& typed)
 {
     return QStringLiteral("Choose another name\r\n\"%1\" is no file name: a name without a folder is needed.")
         .arg(typed);

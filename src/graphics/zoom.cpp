@@ -4,35 +4,35 @@
 
 namespace lumetra::graphics {
 
-const QList<int>& ZoomTable()
+const QList<int>& zoomTable()
 {
     static const QList<int> table{10, 15, 25, 50, 100, 200, 300, 400, 600, 800, 1600};
     return table;
 }
 
-int ClampScale(int scale)
+int clampScale(int scale)
 {
     return std::clamp(scale, MinScale, MaxScale);
 }
 
-int ZoomInScale(int scale)
+int zoomInScale(int scale)
 {
-    for (int step : ZoomTable())
+    for (int step : zoomTable())
         if (step > scale)
             return step;
     return scale;
 }
 
-int ZoomOutScale(int scale)
+int zoomOutScale(int scale)
 {
-    const QList<int>& table = ZoomTable();
+    const QList<int>& table = zoomTable();
     for (auto step = table.crbegin(); step != table.crend(); ++step)
         if (*step < scale)
             return *step;
     return scale;
 }
 
-int FitScale(QSize image, QSize client)
+int scaleToFit(QSize image, QSize client)
 {
     if (image.isEmpty() || client.isEmpty())
         return 100;
@@ -41,7 +41,7 @@ int FitScale(QSize image, QSize client)
     const qint64 clientSide = qint64(client.width()) * image.height();
     const int scale = imageSide <= clientSide ? client.height() * 100 / image.height()
                                               : client.width() * 100 / image.width();
-    return ClampScale(scale);
+    return clampScale(scale);
 }
 
 } // namespace lumetra::graphics

@@ -10,14 +10,14 @@ constexpr int MinScale = 1;
 constexpr int MaxScale = 32000;
 
 // The steps ZoomIn and ZoomOut move along.
-const QList<int>& ZoomTable();
-int ClampScale(int scale);
+const QList<int>& zoomTable();
+int clampScale(int scale);
 // The first step above `scale`; `scale` itself when there is none.
-int ZoomInScale(int scale);
+int zoomInScale(int scale);
 // The last step below `scale`; `scale` itself when there is none.
-int ZoomOutScale(int scale);
+int zoomOutScale(int scale);
 // The scale that shows the whole picture in `client`: by height when the picture is no wider, in
 // proportion, than the client area, else by width. 100 for an empty picture or client.
-int FitScale(QSize image, QSize client);
+int scaleToFit(QSize image, QSize client);
 
 } // namespace lumetra::graphics

@@ -37,7 +37,7 @@ bool LedFont::load(const QString& path, QString* error)
 {
     QByteArray bytes;
     QString problem;
-    if (!files::ReadUserFile(path, bytes, problem, FileSize)) {
+    if (!files::readUserFile(path, bytes, problem, FileSize)) {
         if (error)
             *error = problem;
         return false;

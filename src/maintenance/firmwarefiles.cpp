@@ -11,11 +11,11 @@ namespace lumetra::maintenance {
 
 namespace {
 
-bool FindFor(const QString& folder, FirmwareKind kind, config::TGlobal::TDriver& driver)
+bool findFor(const QString& folder, FirmwareKind kind, config::TGlobal::TDriver& driver)
 {
     QString fileName;
     float version = -1;
-    if (FindLatestFirmware(folder, QLatin1String(FormatOf(kind).searchPattern), fileName, version)) {
+    if (FindLatestFirmware(folder, QLatin1String(formatOf(kind).searchPattern), fileName, version)) {
         driver.FileName = fileName;
         driver.Path = QDir(folder).filePath(fileName);
     }
@@ -47,13 +47,13 @@ bool FindLatestFirmware(const QString& folder, const QString& pattern, QString& 
 bool FindFirmwareFiles(config::TGlobal& global)
 {
     config::TGlobal::TPercorsi& p = global.Percorsi;
-    const bool power = FindFor(p.DriverFolder, FirmwareKind::Power, p.Power);
-    const bool cpu = FindFor(p.DriverFolder, FirmwareKind::Cpu, p.Cpu);
-    const bool led = FindFor(p.DriverFolder, FirmwareKind::Led, p.Gmx);
+    const bool power = findFor(p.DriverFolder, FirmwareKind::Power, p.Power);
+    const bool cpu = findFor(p.DriverFolder, FirmwareKind::Cpu, p.Cpu);
+    const bool led = findFor(p.DriverFolder, FirmwareKind::Led, p.Gmx);
     return power && cpu && led;
 }
 
-config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind)
+config::TGlobal::TDriver& driverOf(config::TGlobal& global, FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power:
@@ -66,9 +66,9 @@ config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind)
     return global.Percorsi.Gmx;
 }
 
-const config::TGlobal::TDriver& DriverOf(const config::TGlobal& global, FirmwareKind kind)
+const config::TGlobal::TDriver& driverOf(const config::TGlobal& global, FirmwareKind kind)
 {
-    return DriverOf(const_cast<config::TGlobal&>(global), kind);
+    return driverOf(const_cast<config::TGlobal&>(global), kind);
 }
 
 } // namespace lumetra::maintenance

@@ -21,7 +21,7 @@ bool FindLatestFirmware(const QString& folder, const QString& pattern, QString& 
 bool FindFirmwareFiles(config::TGlobal& global);
 
 // The record of one kind's firmware file.
-config::TGlobal::TDriver& DriverOf(config::TGlobal& global, FirmwareKind kind);
-const config::TGlobal::TDriver& DriverOf(const config::TGlobal& global, FirmwareKind kind);
+config::TGlobal::TDriver& driverOf(config::TGlobal& global, FirmwareKind kind);
+const config::TGlobal::TDriver& driverOf(const config::TGlobal& global, FirmwareKind kind);
 
 } // namespace lumetra::maintenance

@@ -16,20 +16,20 @@ const std::array<const char*, 3> Names{"power", "cpu", "led"};
 
 } // namespace
 
-const FirmwareFormat& FormatOf(FirmwareKind kind)
+const FirmwareFormat& formatOf(FirmwareKind kind)
 {
     return Formats[std::size_t(kind)];
 }
 
-QString KindName(FirmwareKind kind)
+QString kindName(FirmwareKind kind)
 {
     return QString::fromLatin1(Names[std::size_t(kind)]);
 }
 
-std::optional<FirmwareKind> KindNamed(const QString& name)
+std::optional<FirmwareKind> kindNamed(const QString& name)
 {
     for (const FirmwareFormat& format : Formats) {
-        if (name == KindName(format.kind))
+        if (name == kindName(format.kind))
             return format.kind;
     }
     return std::nullopt;

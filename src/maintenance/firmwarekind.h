@@ -28,9 +28,9 @@ inline constexpr qsizetype MaxFirmwareImage = 0xFFFFF;
 // CR LF take, so this leaves room for any sensible file of the largest image.
 inline constexpr qint64 MaxFirmwareText = 24 * qint64(MaxFirmwareImage);
 
-const FirmwareFormat& FormatOf(FirmwareKind kind);
+const FirmwareFormat& formatOf(FirmwareKind kind);
 // "power", "cpu" or "led".
-QString KindName(FirmwareKind kind);
-std::optional<FirmwareKind> KindNamed(const QString& name);
+QString kindName(FirmwareKind kind);
+std::optional<FirmwareKind> kindNamed(const QString& name);
 
 } // namespace lumetra::maintenance

@@ -17,7 +17,7 @@ constexpr int CheckTimeOut = 2000;
 constexpr int PowerWritePauseMs = 100;
 constexpr char Ack = 0x06;
 
-device::BootRequest Direct(const device::BootRequest& request)
+device::BootRequest direct(const device::BootRequest& request)
 {
     return request;
 }
@@ -26,9 +26,9 @@ device::BootRequest Direct(const device::BootRequest& request)
 
 bool FirmwareUpdate::LoadImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error)
 {
-    if (!LoadFirmwareImage(path, kind, image, error))
+    if (!loadFirmwareImage(path, kind, image, error))
         return false;
-    const char* family = FormatOf(kind).family;
+    const char* family = formatOf(kind).family;
     if (FindInStream(image, family))
         return true;
     image.clear();
@@ -56,7 +56,7 @@ bool FirmwareUpdate::send(const device::BootRequest& request, int timeOutMs)
 {
     sa_.TimeOut = timeOutMs;
     sa_.FrameAddress = sa_.Address;
-    const bool answered = sa_.ExchangeBootRequest(request);
+    const bool answered = sa_.exchangeBootRequest(request);
     // The broadcasts are answered by many units at once, or by none: nothing is awaited.
     if (!acknowledged_)
         return true;
@@ -99,21 +99,21 @@ bool FirmwareUpdate::writeAndCheck(const QByteArray& image, qsizetype offset, qu
         if (stopped())
             return false;
     }
-    return send(route(device::BootRequests::Check(first, count, sum)), CheckTimeOut);
+    return send(route(device::BootRequests::check(first, count, sum)), CheckTimeOut);
 }
 
 bool FirmwareUpdate::FirmwareUpdateBoard(const QString& path, bool power)
 {
     sa_.ErrorCode = 0;
     QByteArray image;
-    if (!LoadFirmwareImage(path, power ? FirmwareKind::Power : FirmwareKind::Cpu, image, error_)) {
+    if (!loadFirmwareImage(path, power ? FirmwareKind::Power : FirmwareKind::Cpu, image, error_)) {
         sa_.ErrorCode = WrongFile;
         return false;
     }
-    return UpdateBoardImage(image, power);
+    return updateBoardImage(image, power);
 }
 
-bool FirmwareUpdate::UpdateBoardImage(const QByteArray& image, bool power)
+bool FirmwareUpdate::updateBoardImage(const QByteArray& image, bool power)
 {
     sa_.ErrorCode = 0;
     const QString family = power ? QStringLiteral("KzPower") : QStringLiteral("KzCpu");
@@ -126,7 +126,7 @@ bool FirmwareUpdate::UpdateBoardImage(const QByteArray& image, bool power)
     acknowledged_ = false;
     sa_.Retries = 1;
     for (int i = 0; i < WakeSends; ++i)
-        send(device::BootRequests::Wake(), WakeTimeOut);
+        send(device::BootRequests::wake(), WakeTimeOut);
     auto* link = sa_.Comm;
     const quint32 savedBaud = link != nullptr ? link->baud() : sa_.Baud;
     if (power && link != nullptr)
@@ -138,12 +138,12 @@ bool FirmwareUpdate::UpdateBoardImage(const QByteArray& image, bool power)
         for (int sector = FirstSector; sector <= LastSector; ++sector) {
             if (sa_.ProgressBar != nullptr)
                 sa_.ProgressBar->advance();
-            if (!send(device::BootRequests::EraseSector(sector), EraseTimeOut))
+            if (!send(device::BootRequests::eraseSector(sector), EraseTimeOut))
                 return false;
         }
         return writeAndCheck(image, qsizetype(BoardFirstAddress), BoardFirstAddress,
                              std::numeric_limits<quint32>::max(), power ? PowerWritePauseMs : 0, WriteTimeOut,
-                             Direct);
+                             direct);
     };
     const bool done = run();
     // Broadcast requests leave "no reply" behind: they await nothing.
@@ -163,14 +163,14 @@ bool FirmwareUpdate::FirmwareUpdateLed(const QString& path, bool wake)
 {
     sa_.ErrorCode = 0;
     QByteArray image;
-    if (!LoadFirmwareImage(path, FirmwareKind::Led, image, error_)) {
+    if (!loadFirmwareImage(path, FirmwareKind::Led, image, error_)) {
         sa_.ErrorCode = WrongFile;
         return false;
     }
-    return UpdateLedImage(image, wake);
+    return updateLedImage(image, wake);
 }
 
-bool FirmwareUpdate::UpdateLedImage(const QByteArray& image, bool wake)
+bool FirmwareUpdate::updateLedImage(const QByteArray& image, bool wake)
 {
     sa_.ErrorCode = 0;
     if (!FindInStream(image, "GMX210"))
@@ -183,14 +183,14 @@ bool FirmwareUpdate::UpdateLedImage(const QByteArray& image, bool wake)
     acknowledged_ = false;
     if (wake)
         for (int i = 0; i < LedWakeSends; ++i)
-            send(device::BootRequests::LedWake(), LedWakeTimeOut);
+            send(device::BootRequests::ledWake(), LedWakeTimeOut);
     acknowledged_ = module_ != AllModules;
     const char module = module_;
     const auto toModule = [module](const device::BootRequest& request) {
-        return device::BootRequests::ForModule(module, request);
+        return device::BootRequests::forModule(module, request);
     };
     const auto run = [&] {
-        if (stopped() || !send(device::BootRequests::LedErase(module), EraseTimeOut))
+        if (stopped() || !send(device::BootRequests::ledErase(module), EraseTimeOut))
             return false;
         clock_.sleep(LedFirstWritePauseMs);
         return writeAndCheck(image, 0, LedFirstAddress, LedEndAddress, 0, LedWriteTimeOut, toModule);

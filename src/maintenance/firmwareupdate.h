@@ -43,7 +43,7 @@ public:
 
     FirmwareUpdate(device::TSA& sa, device::Clock& clock) : sa_(sa), clock_(clock) {}
 
-    // Reads and converts `kind`'s firmware file `path` (LoadFirmwareImage) and checks that its image
+    // Reads and converts `kind`'s firmware file `path` (loadFirmwareImage) and checks that its image
     // holds the kind's family name; false, with why in words that name the file, otherwise.
     static bool LoadImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error);
 
@@ -51,11 +51,11 @@ public:
     // converted is refused before anything is sent (error 40, `error()` names the file and line).
     bool FirmwareUpdateBoard(const QString& path, bool power);
     // The same from an image already converted (position 0 stands for address 0).
-    bool UpdateBoardImage(const QByteArray& image, bool power);
+    bool updateBoardImage(const QByteArray& image, bool power);
     // The LED modules, waking them first when `wake`.
     bool FirmwareUpdateLed(const QString& path, bool wake);
     // The same from an image already converted (position 0 stands for address 0xC200).
-    bool UpdateLedImage(const QByteArray& image, bool wake);
+    bool updateLedImage(const QByteArray& image, bool wake);
 
     QString error() const { return error_; }
 

@@ -10,7 +10,7 @@ namespace lumetra::maintenance {
 
 namespace {
 
-IdentificationView& ViewOr(IdentificationView* view)
+IdentificationView& viewOr(IdentificationView* view)
 {
     static IdentificationView none;
     return view != nullptr ? *view : none;
@@ -20,13 +20,13 @@ IdentificationView& ViewOr(IdentificationView* view)
 
 bool Identification::IdentificaExecute()
 {
-    IdentificationView& view = ViewOr(view_);
+    IdentificationView& view = viewOr(view_);
     view.showPage();
     device::DisplayOperation op(guard_, {-1, idTimeOut_, 2});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return false;
     view.setStatus(QStringLiteral("Identification ..."));
-    ScanUnits(op.engine());
+    scanUnits(op.engine());
     view.setStatus(QString());
     return true;
 }
@@ -38,9 +38,9 @@ int Identification::askPowerBoxes(device::TSA& sa)
     for (int k = 1; k <= MaxPower; ++k) {
         if (k > 1 && result_.powerLabels[k - 2].isEmpty())
             break;
-        sa.Address = PowerBoxAddress(k);
+        sa.Address = powerBoxAddress(k);
         result_.powerLabels[k - 1] = sa.Identify();
-        result_.units.append({UnitKind::PowerBox, PowerBoxAddress(k), 0, result_.powerLabels[k - 1]});
+        result_.units.append({UnitKind::PowerBox, powerBoxAddress(k), 0, result_.powerLabels[k - 1]});
         if (!result_.powerLabels[k - 1].isEmpty())
             ++answered;
     }
@@ -48,9 +48,9 @@ int Identification::askPowerBoxes(device::TSA& sa)
     return answered;
 }
 
-void Identification::ScanUnits(device::TSA& sa)
+void Identification::scanUnits(device::TSA& sa)
 {
-    IdentificationView& view = ViewOr(view_);
+    IdentificationView& view = viewOr(view_);
     sa.Address = -1;
     sa.TimeOut = device::AdjustTimeOut(sa.UseLan, idTimeOut_);
     sa.Retries = 2;

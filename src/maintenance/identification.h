@@ -26,7 +26,7 @@ public:
     bool IdentificaExecute();
     // The scan alone, on a link the caller's operation has opened (a firmware update that ends
     // with an identification): clears the result, holds, asks, releases.
-    void ScanUnits(device::TSA& sa);
+    void scanUnits(device::TSA& sa);
     // Adds six rows under the display's row `row` and fills them with the LED modules behind
     // `display`; returns the rows used (always 6).
     int ListLedModules(device::TSA& sa, int display, int row);

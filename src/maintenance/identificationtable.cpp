@@ -6,7 +6,7 @@ namespace lumetra::maintenance {
 
 namespace {
 
-QString UnitLabel(const IdentifiedUnit& unit)
+QString unitLabel(const IdentifiedUnit& unit)
 {
     switch (unit.kind) {
     case UnitKind::PowerBox:
@@ -19,28 +19,28 @@ QString UnitLabel(const IdentifiedUnit& unit)
     return {};
 }
 
-QStringList Row(const IdentifiedUnit& unit, const FileVersions& files)
+QStringList rowOf(const IdentifiedUnit& unit, const FileVersions& files)
 {
     if (unit.identity.isEmpty())
-        return {UnitLabel(unit), QString::number(unit.address), QStringLiteral("----"), QStringLiteral("-"),
+        return {unitLabel(unit), QString::number(unit.address), QStringLiteral("----"), QStringLiteral("-"),
                 QStringLiteral("-")};
     const double version = device::ParseVersion(unit.identity);
-    const double fileVersion = FileVersionFor(unit.kind, files);
+    const double fileVersion = fileVersionFor(unit.kind, files);
     const QString verdict = fileVersion == -1                         ? QStringLiteral("no file")
-                            : IsOutOfDate(unit.identity, fileVersion) ? QStringLiteral("yes")
+                            : isOutOfDate(unit.identity, fileVersion) ? QStringLiteral("yes")
                                                                       : QStringLiteral("no");
-    return {UnitLabel(unit), QString::number(unit.address), unit.identity,
+    return {unitLabel(unit), QString::number(unit.address), unit.identity,
             version == -1 ? QStringLiteral("none") : QString::number(version), verdict};
 }
 
 } // namespace
 
-QStringList IdentificationTable(const QList<IdentifiedUnit>& units, const FileVersions& files)
+QStringList identificationTable(const QList<IdentifiedUnit>& units, const FileVersions& files)
 {
     QList<QStringList> rows{{QStringLiteral("unit"), QStringLiteral("address"), QStringLiteral("identity"),
                              QStringLiteral("version"), QStringLiteral("out of date")}};
     for (const IdentifiedUnit& unit : units)
-        rows.append(Row(unit, files));
+        rows.append(rowOf(unit, files));
     QList<qsizetype> widths(rows.first().size(), 0);
     for (const QStringList& row : rows) {
         for (qsizetype c = 0; c < row.size(); ++c)

@@ -11,6 +11,6 @@ namespace lumetra::maintenance {
 // "address", "identity", "version", "out of date"), then one line per unit in the order asked,
 // the columns padded to their widest entry. A unit that did not answer shows "----"; its version
 // and verdict "-". A unit whose kind has no firmware file is never out of date ("no file").
-QStringList IdentificationTable(const QList<IdentifiedUnit>& units, const FileVersions& files);
+QStringList identificationTable(const QList<IdentifiedUnit>& units, const FileVersions& files);
 
 } // namespace lumetra::maintenance

@@ -16,7 +16,7 @@ namespace lumetra::maintenance {
 
 namespace {
 
-UnitKind UnitKindOf(FirmwareKind kind)
+UnitKind unitKindOf(FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power:
@@ -30,7 +30,7 @@ UnitKind UnitKindOf(FirmwareKind kind)
 }
 
 // "display", "displays" and the like.
-QString UnitNoun(FirmwareKind kind, int count)
+QString unitNoun(FirmwareKind kind, int count)
 {
     const bool one = count == 1;
     switch (kind) {
@@ -44,7 +44,7 @@ QString UnitNoun(FirmwareKind kind, int count)
     return one ? QStringLiteral("LED module") : QStringLiteral("LED modules");
 }
 
-bool SameUnit(const IdentifiedUnit& a, const IdentifiedUnit& b)
+bool sameUnit(const IdentifiedUnit& a, const IdentifiedUnit& b)
 {
     return a.kind == b.kind && a.address == b.address && a.module == b.module;
 }
@@ -57,17 +57,17 @@ InteractiveUpdate::InteractiveUpdate(device::OperationGuard& guard, device::Cloc
 {
 }
 
-QList<IdentifiedUnit> InteractiveUpdate::UnitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind,
+QList<IdentifiedUnit> InteractiveUpdate::unitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind,
                                                      int module)
 {
     QList<IdentifiedUnit> found;
     for (const IdentifiedUnit& unit : units)
-        if (unit.kind == UnitKindOf(kind) && (module == 0 || unit.module == module))
+        if (unit.kind == unitKindOf(kind) && (module == 0 || unit.module == module))
             found.append(unit);
     return found;
 }
 
-QString InteractiveUpdate::UnitName(const IdentifiedUnit& unit)
+QString InteractiveUpdate::unitName(const IdentifiedUnit& unit)
 {
     switch (unit.kind) {
     case UnitKind::PowerBox:
@@ -104,16 +104,16 @@ bool InteractiveUpdate::identify(QList<IdentifiedUnit>& units)
 
 InteractiveUpdate::Outcome InteractiveUpdate::write(FirmwareKind kind, const QByteArray& image, bool wake)
 {
-    const UpdateSettings settings = UpdateSettingsOf(kind);
+    const UpdateSettings settings = updateSettingsOf(kind);
     device::DisplayOperation op(guard_, {1, settings.timeOut, 1});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return Outcome::NotStarted;
     device::TSA& sa = op.engine();
     show(QString::fromLatin1(settings.status));
     FirmwareUpdate update(sa, clock_);
     update.setModule(module_);
-    const bool done = kind == FirmwareKind::Led ? update.UpdateLedImage(image, wake)
-                                                : update.UpdateBoardImage(image, kind == FirmwareKind::Power);
+    const bool done = kind == FirmwareKind::Led ? update.updateLedImage(image, wake)
+                                                : update.updateBoardImage(image, kind == FirmwareKind::Power);
     const bool stopped = sa.AbortRequested;
     // The power boxes' update ends without the release the others end with: whatever happened,
     // no unit stays held.
@@ -142,7 +142,7 @@ InteractiveUpdate::Outcome InteractiveUpdate::run(FirmwareKind kind, const QStri
         return Outcome::Stopped;
     if (const Outcome written = write(kind, image, wake); written != Outcome::Done)
         return written;
-    if (const int settleMs = UpdateSettingsOf(kind).settleMs; settleMs > 0) {
+    if (const int settleMs = updateSettingsOf(kind).settleMs; settleMs > 0) {
         show(QStringLiteral("Identification ..."));
         clock_.sleep(settleMs);
     }
@@ -164,22 +164,22 @@ void InteractiveUpdate::judge(FirmwareKind kind, const QString& path, const QLis
 {
     const double version = device::ParseVersion(QFileInfo(path).completeBaseName());
     const int module = module_ == '0' ? 0 : module_ - '0';
-    const QList<IdentifiedUnit> now = UnitsOfKind(after, kind, module);
+    const QList<IdentifiedUnit> now = unitsOfKind(after, kind, module);
     for (const IdentifiedUnit& unit : now) {
         if (unit.identity.isEmpty())
             continue;
-        if (IsOutOfDate(unit.identity, version))
-            notTaken_.append(QStringLiteral("%1 (\"%2\")").arg(UnitName(unit), unit.identity));
+        if (isOutOfDate(unit.identity, version))
+            notTaken_.append(QStringLiteral("%1 (\"%2\")").arg(unitName(unit), unit.identity));
         else
-            taken_.append(QStringLiteral("%1 \"%2\"").arg(UnitName(unit), unit.identity));
+            taken_.append(QStringLiteral("%1 \"%2\"").arg(unitName(unit), unit.identity));
     }
-    for (const IdentifiedUnit& unit : UnitsOfKind(before, kind, module)) {
+    for (const IdentifiedUnit& unit : unitsOfKind(before, kind, module)) {
         if (unit.identity.isEmpty())
             continue;
         const auto again = std::find_if(now.cbegin(), now.cend(),
-                                        [&unit](const IdentifiedUnit& u) { return SameUnit(u, unit); });
+                                        [&unit](const IdentifiedUnit& u) { return sameUnit(u, unit); });
         if (again == now.cend() || again->identity.isEmpty())
-            notTaken_.append(QStringLiteral("%1 (no answer since the update)").arg(UnitName(unit)));
+            notTaken_.append(QStringLiteral("%1 (no answer since the update)").arg(unitName(unit)));
     }
 }
 
@@ -190,12 +190,12 @@ QString InteractiveUpdate::report(FirmwareKind kind, const QString& path, const 
         return QStringLiteral("%1 was not taken by %2").arg(file, notTaken_.join(QStringLiteral(", ")));
     if (taken_.isEmpty())
         return QStringLiteral("%1 was written, but no %2 answers since the update")
-            .arg(file, UnitNoun(kind, 1));
+            .arg(file, unitNoun(kind, 1));
     return QStringLiteral("%1 (%2, %3 bytes) written into %4 %5: %6")
-        .arg(file, KindName(kind))
+        .arg(file, kindName(kind))
         .arg(image.size())
         .arg(taken_.size())
-        .arg(UnitNoun(kind, int(taken_.size())), taken_.join(QStringLiteral(", ")));
+        .arg(unitNoun(kind, int(taken_.size())), taken_.join(QStringLiteral(", ")));
 }
 
 } // namespace lumetra::maintenance

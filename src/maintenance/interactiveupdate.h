@@ -54,10 +54,10 @@ public:
     QString report(FirmwareKind kind, const QString& path, const QByteArray& image) const;
 
     // The units of the kind an identification found, LED modules only the one given (0: all).
-    static QList<IdentifiedUnit> UnitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind,
+    static QList<IdentifiedUnit> unitsOfKind(const QList<IdentifiedUnit>& units, FirmwareKind kind,
                                              int module = 0);
     // "power box 1", "display 2", "LED module 2.3".
-    static QString UnitName(const IdentifiedUnit& unit);
+    static QString unitName(const IdentifiedUnit& unit);
 
 private:
     bool identify(QList<IdentifiedUnit>& units);

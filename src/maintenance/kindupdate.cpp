@@ -6,7 +6,7 @@
 
 namespace lumetra::maintenance {
 
-UpdateSettings UpdateSettingsOf(FirmwareKind kind)
+UpdateSettings updateSettingsOf(FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power:
@@ -20,16 +20,16 @@ UpdateSettings UpdateSettingsOf(FirmwareKind kind)
     return {"Updating led ...", "Error updating cpu (LED modules)", 2000, 8000};
 }
 
-bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image,
+bool updateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image,
                   bool wake)
 {
     sa.Address = 1;
-    sa.TimeOut = device::AdjustTimeOut(sa.UseLan, UpdateSettingsOf(kind).timeOut);
+    sa.TimeOut = device::AdjustTimeOut(sa.UseLan, updateSettingsOf(kind).timeOut);
     sa.Retries = 1;
     FirmwareUpdate update(sa, clock);
     if (kind == FirmwareKind::Led)
-        return update.UpdateLedImage(image, wake);
-    return update.UpdateBoardImage(image, kind == FirmwareKind::Power);
+        return update.updateLedImage(image, wake);
+    return update.updateBoardImage(image, kind == FirmwareKind::Power);
 }
 
 } // namespace lumetra::maintenance

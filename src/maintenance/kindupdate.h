@@ -16,12 +16,12 @@ struct UpdateSettings {
     int settleMs;        // the units' restart before they are identified again
 };
 
-UpdateSettings UpdateSettingsOf(FirmwareKind kind);
+UpdateSettings updateSettingsOf(FirmwareKind kind);
 
 // The silent form the system update uses: the kind's image (FirmwareUpdate::LoadImage) written into
 // every unit of the kind with the link set to address 1, the kind's time-out and one try, nothing
 // shown but the progress bar; the LED modules woken first when `wake`.
-bool UpdateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image,
+bool updateSilent(device::TSA& sa, device::Clock& clock, FirmwareKind kind, const QByteArray& image,
                   bool wake);
 
 } // namespace lumetra::maintenance

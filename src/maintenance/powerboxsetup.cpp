@@ -11,7 +11,7 @@ bool PowerBoxSetup::GBWriteSetupClick(int displays)
 {
     {
         device::DisplayOperation op(guard_, {Address, TimeOut, 1});
-        if (!device::Started(op, prompter_) || !op.engine().WriteSetup(displays))
+        if (!device::operationStarted(op, prompter_) || !op.engine().WriteSetup(displays))
             return false;
     }
     return GBReadSetupClick() == displays;
@@ -20,7 +20,7 @@ bool PowerBoxSetup::GBWriteSetupClick(int displays)
 std::optional<int> PowerBoxSetup::GBReadSetupClick()
 {
     device::DisplayOperation op(guard_, {Address, TimeOut, 1});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return std::nullopt;
     const int value = op.engine().ReadSetup();
     if (value < 0) {
@@ -33,7 +33,7 @@ std::optional<int> PowerBoxSetup::GBReadSetupClick()
 QString PowerBoxSetup::AdvGlowButton10Click()
 {
     device::DisplayOperation op(guard_, {BoardAddress, BoardTimeOut, 3});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return {};
     const QString identity = op.engine().Identify();
     prompter_.message(identity);

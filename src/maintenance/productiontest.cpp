@@ -11,7 +11,7 @@
 
 namespace lumetra::maintenance {
 
-QString ProductionTest::GapText(qint64 ms)
+QString ProductionTest::gapText(qint64 ms)
 {
     const QString sign = ms < 0 ? QStringLiteral("-") : QString();
     const qint64 magnitude = qAbs(ms);
@@ -32,7 +32,7 @@ bool ProductionTest::GBTestClick()
 {
     result_ = {};
     device::DisplayOperation op(guard_, {Address, TimeOut, 2});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return false;
     device::TSA& sa = op.engine();
     ProductionResult& r = result_;
@@ -72,9 +72,9 @@ bool ProductionTest::GBTestClick()
         // A clock read twice whole seconds apart: it runs when the second reading is later.
         const qint64 gap = first.isValid() ? first.msecsTo(second) : 0;
         if (gap > 0 && gap <= 1000)
-            r.clock.finding = QStringLiteral("Clock Power Ok (%1 sec.)").arg(GapText(gap));
+            r.clock.finding = QStringLiteral("Clock Power Ok (%1 sec.)").arg(gapText(gap));
         else if (gap <= 0)
-            r.clock.finding = QStringLiteral("Clock Power error (%1 sec.)").arg(GapText(gap));
+            r.clock.finding = QStringLiteral("Clock Power error (%1 sec.)").arg(gapText(gap));
         return gap > 0;
     });
 

@@ -54,7 +54,7 @@ public:
     const ProductionResult& result() const { return result_; }
 
     // The clock's gap as the check shows it, seconds ":" milliseconds: "1:0", "0:0".
-    static QString GapText(qint64 ms);
+    static QString gapText(qint64 ms);
 
 private:
     // Marks `step` as running and shows it; `work` gives whether it passed.

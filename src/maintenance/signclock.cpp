@@ -15,26 +15,26 @@ namespace {
 
 const QString CommunicationError = QStringLiteral("Communication error");
 
-QString TwoDigits(int value)
+QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-QString ClockTimeText(const QDateTime& at, QChar separator)
+QString clockTimeText(const QDateTime& at, QChar separator)
 {
     const QTime t = at.time();
-    return TwoDigits(t.hour()) + separator + TwoDigits(t.minute()) + separator + TwoDigits(t.second());
+    return twoDigits(t.hour()) + separator + twoDigits(t.minute()) + separator + twoDigits(t.second());
 }
 
-QString ClockDateText(const QDateTime& at, QChar separator)
+QString clockDateText(const QDateTime& at, QChar separator)
 {
     const QDate d = at.date();
-    return TwoDigits(d.day()) + separator + TwoDigits(d.month()) + separator + TwoDigits(d.year() % 100);
+    return twoDigits(d.day()) + separator + twoDigits(d.month()) + separator + twoDigits(d.year() % 100);
 }
 
-QString TemperatureText(int degrees)
+QString temperatureText(int degrees)
 {
     return QStringLiteral("%1 °C").arg(degrees);
 }
@@ -53,7 +53,7 @@ bool SignClock::reading() const
 bool SignClock::AggiornaOraExecute()
 {
     device::DisplayOperation op(guard_, {Address, SetTimeOut, 1});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return false;
     const QDateTime now = clock_.currentDateTime();
     if (op.engine().WriteClock(now)) {
@@ -68,7 +68,7 @@ bool SignClock::AggiornaOraExecute()
 QDateTime SignClock::LeggiOraExecute()
 {
     device::DisplayOperation op(guard_, {Address, ReadTimeOut, 1});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return {};
     const QDateTime at = op.engine().ReadClock();
     prompter_.message(at.isValid() ? QLocale().toString(at, QLocale::ShortFormat) : CommunicationError);
@@ -80,7 +80,7 @@ bool SignClock::DBLetturaOraClick()
     bool started = false;
     {
         device::DisplayOperation op(guard_, {Address, ReadTimeOut, 1}, device::LinkUse::KeepOpen);
-        if (!device::Started(op, prompter_))
+        if (!device::operationStarted(op, prompter_))
             return false;
         started = op.engine().ReadClock().isValid();
         if (started)
@@ -115,11 +115,11 @@ void SignClock::TmOraTimer()
     if (op.opened()) {
         device::TSA& sa = op.engine();
         if (const QDateTime at = sa.ReadClock(); at.isValid()) {
-            next.time = ClockTimeText(at);
-            next.date = ClockDateText(at);
+            next.time = clockTimeText(at);
+            next.date = clockDateText(at);
         }
         if (device::StatusRecord status; sa.ReadStatus(status))
-            next.temperature = TemperatureText(status.Temperature);
+            next.temperature = temperatureText(status.Temperature);
     }
     show(next);
 }

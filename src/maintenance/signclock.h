@@ -17,10 +17,10 @@ struct ClockDisplay {
 };
 
 // The clock's time and date as the displays hold them, each field two digits.
-QString ClockTimeText(const QDateTime& at, QChar separator = QLatin1Char(':'));
-QString ClockDateText(const QDateTime& at, QChar separator = QLatin1Char('/'));
+QString clockTimeText(const QDateTime& at, QChar separator = QLatin1Char(':'));
+QString clockDateText(const QDateTime& at, QChar separator = QLatin1Char('/'));
 // "21 °C", "-3 °C".
-QString TemperatureText(int degrees);
+QString temperatureText(int degrees);
 
 // Where the continuous reading is shown.
 class ClockView {

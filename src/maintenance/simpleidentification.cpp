@@ -14,14 +14,14 @@ bool SimpleIdentification::IdentificaSimpleExecute(const FileVersions& files)
     view.setSearching(true);
     {
         device::DisplayOperation op(guard_, {-1, search_.idTimeOut(), 2});
-        if (!device::Started(op, prompter_)) {
+        if (!device::operationStarted(op, prompter_)) {
             view.setSearching(false);
             return false;
         }
         search_.SearchSystem(op.engine());
         upToDate_ = CheckFirmwareVersions(search_.image(), files);
         if (!upToDate_.all)
-            prompter_.message(NotUpdatedMessage(upToDate_));
+            prompter_.message(notUpdatedMessage(upToDate_));
     }
     view.setSearching(false);
     return true;

@@ -18,13 +18,13 @@ bool Refused(QByteArray& image, QString& error, const QString& why)
     return false;
 }
 
-QString Window(quint32 start, quint32 end)
+QString windowText(quint32 start, quint32 end)
 {
-    return SRecordReader::Hex(start, 4) + QStringLiteral("..") + SRecordReader::Hex(end - 1, 4);
+    return SRecordReader::hex(start, 4) + QStringLiteral("..") + SRecordReader::hex(end - 1, 4);
 }
 
 // The refusal of a text that gave no image: at its last line, or as a whole when it is empty.
-QString NoData(const SRecordReader& reader, const QString& problem)
+QString noData(const SRecordReader& reader, const QString& problem)
 {
     if (reader.lineNumber() == 0)
         return QStringLiteral("the file is empty");
@@ -52,10 +52,10 @@ public:
             if (lines_[slot] != 0 && image_[at + i] != data[i]) {
                 error = QStringLiteral("line %1: the byte at %2 is %3, where line %4 gave it %5")
                             .arg(line)
-                            .arg(SRecordReader::Hex(address + quint32(i), 4),
-                                 SRecordReader::Hex(quint8(data[i]), 2))
+                            .arg(SRecordReader::hex(address + quint32(i), 4),
+                                 SRecordReader::hex(quint8(data[i]), 2))
                             .arg(lines_[slot])
-                            .arg(SRecordReader::Hex(quint8(image_[at + i]), 2));
+                            .arg(SRecordReader::hex(quint8(image_[at + i]), 2));
                 return false;
             }
             image_[at + i] = data[i];
@@ -95,15 +95,15 @@ bool SRecordToImage(QIODevice& text, quint32 startAddress, quint32 endAddress, Q
             return Refused(image, error,
                            QStringLiteral("line %1: data at %2..%3, where this image holds %4 only")
                                .arg(reader.lineNumber())
-                               .arg(SRecordReader::Hex(record.address, 4),
-                                    SRecordReader::Hex(quint32(last - 1), 4),
-                                    Window(startAddress, endAddress)));
+                               .arg(SRecordReader::hex(record.address, 4),
+                                    SRecordReader::hex(quint32(last - 1), 4),
+                                    windowText(startAddress, endAddress)));
         if (!builder.place(record.address, record.data, reader.lineNumber(), error))
             return false;
     }
     image = builder.take();
     if (image.isEmpty())
-        return Refused(image, error, NoData(reader, QStringLiteral("the file ends without data")));
+        return Refused(image, error, noData(reader, QStringLiteral("the file ends without data")));
     return true;
 }
 
@@ -140,8 +140,8 @@ bool SRecordToImageWindow(QIODevice& text, quint32 startAddress, quint32 endAddr
     image = builder.take();
     if (image.isEmpty())
         return Refused(image, error,
-                       NoData(reader, QStringLiteral("the file ends without data inside %1")
-                                          .arg(Window(startAddress, endAddress))));
+                       noData(reader, QStringLiteral("the file ends without data inside %1")
+                                          .arg(windowText(startAddress, endAddress))));
     return true;
 }
 
@@ -150,15 +150,15 @@ bool FindInStream(const QByteArray& stream, const QByteArray& text)
     return stream.contains(text);
 }
 
-bool LoadFirmwareImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error)
+bool loadFirmwareImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error)
 {
     image.clear();
     QByteArray text;
-    if (!files::ReadUserFile(path, text, error, MaxFirmwareText, files::Empty::Refused))
+    if (!files::readUserFile(path, text, error, MaxFirmwareText, files::Empty::Refused))
         return false;
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
-    const FirmwareFormat& format = FormatOf(kind);
+    const FirmwareFormat& format = formatOf(kind);
     const bool converted =
         format.window ? SRecordToImageWindow(buffer, format.startAddress, format.endAddress, image, error)
                       : SRecordToImage(buffer, format.startAddress, format.endAddress, image, error);

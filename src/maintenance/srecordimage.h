@@ -37,6 +37,6 @@ bool FindInStream(const QByteArray& stream, const QByteArray& text);
 // MaxFirmwareText bytes, so a FIFO or a device is refused at once) and converts it the way its kind
 // is converted. The error names the file: "PATH is not a regular file" and the like, "PATH line N:
 // ...", or "PATH: ..." for the text as a whole.
-bool LoadFirmwareImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error);
+bool loadFirmwareImage(const QString& path, FirmwareKind kind, QByteArray& image, QString& error);
 
 } // namespace lumetra::maintenance

@@ -7,7 +7,7 @@ namespace lumetra::maintenance {
 namespace {
 
 // Address bytes of each record type; 0 for a type that does not exist (S4, or no digit).
-int AddressBytes(char type)
+int addressByteCount(char type)
 {
     switch (type) {
     case '0':
@@ -27,7 +27,7 @@ int AddressBytes(char type)
     }
 }
 
-int HexValue(char c)
+int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -39,22 +39,22 @@ int HexValue(char c)
 }
 
 // A character as a person reads it in a message.
-QString Shown(char c)
+QString shown(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     if (u >= 0x21 && u < 0x7F)
         return QStringLiteral("\"%1\"").arg(QLatin1Char(c));
-    return QStringLiteral("byte %1").arg(SRecordReader::Hex(u, 2));
+    return QStringLiteral("byte %1").arg(SRecordReader::hex(u, 2));
 }
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A';
 }
 
 } // namespace
 
-QString SRecordReader::Hex(quint32 value, int digits)
+QString SRecordReader::hex(quint32 value, int digits)
 {
     return QStringLiteral("0x") +
            QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
@@ -94,7 +94,7 @@ SRecordReader::Step SRecordReader::next(SRecord& record)
             return failLine(
                 QStringLiteral("longer than any S-record (more than %1 characters)").arg(MaxLine));
         qsizetype end = line.size();
-        while (end > 0 && IsBlank(line[end - 1]))
+        while (end > 0 && isBlank(line[end - 1]))
             --end;
         line.truncate(end);
         if (line.isEmpty())
@@ -108,7 +108,7 @@ SRecordReader::Step SRecordReader::next(SRecord& record)
 bool SRecordReader::decode(const QByteArray& line, SRecord& record)
 {
     if (line[0] != 'S') {
-        failLine(QStringLiteral("%1 where a record begins with \"S\"").arg(Shown(line[0])));
+        failLine(QStringLiteral("%1 where a record begins with \"S\"").arg(shown(line[0])));
         return false;
     }
     if (line.size() < 2) {
@@ -116,16 +116,16 @@ bool SRecordReader::decode(const QByteArray& line, SRecord& record)
         return false;
     }
     const char type = line[1];
-    const int addressBytes = AddressBytes(type);
+    const int addressBytes = addressByteCount(type);
     if (addressBytes == 0) {
-        failLine(QStringLiteral("unknown record type %1").arg(Shown(type)));
+        failLine(QStringLiteral("unknown record type %1").arg(shown(type)));
         return false;
     }
     const qsizetype digits = line.size() - 2;
     for (qsizetype i = 2; i < line.size(); ++i) {
-        if (HexValue(line[i]) < 0) {
+        if (hexValue(line[i]) < 0) {
             failLine(
-                QStringLiteral("%1 at column %2 is not a hexadecimal digit").arg(Shown(line[i])).arg(i + 1));
+                QStringLiteral("%1 at column %2 is not a hexadecimal digit").arg(shown(line[i])).arg(i + 1));
             return false;
         }
     }
@@ -139,7 +139,7 @@ bool SRecordReader::decode(const QByteArray& line, SRecord& record)
     }
     QByteArray bytes(digits / 2, '\0');
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(HexValue(line[2 + 2 * i]) * 16 + HexValue(line[3 + 2 * i]));
+        bytes[i] = char(hexValue(line[2 + 2 * i]) * 16 + hexValue(line[3 + 2 * i]));
     const int count = quint8(bytes[0]);
     if (count != bytes.size() - 1) {
         failLine(QStringLiteral("the byte count %1 disagrees with the %2 bytes that follow")
@@ -160,7 +160,7 @@ bool SRecordReader::decode(const QByteArray& line, SRecord& record)
     const quint8 expected = quint8(0xFF - sum);
     if (checksum != expected) {
         failLine(QStringLiteral("checksum %1 is wrong: the record's bytes need %2")
-                     .arg(Hex(checksum, 2), Hex(expected, 2)));
+                     .arg(hex(checksum, 2), hex(expected, 2)));
         return false;
     }
     record.type = type;

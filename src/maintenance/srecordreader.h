@@ -37,7 +37,7 @@ public:
     QString error() const { return error_; }
 
     // A number as the messages show it: "0x" and at least `digits` upper-case hexadecimal digits.
-    static QString Hex(quint32 value, int digits);
+    static QString hex(quint32 value, int digits);
 
     // The longest line read: type, count, 255 bytes and some blanks at the end.
     static constexpr qint64 MaxLine = 2 + 2 * 256 + 64;

@@ -16,7 +16,7 @@ constexpr int LineKind = 1;
 constexpr int RowKind = 3;
 constexpr int ColumnKind = 4;
 
-int KindOf(DisplayTests::Line line)
+int kindOf(DisplayTests::Line line)
 {
     return line == DisplayTests::Line::Rows ? RowKind : ColumnKind;
 }
@@ -26,7 +26,7 @@ int KindOf(DisplayTests::Line line)
 bool DisplayTests::run(int timeOut, int tries, int kind, int value)
 {
     device::DisplayOperation op(guard_, {Address, timeOut, tries});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return false;
     if (op.engine().TestCommand(kind, value))
         return true;
@@ -44,14 +44,14 @@ bool DisplayTests::TestLineaExecute()
     return run(TimeOut, 2, LineKind, 0);
 }
 
-bool DisplayTests::Light(Line line, int n)
+bool DisplayTests::light(Line line, int n)
 {
-    return run(LightTimeOut, 1, KindOf(line), n - 1);
+    return run(LightTimeOut, 1, kindOf(line), n - 1);
 }
 
 bool SteppedTest::send(Line line)
 {
-    return link_->engine().TestCommand(KindOf(line), value(line) - 1);
+    return link_->engine().TestCommand(kindOf(line), value(line) - 1);
 }
 
 bool SteppedTest::start(Line line)
@@ -60,7 +60,7 @@ bool SteppedTest::start(Line line)
         return false;
     link_.emplace(guard_, device::OperationSettings{DisplayTests::Address, StartTimeOut, 1},
                   device::LinkUse::KeepOpen);
-    if (!device::Started(*link_, prompter_)) {
+    if (!device::operationStarted(*link_, prompter_)) {
         link_.reset();
         return false;
     }

@@ -28,7 +28,7 @@ public:
     bool IndirizziDisplayExecute();
     bool TestLineaExecute();
     // Lights row or column n alone.
-    bool Light(Line line, int n);
+    bool light(Line line, int n);
 
 private:
     bool run(int timeOut, int tries, int kind, int value);

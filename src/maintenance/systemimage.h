@@ -16,7 +16,7 @@ inline constexpr int IdTimeOut = 350; // reply time-out of the identify requests
 inline constexpr int FirstPowerBoxAddress = 17;
 
 // The address of power box k (1..4).
-constexpr int PowerBoxAddress(int k)
+constexpr int powerBoxAddress(int k)
 {
     return FirstPowerBoxAddress - 1 + k;
 }

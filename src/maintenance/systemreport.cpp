@@ -19,7 +19,7 @@ void KindTally::take(const QString& identity)
 
 namespace {
 
-QString ReportLine(const QString& text, int count)
+QString reportLine(const QString& text, int count)
 {
     return count > 0 ? QStringLiteral("%1 (%2)").arg(text).arg(count) : text;
 }
@@ -29,8 +29,8 @@ QString ReportLine(const QString& text, int count)
 QStringList UpdateSystemReport(const QString& powerText, int powerCount, const QString& displayText,
                                int displayCount, const QString& ledText, int ledCount)
 {
-    return {ReportLine(powerText, powerCount), ReportLine(displayText, displayCount),
-            ReportLine(ledText, ledCount)};
+    return {reportLine(powerText, powerCount), reportLine(displayText, displayCount),
+            reportLine(ledText, ledCount)};
 }
 
 } // namespace lumetra::maintenance

@@ -9,7 +9,7 @@ namespace lumetra::maintenance {
 namespace {
 
 // Keeps the calls readable where no view is given.
-SearchView& ViewOr(SearchView* view)
+SearchView& viewOr(SearchView* view)
 {
     static SearchView none;
     return view != nullptr ? *view : none;
@@ -21,12 +21,12 @@ void SystemSearch::writeReport(const KindTally& power, const KindTally& displays
 {
     report_ = UpdateSystemReport(power.lowest(), power.count(), displays.lowest(), displays.count(),
                                  leds.lowest(), leds.count());
-    ViewOr(view_).setReport(report_);
+    viewOr(view_).setReport(report_);
 }
 
 SearchCounts SystemSearch::SearchSystem(device::TSA& sa)
 {
-    SearchView& view = ViewOr(view_);
+    SearchView& view = viewOr(view_);
     report_.clear();
     view.setReport(report_);
     view.setUnitProgress(0);
@@ -45,7 +45,7 @@ SearchCounts SystemSearch::SearchSystem(device::TSA& sa)
     for (int k = 0; k < MaxPower; ++k) {
         view.setUnitText(QStringLiteral("Searching PowerBox ..."));
         view.setUnitProgress(k * 100 / MaxPower);
-        sa.Address = PowerBoxAddress(k + 1);
+        sa.Address = powerBoxAddress(k + 1);
         image_.power[k] = sa.Identify();
         power.take(image_.power[k]);
         writeReport(power, displays, leds);

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* Section = "System";
 
 // Every unit's key with its place in the image.
-void ForEachUnit(const std::function<void(const QByteArray& key, UnitKind kind, int d, int m)>& visit)
+void forEachUnit(const std::function<void(const QByteArray& key, UnitKind kind, int d, int m)>& visit)
 {
     for (int k = 0; k < MaxPower; ++k)
         visit("KzPower_" + QByteArray::number(k), UnitKind::PowerBox, k, 0);
@@ -22,7 +22,7 @@ void ForEachUnit(const std::function<void(const QByteArray& key, UnitKind kind, 
             visit("GMX_" + QByteArray::number(d) + '_' + QByteArray::number(m), UnitKind::LedModule, d, m);
 }
 
-QString& TextOf(SystemImage& image, UnitKind kind, int d, int m)
+QString& textOf(SystemImage& image, UnitKind kind, int d, int m)
 {
     switch (kind) {
     case UnitKind::PowerBox:
@@ -41,8 +41,8 @@ bool WriteSnapshot(const QString& path, const SystemImage& image, QString* error
 {
     config::IniFile file;
     SystemImage copy = image;
-    ForEachUnit([&](const QByteArray& key, UnitKind kind, int d, int m) {
-        file.setValue(Section, key.constData(), TextOf(copy, kind, d, m));
+    forEachUnit([&](const QByteArray& key, UnitKind kind, int d, int m) {
+        file.setValue(Section, key.constData(), textOf(copy, kind, d, m));
     });
     return file.save(path, error);
 }
@@ -52,33 +52,33 @@ SystemImage ReadSnapshot(const QString& path)
     config::IniFile file;
     file.load(path);
     SystemImage image;
-    ForEachUnit([&](const QByteArray& key, UnitKind kind, int d, int m) {
-        TextOf(image, kind, d, m) = file.value(Section, key.constData());
+    forEachUnit([&](const QByteArray& key, UnitKind kind, int d, int m) {
+        textOf(image, kind, d, m) = file.value(Section, key.constData());
     });
     return image;
 }
 
 namespace {
 
-bool Vanished(const QString& before, const QString& now)
+bool vanished(const QString& before, const QString& now)
 {
     return !before.isEmpty() && now.isEmpty();
 }
 
 } // namespace
 
-QStringList VanishedUnits(const SystemImage& snapshot, const SystemImage& current)
+QStringList vanishedUnits(const SystemImage& snapshot, const SystemImage& current)
 {
     QStringList names;
     for (int k = 0; k < MaxPower; ++k)
-        if (Vanished(snapshot.power[k], current.power[k]))
+        if (vanished(snapshot.power[k], current.power[k]))
             names.append(QStringLiteral("power box %1").arg(k + 1));
     for (int d = 0; d < MaxDisplays; ++d)
-        if (Vanished(snapshot.displays[d], current.displays[d]))
+        if (vanished(snapshot.displays[d], current.displays[d]))
             names.append(QStringLiteral("display %1").arg(d + 1));
     for (int d = 0; d < MaxDisplays; ++d)
         for (int m = 0; m < LedPerDisplay; ++m)
-            if (Vanished(snapshot.leds[d][m], current.leds[d][m]))
+            if (vanished(snapshot.leds[d][m], current.leds[d][m]))
                 names.append(QStringLiteral("LED module %1.%2").arg(d + 1).arg(m + 1));
     return names;
 }
@@ -87,11 +87,11 @@ KindFlags CompareSystems(const SystemImage& snapshot, const SystemImage& current
 {
     KindFlags same;
     for (int k = 0; k < MaxPower; ++k)
-        same.power = same.power && !Vanished(snapshot.power[k], current.power[k]);
+        same.power = same.power && !vanished(snapshot.power[k], current.power[k]);
     for (int d = 0; d < MaxDisplays; ++d) {
-        same.displays = same.displays && !Vanished(snapshot.displays[d], current.displays[d]);
+        same.displays = same.displays && !vanished(snapshot.displays[d], current.displays[d]);
         for (int m = 0; m < LedPerDisplay; ++m)
-            same.leds = same.leds && !Vanished(snapshot.leds[d][m], current.leds[d][m]);
+            same.leds = same.leds && !vanished(snapshot.leds[d][m], current.leds[d][m]);
     }
     same.all = same.power && same.displays && same.leds;
     return same;

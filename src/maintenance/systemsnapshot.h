@@ -25,6 +25,6 @@ KindFlags CompareSystems(const SystemImage& snapshot, const SystemImage& current
 
 // The units that answered in the snapshot and answer no more: "power box 2", "display 3",
 // "LED module 2.3".
-QStringList VanishedUnits(const SystemImage& snapshot, const SystemImage& current);
+QStringList vanishedUnits(const SystemImage& snapshot, const SystemImage& current);
 
 } // namespace lumetra::maintenance

@@ -26,7 +26,7 @@ constexpr KindFlags AllTrue{true, true, true, true};
 constexpr KindFlags AllFalse{false, false, false, false};
 
 // Keeps the calls readable where no view is given.
-UpdateView& ViewOr(UpdateView* view)
+UpdateView& viewOr(UpdateView* view)
 {
     static UpdateView none;
     return view != nullptr ? *view : none;
@@ -38,7 +38,7 @@ bool Done(const KindFlags& upToDate, const KindFlags& same)
 }
 
 // The kind's flag of a set of four.
-const bool& FlagOf(const KindFlags& flags, FirmwareKind kind)
+const bool& flagOf(const KindFlags& flags, FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power:
@@ -51,13 +51,13 @@ const bool& FlagOf(const KindFlags& flags, FirmwareKind kind)
     return flags.leds;
 }
 
-bool& FlagOf(KindFlags& flags, FirmwareKind kind)
+bool& flagOf(KindFlags& flags, FirmwareKind kind)
 {
-    return const_cast<bool&>(FlagOf(std::as_const(flags), kind));
+    return const_cast<bool&>(flagOf(std::as_const(flags), kind));
 }
 
 // "Updating Power ...", as the report line says it.
-QString UpdatingText(FirmwareKind kind)
+QString updatingText(FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power:
@@ -74,13 +74,13 @@ const QString NextRunCompletes =
     QStringLiteral("The next run finds the units the update left and completes it.");
 
 // "power box 1", "power boxes 1, 3".
-QString Numbered(const QString& one, const QString& many, const QStringList& numbers)
+QString numbered(const QString& one, const QString& many, const QStringList& numbers)
 {
     return (numbers.size() == 1 ? one : many) + QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
 }
 
 // Which units a kind's writing reaches: those that answered now or before the update.
-QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage& now)
+QString unitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage& now)
 {
     QStringList numbers;
     int leds = 0;
@@ -90,7 +90,7 @@ QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
                 numbers.append(QString::number(k + 1));
         return numbers.isEmpty()
                    ? QStringLiteral("every power box")
-                   : Numbered(QStringLiteral("power box"), QStringLiteral("power boxes"), numbers);
+                   : numbered(QStringLiteral("power box"), QStringLiteral("power boxes"), numbers);
     }
     for (int d = 0; d < MaxDisplays; ++d) {
         if (before.displays[d].isEmpty() && now.displays[d].isEmpty())
@@ -102,7 +102,7 @@ QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
     if (numbers.isEmpty())
         return kind == FirmwareKind::Cpu ? QStringLiteral("every display")
                                          : QStringLiteral("every LED module");
-    const QString displays = Numbered(QStringLiteral("display"), QStringLiteral("displays"), numbers);
+    const QString displays = numbered(QStringLiteral("display"), QStringLiteral("displays"), numbers);
     if (kind == FirmwareKind::Cpu)
         return displays;
     return (leds == 1 ? QStringLiteral("1 LED module behind ")
@@ -112,10 +112,10 @@ QString UnitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
 
 } // namespace
 
-UpdateFiles UpdateFiles::Of(const config::TGlobal& global)
+UpdateFiles UpdateFiles::fromGlobal(const config::TGlobal& global)
 {
-    return {DriverOf(global, FirmwareKind::Power).Path, DriverOf(global, FirmwareKind::Cpu).Path,
-            DriverOf(global, FirmwareKind::Led).Path, FileVersionsOf(global)};
+    return {driverOf(global, FirmwareKind::Power).Path, driverOf(global, FirmwareKind::Cpu).Path,
+            driverOf(global, FirmwareKind::Led).Path, fileVersionsOf(global)};
 }
 
 QString UpdateFiles::pathOf(FirmwareKind kind) const
@@ -135,7 +135,7 @@ QString UpdateFiles::pathOf(FirmwareKind kind) const
 class SystemUpdate::Run {
 public:
     Run(SystemUpdate& owner, device::TSA& sa, const UpdateFiles& files, const QString& snapshotPath)
-        : owner_(owner), sa_(sa), files_(files), snapshotPath_(snapshotPath), view_(ViewOr(owner.view_)),
+        : owner_(owner), sa_(sa), files_(files), snapshotPath_(snapshotPath), view_(viewOr(owner.view_)),
           progress_(
               owner.clock_, [this](const UpdateStatus& status) { view_.setUpdateStatus(status); },
               sa.ProgressBar)
@@ -163,13 +163,13 @@ private:
     // Loads the image of every kind that is to be written and was not loaded yet; a file that cannot
     // be used is named with the reason once, and its kind is not written.
     void loadImages();
-    bool writable(FirmwareKind kind) const { return needs(kind) && FlagOf(loaded_, kind); }
+    bool writable(FirmwareKind kind) const { return needs(kind) && flagOf(loaded_, kind); }
     bool anyWritable() const;
     // Which units stay away and which kinds are out of date.
-    QString NotUpdatedDetail() const;
+    QString notUpdatedDetail() const;
     bool needs(FirmwareKind kind) const
     {
-        return !FlagOf(owner_.upToDate_, kind) || !FlagOf(owner_.sameUnits_, kind);
+        return !flagOf(owner_.upToDate_, kind) || !flagOf(owner_.sameUnits_, kind);
     }
 
     SystemUpdate& owner_;
@@ -190,7 +190,7 @@ bool SystemUpdate::Run::reopen()
 {
     if (sa_.OpenLink())
         return true;
-    owner_.prompter_.message(device::OpenFailureText(sa_.UseLan, sa_.LinkFailure()));
+    owner_.prompter_.message(device::openFailureText(sa_.UseLan, sa_.linkFailure()));
     return false;
 }
 
@@ -241,7 +241,7 @@ void SystemUpdate::Run::loadImages()
         tried_[k] = true;
         QString error;
         if (!FirmwareUpdate::LoadImage(files_.pathOf(kind), kind, images_[k], error)) {
-            FlagOf(loaded_, kind) = false;
+            flagOf(loaded_, kind) = false;
             owner_.prompter_.message(error + QStringLiteral(": it is not written"));
         }
     }
@@ -258,22 +258,22 @@ void SystemUpdate::Run::planAttempt()
     QList<KindPlan> plans;
     for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
         if (writable(kind))
-            plans.append(PlanKind(kind, images_[std::size_t(kind)], baud));
+            plans.append(planKind(kind, images_[std::size_t(kind)], baud));
     progress_.plan(plans);
 }
 
 bool SystemUpdate::Run::writeKind(FirmwareKind kind, const QString& prefix, bool wake)
 {
-    report(prefix + UpdatingText(kind));
+    report(prefix + updatingText(kind));
     owner_.clock_.sleep(WaitBeforeKindMs);
     if (!reopen())
         return false;
     const QString file = QFileInfo(files_.pathOf(kind)).fileName();
     progress_.startKind(kind,
-                        QStringLiteral("Writing %1 into %2").arg(file, UnitsOf(kind, snapshot_, current())));
+                        QStringLiteral("Writing %1 into %2").arg(file, unitsOf(kind, snapshot_, current())));
     device::Progress* const bar = sa_.ProgressBar;
     sa_.ProgressBar = &progress_;
-    const bool done = UpdateSilent(sa_, owner_.clock_, kind, images_[std::size_t(kind)], wake);
+    const bool done = updateSilent(sa_, owner_.clock_, kind, images_[std::size_t(kind)], wake);
     sa_.ProgressBar = bar;
     progress_.finishKind(done);
     sa_.CloseLink();
@@ -312,20 +312,20 @@ bool SystemUpdate::Run::attempt(int n, int attempts)
     }
     owner_.upToDate_ = CheckFirmwareVersions(current(), files_.versions);
     for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Cpu, FirmwareKind::Led})
-        FlagOf(owner_.upToDate_, kind) = FlagOf(owner_.upToDate_, kind) && FlagOf(loaded_, kind);
+        flagOf(owner_.upToDate_, kind) = flagOf(owner_.upToDate_, kind) && flagOf(loaded_, kind);
     owner_.upToDate_.all = owner_.upToDate_.power && owner_.upToDate_.displays && owner_.upToDate_.leds;
     return !stopped();
 }
 
-QString SystemUpdate::Run::NotUpdatedDetail() const
+QString SystemUpdate::Run::notUpdatedDetail() const
 {
     QStringList lines;
-    const QStringList away = VanishedUnits(snapshot_, current());
+    const QStringList away = vanishedUnits(snapshot_, current());
     if (!away.isEmpty())
         lines.append(
             QStringLiteral("Not answering since the update: %1").arg(away.join(QStringLiteral(", "))));
     if (!owner_.upToDate_.all)
-        lines.append(NotUpdatedMessage(owner_.upToDate_));
+        lines.append(notUpdatedMessage(owner_.upToDate_));
     // The snapshot stays while a unit is missing (a power cut): the next run completes the update.
     if (!owner_.sameUnits_.all)
         lines.append(NextRunCompletes);
@@ -359,7 +359,7 @@ UpdateVerdict SystemUpdate::Run::run(bool restoreMode)
         verdict = UpdateVerdict::Updated;
     } else {
         report(QStringLiteral("! Not Updated"));
-        view_.setVerdictDetail(NotUpdatedDetail());
+        view_.setVerdictDetail(notUpdatedDetail());
     }
     view_.setVerdict(verdict);
     // Every unit that answered before answers again: nothing is left to restore.
@@ -385,7 +385,7 @@ bool SystemUpdate::ControllaSistemaExecute(config::TGlobal& global)
         return false;
     if (view_ != nullptr)
         view_->showPage();
-    UpdateSystem(false, UpdateFiles::Of(global), global.SystemFile);
+    UpdateSystem(false, UpdateFiles::fromGlobal(global), global.SystemFile);
     return true;
 }
 
@@ -397,14 +397,14 @@ bool SystemUpdate::UpdateTuttoExecute(config::TGlobal& global)
         return false;
     if (view_ != nullptr)
         view_->showPage();
-    UpdateSystem(true, UpdateFiles::Of(global), global.SystemFile);
+    UpdateSystem(true, UpdateFiles::fromGlobal(global), global.SystemFile);
     return true;
 }
 
 UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& files,
                                          const QString& snapshotPath)
 {
-    UpdateView& view = ViewOr(view_);
+    UpdateView& view = viewOr(view_);
     device::TSA& sa = guard_.engine<device::TSA>();
     verdict_ = UpdateVerdict::Ended;
     upToDate_ = AllTrue;
@@ -419,7 +419,7 @@ UpdateVerdict SystemUpdate::UpdateSystem(bool restoreMode, const UpdateFiles& fi
     guard_.setClockReading(false);
     {
         device::DisplayOperation op(guard_, {-1, search_.idTimeOut(), 2});
-        if (device::Started(op, prompter_)) {
+        if (device::operationStarted(op, prompter_)) {
             Run run(*this, sa, files, snapshotPath);
             verdict_ = run.run(restoreMode);
         }

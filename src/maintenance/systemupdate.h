@@ -19,7 +19,7 @@ struct UpdateFiles {
     FileVersions versions;
 
     // The newest files the last search of the driver folder found.
-    static UpdateFiles Of(const config::TGlobal& global);
+    static UpdateFiles fromGlobal(const config::TGlobal& global);
     QString pathOf(FirmwareKind kind) const;
 };
 

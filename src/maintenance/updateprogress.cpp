@@ -22,7 +22,7 @@ constexpr int ChecksMs = device::TSA::ReleasePauseMs + SettleBeforeSearchMs + Se
 // The pace is measured once this many steps have been taken.
 constexpr int StepsMeasured = 3;
 
-int BeforeMs(FirmwareKind kind)
+int beforeMs(FirmwareKind kind)
 {
     if (kind == FirmwareKind::Led)
         return device::TSA::HoldPauseMs + FirmwareUpdate::LedWakeSends * FirmwareUpdate::LedWakeTimeOut +
@@ -30,7 +30,7 @@ int BeforeMs(FirmwareKind kind)
     return device::TSA::HoldPauseMs + FirmwareUpdate::WakeSends * FirmwareUpdate::WakeTimeOut;
 }
 
-int AfterMs(FirmwareKind kind)
+int afterMs(FirmwareKind kind)
 {
     switch (kind) {
     case FirmwareKind::Power:
@@ -45,9 +45,9 @@ int AfterMs(FirmwareKind kind)
 
 } // namespace
 
-KindPlan PlanKind(FirmwareKind kind, const QByteArray& image, quint32 baud)
+KindPlan planKind(FirmwareKind kind, const QByteArray& image, quint32 baud)
 {
-    KindPlan plan{kind, 0, 0, BeforeMs(kind), AfterMs(kind)};
+    KindPlan plan{kind, 0, 0, beforeMs(kind), afterMs(kind)};
     if (image.isEmpty())
         return plan;
     const bool power = kind == FirmwareKind::Power;

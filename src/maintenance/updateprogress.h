@@ -39,7 +39,7 @@ struct KindPlan {
 
 // The plan of one kind from its firmware image, written at `baud` (the power boxes' boot loaders
 // are always written at 115200). An empty image has no steps.
-KindPlan PlanKind(FirmwareKind kind, const QByteArray& image, quint32 baud);
+KindPlan planKind(FirmwareKind kind, const QByteArray& image, quint32 baud);
 
 // Stands in for the progress bar while a system update writes: the firmware update advances it
 // step by step, the real bar still moves, and the page is told how far the kind and the whole

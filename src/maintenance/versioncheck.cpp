@@ -5,19 +5,19 @@
 
 namespace lumetra::maintenance {
 
-bool IsOutOfDate(const QString& identity, double fileVersion)
+bool isOutOfDate(const QString& identity, double fileVersion)
 {
     return !identity.isEmpty() && fileVersion != -1 &&
            static_cast<float>(device::ParseVersion(identity)) != static_cast<float>(fileVersion);
 }
 
-FileVersions FileVersionsOf(const config::TGlobal& global)
+FileVersions fileVersionsOf(const config::TGlobal& global)
 {
     const config::TGlobal::TPercorsi& p = global.Percorsi;
     return {p.Power.Version, p.Cpu.Version, p.Gmx.Version};
 }
 
-double FileVersionFor(UnitKind kind, const FileVersions& files)
+double fileVersionFor(UnitKind kind, const FileVersions& files)
 {
     switch (kind) {
     case UnitKind::PowerBox:
@@ -34,18 +34,18 @@ KindFlags CheckFirmwareVersions(const SystemImage& image, const FileVersions& fi
 {
     KindFlags upToDate;
     for (const QString& text : image.power)
-        upToDate.power = upToDate.power && !IsOutOfDate(text, files.power);
+        upToDate.power = upToDate.power && !isOutOfDate(text, files.power);
     for (const QString& text : image.displays)
-        upToDate.displays = upToDate.displays && !IsOutOfDate(text, files.cpu);
+        upToDate.displays = upToDate.displays && !isOutOfDate(text, files.cpu);
     for (const auto& modules : image.leds) {
         for (const QString& text : modules)
-            upToDate.leds = upToDate.leds && !IsOutOfDate(text, files.led);
+            upToDate.leds = upToDate.leds && !isOutOfDate(text, files.led);
     }
     upToDate.all = upToDate.power && upToDate.displays && upToDate.leds;
     return upToDate;
 }
 
-QString NotUpdatedMessage(const KindFlags& upToDate)
+QString notUpdatedMessage(const KindFlags& upToDate)
 {
     QString message = QStringLiteral("Some units have not been updated : ");
     if (!upToDate.power)

@@ -16,7 +16,7 @@ struct FileVersions {
 };
 
 // The versions of the firmware files the last search of the driver folder found.
-FileVersions FileVersionsOf(const config::TGlobal& global);
+FileVersions fileVersionsOf(const config::TGlobal& global);
 
 // One flag per unit kind and one for all of them together.
 struct KindFlags {
@@ -30,14 +30,14 @@ struct KindFlags {
 // A unit is out of date when it answered, a file of its kind was found, and its version is not
 // the file's. The driver records keep their versions in single precision, so the two are
 // compared in single precision: "V1.20" is up to date with a file of version 1.2f.
-bool IsOutOfDate(const QString& identity, double fileVersion);
-double FileVersionFor(UnitKind kind, const FileVersions& files);
+bool isOutOfDate(const QString& identity, double fileVersion);
+double fileVersionFor(UnitKind kind, const FileVersions& files);
 
 // Which kinds are up to date: a kind is not when one of its units is out of date.
 KindFlags CheckFirmwareVersions(const SystemImage& image, const FileVersions& files);
 
 // What the operator is told when not every kind is up to date ("Some units have not been
 // updated : Power, Led").
-QString NotUpdatedMessage(const KindFlags& upToDate);
+QString notUpdatedMessage(const KindFlags& upToDate);
 
 } // namespace lumetra::maintenance

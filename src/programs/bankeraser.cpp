@@ -15,17 +15,17 @@ const QString EraseFailed = QStringLiteral("Error during cancellation");
 
 } // namespace
 
-bool BankEraser::EraseBank(int bank)
+bool BankEraser::eraseBank(int bank)
 {
     return erase(bank, bank, {}, true);
 }
 
-bool BankEraser::EraseAllPrograms(std::function<void(int bank)> onBank)
+bool BankEraser::eraseAllPrograms(std::function<void(int bank)> onBank)
 {
     return erase(1, ProgramBanks, onBank, true);
 }
 
-bool BankEraser::EraseAllBanks(std::function<void(int bank)> onBank)
+bool BankEraser::eraseAllBanks(std::function<void(int bank)> onBank)
 {
     return erase(1, AllBanks, onBank, false);
 }
@@ -35,7 +35,7 @@ bool BankEraser::erase(int first, int last, const std::function<void(int)>& onBa
     tries_ = 0;
     failed_.clear();
     device::BankOperation op(guard_, settings_);
-    if (!device::Started(op, prompter_, failure_))
+    if (!device::operationStarted(op, prompter_, failure_))
         return false;
     device::TGLMOD& glmod = op.engine();
     for (int bank = first; bank <= last && failures() < FailureLimit; ++bank) {

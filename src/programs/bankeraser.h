@@ -28,12 +28,12 @@ public:
     void setSettings(const device::OperationSettings& settings) { settings_ = settings; }
 
     // "Erase program": bank `bank`; "Error during cancellation" when the sign did not take it.
-    bool EraseBank(int bank);
+    bool eraseBank(int bank);
     // "Erase all programs": banks 1..16, `onBank` told of each before it is erased. One
     // "Error during cancellation" when any failed.
-    bool EraseAllPrograms(std::function<void(int bank)> onBank = {});
+    bool eraseAllPrograms(std::function<void(int bank)> onBank = {});
     // "Erase all banks": banks 1..17; no message, the caller shows how it went.
-    bool EraseAllBanks(std::function<void(int bank)> onBank = {});
+    bool eraseAllBanks(std::function<void(int bank)> onBank = {});
 
     // Why the last press did not erase everything: another operation ran, the link could not be
     // opened, or an erasure failed.

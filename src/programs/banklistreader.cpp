@@ -7,7 +7,7 @@
 
 namespace lumetra::programs {
 
-BankEntry BankListReader::Entry(const QString& fileName, const QString& info)
+BankEntry BankListReader::makeEntry(const QString& fileName, const QString& info)
 {
     BankEntry entry;
     if (fileName.isEmpty())
@@ -26,7 +26,7 @@ bool BankListReader::Read(int across, int down)
 {
     device::BankOperation op(guard_, settings_);
     unanswered_.clear();
-    if (!device::Started(op, prompter_, failure_))
+    if (!device::operationStarted(op, prompter_, failure_))
         return false;
     banks_ = QList<BankEntry>(Banks);
     device::TGLMOD& glmod = op.engine();
@@ -36,7 +36,7 @@ bool BankListReader::Read(int across, int down)
     QStringList unused, names, infos;
     const bool listed = glmod.ReadProgramList(unused, names, infos);
     for (int i = 0; i < Banks; ++i)
-        banks_[i] = Entry(names.value(i), infos.value(i));
+        banks_[i] = makeEntry(names.value(i), infos.value(i));
     unanswered_ = glmod.UnansweredBanks;
     failure_ = listed ? Failure::None : Failure::Reply;
     return listed;

@@ -50,7 +50,7 @@ public:
     Failure failure() const { return failure_; }
 
     // A bank's entry from the name and the "usage;date;compatible" text the bank engine gives.
-    static BankEntry Entry(const QString& fileName, const QString& info);
+    static BankEntry makeEntry(const QString& fileName, const QString& info);
 
 private:
     device::OperationGuard& guard_;

@@ -2,7 +2,7 @@
 
 namespace lumetra::programs {
 
-int PreviewPlayer::Tick(const QList<int>& times)
+int PreviewPlayer::tick(const QList<int>& times)
 {
     if (!playing_)
         return -1;

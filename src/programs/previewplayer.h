@@ -18,7 +18,7 @@ public:
 
     // One second of play for a program whose steps last `times` seconds: the step to show now, or
     // -1 when the shown one stays (or nothing plays).
-    int Tick(const QList<int>& times);
+    int tick(const QList<int>& times);
 
     // The navigator's buttons.
     void Play() { playing_ = true; }

@@ -13,13 +13,13 @@ namespace lumetra::programs {
 namespace {
 
 // One or more characters, each 0..9.
-bool AllDigits(const QString& text)
+bool allDigits(const QString& text)
 {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString Field(const QString& line, int index)
+QString fieldAt(const QString& line, int index)
 {
     return line.section(QLatin1Char('/'), index, index);
 }
@@ -27,18 +27,18 @@ QString Field(const QString& line, int index)
 // How many of the line's '/'-separated fields its file name takes: one, unless the first does
 // not name a page and a later one does ("sub/a.bmp/C5", "../a.txt/C5", "/etc/a.txt/C5"): then
 // the name is a path, its '/' taken for the fields' separator, and it runs to that field.
-int NameFields(const QStringList& fields)
+int nameFields(const QStringList& fields)
 {
-    if (ProgramFile::NamesPage(fields.value(0)))
+    if (ProgramFile::namesPage(fields.value(0)))
         return 1;
     for (int i = 1; i < fields.size(); ++i)
-        if (ProgramFile::NamesPage(fields[i]))
+        if (ProgramFile::namesPage(fields[i]))
             return i + 1;
     return 1;
 }
 
 // The grid reader's value: the text after the first `letter` of the field, in either case, trimmed.
-QString GridValue(const QString& field, QChar letter)
+QString gridValue(const QString& field, QChar letter)
 {
     const qsizetype at = field.indexOf(letter, 0, Qt::CaseInsensitive);
     return at < 0 ? QString() : field.mid(at + 1).trimmed();
@@ -46,21 +46,21 @@ QString GridValue(const QString& field, QChar letter)
 
 // The build reader's value: the second piece of the field split at `letter`, up to its next
 // occurrence.
-QString BuildValue(const QString& field, QChar letter)
+QString buildValue(const QString& field, QChar letter)
 {
     return field.section(letter, 1, 1);
 }
 
-int NumberOr(const QString& text, int fallback)
+int numberOr(const QString& text, int fallback)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
-    return AllDigits(text) && ok ? value : fallback;
+    return allDigits(text) && ok ? value : fallback;
 }
 
 } // namespace
 
-bool ProgramFile::NamesPage(const QString& fileName)
+bool ProgramFile::namesPage(const QString& fileName)
 {
     const QString trimmed = fileName.trimmed();
     return trimmed.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
@@ -74,10 +74,10 @@ QStringList ProgramFile::BuildProgramLines(const QList<StepRow>& rows)
         if (row.File.isEmpty())
             continue;
         lines.append(row.File + QStringLiteral("/C") +
-                     (AllDigits(row.Time) ? row.Time : QStringLiteral("3")) +
+                     (allDigits(row.Time) ? row.Time : QStringLiteral("3")) +
                      (row.Cancel == QLatin1String("NO") ? QStringLiteral("/E0") : QStringLiteral("/E1")) +
-                     QStringLiteral("/M") + (AllDigits(row.Effect) ? row.Effect : QStringLiteral("0")) +
-                     QStringLiteral("/S") + (AllDigits(row.Speed) ? row.Speed : QStringLiteral("3")));
+                     QStringLiteral("/M") + (allDigits(row.Effect) ? row.Effect : QStringLiteral("0")) +
+                     QStringLiteral("/S") + (allDigits(row.Speed) ? row.Speed : QStringLiteral("3")));
     }
     return lines;
 }
@@ -88,25 +88,25 @@ QList<StepRow> ProgramFile::LoadProgramGrid(QStringList& lines)
     QList<StepRow> rows;
     for (const QString& line : lines) {
         StepRow row;
-        const QString rest = StepFields(line, row.File);
+        const QString rest = stepFields(line, row.File);
         row.File = row.File.trimmed();
-        const QString time = GridValue(Field(rest, 0), u'C');
-        row.Time = AllDigits(time) ? time : QStringLiteral("1");
-        row.Cancel = GridValue(Field(rest, 1), u'E') == QLatin1String("0") ? QStringLiteral("NO")
-                                                                           : QStringLiteral("YES");
-        const QString effect = GridValue(Field(rest, 2), u'M');
-        row.Effect = AllDigits(effect) ? effect : QStringLiteral("0");
-        const QString speed = GridValue(Field(rest, 3), u'S');
-        row.Speed = AllDigits(speed) ? speed : QStringLiteral("3");
+        const QString time = gridValue(fieldAt(rest, 0), u'C');
+        row.Time = allDigits(time) ? time : QStringLiteral("1");
+        row.Cancel = gridValue(fieldAt(rest, 1), u'E') == QLatin1String("0") ? QStringLiteral("NO")
+                                                                             : QStringLiteral("YES");
+        const QString effect = gridValue(fieldAt(rest, 2), u'M');
+        row.Effect = allDigits(effect) ? effect : QStringLiteral("0");
+        const QString speed = gridValue(fieldAt(rest, 3), u'S');
+        row.Speed = allDigits(speed) ? speed : QStringLiteral("3");
         rows.append(row);
     }
     return rows;
 }
 
-QString ProgramFile::StepFields(const QString& line, QString& fileName)
+QString ProgramFile::stepFields(const QString& line, QString& fileName)
 {
     const QStringList fields = line.split(QLatin1Char('/'));
-    const int taken = NameFields(fields);
+    const int taken = nameFields(fields);
     fileName = fields.mid(0, taken).join(QLatin1Char('/'));
     return fields.mid(taken).join(QLatin1Char('/'));
 }
@@ -114,24 +114,24 @@ QString ProgramFile::StepFields(const QString& line, QString& fileName)
 ProgramStep ProgramFile::ParseStepLine(const QString& line)
 {
     ProgramStep step;
-    const QString rest = StepFields(line, step.FileName);
-    step.Time = NumberOr(BuildValue(Field(rest, 0), u'C'), 2);
-    step.CancelPrevious = BuildValue(Field(rest, 1), u'E').trimmed() == QLatin1String("1");
-    step.Effect = NumberOr(BuildValue(Field(rest, 2), u'M').trimmed(), 0);
-    step.Speed = NumberOr(BuildValue(Field(rest, 3), u'S').trimmed(), 3);
+    const QString rest = stepFields(line, step.FileName);
+    step.Time = numberOr(buildValue(fieldAt(rest, 0), u'C'), 2);
+    step.CancelPrevious = buildValue(fieldAt(rest, 1), u'E').trimmed() == QLatin1String("1");
+    step.Effect = numberOr(buildValue(fieldAt(rest, 2), u'M').trimmed(), 0);
+    step.Speed = numberOr(buildValue(fieldAt(rest, 3), u'S').trimmed(), 3);
     return step;
 }
 
 bool ProgramFile::Read(const QString& path, QStringList& lines, QString& error)
 {
     QByteArray data;
-    if (!files::ReadUserFile(path, data, error))
+    if (!files::readUserFile(path, data, error))
         return false;
     lines.clear();
     for (QByteArray line : data.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        lines.append(device::FromCp1252(line));
+        lines.append(device::fromCp1252(line));
     }
     // The last line's end leaves an empty piece behind it, which is no line of the file.
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -143,11 +143,11 @@ bool ProgramFile::Write(const QString& path, const QStringList& lines, QString& 
 {
     QByteArray data;
     for (const QString& line : lines)
-        data += device::ToCp1252(line) + "\r\n";
-    return files::WriteUserFile(path, data, error);
+        data += device::toCp1252(line) + "\r\n";
+    return files::writeUserFile(path, data, error);
 }
 
-QString ProgramFile::FileNameOf(const QString& folder, const QString& name)
+QString ProgramFile::fileNameOf(const QString& folder, const QString& name)
 {
     const QString wanted = name + QLatin1String(Extension);
     if (QFileInfo(QDir(folder).filePath(wanted)).isFile())

@@ -31,14 +31,14 @@ public:
     // held a folder part ("sub/a.bmp", "../a.txt", "/etc/a.txt") and is given whole, so that the
     // grid shows it and the build refuses it, instead of a step of "sub", "..", or nothing, that
     // would be left out unseen.
-    static QString StepFields(const QString& line, QString& fileName);
+    static QString stepFields(const QString& line, QString& fileName);
     // Whether a step's file name names a page: ".txt" or ".bmp" in any case. Only those written in
     // lower case are built, but a path to any of them is refused.
-    static bool NamesPage(const QString& fileName);
+    static bool namesPage(const QString& fileName);
 
     // The file of program `name` in `folder`: "name.prg", or the file whose extension differs in
     // case only ("name.PRG", copied from elsewhere), as listed.
-    static QString FileNameOf(const QString& folder, const QString& name);
+    static QString fileNameOf(const QString& folder, const QString& name);
 
     // The program's lines; false with a message that names the file when it cannot be read.
     static bool Read(const QString& path, QStringList& lines, QString& error);

@@ -53,7 +53,7 @@ bool ProgramFolder::saveImage(const QString& program, QString& target, qsizetype
         return false;
     }
     target = imageFileOf(program);
-    if (!files::WriteUserFile(target, image, error)) {
+    if (!files::writeUserFile(target, image, error)) {
         message = error;
         return false;
     }
@@ -86,14 +86,14 @@ bool ProgramFolder::exists(const QString& path)
 int ProgramFolder::firstPathStep(const QList<StepRow>& rows)
 {
     for (int row = 0; row < rows.size(); ++row)
-        if (ProgramFile::NamesPage(rows[row].File) && !graphics::IsBareFileName(rows[row].File))
+        if (ProgramFile::namesPage(rows[row].File) && !graphics::isBareFileName(rows[row].File))
             return row;
     return -1;
 }
 
 bool ProgramFolder::remove(const QString& program, QString& error)
 {
-    return files::RemoveUserFile(program, error);
+    return files::removeUserFile(program, error);
 }
 
 QString ProgramFolder::rename(const QString& program, device::Prompter& prompter)
@@ -107,8 +107,8 @@ QString ProgramFolder::rename(const QString& program, device::Prompter& prompter
         const QString typed = answer->trimmed();
         const QString renamed = folder.filePath(withExtension(typed));
         // The words asked for, and why.
-        if (!graphics::IsBareFileName(typed)) {
-            prompter.message(graphics::NoFileNameMessage(typed));
+        if (!graphics::isBareFileName(typed)) {
+            prompter.message(graphics::noFileNameMessage(typed));
             continue;
         }
         if (QFileInfo::exists(renamed)) {
@@ -116,7 +116,7 @@ QString ProgramFolder::rename(const QString& program, device::Prompter& prompter
                                  .arg(QFileInfo(renamed).fileName()));
             continue;
         }
-        if (QString error; !files::RenameUserFile(program, renamed, error)) {
+        if (QString error; !files::renameUserFile(program, renamed, error)) {
             prompter.message(QStringLiteral("The program has not been renamed"));
             return {};
         }

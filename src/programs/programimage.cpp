@@ -20,12 +20,12 @@ namespace {
 constexpr char Section = text::Section;
 constexpr int HeaderSize = 8;
 
-QByteArray Code(const char* code)
+QByteArray sectionCode(const char* code)
 {
     return QByteArray(1, Section) + code;
 }
 
-void PutBigEndian16(QByteArray& bytes, int at, int value)
+void putBigEndian16(QByteArray& bytes, int at, int value)
 {
     bytes[at] = char((value >> 8) & 0xFF);
     bytes[at + 1] = char(value & 0xFF);
@@ -33,9 +33,10 @@ void PutBigEndian16(QByteArray& bytes, int at, int value)
 
 // Whether the value holds a field the sign computes from values the program does not send
 // ("§OK" to "§OQ"): such a field travels as blanks.
-bool HoldsSignComputedCode(const QByteArray& value)
+bool holdsSignComputedCode(const QByteArray& value)
 {
-    for (qsizetype at = value.indexOf(Code("O")); at >= 0; at = value.indexOf(Code("O"), at + 1)) {
+    for (qsizetype at = value.indexOf(sectionCode("O")); at >= 0;
+         at = value.indexOf(sectionCode("O"), at + 1)) {
         const char code = at + 2 < value.size() ? value[at + 2] : '\0';
         if (code >= 'K' && code <= 'Q')
             return true;
@@ -43,9 +44,9 @@ bool HoldsSignComputedCode(const QByteArray& value)
     return false;
 }
 
-quint32 Age(const QString& path)
+quint32 age(const QString& path)
 {
-    return device::PackFileTime(QFileInfo(path).lastModified());
+    return device::packFileTime(QFileInfo(path).lastModified());
 }
 
 void Write(QByteArray& image, qsizetype& position, const QByteArray& bytes)
@@ -61,7 +62,7 @@ void Write(QByteArray& image, qsizetype& position, const QByteArray& bytes)
 
 QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
 {
-    QList<QByteArray> lines = text::TextPage::AsCp1252(page).split('\n');
+    QList<QByteArray> lines = text::TextPage::asCp1252(page).split('\n');
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
@@ -70,8 +71,8 @@ QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
     for (const QByteArray& line : lines) {
         const qsizetype equals = line.indexOf('=');
         int n[3];
-        if (equals < 2 || !line.startsWith(Code("L")) ||
-            !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 3, n))
+        if (equals < 2 || !line.startsWith(sectionCode("L")) ||
+            !text::TextPage::keyNumbers(QByteArrayView(line).sliced(2, equals - 2), 3, n))
             continue;
         // Cells outside the grid, or without a line, have nowhere to go.
         if (n[0] < 0 || n[0] >= config::SystemLayout::SlotSide || n[1] < 0 ||
@@ -81,28 +82,28 @@ QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
         if (address < config::SystemLayout::MinLine || address > config::SystemLayout::MaxLine)
             continue;
         QByteArray value = line.mid(equals + 1);
-        const qsizetype blinkAt = value.indexOf(Code("B"));
+        const qsizetype blinkAt = value.indexOf(sectionCode("B"));
         const bool blink = blinkAt >= 0;
         if (blink) {
             value = value.mid(blinkAt + 2);
-            if (const qsizetype end = value.indexOf(Code("B")); end >= 0)
+            if (const qsizetype end = value.indexOf(sectionCode("B")); end >= 0)
                 value.truncate(end);
         }
-        if (HoldsSignComputedCode(value))
+        if (holdsSignComputedCode(value))
             value.clear();
         add(device::BuildTextLine(value, blink, 0, 1, address));
     }
     for (const QByteArray& line : lines) {
         const qsizetype equals = line.indexOf('=');
         int number = 0;
-        if (equals < 2 || !line.startsWith(Code("S")) ||
-            !text::TextPage::KeyNumbers(QByteArrayView(line).sliced(2, equals - 2), 1, &number))
+        if (equals < 2 || !line.startsWith(sectionCode("S")) ||
+            !text::TextPage::keyNumbers(QByteArrayView(line).sliced(2, equals - 2), 1, &number))
             continue;
         if (number < 128 || number > 137)
             continue;
         const QByteArray value = line.mid(equals + 1);
-        const int size = value.contains(Code("H2")) ? 2 : 1;
-        const qsizetype textAt = value.indexOf(Code("T"));
+        const int size = value.contains(sectionCode("H2")) ? 2 : 1;
+        const qsizetype textAt = value.indexOf(sectionCode("T"));
         const QByteArray scrollText = textAt < 0 ? QByteArray() : value.mid(textAt + 2);
         add(device::BuildTextLine(scrollText, false, 0, size, ((number - 128) | 0x80)));
     }
@@ -110,12 +111,12 @@ QByteArray ProgramImage::BuildTextPayload(const QByteArray& page) const
     return payload;
 }
 
-QByteArray ProgramImage::BuildImagePayload(const QImage& picture)
+QByteArray ProgramImage::buildImagePayload(const QImage& picture)
 {
     // The display takes 1-bit pictures: a page of more colours is made monochrome first.
-    QImage bitmap = graphics::ToMonoBitmap(picture, [](QRgb colour) { return qGray(colour) < 128; });
+    QImage bitmap = graphics::toMonoBitmap(picture, [](QRgb colour) { return qGray(colour) < 128; });
     graphics::TGrafici::PrepareImage(bitmap, true);
-    return graphics::BitmapFileData(bitmap);
+    return graphics::bitmapFileData(bitmap);
 }
 
 bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramStep& step, QString& error) const
@@ -124,9 +125,9 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
     // however its extension is written.
     const bool isText = step.FileName.endsWith(QLatin1String(".txt"));
     const bool isImage = step.FileName.endsWith(QLatin1String(".bmp"));
-    if (!ProgramFile::NamesPage(step.FileName))
+    if (!ProgramFile::namesPage(step.FileName))
         return true;
-    const QString path = StepPath(folder_, step.FileName, error);
+    const QString path = stepPath(folder_, step.FileName, error);
     if (path.isEmpty())
         return false;
     if (!isText && !isImage)
@@ -135,29 +136,29 @@ bool ProgramImage::AppendStep(QByteArray& image, qsizetype& position, ProgramSte
         error = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    step.FileAge = Age(path);
+    step.FileAge = age(path);
     QByteArray payload;
     if (isText) {
         QByteArray page;
-        if (!files::ReadUserFile(path, page, error))
+        if (!files::readUserFile(path, page, error))
             return false;
         payload = BuildTextPayload(page);
     } else {
         QImage picture;
-        if (!graphics::ReadPictureFile(path, picture, error))
+        if (!graphics::readPictureFile(path, picture, error))
             return false;
-        payload = BuildImagePayload(picture);
+        payload = buildImagePayload(picture);
     }
     QByteArray header(HeaderSize, '\xFF');
     header[0] = isText ? 'A' : 'B';
     // A time past what 16 bits hold (a damaged file) is the longest, not whatever wraps around.
-    PutBigEndian16(header, 1, qBound(0, step.Time, 0xFFFF));
+    putBigEndian16(header, 1, qBound(0, step.Time, 0xFFFF));
     if (isImage)
         header[3] = char('0' + step.Effect);
     header[4] = char('0' + step.Speed);
     if (step.CancelPrevious)
         header[5] = '1';
-    PutBigEndian16(header, 6, int(payload.size()));
+    putBigEndian16(header, 6, int(payload.size()));
     Write(image, position, header);
     Write(image, position, payload);
     return true;
@@ -171,7 +172,7 @@ bool ProgramImage::BuildProgramImage(const QString& programName, QByteArray& ima
     QStringList lines;
     if (!ProgramFile::Read(path, lines, error))
         return false;
-    quint32 newest = Age(path);
+    quint32 newest = age(path);
     int row = 0; // the step's row in the programs page's grid, where blank lines have no row
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())

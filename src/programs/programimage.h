@@ -34,13 +34,13 @@ public:
     bool AppendStep(QByteArray& image, qsizetype& position, ProgramStep& step, QString& error) const;
     // The newest modification time of the program file and its steps' pages, packed as the bank
     // header holds it; set by the last build.
-    quint32 ProgramAge() const { return age_; }
+    quint32 programAge() const { return age_; }
 
     // The text-line records of a text page: every field line to its cell's line, then every
     // scroll line, each followed by 0x0D, the whole ended by 0x00.
     QByteArray BuildTextPayload(const QByteArray& page) const;
     // The bitmap file an image step carries.
-    static QByteArray BuildImagePayload(const QImage& picture);
+    static QByteArray buildImagePayload(const QImage& picture);
 
 private:
     QString folder_;

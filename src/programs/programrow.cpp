@@ -4,7 +4,7 @@
 
 namespace lumetra::programs {
 
-bool IsBankNumber(const QString& cell)
+bool isBankNumber(const QString& cell)
 {
     if (cell.isEmpty())
         return false;
@@ -20,7 +20,7 @@ int FindFreeBank(int bank, int row, bool onlyTicked, const QList<ProgramRow>& ro
     if (onlyTicked) {
         for (int r = 1; r <= ProgramRows && r <= rows.size(); ++r) {
             const ProgramRow& other = rows[r - 1];
-            if (r != row && other.ticked && IsBankNumber(other.bank))
+            if (r != row && other.ticked && isBankNumber(other.bank))
                 used.insert(other.bank.toInt());
         }
     }

@@ -17,7 +17,7 @@ struct ProgramRow {
 inline constexpr int ProgramRows = 16;
 
 // Whether a bank cell holds a bank number: one digit or more and nothing else.
-bool IsBankNumber(const QString& cell);
+bool isBankNumber(const QString& cell);
 
 // The bank for row `row` (1..16) that wants `bank`: unchanged when no other row uses it, else the
 // lowest of 1..16 no other row uses. A row uses its bank when its cell is a bank number and, with

@@ -9,7 +9,7 @@
 
 namespace lumetra::programs {
 
-QByteArray ProgramRunner::RunText(int bank)
+QByteArray ProgramRunner::runText(int bank)
 {
     return (QByteArray("\xA7PRG") + QByteArray::number(bank)).leftJustified(8, ' ', true);
 }
@@ -27,10 +27,10 @@ bool ProgramRunner::Stop(int brightness)
 bool ProgramRunner::send(int bank, int brightness)
 {
     device::DisplayOperation op(guard_, settings_);
-    if (!device::Started(op, prompter_, failure_))
+    if (!device::operationStarted(op, prompter_, failure_))
         return false;
     // Line 1 without blinking; the brightness takes the line's brightness place.
-    op.engine().SendTextLine(RunText(bank), RunLine, false, std::clamp(brightness, 1, 3), 1);
+    op.engine().SendTextLine(runText(bank), RunLine, false, std::clamp(brightness, 1, 3), 1);
     failure_ = Failure::None;
     return true;
 }

@@ -30,7 +30,7 @@ public:
     bool Stop(int brightness);
 
     // The 8-character text field that runs bank `bank` ("§PRG5   "), Windows-1252.
-    static QByteArray RunText(int bank);
+    static QByteArray runText(int bank);
 
     enum class Failure { None, Busy, Link };
     Failure failure() const { return failure_; }

@@ -15,14 +15,14 @@
 
 namespace lumetra::programs {
 
-bool ProgramSender::FitsInBank(const QByteArray& image)
+bool ProgramSender::fitsInBank(const QByteArray& image)
 {
     return image.size() <= ProgramImage::BankCapacity;
 }
 
-int ProgramSender::BankOf(const ProgramRow& row, int rowNumber)
+int ProgramSender::bankOf(const ProgramRow& row, int rowNumber)
 {
-    return IsBankNumber(row.bank) ? row.bank.toInt() : rowNumber;
+    return isBankNumber(row.bank) ? row.bank.toInt() : rowNumber;
 }
 
 void ProgramSender::fail(Failure reason)
@@ -31,12 +31,12 @@ void ProgramSender::fail(Failure reason)
         failure_ = reason;
 }
 
-bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
+bool ProgramSender::sendPrograms(const QList<ProgramRow>& rows)
 {
     failure_ = Failure::None;
     sent_.clear();
     device::BankOperation op(guard_, settings_);
-    if (!device::Started(op, prompter_, failure_))
+    if (!device::operationStarted(op, prompter_, failure_))
         return false;
     device::TGLMOD& glmod = op.engine();
     ProgramImage builder(folder_, layout_);
@@ -48,7 +48,7 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
         if (row.name.isEmpty() || !row.ticked)
             continue;
         ticked = true;
-        const QString file = ProgramFile::FileNameOf(folder_, row.name);
+        const QString file = ProgramFile::fileNameOf(folder_, row.name);
         if (!QFileInfo(QDir(folder_).filePath(file)).isFile()) {
             fail(Failure::Program);
             prompter_.message(QStringLiteral("File program doesn't exist!"));
@@ -63,7 +63,7 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
                               QStringLiteral(". Check files program.\r\n") + error);
             continue;
         }
-        if (!FitsInBank(image)) {
+        if (!fitsInBank(image)) {
             fail(Failure::Program);
             prompter_.message(
                 QStringLiteral(
@@ -73,20 +73,20 @@ bool ProgramSender::SendPrograms(const QList<ProgramRow>& rows)
                     .arg(ProgramImage::BankCapacity));
             continue;
         }
-        glmod.Bank = BankOf(row, r);
+        glmod.Bank = bankOf(row, r);
         glmod.ModulesAcross = layout_.ColumnCount;
         glmod.ModulesDown = layout_.RowCount;
         if (sending)
             sending(file);
         // A failed transfer is said with the engine's error code; the other programs are still tried.
-        if (glmod.SendFile(image, device::ToCp1252(file), builder.ProgramAge())) {
+        if (glmod.SendFile(image, device::toCp1252(file), builder.programAge())) {
             sent_.append(glmod.Bank);
         } else {
             fail(Failure::Reply);
             prompter_.message(QStringLiteral("%1 was not stored in bank %2 (%3).")
                                   .arg(file)
                                   .arg(glmod.Bank)
-                                  .arg(device::ErrorCodeText(glmod)));
+                                  .arg(device::errorCodeText(glmod)));
         }
     }
     if (!ticked)

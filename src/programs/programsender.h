@@ -38,12 +38,12 @@ public:
 
     // Sends every ticked row with a name, each to the bank its cell names, else to its row's bank.
     // True when at least one ticked program existed, so that the display's list is read afterwards.
-    bool SendPrograms(const QList<ProgramRow>& rows);
+    bool sendPrograms(const QList<ProgramRow>& rows);
 
     // Whether a program image fits in a bank.
-    static bool FitsInBank(const QByteArray& image);
+    static bool fitsInBank(const QByteArray& image);
     // The bank a row's program goes to: its cell when that is a bank number, else its row (1..16).
-    static int BankOf(const ProgramRow& row, int rowNumber);
+    static int bankOf(const ProgramRow& row, int rowNumber);
 
     // Why the last press did not send everything: another operation ran, the link could not be
     // opened, a program was skipped (missing, broken or too large), or a transfer failed. The

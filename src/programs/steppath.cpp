@@ -6,9 +6,9 @@
 
 namespace lumetra::programs {
 
-QString StepPath(const QString& folder, const QString& fileName, QString& error)
+QString stepPath(const QString& folder, const QString& fileName, QString& error)
 {
-    if (!graphics::IsBareFileName(fileName)) {
+    if (!graphics::isBareFileName(fileName)) {
         error = QStringLiteral("a step names a file of the images folder, not a path");
         return QString();
     }

@@ -8,6 +8,6 @@ namespace lumetra::programs {
 // a program file may have been written on another computer. A name with a folder part ('/' or
 // '\'), an absolute one, or "." or "..", would read a file from elsewhere: it is refused with a
 // message (the build puts the step's row and name in front of it), and the path is empty.
-QString StepPath(const QString& folder, const QString& fileName, QString& error);
+QString stepPath(const QString& folder, const QString& fileName, QString& error);
 
 } // namespace lumetra::programs

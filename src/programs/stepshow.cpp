@@ -19,7 +19,7 @@ namespace {
 constexpr qsizetype BitmapHeaders = 62; // file header, information header, two-colour table
 constexpr int HeaderSize = 8;
 
-void PutBigEndian16(QByteArray& bytes, int at, int value)
+void putBigEndian16(QByteArray& bytes, int at, int value)
 {
     bytes[at] = char((value >> 8) & 0xFF);
     bytes[at + 1] = char(value & 0xFF);
@@ -27,18 +27,18 @@ void PutBigEndian16(QByteArray& bytes, int at, int value)
 
 } // namespace
 
-QByteArray StepShow::ImageStepStream(const QImage& picture, const ProgramStep& step)
+QByteArray StepShow::imageStepStream(const QImage& picture, const ProgramStep& step)
 {
-    const QByteArray rows = ProgramImage::BuildImagePayload(picture).mid(BitmapHeaders);
+    const QByteArray rows = ProgramImage::buildImagePayload(picture).mid(BitmapHeaders);
     QByteArray header(HeaderSize, '\xFF');
     header[0] = 'B';
     // A time typed beyond what the header holds is the longest it holds, not another time.
-    PutBigEndian16(header, 1, qBound(0, step.Time, 0xFFFF));
+    putBigEndian16(header, 1, qBound(0, step.Time, 0xFFFF));
     header[3] = char('0' + qBound(0, step.Effect, 9));
     header[4] = char('0' + qBound(1, step.Speed, 9));
     if (step.CancelPrevious)
         header[5] = '1';
-    PutBigEndian16(header, 6, int(rows.size()) + HeaderSize);
+    putBigEndian16(header, 6, int(rows.size()) + HeaderSize);
     return header + rows;
 }
 
@@ -64,7 +64,7 @@ bool StepShow::showText(const QString& path)
     }
     QByteArray data;
     QString error;
-    if (!files::ReadUserFile(path, data, error)) {
+    if (!files::readUserFile(path, data, error)) {
         prompter_.message(error);
         return false;
     }
@@ -78,7 +78,7 @@ bool StepShow::showText(const QString& path)
     text::TextSender sender(guard_, clock_, layout_, page, state, prompter_);
     sender.settings = textSettings;
     // The sender shows the link's failure itself.
-    if (!sender.SendCells(false)) {
+    if (!sender.sendCells(false)) {
         failure_ = Failure::Link;
         return false;
     }
@@ -90,14 +90,14 @@ bool StepShow::showImage(const QString& path, const ProgramStep& step)
 {
     QImage picture;
     QString error;
-    if (!graphics::ReadPictureFile(path, picture, error)) {
+    if (!graphics::readPictureFile(path, picture, error)) {
         failure_ = Failure::Picture;
         prompter_.message(error);
         return false;
     }
-    const QByteArray stream = ImageStepStream(picture, step);
+    const QByteArray stream = imageStepStream(picture, step);
     device::DisplayOperation op(guard_, {ImageAddress, TimeOut, Tries});
-    if (!device::Started(op, prompter_, failure_))
+    if (!device::operationStarted(op, prompter_, failure_))
         return false;
     if (!op.engine().SendMemoryStream(stream, StepArea)) {
         failure_ = Failure::Reply;

@@ -38,7 +38,7 @@ public:
     // What an image step sends: an 8-byte header ('B', the time, '0' + effect, '0' + speed, '1' or
     // 0xFF for cancel previous, the rows' byte count + 8) and the rows of the picture made 1-bit,
     // flipped and inverted, as its bitmap file holds them after the 62 bytes of headers.
-    static QByteArray ImageStepStream(const QImage& picture, const ProgramStep& step);
+    static QByteArray imageStepStream(const QImage& picture, const ProgramStep& step);
 
     // Why the last step did not go: another operation ran, the file is missing or no page, the
     // picture could not be read, the link could not be opened, or the sign did not take it.

@@ -16,7 +16,7 @@ bool TimingSampleSender::Send()
         return false;
     }
     device::DisplayOperation op(guard_, settings_);
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return false;
     op.engine().SendTimingSample();
     prompter_.notice(QStringLiteral("Sample result line sent on the serial line"));

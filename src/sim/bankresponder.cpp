@@ -13,18 +13,18 @@ namespace {
 const QByteArray Ack(1, ACK);
 const QByteArray Refused(1, '\x15');
 
-int BankIndexOf(const QByteArray& header)
+int bankIndexOf(const QByteArray& header)
 {
     return header.size() > 2 ? static_cast<quint8>(header[2]) : -1;
 }
 
-bool ValidBank(int index)
+bool validBank(int index)
 {
     return index >= 0 && index < SignState::BankCount;
 }
 
 // A header with no data and a blank name is how the program erases a bank.
-bool IsErasure(const QByteArray& header)
+bool isErasure(const QByteArray& header)
 {
     const BankEntry entry = DecodeFileHeader(header);
     return entry.Size == 0 && entry.Name.trimmed().isEmpty();
@@ -53,14 +53,14 @@ QByteArray BankResponder::answer(const QByteArray& payload, bool& changed)
 
 QByteArray BankResponder::open(const QByteArray& header, bool& changed)
 {
-    const int index = BankIndexOf(header);
-    if (header.size() != BankHeaderSize || !ValidBank(index))
+    const int index = bankIndexOf(header);
+    if (header.size() != BankHeaderSize || !validBank(index))
         return Refused;
     if (GetBigEndian(header.mid(4), 4) > static_cast<quint32>(SignState::BankCapacity))
         return QByteArray(1, NAK);
     if (GetBigEndian(header.mid(4), 4) == 0) {
         // Nothing follows: the header alone is stored (or the bank erased) now.
-        state_.banks[index] = IsErasure(header) ? Bank{} : Bank{header, {}};
+        state_.banks[index] = isErasure(header) ? Bank{} : Bank{header, {}};
         pending_.remove(index);
         changed = true;
         return Ack;
@@ -87,8 +87,8 @@ QByteArray BankResponder::write(const QByteArray& payload)
 
 QByteArray BankResponder::close(const QByteArray& header, bool& changed)
 {
-    const int index = BankIndexOf(header);
-    if (header.size() != BankHeaderSize || !ValidBank(index))
+    const int index = bankIndexOf(header);
+    if (header.size() != BankHeaderSize || !validBank(index))
         return Refused;
     const quint32 size = GetBigEndian(header.mid(4), 4);
     const auto file = pending_.find(index);
@@ -110,7 +110,7 @@ QByteArray BankResponder::read(const QByteArray& payload) const
     if (payload.size() < 7)
         return Refused;
     const int index = static_cast<quint8>(payload[1]);
-    if (!ValidBank(index))
+    if (!validBank(index))
         return Refused;
     const Bank& bank = state_.banks[index];
     const quint32 offset = GetBigEndian(payload.mid(2), 3);

@@ -10,7 +10,7 @@ const QByteArray Ack(1, device::ACK);
 const QByteArray Nak(1, '\x15'); // the boot loader's "not so"
 
 // A number written in nibble digits ('0' + each hexadecimal digit).
-quint32 NibbleNumber(QByteArrayView digits)
+quint32 nibbleNumber(QByteArrayView digits)
 {
     quint32 value = 0;
     for (char c : digits)
@@ -18,7 +18,7 @@ quint32 NibbleNumber(QByteArrayView digits)
     return value;
 }
 
-bool IsDigit(char c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -37,7 +37,7 @@ QByteArray Image(const QMap<quint32, quint8>& bytes)
 
 } // namespace
 
-QString BootLoaders::VersionIn(const QByteArray& image, const QByteArray& family)
+QString BootLoaders::versionIn(const QByteArray& image, const QByteArray& family)
 {
     for (qsizetype at = image.indexOf(family); at >= 0; at = image.indexOf(family, at + 1)) {
         qsizetype i = at + family.size();
@@ -46,11 +46,11 @@ QString BootLoaders::VersionIn(const QByteArray& image, const QByteArray& family
         if (i < image.size() && (image[i] == 'V' || image[i] == 'v'))
             ++i;
         qsizetype end = i;
-        while (end < image.size() && (IsDigit(image[end]) || image[end] == '.'))
+        while (end < image.size() && (isDigit(image[end]) || image[end] == '.'))
             ++end;
         while (end > i && image[end - 1] == '.')
             --end;
-        if (end > i && IsDigit(image[i]))
+        if (end > i && isDigit(image[i]))
             return QString::fromLatin1(image.mid(i, end - i));
     }
     return {};
@@ -75,10 +75,10 @@ std::optional<QByteArray> BootLoaders::take(const QString& unit, const QByteArra
         return Ack;
     }
     if (request.startsWith("#W") && request.size() >= 8) {
-        quint32 address = NibbleNumber(request.mid(2, 6));
+        quint32 address = nibbleNumber(request.mid(2, 6));
         const QByteArray pairs = request.mid(8);
         for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
-            flash.bytes[address++] = static_cast<quint8>(NibbleNumber(pairs.mid(i, 2)));
+            flash.bytes[address++] = static_cast<quint8>(nibbleNumber(pairs.mid(i, 2)));
         if (faults_.silencesAfterWrites(unit, ++flash.writes))
             state_.bootLog.append(QStringLiteral("silent %1").arg(unit));
         return Ack;
@@ -88,7 +88,7 @@ std::optional<QByteArray> BootLoaders::take(const QString& unit, const QByteArra
         state_.bootLog.append(QStringLiteral("check %1: %2")
                                   .arg(unit, flash.checked ? QStringLiteral("ok") : QStringLiteral("wrong")));
         // A power box restarts as soon as its firmware is whole; the others wait for the release.
-        if (flash.checked && SignUnits::KindOf(unit) == UnitKind::PowerBox)
+        if (flash.checked && SignUnits::kindOf(unit) == UnitKind::PowerBox)
             leave(unit);
         return flash.checked ? Ack : Nak;
     }
@@ -98,9 +98,9 @@ std::optional<QByteArray> BootLoaders::take(const QString& unit, const QByteArra
 bool BootLoaders::check(const Flash& flash, const QByteArray& request) const
 {
     // Every byte from the start on was written, and nothing beyond them; their sum is the one sent.
-    const quint32 start = NibbleNumber(request.mid(2, 6));
-    const quint32 count = NibbleNumber(request.mid(8, 6));
-    const quint16 sum = static_cast<quint16>(NibbleNumber(request.mid(14, 4)));
+    const quint32 start = nibbleNumber(request.mid(2, 6));
+    const quint32 count = nibbleNumber(request.mid(8, 6));
+    const quint16 sum = static_cast<quint16>(nibbleNumber(request.mid(14, 4)));
     quint32 written = 0;
     quint16 total = 0;
     for (auto it = flash.bytes.lowerBound(start); it != flash.bytes.cend(); ++it, ++written) {
@@ -119,7 +119,7 @@ void BootLoaders::release(const QString& unit)
 
 void BootLoaders::leave(const QString& unit)
 {
-    QString version = VersionIn(Image(flash_.value(unit).bytes), SignUnits::Family(SignUnits::KindOf(unit)));
+    QString version = versionIn(Image(flash_.value(unit).bytes), SignUnits::family(SignUnits::kindOf(unit)));
     if (version.isEmpty())
         version = QLatin1String(UnknownVersion);
     state_.firmware[unit] = version;

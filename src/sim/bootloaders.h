@@ -32,7 +32,7 @@ public:
 
     // The version an image names: the digits and dots after the family name and an optional "V";
     // empty when the family is not followed by one anywhere.
-    static QString VersionIn(const QByteArray& image, const QByteArray& family);
+    static QString versionIn(const QByteArray& image, const QByteArray& family);
     // What a unit runs after an image that names no version.
     static constexpr const char* UnknownVersion = "0.00";
 

@@ -80,7 +80,7 @@ void FaceView::writeFile()
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (QString unused; shown_.save(&buffer, "PNG") && files::WriteUserFile(facePath_, png, unused))
+    if (QString unused; shown_.save(&buffer, "PNG") && files::writeUserFile(facePath_, png, unused))
         fileBehind_ = false;
 }
 

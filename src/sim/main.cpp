@@ -14,7 +14,7 @@
 namespace {
 
 // The window needs Qt's GUI; without it the simulated sign runs on Qt Core alone, with no display.
-std::unique_ptr<QCoreApplication> Application(int& argc, char* argv[])
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") != 0)
@@ -32,7 +32,7 @@ std::unique_ptr<QCoreApplication> Application(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    const std::unique_ptr<QCoreApplication> application = Application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = createApplication(argc, argv);
     if (!application) {
         QTextStream(stderr) << "lumetra-sign: --window needs a display (DISPLAY or WAYLAND_DISPLAY)"
                             << Qt::endl;
@@ -49,12 +49,12 @@ int main(int argc, char* argv[])
     lumetra::sim::SignOptions options;
     QString error;
     bool help = false;
-    if (!lumetra::sim::ParseSignOptions(app.arguments().mid(1), options, error, help)) {
-        err << "lumetra-sign: " << error << "\n\n" << lumetra::sim::SignUsage();
+    if (!lumetra::sim::parseSignOptions(app.arguments().mid(1), options, error, help)) {
+        err << "lumetra-sign: " << error << "\n\n" << lumetra::sim::signUsage();
         return 2;
     }
     if (help) {
-        out << lumetra::sim::SignUsage();
+        out << lumetra::sim::signUsage();
         return 0;
     }
     lumetra::sim::SignServer server(options, out);
@@ -66,6 +66,6 @@ int main(int argc, char* argv[])
         &server, &lumetra::sim::SignServer::powerCut, &app,
         [&app] { app.exit(lumetra::sim::SignServer::PowerCutExit); }, Qt::QueuedConnection);
     // SIGINT and SIGTERM end the loop cleanly, so the pseudo-terminal link is removed.
-    lumetra::device::QuitOnSignals(app);
+    lumetra::device::quitOnSignals(app);
     return app.exec();
 }

@@ -8,7 +8,7 @@ namespace lumetra::sim {
 namespace {
 
 // Lights in `frame` every lit (black) pixel of `layer` placed at `at`.
-void LightOver(QImage& frame, const QImage& layer, QPoint at)
+void lightOver(QImage& frame, const QImage& layer, QPoint at)
 {
     const QRect target = QRect(at, layer.size()) & frame.rect();
     for (int y = target.top(); y <= target.bottom(); ++y) {
@@ -55,7 +55,7 @@ int ProgramPlayer::entranceDistance(const StoredStep& step) const
 
 qint64 ProgramPlayer::entranceMs(const StoredStep& step) const
 {
-    const qint64 pps = PixelsPerSecond(step.speed);
+    const qint64 pps = pixelsPerSecond(step.speed);
     return (entranceDistance(step) * 1000 + pps - 1) / pps;
 }
 
@@ -93,15 +93,15 @@ void ProgramPlayer::drawStep(QImage& frame, int index, qint64 stepMs) const
     if (step.kind == StoredStep::Kind::Text) {
         QImage layer = face_.blank(state_);
         face_.drawLines(layer, state_, step.lines, step.lineStyles, stepMs);
-        LightOver(frame, layer, {});
+        lightOver(frame, layer, {});
         return;
     }
     const int distance = entranceDistance(step);
-    const int moved = int(qMin<qint64>(distance, stepMs * PixelsPerSecond(step.speed) / 1000));
+    const int moved = int(qMin<qint64>(distance, stepMs * pixelsPerSecond(step.speed) / 1000));
     const int away = distance - moved;
     static constexpr int DirectionX[] = {0, 1, -1, 0, 0};
     static constexpr int DirectionY[] = {0, 0, 0, 1, -1};
-    LightOver(frame, StoredProgram::Picture(step.bitmap),
+    lightOver(frame, StoredProgram::Picture(step.bitmap),
               QPoint(DirectionX[step.effect] * away, DirectionY[step.effect] * away));
 }
 
@@ -141,12 +141,12 @@ qint64 ProgramPlayer::nextChangeMs(qint64 programMs) const
     const StoredStep& step = steps_[position.step];
     qint64 next = durationMs(step) - position.stepMs; // the next step
     if (position.stepMs < entranceMs(step)) {
-        const qint64 pps = PixelsPerSecond(step.speed);
+        const qint64 pps = pixelsPerSecond(step.speed);
         const qint64 nextPixelMs = ((position.stepMs * pps / 1000 + 1) * 1000 + pps - 1) / pps;
         next = qMin(next, qMax<qint64>(ShortestFrameMs, nextPixelMs - position.stepMs));
     }
     if (step.kind == StoredStep::Kind::Text)
-        if (const qint64 lines = SignFace::LinesNextChangeMs(step.lines, step.lineStyles, position.stepMs);
+        if (const qint64 lines = SignFace::linesNextChangeMs(step.lines, step.lineStyles, position.stepMs);
             lines >= 0)
             next = qMin(next, lines);
     return qMax<qint64>(1, next);

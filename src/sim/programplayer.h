@@ -15,7 +15,7 @@ namespace lumetra::sim {
 // - each step stays for its seconds once it has fully come in (a step of 0 seconds still stands
 //   for ZeroTimeShowMs: one showing a person can see, and the loop always moves on);
 // - an image step comes in at once (effect 0) or scrolls in from the right, the left, the bottom
-//   or the top (effects 1 to 4, "Scrolling from right to left" and so on) at PixelsPerSecond of
+//   or the top (effects 1 to 4, "Scrolling from right to left" and so on) at pixelsPerSecond of
 //   its speed, crossing the whole display;
 // - a step that does not clear the previous one lights its pixels over what the steps before it
 //   left (the display is cleared first when the flag is set, and before the very first step);
@@ -34,7 +34,7 @@ public:
 
     // Speed 1 (slowest) moves 12 pixels a second, each step up 12 more: 9 moves 108. A display
     // one module wide is crossed in 8 s at speed 1 and in under a second at speed 9.
-    static constexpr int PixelsPerSecond(int speed) { return 12 * qBound(1, speed, 9); }
+    static constexpr int pixelsPerSecond(int speed) { return 12 * qBound(1, speed, 9); }
 
     ProgramPlayer(const SignFace& face, const SignState& state);
 

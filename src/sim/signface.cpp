@@ -61,14 +61,14 @@ struct Drawing {
     int rows = 1;
 };
 
-bool BlinkedOff(const QMap<int, LineStyle>& styles, int line, qint64 phaseMs)
+bool blinkedOff(const QMap<int, LineStyle>& styles, int line, qint64 phaseMs)
 {
     return styles.value(line).blink && (phaseMs / SignFace::BlinkHalfMs) % 2 == 1;
 }
 
 // Text running from the right edge to the left over the band of `size` text rows from `top`,
 // which it clears first.
-void DrawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArray& text, int top, int size,
+void drawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArray& text, int top, int size,
                      qint64 phaseMs)
 {
     const int advance = graphics::LedFont::GlyphWidth * size;
@@ -90,7 +90,7 @@ void DrawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArr
 
 // The picture of an image memory: rows of the display's width, one bit a pixel, most significant
 // bit first, each row padded to 4 bytes, the top row first; a set bit is lit.
-void DrawImageMemory(QImage& bitmap, QByteArrayView memory)
+void drawImageMemory(QImage& bitmap, QByteArrayView memory)
 {
     const int stride = (bitmap.width() + 31) / 32 * 4;
     const int rows = qMin<qsizetype>(bitmap.height(), memory.size() / stride);
@@ -104,7 +104,7 @@ void DrawImageMemory(QImage& bitmap, QByteArrayView memory)
 
 // The page in the step memory: an image step's 8-byte header ('B', seconds, effect, speed,
 // clear, pixel bytes + 8) and the rows of its picture as the image memory holds them.
-QByteArrayView StepAreaRows(const QByteArray& memory)
+QByteArrayView stepAreaRows(const QByteArray& memory)
 {
     if (memory.size() <= StepHeaderSize || memory[0] != 'B')
         return {};
@@ -138,11 +138,11 @@ void SignFace::drawLines(QImage& bitmap, const SignState& state, const QMap<int,
         heights[column][row] = big ? 2 : 1;
         for (int cell = 0; cell < (big ? 1 : 4); ++cell) {
             const int line = layout.SlotLine[cell][e];
-            if (!lines.contains(line) || BlinkedOff(styles, line, phaseMs))
+            if (!lines.contains(line) || blinkedOff(styles, line, phaseMs))
                 continue;
             const QByteArray shown =
-                device::ToCp1252(ShownText(state, lines.value(line))).left(graphics::TGrafici::FieldChars);
-            grafici.DrawField(bitmap, column * ModuleWidth + (cell % 2) * graphics::TGrafici::FieldWidth,
+                device::toCp1252(shownText(state, lines.value(line))).left(graphics::TGrafici::FieldChars);
+            grafici.drawField(bitmap, column * ModuleWidth + (cell % 2) * graphics::TGrafici::FieldWidth,
                               row * ModuleHeight + (cell >= 2 ? graphics::TGrafici::RowHeight : 0), shown);
         }
     }
@@ -154,14 +154,14 @@ void SignFace::drawLines(QImage& bitmap, const SignState& state, const QMap<int,
         const int line = FirstScrollLine + r;
         const QByteArray text = lines.value(line);
         if (text.isEmpty() || r * graphics::TGrafici::RowHeight >= bitmap.height() ||
-            BlinkedOff(styles, line, phaseMs))
+            blinkedOff(styles, line, phaseMs))
             continue;
-        DrawRunningText(bitmap, grafici, text, r * graphics::TGrafici::RowHeight,
+        drawRunningText(bitmap, grafici, text, r * graphics::TGrafici::RowHeight,
                         qBound(1, styles.value(line).height, 2), phaseMs);
     }
 }
 
-qint64 SignFace::LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles,
+qint64 SignFace::linesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles,
                                    qint64 phaseMs)
 {
     for (int row = 0; row < ScrollRows; ++row)
@@ -173,7 +173,7 @@ qint64 SignFace::LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMa
     return -1;
 }
 
-bool SignFace::NoticeRuns(const QByteArray& text, int width)
+bool SignFace::noticeRuns(const QByteArray& text, int width)
 {
     return text.size() * graphics::LedFont::GlyphWidth > width;
 }
@@ -182,8 +182,8 @@ void SignFace::drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs
 {
     Drawing drawing(nullptr, font_);
     graphics::TGrafici& grafici = drawing.grafici;
-    if (NoticeRuns(text, bitmap.width())) {
-        DrawRunningText(bitmap, grafici, text, 0, 1, phaseMs);
+    if (noticeRuns(text, bitmap.width())) {
+        drawRunningText(bitmap, grafici, text, 0, 1, phaseMs);
         return;
     }
     for (int y = 0; y < qMin(graphics::TGrafici::RowHeight, bitmap.height()); ++y)
@@ -242,7 +242,7 @@ void SignFace::drawTiming(QImage& bitmap, const SignState& state) const
     if (!state.timingShown)
         return;
     Drawing drawing(&state, font_);
-    const auto block = TimingBoard::MarkedBlock(drawing.layout);
+    const auto block = TimingBoard::markedBlock(drawing.layout);
     if (!block)
         return;
     graphics::TGrafici& grafici = drawing.grafici;
@@ -281,9 +281,9 @@ QImage SignFace::render(const SignState& state, qint64 phaseMs) const
     drawLines(bitmap, state, state.lines, state.lineStyles, phaseMs);
     // What the PC writes to the image memories lies over the text: the picture, then the page.
     if (const QByteArray memory = state.memoryAreas.value(ImageArea); !memory.isEmpty())
-        DrawImageMemory(bitmap, memory);
+        drawImageMemory(bitmap, memory);
     const QByteArray page = state.memoryAreas.value(StepArea);
-    DrawImageMemory(bitmap, StepAreaRows(page));
+    drawImageMemory(bitmap, stepAreaRows(page));
     drawTiming(bitmap, state);
     // A program that cannot be played leaves the face as it was, with a line saying why.
     if (player)
@@ -297,10 +297,10 @@ qint64 SignFace::nextChangeMs(const SignState& state, qint64 phaseMs) const
         const ProgramPlayer player(*this, state);
         if (player.plays())
             return player.nextChangeMs(phaseMs - state.programStartMs);
-        if (NoticeRuns(player.notice(), blank(state).width()))
+        if (noticeRuns(player.notice(), blank(state).width()))
             return ScrollFrameMs;
     }
-    return LinesNextChangeMs(state.lines, state.lineStyles, phaseMs);
+    return linesNextChangeMs(state.lines, state.lineStyles, phaseMs);
 }
 
 QImage SignFace::picture(const SignState& state, qint64 phaseMs) const
@@ -308,7 +308,7 @@ QImage SignFace::picture(const SignState& state, qint64 phaseMs) const
     // The level shows at the percentage the stored configuration gives it.
     const auto levels = device::DecodeConfiguration(state.configuration).Brightness;
     const int percent = levels[qBound(1, state.brightnessLevel, 3) - 1];
-    return graphics::LedLookImage(render(state, phaseMs), {}, {}, qBound(5, percent, 100) / 100.0);
+    return graphics::ledLookImage(render(state, phaseMs), {}, {}, qBound(5, percent, 100) / 100.0);
 }
 
 } // namespace lumetra::sim

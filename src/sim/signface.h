@@ -40,13 +40,13 @@ public:
     void drawLines(QImage& bitmap, const SignState& state, const QMap<int, QByteArray>& lines,
                    const QMap<int, LineStyle>& styles, qint64 phaseMs) const;
     // How many milliseconds after `phaseMs` lines drawn by drawLines() next change; -1: never.
-    static qint64 LinesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles,
+    static qint64 linesNextChangeMs(const QMap<int, QByteArray>& lines, const QMap<int, LineStyle>& styles,
                                     qint64 phaseMs);
     // One line of text on the top text row, over what is there; it runs like a scrolling row
     // when it is wider than the display.
     void drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs) const;
     // Whether drawNotice() of `text` moves on a display `width` pixels wide.
-    static bool NoticeRuns(const QByteArray& text, int width);
+    static bool noticeRuns(const QByteArray& text, int width);
 
 private:
     // A test the displays show instead of their texts.

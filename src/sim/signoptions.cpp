@@ -44,7 +44,7 @@ private:
     qsizetype index_ = 0;
 };
 
-bool ParseLan(const QString& text, SignOptions& options, QString& error)
+bool parseLan(const QString& text, SignOptions& options, QString& error)
 {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     const QString port = colon < 0 ? text : text.mid(colon + 1);
@@ -61,7 +61,7 @@ bool ParseLan(const QString& text, SignOptions& options, QString& error)
 }
 
 // "--layout CxR": C columns (1..3) and R rows (1..5) of displays, at most 10 in all.
-bool ParseLayout(const QString& text, SignOptions& options, QString& error)
+bool parseLayout(const QString& text, SignOptions& options, QString& error)
 {
     const QStringList parts = text.toLower().split(QLatin1Char('x'));
     bool across = false;
@@ -81,7 +81,7 @@ bool ParseLayout(const QString& text, SignOptions& options, QString& error)
 
 // A unit's name as the installation options take it: a power box's or a display's address
 // (17..20, 1..10), or "D.M" for LED module M (1..6) behind display D.
-bool ParseUnitName(const QString& text, QString& name)
+bool parseUnitName(const QString& text, QString& name)
 {
     bool ok = false;
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
@@ -92,18 +92,18 @@ bool ParseUnitName(const QString& text, QString& name)
         if ((first < 1 || first > 10) &&
             (first < SignUnits::FirstPowerBox || first > SignUnits::FirstPowerBox + 3))
             return false;
-        name = SignUnits::UnitName(first);
+        name = SignUnits::unitName(first);
         return true;
     }
     const int module = parts.value(1).toInt(&ok);
     if (parts.size() != 2 || !ok || first < 1 || first > 10 || module < 1 || module > 6)
         return false;
-    name = SignUnits::UnitName(first, module);
+    name = SignUnits::unitName(first, module);
     return true;
 }
 
 // "TEXT[:N]": the text, and N (1..100000) when given.
-bool SplitCount(const QString& text, QString& head, int& count)
+bool splitCount(const QString& text, QString& head, int& count)
 {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     head = colon < 0 ? text : text.left(colon);
@@ -114,22 +114,22 @@ bool SplitCount(const QString& text, QString& head, int& count)
     return ok && count >= 1 && count <= 100000;
 }
 
-bool ParseUpdateSilence(const QString& text, FaultOptions& faults)
+bool parseUpdateSilence(const QString& text, FaultOptions& faults)
 {
     QString unit;
     QString name;
     int writes = 4;
-    if (!SplitCount(text, unit, writes) || !ParseUnitName(unit, name))
+    if (!splitCount(text, unit, writes) || !parseUnitName(unit, name))
         return false;
     faults.updateSilence.insert(name, writes);
     return true;
 }
 
-bool ParsePowerCut(const QString& text, FaultOptions& faults)
+bool parsePowerCut(const QString& text, FaultOptions& faults)
 {
     QString kind;
     int writes = 4;
-    if (!SplitCount(text, kind, writes))
+    if (!splitCount(text, kind, writes))
         return false;
     if (kind == QLatin1String("power"))
         faults.powerCutKind = UnitKind::PowerBox;
@@ -145,7 +145,7 @@ bool ParsePowerCut(const QString& text, FaultOptions& faults)
 
 } // namespace
 
-bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QString& error, bool& help)
+bool parseSignOptions(const QStringList& arguments, SignOptions& options, QString& error, bool& help)
 {
     help = false;
     ArgumentWalker args(arguments);
@@ -160,7 +160,7 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
         } else if (option == QLatin1String("--lan")) {
             options.lan = true;
             if (args.takeOptionalValue(text))
-                ok = ParseLan(text, options, error);
+                ok = parseLan(text, options, error);
         } else if (option == QLatin1String("--pty")) {
             options.pty = true;
             args.takeOptionalValue(options.ptyLink);
@@ -170,7 +170,7 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             ok = args.takeInt(option, 0, 10, options.units.displays, error);
             options.units.columns = 0;
         } else if (option == QLatin1String("--layout")) {
-            ok = args.takeValue(option, text, error) && ParseLayout(text, options, error);
+            ok = args.takeValue(option, text, error) && parseLayout(text, options, error);
         } else if (option == QLatin1String("--leds")) {
             ok = args.takeInt(option, 0, 6, options.units.ledsPerDisplay, error);
         } else if (option == QLatin1String("--power-version")) {
@@ -183,7 +183,7 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             if ((ok = args.takeValue(option, text, error))) {
                 QString name;
                 for (const QString& unit : text.split(QLatin1Char(','))) {
-                    if (!(ok = ParseUnitName(unit, name)))
+                    if (!(ok = parseUnitName(unit, name)))
                         break;
                     options.units.missing.insert(name);
                 }
@@ -194,7 +194,7 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             if ((ok = args.takeValue(option, text, error))) {
                 const qsizetype equals = text.indexOf(QLatin1Char('='));
                 QString name;
-                ok = equals > 0 && equals + 1 < text.size() && ParseUnitName(text.left(equals), name);
+                ok = equals > 0 && equals + 1 < text.size() && parseUnitName(text.left(equals), name);
                 if (ok)
                     options.units.versions.insert(name, text.mid(equals + 1));
                 else
@@ -258,17 +258,17 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
                               error);
         } else if (option == QLatin1String("--update-silence")) {
             if ((ok = args.takeValue(option, text, error)) &&
-                !(ok = ParseUpdateSilence(text, options.faults)))
+                !(ok = parseUpdateSilence(text, options.faults)))
                 error = QStringLiteral(
                     "--update-silence takes UNIT[:N], UNIT one of 17..20, 1..10 or D.M, N from 1 to 100000");
         } else if (option == QLatin1String("--power-cut")) {
-            if ((ok = args.takeValue(option, text, error)) && !(ok = ParsePowerCut(text, options.faults)))
+            if ((ok = args.takeValue(option, text, error)) && !(ok = parsePowerCut(text, options.faults)))
                 error = QStringLiteral(
                     "--power-cut takes power, display or led, then optionally :N with N from 1 to 100000");
         } else if (option == QLatin1String("--bad-check")) {
             if ((ok = args.takeValue(option, text, error))) {
                 QString name;
-                if ((ok = ParseUnitName(text, name)))
+                if ((ok = parseUnitName(text, name)))
                     options.faults.badCheck.insert(name);
                 else
                     error = QStringLiteral("--bad-check takes a unit 17..20, 1..10 or D.M");
@@ -285,7 +285,7 @@ bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
     return true;
 }
 
-QString SignUsage()
+QString signUsage()
 {
     return QStringLiteral(
         "Usage: lumetra-sign [--lan [HOST:]PORT] [--pty [LINK]] [options]\n"

@@ -34,8 +34,8 @@ struct SignOptions {
 
 // Parses the command line (without the program name). On a usage error returns false with the
 // reason; `help` is set when help was asked for.
-bool ParseSignOptions(const QStringList& arguments, SignOptions& options, QString& error, bool& help);
+bool parseSignOptions(const QStringList& arguments, SignOptions& options, QString& error, bool& help);
 
-QString SignUsage();
+QString signUsage();
 
 } // namespace lumetra::sim

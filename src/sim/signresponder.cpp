@@ -30,7 +30,7 @@ std::optional<QByteArray> SignResponder::answer(const DecodedFrame& frame, bool&
     case Kind::TextLine:
         if (const auto timing = TimingLine::Read(frame.raw)) {
             QString note;
-            changed = TimingBoard::Take(*timing, state_, note);
+            changed = TimingBoard::take(*timing, state_, note);
             if (onNote)
                 onNote(note);
             return std::nullopt;

@@ -118,7 +118,7 @@ void SignServer::changed()
     if (face_)
         face_->changed();
     if (options_.show) {
-        const QString view = RenderSign(state_);
+        const QString view = renderSign(state_);
         if (view != shown_) {
             shown_ = view;
             out_ << view << Qt::endl;

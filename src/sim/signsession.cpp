@@ -23,7 +23,7 @@ void SignSession::receive(const QByteArray& bytes)
     inputDoneAt_ = qMax(inputDoneAt_, pacer_.now()) + bytes.size() * byteMs_;
     input_.append(bytes);
     for (;;) {
-        const DecodedFrame frame = device::DecodeFrame(input_);
+        const DecodedFrame frame = device::decodeFrame(input_);
         if (frame.kind == DecodedFrame::Kind::Incomplete)
             break;
         input_.remove(0, frame.length);

@@ -14,7 +14,7 @@ QByteArray ReadFile(const QString& path, bool* found = nullptr)
 {
     QByteArray bytes;
     QString unused;
-    const bool ok = files::ReadUserFile(path, bytes, unused, 16 * 1024 * 1024);
+    const bool ok = files::readUserFile(path, bytes, unused, 16 * 1024 * 1024);
     if (found != nullptr)
         *found = ok;
     return ok ? bytes : QByteArray();
@@ -23,7 +23,7 @@ QByteArray ReadFile(const QString& path, bool* found = nullptr)
 bool WriteFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QString why;
-    if (files::WriteUserFile(path, bytes, why))
+    if (files::writeUserFile(path, bytes, why))
         return true;
     if (error != nullptr)
         *error = why;
@@ -32,7 +32,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error)
 
 const QString FirmwareFile = QStringLiteral("firmware.txt");
 
-QByteArray FirmwareText(const SignState& state)
+QByteArray firmwareText(const SignState& state)
 {
     QByteArray text;
     for (auto it = state.firmware.cbegin(); it != state.firmware.cend(); ++it)
@@ -44,7 +44,7 @@ QByteArray FirmwareText(const SignState& state)
     return text;
 }
 
-void ReadFirmware(const QByteArray& text, SignState& state)
+void readFirmware(const QByteArray& text, SignState& state)
 {
     state.firmware.clear();
     state.inBootLoader.clear();
@@ -57,7 +57,7 @@ void ReadFirmware(const QByteArray& text, SignState& state)
     }
 }
 
-QString BankFile(int index)
+QString bankFile(int index)
 {
     return QStringLiteral("bank-%1.bin").arg(index + 1, 2, 10, QLatin1Char('0'));
 }
@@ -78,13 +78,13 @@ void SignStateStore::load(SignState& state) const
             state.memoryAreas[area] = ReadFile(dir.filePath(name));
     }
     for (int i = 0; i < SignState::BankCount; ++i) {
-        const QByteArray bytes = ReadFile(dir.filePath(BankFile(i)), &found);
+        const QByteArray bytes = ReadFile(dir.filePath(bankFile(i)), &found);
         if (found && bytes.size() >= 256)
             state.banks[i] = Bank{bytes.left(256), bytes.mid(256)};
     }
     const QByteArray firmware = ReadFile(dir.filePath(FirmwareFile), &found);
     if (found)
-        ReadFirmware(firmware, state);
+        readFirmware(firmware, state);
 }
 
 bool SignStateStore::save(const SignState& state, QString* error) const
@@ -99,8 +99,8 @@ bool SignStateStore::save(const SignState& state, QString* error) const
     for (auto it = state.memoryAreas.cbegin(); ok && it != state.memoryAreas.cend(); ++it)
         ok = WriteFile(dir.filePath(QStringLiteral("area-%1.bin").arg(it.key())), it.value(), error);
     for (int i = 0; ok && i < SignState::BankCount; ++i)
-        ok = WriteFile(dir.filePath(BankFile(i)), state.banks[i].header + state.banks[i].data, error);
-    return ok && WriteFile(dir.filePath(FirmwareFile), FirmwareText(state), error);
+        ok = WriteFile(dir.filePath(bankFile(i)), state.banks[i].header + state.banks[i].data, error);
+    return ok && WriteFile(dir.filePath(FirmwareFile), firmwareText(state), error);
 }
 
 } // namespace lumetra::sim

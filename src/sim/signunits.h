@@ -29,20 +29,20 @@ struct SignUnits {
     static constexpr int AllUnits = -1;
     static constexpr int HoldAddress = 32;
 
-    static QString UnitName(int address) { return QString::number(address); }
-    static QString UnitName(int display, int module)
+    static QString unitName(int address) { return QString::number(address); }
+    static QString unitName(int display, int module)
     {
         return QStringLiteral("%1.%2").arg(display).arg(module);
     }
     // The kind of a unit by its name: "D.M" an LED module, 17 and above a power box, else a display.
-    static UnitKind KindOf(const QString& name)
+    static UnitKind kindOf(const QString& name)
     {
         if (name.contains(QLatin1Char('.')))
             return UnitKind::LedModule;
         return name.toInt() >= FirstPowerBox ? UnitKind::PowerBox : UnitKind::Display;
     }
     // The firmware family a kind's images carry, and its identity texts begin with.
-    static QByteArray Family(UnitKind kind)
+    static QByteArray family(UnitKind kind)
     {
         switch (kind) {
         case UnitKind::PowerBox:
@@ -58,16 +58,16 @@ struct SignUnits {
     bool isPowerBox(int address) const
     {
         return address >= FirstPowerBox && address < FirstPowerBox + powerBoxes &&
-               !missing.contains(UnitName(address));
+               !missing.contains(unitName(address));
     }
     bool isDisplay(int address) const
     {
-        return address >= 1 && address <= displays && !missing.contains(UnitName(address));
+        return address >= 1 && address <= displays && !missing.contains(unitName(address));
     }
     bool isLedModule(int display, int module) const
     {
         return isDisplay(display) && module >= 1 && module <= ledsPerDisplay &&
-               !missing.contains(UnitName(display, module));
+               !missing.contains(unitName(display, module));
     }
     // Whether a frame to this address is answered by some unit: a unit's own address, or one of
     // the forms every unit listens to (all units, hold and release, the boot broadcast 0).
@@ -85,7 +85,7 @@ struct SignUnits {
             return updated.value(name);
         if (versions.contains(name))
             return versions.value(name);
-        switch (KindOf(name)) {
+        switch (kindOf(name)) {
         case UnitKind::PowerBox:
             return powerVersion;
         case UnitKind::Display:
@@ -99,12 +99,12 @@ struct SignUnits {
     QString powerIdentity(int address, const QMap<QString, QString>& updated = {}) const
     {
         return QStringLiteral("KzPower V%1 PowerBox %2")
-            .arg(version(UnitName(address), updated))
+            .arg(version(unitName(address), updated))
             .arg(address - FirstPowerBox + 1);
     }
     QString displayIdentity(int address, const QMap<QString, QString>& updated = {}) const
     {
-        return QStringLiteral("KzCpu V%1 Display %2").arg(version(UnitName(address), updated)).arg(address);
+        return QStringLiteral("KzCpu V%1 Display %2").arg(version(unitName(address), updated)).arg(address);
     }
     // The layout the installation starts with when nothing was sent yet: a grid of exactly the
     // displays (up to three across, five down; rows of three when no such grid exists), each showing
@@ -114,7 +114,7 @@ struct SignUnits {
     QString ledIdentity(int display, int module, const QMap<QString, QString>& updated = {}) const
     {
         return QStringLiteral("GMX210 V%1 Led %2.%3")
-            .arg(version(UnitName(display, module), updated))
+            .arg(version(unitName(display, module), updated))
             .arg(display)
             .arg(module);
     }

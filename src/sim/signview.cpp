@@ -8,16 +8,16 @@ namespace lumetra::sim {
 
 namespace {
 
-QString CellText(const SignState& state, int line)
+QString cellText(const SignState& state, int line)
 {
     if (line < 1 || line > 40)
         return QStringLiteral("   --   ");
-    return ShownText(state, state.lines.value(line)).leftJustified(8, QLatin1Char(' ')).left(8);
+    return shownText(state, state.lines.value(line)).leftJustified(8, QLatin1Char(' ')).left(8);
 }
 
 } // namespace
 
-QString ShownText(const SignState& state, const QByteArray& sent)
+QString shownText(const SignState& state, const QByteArray& sent)
 {
     // The fields the sign fills itself, from its own clock and sensors.
     if (sent.startsWith("\xA7O4"))
@@ -33,10 +33,10 @@ QString ShownText(const SignState& state, const QByteArray& sent)
     text::RadarSettings radar;
     if (text::DecodeRadarCode(sent, radar))
         return text::FormatRadarPreview(radar);
-    return device::FromCp1252(sent);
+    return device::fromCp1252(sent);
 }
 
-QString RenderSign(const SignState& state)
+QString renderSign(const SignState& state)
 {
     const device::ConfigurationRecord layout = device::DecodeConfiguration(state.configuration);
     QString out = QStringLiteral("sign: %1 x %2 displays\n").arg(layout.Columns).arg(layout.Rows);
@@ -50,21 +50,21 @@ QString RenderSign(const SignState& state)
                    .arg(column + 1)
                    .arg(layout.SlotDim[e] == 2 ? QStringLiteral(", double height") : QString());
         if (layout.SlotDim[e] == 2)
-            out += QStringLiteral("  |%1|\n").arg(CellText(state, layout.SlotLine[0][e]));
+            out += QStringLiteral("  |%1|\n").arg(cellText(state, layout.SlotLine[0][e]));
         else
             out += QStringLiteral("  |%1|%2|\n  |%3|%4|\n")
-                       .arg(CellText(state, layout.SlotLine[0][e]), CellText(state, layout.SlotLine[1][e]),
-                            CellText(state, layout.SlotLine[2][e]), CellText(state, layout.SlotLine[3][e]));
+                       .arg(cellText(state, layout.SlotLine[0][e]), cellText(state, layout.SlotLine[1][e]),
+                            cellText(state, layout.SlotLine[2][e]), cellText(state, layout.SlotLine[3][e]));
     }
-    if (const auto block = TimingBoard::MarkedBlock(layout); block && state.timingShown)
+    if (const auto block = TimingBoard::markedBlock(layout); block && state.timingShown)
         out += QStringLiteral("timing on display %1: competitor %2 \"%3\", \"%4\"\n")
                    .arg(block->entry + 1)
                    .arg(state.timingShown->competitor)
-                   .arg(device::FromCp1252(state.timingShown->name),
-                        device::FromCp1252(state.timingShown->result));
+                   .arg(device::fromCp1252(state.timingShown->name),
+                        device::fromCp1252(state.timingShown->result));
     for (auto it = state.lines.cbegin(); it != state.lines.cend(); ++it) {
         if (it.key() >= 128)
-            out += QStringLiteral("row %1: \"%2\"\n").arg(it.key()).arg(device::FromCp1252(it.value()));
+            out += QStringLiteral("row %1: \"%2\"\n").arg(it.key()).arg(device::fromCp1252(it.value()));
     }
     if (state.memoryAreas.contains(0))
         out += QStringLiteral("image memory: %1 bytes\n").arg(state.memoryAreas.value(0).size());

@@ -11,26 +11,26 @@ constexpr int FirstScrollLine = 128;
 constexpr int ScrollRows = 10;
 constexpr int LargestBitmapSide = 4096;
 
-quint8 Byte(const QByteArray& bytes, qsizetype at)
+quint8 byteAt(const QByteArray& bytes, qsizetype at)
 {
     return at >= 0 && at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
 }
 
-int BigEndian16(const QByteArray& bytes, qsizetype at)
+int bigEndian16(const QByteArray& bytes, qsizetype at)
 {
-    return Byte(bytes, at) << 8 | Byte(bytes, at + 1);
+    return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1);
 }
 
-qint64 LittleEndian(const QByteArray& bytes, qsizetype at, int count)
+qint64 littleEndian(const QByteArray& bytes, qsizetype at, int count)
 {
     quint32 value = 0;
     for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | Byte(bytes, at + i);
+        value = value << 8 | byteAt(bytes, at + i);
     return count == 4 ? qint64(qint32(value)) : qint64(value);
 }
 
 // The line a field record's address character names: '1'..'9', then 'A' for 10 onwards.
-int LineOfAddress(quint8 address)
+int lineOfAddress(quint8 address)
 {
     const int line = address <= '9' ? address - '0' : address - 55;
     return line >= 1 && line <= 40 ? line : -1;
@@ -46,23 +46,23 @@ struct BitmapLayout {
     bool lit[2] = {false, true}; // per pixel value: lit on the sign
 };
 
-bool ReadLayout(const QByteArray& file, BitmapLayout& layout)
+bool readLayout(const QByteArray& file, BitmapLayout& layout)
 {
     constexpr int FileHeader = 14;
     if (file.size() < FileHeader + 40 || file[0] != 'B' || file[1] != 'M')
         return false;
-    const qint64 infoSize = LittleEndian(file, 14, 4);
-    const qint64 width = LittleEndian(file, 18, 4);
-    const qint64 height = LittleEndian(file, 22, 4);
-    if (infoSize < 40 || LittleEndian(file, 26, 2) != 1 || LittleEndian(file, 28, 2) != 1 ||
-        LittleEndian(file, 30, 4) != 0)
+    const qint64 infoSize = littleEndian(file, 14, 4);
+    const qint64 width = littleEndian(file, 18, 4);
+    const qint64 height = littleEndian(file, 22, 4);
+    if (infoSize < 40 || littleEndian(file, 26, 2) != 1 || littleEndian(file, 28, 2) != 1 ||
+        littleEndian(file, 30, 4) != 0)
         return false;
     if (width < 1 || width > LargestBitmapSide || height == 0 || qAbs(height) > LargestBitmapSide)
         return false;
     layout.width = int(width);
     layout.height = int(qAbs(height));
     layout.bottomUp = height > 0;
-    layout.pixels = LittleEndian(file, 10, 4);
+    layout.pixels = littleEndian(file, 10, 4);
     layout.stride = (width + 31) / 32 * 4;
     if (layout.pixels < FileHeader + 40 || layout.pixels + layout.stride * layout.height > file.size())
         return false;
@@ -70,8 +70,8 @@ bool ReadLayout(const QByteArray& file, BitmapLayout& layout)
     const qint64 table = FileHeader + infoSize;
     if (table + 8 <= layout.pixels)
         for (int i = 0; i < 2; ++i)
-            layout.lit[i] = qGray(Byte(file, table + 4 * i + 2), Byte(file, table + 4 * i + 1),
-                                  Byte(file, table + 4 * i)) > 127;
+            layout.lit[i] = qGray(byteAt(file, table + 4 * i + 2), byteAt(file, table + 4 * i + 1),
+                                  byteAt(file, table + 4 * i)) > 127;
     return true;
 }
 
@@ -85,22 +85,22 @@ StoredProgram::StoredProgram(const QByteArray& image)
         const char kind = image[at];
         if (kind != 'A' && kind != 'B')
             break; // 0x00: the padding after the last step; anything else: not a program
-        const qsizetype length = BigEndian16(image, at + 6);
+        const qsizetype length = bigEndian16(image, at + 6);
         if (at + HeaderSize + length > image.size())
             break;
         const QByteArray payload = image.mid(at + HeaderSize, length);
         StoredStep step;
         step.kind = kind == 'A' ? StoredStep::Kind::Text : StoredStep::Kind::Image;
-        step.seconds = BigEndian16(image, at + 1);
-        const int effect = Byte(image, at + 3) - '0';
+        step.seconds = bigEndian16(image, at + 1);
+        const int effect = byteAt(image, at + 3) - '0';
         step.effect = step.kind == StoredStep::Kind::Image && effect >= 0 && effect <= 4 ? effect : 0;
-        step.speed = qBound(1, Byte(image, at + 4) - '0', 9);
+        step.speed = qBound(1, byteAt(image, at + 4) - '0', 9);
         step.clearPrevious = image[at + 5] == '1';
         if (step.kind == StoredStep::Kind::Text) {
-            if (!ReadTextRecords(payload, step))
+            if (!readTextRecords(payload, step))
                 break;
         } else {
-            if (!IsBitmapFile(payload))
+            if (!isBitmapFile(payload))
                 break;
             step.bitmap = payload;
         }
@@ -109,7 +109,7 @@ StoredProgram::StoredProgram(const QByteArray& image)
     }
 }
 
-bool StoredProgram::ReadTextRecords(const QByteArray& payload, StoredStep& step)
+bool StoredProgram::readTextRecords(const QByteArray& payload, StoredStep& step)
 {
     qsizetype at = 0;
     while (at < payload.size() && payload[at] != '\0') {
@@ -131,7 +131,7 @@ bool StoredProgram::ReadTextRecords(const QByteArray& payload, StoredStep& step)
             continue;
         }
         // A field: address, '0', "§B" when it blinks, 8 characters.
-        const int line = LineOfAddress(address);
+        const int line = lineOfAddress(address);
         if (line < 0)
             continue;
         QByteArray text = record.mid(2);
@@ -145,16 +145,16 @@ bool StoredProgram::ReadTextRecords(const QByteArray& payload, StoredStep& step)
     return true;
 }
 
-bool StoredProgram::IsBitmapFile(const QByteArray& file)
+bool StoredProgram::isBitmapFile(const QByteArray& file)
 {
     BitmapLayout layout;
-    return ReadLayout(file, layout);
+    return readLayout(file, layout);
 }
 
 QImage StoredProgram::Picture(const QByteArray& file)
 {
     BitmapLayout layout;
-    if (!ReadLayout(file, layout))
+    if (!readLayout(file, layout))
         return {};
     QImage picture(layout.width, layout.height, QImage::Format_RGB32);
     picture.fill(Qt::white);

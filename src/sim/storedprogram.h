@@ -39,9 +39,9 @@ public:
 
     // The text-line records of a text step (each 0x02, address, brightness, text, 0x0A, then
     // 0x0D; the whole ended by 0x00) into its lines; false at the first record that is not one.
-    static bool ReadTextRecords(const QByteArray& payload, StoredStep& step);
+    static bool readTextRecords(const QByteArray& payload, StoredStep& step);
     // Whether `file` is a 1-bit bitmap file whose pixels are all there.
-    static bool IsBitmapFile(const QByteArray& file);
+    static bool isBitmapFile(const QByteArray& file);
     // The picture an image step shows, the flip and the swap undone: white paper, lit pixels
     // black. Null when the file is not a readable 1-bit bitmap.
     static QImage Picture(const QByteArray& file);

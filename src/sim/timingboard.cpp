@@ -10,7 +10,7 @@ constexpr int FirstScrollLine = 128;
 constexpr int ScrollRows = 10;
 constexpr int TextRowHeight = 8;
 
-QString DisplaysText(const TimingBlock& block)
+QString displaysText(const TimingBlock& block)
 {
     if (block.size == 1)
         return QStringLiteral("display %1").arg(block.entry + 1);
@@ -19,7 +19,7 @@ QString DisplaysText(const TimingBlock& block)
 
 } // namespace
 
-std::optional<TimingBlock> TimingBoard::MarkedBlock(const device::ConfigurationRecord& layout)
+std::optional<TimingBlock> TimingBoard::markedBlock(const device::ConfigurationRecord& layout)
 {
     // The sign's size as its face draws it.
     const int columns = qBound(1, layout.Columns, 3);
@@ -44,7 +44,7 @@ std::optional<TimingBlock> TimingBoard::MarkedBlock(const device::ConfigurationR
     return std::nullopt;
 }
 
-QByteArray TimingBoard::NameOf(const QByteArray& names, int competitor)
+QByteArray TimingBoard::nameOf(const QByteArray& names, int competitor)
 {
     if (competitor < 1)
         return {};
@@ -57,10 +57,10 @@ QByteArray TimingBoard::NameOf(const QByteArray& names, int competitor)
     return record.trimmed();
 }
 
-bool TimingBoard::Take(const TimingLine& line, SignState& state, QString& note)
+bool TimingBoard::take(const TimingLine& line, SignState& state, QString& note)
 {
-    const QString result = device::FromCp1252(line.result);
-    const auto block = MarkedBlock(device::DecodeConfiguration(state.configuration));
+    const QString result = device::fromCp1252(line.result);
+    const auto block = markedBlock(device::DecodeConfiguration(state.configuration));
     if (!block) {
         note = QStringLiteral(
                    "timing: competitor %1, result \"%2\": no display carries the timing mark, nothing shown")
@@ -68,24 +68,24 @@ bool TimingBoard::Take(const TimingLine& line, SignState& state, QString& note)
                    .arg(result);
         return false;
     }
-    const QByteArray name = NameOf(state.memoryAreas.value(SignState::NamesArea), line.competitor);
+    const QByteArray name = nameOf(state.memoryAreas.value(SignState::NamesArea), line.competitor);
     state.timingShown = TimingShown{line.competitor, name, line.result};
     const QString who =
         name.isEmpty()
             ? QStringLiteral("competitor %1 (no name in memory area %2)")
                   .arg(line.competitor)
                   .arg(SignState::NamesArea)
-            : QStringLiteral("competitor %1 \"%2\"").arg(line.competitor).arg(device::FromCp1252(name));
-    note = QStringLiteral("timing: %1, result \"%2\" on %3").arg(who, result, DisplaysText(*block));
+            : QStringLiteral("competitor %1 \"%2\"").arg(line.competitor).arg(device::fromCp1252(name));
+    note = QStringLiteral("timing: %1, result \"%2\" on %3").arg(who, result, displaysText(*block));
     return true;
 }
 
-bool TimingBoard::Reaches(const SignState& state, int line, int height)
+bool TimingBoard::reaches(const SignState& state, int line, int height)
 {
     if (!state.timingShown)
         return false;
     const device::ConfigurationRecord layout = device::DecodeConfiguration(state.configuration);
-    const auto block = MarkedBlock(layout);
+    const auto block = markedBlock(layout);
     if (!block)
         return false;
     if (line >= FirstScrollLine && line < FirstScrollLine + ScrollRows) {

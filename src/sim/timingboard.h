@@ -31,16 +31,16 @@ public:
     static constexpr int ModuleHeight = 16;
 
     // The displays the result is shown on; nothing when no display within the layout is marked.
-    static std::optional<TimingBlock> MarkedBlock(const device::ConfigurationRecord& layout);
+    static std::optional<TimingBlock> markedBlock(const device::ConfigurationRecord& layout);
     // The name of competitor n in a names image: the record at (n - 1) x 16, up to 16 bytes and up
     // to a zero byte, without the spaces around it; empty when the image does not reach it.
-    static QByteArray NameOf(const QByteArray& names, int competitor);
+    static QByteArray nameOf(const QByteArray& names, int competitor);
     // Takes a timing line: the result is shown when a display is marked for it. Whether the face
     // changed; `note` says what became of the line.
-    static bool Take(const TimingLine& line, SignState& state, QString& note);
+    static bool take(const TimingLine& line, SignState& state, QString& note);
     // Whether a text sent to `line` (a scrolling row `height` text rows high) changes a display the
     // timing result is shown on.
-    static bool Reaches(const SignState& state, int line, int height);
+    static bool reaches(const SignState& state, int line, int height);
 };
 
 } // namespace lumetra::sim

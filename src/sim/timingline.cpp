@@ -15,7 +15,7 @@ constexpr char Cr = 0x0D;
 constexpr qsizetype TagSize = 2;
 constexpr qsizetype LongestNumber = 6;
 
-bool Printable(QByteArrayView field)
+bool printable(QByteArrayView field)
 {
     for (char c : field)
         if (static_cast<quint8>(c) < 0x20 || c == 0x7F)
@@ -25,7 +25,7 @@ bool Printable(QByteArrayView field)
 
 // The competitor number of the second field: its digits, after a channel or flag letter and the
 // spaces that align the number to the right; -1 when the field is anything else.
-int CompetitorOf(QByteArrayView field)
+int competitorOf(QByteArrayView field)
 {
     QByteArray digits;
     for (char c : field) {
@@ -57,9 +57,9 @@ std::optional<TimingLine> TimingLine::Read(QByteArrayView bytes)
     if (fields.size() < 3)
         return std::nullopt;
     for (const QByteArray& field : fields)
-        if (!Printable(field))
+        if (!printable(field))
             return std::nullopt;
-    const int competitor = CompetitorOf(fields[1]);
+    const int competitor = competitorOf(fields[1]);
     if (competitor < 0)
         return std::nullopt;
     return TimingLine{competitor, fields[2].trimmed()};
@@ -69,7 +69,7 @@ QString TimingLine::describe() const
 {
     return QStringLiteral("timing line: competitor %1, result \"%2\"")
         .arg(competitor)
-        .arg(device::FromCp1252(result));
+        .arg(device::fromCp1252(result));
 }
 
 } // namespace lumetra::sim

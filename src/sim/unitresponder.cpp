@@ -18,7 +18,7 @@ const QByteArray Unexpected(1, '\x15');
 
 // The LED module a module byte names: its number with the top bit set, or '0' + its number ('0': every
 // module).
-int ModuleNumber(int moduleByte)
+int moduleNumber(int moduleByte)
 {
     return (moduleByte & 0x80) != 0 ? moduleByte & 0x7F : moduleByte - '0';
 }
@@ -71,10 +71,10 @@ std::optional<QByteArray> UnitResponder::answerFrame(int address, const QByteArr
 bool UnitResponder::heard(int address) const
 {
     if (units_.isPowerBox(address) || units_.isDisplay(address))
-        return runs(SignUnits::UnitName(address));
+        return runs(SignUnits::unitName(address));
     // The "all units" form is answered by the first power box.
     if (address == SignUnits::AllUnits)
-        return runs(SignUnits::UnitName(SignUnits::FirstPowerBox));
+        return runs(SignUnits::unitName(SignUnits::FirstPowerBox));
     // The broadcasts are heard while any unit runs (or when there is none to sit in a boot loader).
     const QStringList fitted = powerBoxes() + displays();
     return fitted.isEmpty() ||
@@ -87,7 +87,7 @@ QStringList UnitResponder::powerBoxes() const
     for (int address = SignUnits::FirstPowerBox; address < SignUnits::FirstPowerBox + units_.powerBoxes;
          ++address)
         if (units_.isPowerBox(address))
-            names.append(SignUnits::UnitName(address));
+            names.append(SignUnits::unitName(address));
     return names;
 }
 
@@ -96,17 +96,17 @@ QStringList UnitResponder::displays() const
     QStringList names;
     for (int address = 1; address <= units_.displays; ++address)
         if (units_.isDisplay(address))
-            names.append(SignUnits::UnitName(address));
+            names.append(SignUnits::unitName(address));
     return names;
 }
 
 QStringList UnitResponder::modules(int display, int moduleByte) const
 {
-    const int number = ModuleNumber(moduleByte);
+    const int number = moduleNumber(moduleByte);
     QStringList names;
     for (int m = 1; m <= units_.ledsPerDisplay; ++m)
         if (units_.isLedModule(display, m) && (number == 0 || number == m))
-            names.append(SignUnits::UnitName(display, m));
+            names.append(SignUnits::unitName(display, m));
     return names;
 }
 
@@ -117,7 +117,7 @@ std::optional<QByteArray> UnitResponder::answerHold(int address, const QByteArra
         // The release restarts every display and LED module whose boot loader took a good check.
         const bool everyUnit = !units_.isPowerBox(address) && !units_.isDisplay(address);
         for (const QString& display : displays()) {
-            if (!everyUnit && display != SignUnits::UnitName(address))
+            if (!everyUnit && display != SignUnits::unitName(address))
                 continue;
             boot_.release(display);
             for (const QString& module : modules(display.toInt(), '0'))
@@ -136,7 +136,7 @@ std::optional<QByteArray> UnitResponder::answerBootLoaders(int address, const QB
     else if (address == 0)
         units = displays();
     else if (units_.isPowerBox(address) || units_.isDisplay(address))
-        units = {SignUnits::UnitName(address)};
+        units = {SignUnits::unitName(address)};
     if (units.isEmpty())
         return std::nullopt;
     if (request == "UMERIX") {
@@ -180,7 +180,7 @@ std::optional<QByteArray> UnitResponder::answerPowerBox(int address, const QByte
     if (address != SignUnits::FirstPowerBox && address != SignUnits::AllUnits)
         return Unexpected;
     if (payload == "OR")
-        return dataReply(address, EncodeClockText(state_.clock()));
+        return dataReply(address, encodeClockText(state_.clock()));
     if (payload.startsWith("OW")) {
         const QDateTime at = DecodeClockText(payload.mid(2));
         if (!at.isValid())
@@ -224,7 +224,7 @@ std::optional<QByteArray> UnitResponder::answerModules(int address, const QByteA
     if (address == 0)
         routes = displays();
     else if (units_.isDisplay(address))
-        routes = {SignUnits::UnitName(address)};
+        routes = {SignUnits::unitName(address)};
     routes.removeIf([this](const QString& display) { return !runs(display); });
     if (routes.isEmpty() || payload.size() < 3)
         return std::nullopt;
@@ -241,9 +241,9 @@ std::optional<QByteArray> UnitResponder::answerModules(int address, const QByteA
         return Ack;
     }
     if (inner == "I") {
-        const int module = ModuleNumber(moduleByte);
+        const int module = moduleNumber(moduleByte);
         if (address == 0 || !units_.isLedModule(address, module) ||
-            !runs(SignUnits::UnitName(address, module)))
+            !runs(SignUnits::unitName(address, module)))
             return std::nullopt;
         return dataReply(address, units_.ledIdentity(address, module, state_.firmware).toLatin1());
     }
@@ -318,7 +318,7 @@ void UnitResponder::takeTextLine(int line, const QByteArray& text, bool blink, i
     // Any text ends a test the displays show; the timing result stays until a text changes a
     // display it is shown on.
     state_.testShown = {};
-    if (TimingBoard::Reaches(state_, line, height))
+    if (TimingBoard::reaches(state_, line, height))
         state_.timingShown.reset();
     // The clear code, to the text units (0x90, whole) or the graphic units (0xA0, cut to a field's
     // 8 characters), blanks the texts, the pictures and the timing result shown; a running program

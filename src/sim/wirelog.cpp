@@ -12,7 +12,7 @@ using namespace device;
 WireLog::WireLog(const QString& path)
 {
     if (!path.isEmpty())
-        file_ = files::OpenLogFile(path, error_);
+        file_ = files::openLogFile(path, error_);
 }
 
 void WireLog::line(const QString& direction, const QString& text)
@@ -28,19 +28,19 @@ void WireLog::request(const DecodedFrame& frame)
     // The timing device's lines look like text lines to the frame decoder.
     const auto timing =
         frame.kind == DecodedFrame::Kind::TextLine ? TimingLine::Read(frame.raw) : std::nullopt;
-    line(QStringLiteral("<-"), timing ? timing->describe() : DescribeFrame(frame));
+    line(QStringLiteral("<-"), timing ? timing->describe() : describeFrame(frame));
 }
 
 void WireLog::answer(const QByteArray& bytes)
 {
     for (qsizetype at = 0; at < bytes.size();) {
-        const DecodedFrame frame = DecodeFrame(QByteArrayView(bytes).sliced(at));
+        const DecodedFrame frame = decodeFrame(QByteArrayView(bytes).sliced(at));
         if (frame.length == 0) {
             line(QStringLiteral("->"),
-                 QStringLiteral("partial: %1").arg(ReadableBytes(QByteArrayView(bytes).sliced(at))));
+                 QStringLiteral("partial: %1").arg(readableBytes(QByteArrayView(bytes).sliced(at))));
             break;
         }
-        line(QStringLiteral("->"), DescribeFrame(frame));
+        line(QStringLiteral("->"), describeFrame(frame));
         at += frame.length;
     }
 }

@@ -15,21 +15,21 @@ template <class Visit> void CounterEngine::forEachCounter(Visit visit)
     for (int r = 0; r < layout_.RowCount; ++r)
         for (int c = 0; c < layout_.ColumnCount; ++c)
             for (int k = 0; k < 4; ++k)
-                if (FieldKind::IsCounter(page_.cell({c, r, k}).Type))
+                if (FieldKind::isCounter(page_.cell({c, r, k}).Type))
                     visit(CellRef{c, r, k}, page_.cell({c, r, k}));
 }
 
-bool CounterEngine::AnyRunning() const
+bool CounterEngine::anyRunning() const
 {
     for (int r = 0; r < layout_.RowCount; ++r)
         for (int c = 0; c < layout_.ColumnCount; ++c)
             for (int k = 0; k < 4; ++k)
-                if (FieldKind::IsCounter(page_.cell({c, r, k}).Type) && page_.cell({c, r, k}).Running)
+                if (FieldKind::isCounter(page_.cell({c, r, k}).Type) && page_.cell({c, r, k}).Running)
                     return true;
     return false;
 }
 
-void CounterEngine::TickSeconds(qint64 nowMs)
+void CounterEngine::tickSeconds(qint64 nowMs)
 {
     const qint64 now = nowMs - nowMs % 1000;
     if (lastSecond_ < 0)
@@ -46,7 +46,7 @@ void CounterEngine::TickSeconds(qint64 nowMs)
     });
 }
 
-void CounterEngine::TickTenths(qint64 nowMs)
+void CounterEngine::tickTenths(qint64 nowMs)
 {
     const qint64 now = nowMs - nowMs % 100;
     if (lastTenth_ < 0)
@@ -75,7 +75,7 @@ void CounterEngine::AdvanceCounter(const CellRef& at, qint64 deltaMs)
 void CounterEngine::ShowCounter(const CellRef& at, bool sendIt)
 {
     TextCell& c = page_.cell(at);
-    c.Text = TextPage::CounterText(c);
+    c.Text = TextPage::counterText(c);
     if (sendIt && send)
         send(at);
 }
@@ -119,7 +119,7 @@ void CounterEngine::Run(Command command, const CellRef& current, bool all)
     };
     if (all)
         forEachCounter([&](const CellRef& at, TextCell& c) { act(at, c); });
-    else if (FieldKind::IsCounter(page_.cell(current).Type))
+    else if (FieldKind::isCounter(page_.cell(current).Type))
         act(current, page_.cell(current));
 }
 

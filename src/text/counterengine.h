@@ -20,15 +20,15 @@ public:
     std::function<void(const CellRef&)> send;
 
     // The main timer's step (whole seconds) and the 20 ms timer's step (tenths), at `nowMs`.
-    void TickSeconds(qint64 nowMs);
-    void TickTenths(qint64 nowMs);
+    void tickSeconds(qint64 nowMs);
+    void tickTenths(qint64 nowMs);
     // Moves a counter by `deltaMs`, unless it has reached its stop.
     void AdvanceCounter(const CellRef& at, qint64 deltaMs);
     // Writes the counter's text into its cell and, with `sendIt`, sends it.
     void ShowCounter(const CellRef& at, bool sendIt);
     // A counter button on one cell, or on every counter cell with `all`.
     void Run(Command command, const CellRef& current, bool all);
-    bool AnyRunning() const;
+    bool anyRunning() const;
 
 private:
     template <class Visit> void forEachCounter(Visit visit);

@@ -11,7 +11,7 @@ namespace lumetra::text {
 bool DisplayClearer::Clear(int brightness, int height)
 {
     device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return false;
     op.engine().SendTextLine(ClearCode, TextUnits, false, brightness, height);
     clock_.sleep(PauseMs);

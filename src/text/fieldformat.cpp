@@ -12,14 +12,14 @@ constexpr int FlagDecimal = 0x08;
 constexpr int FlagLeft = 0x04;
 constexpr int UnitMask = 0x03;
 
-QString TwoDigits(qint64 value)
+QString twoDigits(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-QString AlignIn8(const QString& text, int alignment)
+QString alignIn8(const QString& text, int alignment)
 {
     const QString cut = text.left(CellWidth);
     const int room = CellWidth - static_cast<int>(cut.size());
@@ -40,22 +40,22 @@ QString FormatCounter(qint64 valueMs, const QString& format, int alignment, bool
     const qint64 minutes = ms / 60000 % 60;
     const qint64 seconds = ms / 1000 % 60;
     if (tenths)
-        return AlignIn8(QStringLiteral("%1:%2.%3")
-                            .arg(TwoDigits(ms / 60000 % 100), TwoDigits(seconds))
+        return alignIn8(QStringLiteral("%1:%2.%3")
+                            .arg(twoDigits(ms / 60000 % 100), twoDigits(seconds))
                             .arg(ms / 100 % 10),
                         alignment);
     QString text = format;
-    text.replace(QLatin1String("hh"), TwoDigits(hours))
-        .replace(QLatin1String("mm"), TwoDigits(minutes))
-        .replace(QLatin1String("nn"), TwoDigits(minutes))
-        .replace(QLatin1String("ss"), TwoDigits(seconds))
+    text.replace(QLatin1String("hh"), twoDigits(hours))
+        .replace(QLatin1String("mm"), twoDigits(minutes))
+        .replace(QLatin1String("nn"), twoDigits(minutes))
+        .replace(QLatin1String("ss"), twoDigits(seconds))
         .replace(QLatin1Char('.'), QLatin1Char(':'));
-    return AlignIn8(text, alignment);
+    return alignIn8(text, alignment);
 }
 
 QString FormatLap(qint64 lap, int alignment)
 {
-    return AlignIn8(QString::number(lap), alignment);
+    return alignIn8(QString::number(lap), alignment);
 }
 
 QString FormatRadarPreview(const RadarSettings& radar)
@@ -85,7 +85,7 @@ QByteArray BuildRadarCode(const RadarSettings& radar)
     flag |= qBound(0, radar.unit, 2);
     QByteArray code("\xA7OR");
     code.append(static_cast<char>(flag));
-    code.append(device::ToCp1252(radar.text.left(4)));
+    code.append(device::toCp1252(radar.text.left(4)));
     return code.leftJustified(8, ' ');
 }
 
@@ -99,7 +99,7 @@ bool DecodeRadarCode(const QByteArray& code, RadarSettings& radar)
     radar.decimal = (flag & FlagDecimal) != 0;
     radar.alignment = (flag & FlagLeft) != 0 ? 1 : 0;
     radar.unit = qMin(flag & UnitMask, 2);
-    radar.text = device::FromCp1252(code.mid(4, 4)).trimmed();
+    radar.text = device::fromCp1252(code.mid(4, 4)).trimmed();
     return true;
 }
 

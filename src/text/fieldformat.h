@@ -6,7 +6,7 @@
 namespace lumetra::text {
 
 // How a field's text is laid into the 8 characters of a cell: 0 left, 1 centre, 2 right.
-QString AlignIn8(const QString& text, int alignment);
+QString alignIn8(const QString& text, int alignment);
 
 // A counter value (milliseconds) in a format of "hh", "mm", "ss" joined by ":"; with tenths, always
 // minutes:seconds.tenths. Aligned in 8 characters.

@@ -22,8 +22,8 @@ public:
     }
 
     // False when another operation runs or the link cannot be opened (with its message).
-    bool SendLevel(int brightness, int height);
-    bool SendScrollSpeed(int speed, int brightness, int height);
+    bool sendLevel(int brightness, int height);
+    bool sendScrollSpeed(int speed, int brightness, int height);
 
 private:
     // `done`: what the status bar says once it went.

@@ -18,16 +18,16 @@ inline constexpr int CountUpTenths = 22;
 inline constexpr int Lap = 23;
 inline constexpr int Radar = 27;
 
-inline bool IsCounter(int kind)
+inline bool isCounter(int kind)
 {
     return kind >= 20 && kind < 27;
 }
-inline QChar CodeCharacter(int kind)
+inline QChar codeCharacter(int kind)
 {
     return QString::number(kind, 36).toUpper().at(0);
 }
 // The kind of a code character; Plain when it is no base-36 digit.
-inline int FromCode(QChar code)
+inline int fromCode(QChar code)
 {
     bool ok = false;
     const int kind = QString(code).toInt(&ok, 36);

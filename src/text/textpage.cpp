@@ -15,12 +15,12 @@ namespace {
 
 constexpr int CellWidth = 8;
 
-QByteArray Code(const char* code)
+QByteArray sectionCode(const char* code)
 {
     return QByteArray(1, Section) + code;
 }
 
-QByteArray TimeText(qint64 ms)
+QByteArray timeText(qint64 ms)
 {
     const qint64 s = qAbs(ms) / 1000;
     return QStringLiteral("%1:%2:%3")
@@ -30,7 +30,7 @@ QByteArray TimeText(qint64 ms)
         .toLatin1();
 }
 
-qint64 TimeMs(const QByteArray& text)
+qint64 timeMs(const QByteArray& text)
 {
     const QList<QByteArray> parts = text.trimmed().split(':');
     if (parts.size() != 3)
@@ -42,7 +42,7 @@ qint64 TimeMs(const QByteArray& text)
 }
 
 // Whether the box of a cell is shown: x2 displays show only their upper-left box.
-bool BoxShown(const config::SystemLayout& layout, const CellRef& at)
+bool boxShown(const config::SystemLayout& layout, const CellRef& at)
 {
     return at.column < layout.ColumnCount && at.row < layout.RowCount &&
            (layout.slot(at.column, at.row).Dim == 1 || at.cell == 0);
@@ -69,7 +69,7 @@ void TextPage::SetBlinkAll(bool on)
                 c.Blink = on;
 }
 
-void TextPage::ClearCells()
+void TextPage::clearCells()
 {
     for (auto& column : cells_)
         for (auto& row : column)
@@ -84,7 +84,7 @@ bool TextPage::AlignRow(const config::SystemLayout& layout, int textRow, int mod
     QList<CellRef> boxes;
     for (int c = 0; c < layout.ColumnCount; ++c) {
         for (int k = first; k < first + 2; ++k) {
-            if (BoxShown(layout, {c, row, k}))
+            if (boxShown(layout, {c, row, k}))
                 boxes.append({c, row, k});
         }
     }
@@ -113,27 +113,27 @@ QByteArray TextPage::StoredForm(const TextCell& c)
 {
     if (!c.isField() && c.Text.isEmpty())
         return {};
-    QByteArray stored = c.Blink ? Code("B") : QByteArray();
+    QByteArray stored = c.Blink ? sectionCode("B") : QByteArray();
     if (!c.isField())
-        return stored + device::ToCp1252(c.Text);
+        return stored + device::toCp1252(c.Text);
     if (c.Type == FieldKind::Radar)
         return stored + BuildRadarCode({c.RadarDecimal != 0, c.RadarSpeedUnit, c.RadarAll, c.RadarText});
-    stored += Code("O") + FieldKind::CodeCharacter(c.Type).toLatin1();
-    if (!FieldKind::IsCounter(c.Type))
+    stored += sectionCode("O") + FieldKind::codeCharacter(c.Type).toLatin1();
+    if (!FieldKind::isCounter(c.Type))
         return stored;
-    stored += Code("F") + device::ToCp1252(c.CountFormat).rightJustified(CellWidth, ' ', true);
-    stored += Code("A") + QByteArray::number(c.CountParam).rightJustified(2, '0');
+    stored += sectionCode("F") + device::toCp1252(c.CountFormat).rightJustified(CellWidth, ' ', true);
+    stored += sectionCode("A") + QByteArray::number(c.CountParam).rightJustified(2, '0');
     if (c.Type == FieldKind::Lap)
-        return stored + Code("S") + QByteArray::number(c.CountStart);
-    return stored + Code("S") + TimeText(c.CountStart) + Code("T") + TimeText(c.CountStop) +
-           Code(c.StopEnabled ? "E1" : "E0");
+        return stored + sectionCode("S") + QByteArray::number(c.CountStart);
+    return stored + sectionCode("S") + timeText(c.CountStart) + sectionCode("T") + timeText(c.CountStop) +
+           sectionCode(c.StopEnabled ? "E1" : "E0");
 }
 
-TextCell TextPage::FromStoredForm(const QByteArray& stored)
+TextCell TextPage::fromStoredForm(const QByteArray& stored)
 {
     TextCell c;
     QByteArray rest = stored;
-    if (rest.startsWith(Code("B"))) {
+    if (rest.startsWith(sectionCode("B"))) {
         c.Blink = true;
         rest = rest.mid(2);
     }
@@ -146,14 +146,14 @@ TextCell TextPage::FromStoredForm(const QByteArray& stored)
         c.RadarText = radar.text;
         return c;
     }
-    if (!rest.startsWith(Code("O")) || rest.size() < 3) {
-        c.Text = device::FromCp1252(rest).left(CellWidth);
+    if (!rest.startsWith(sectionCode("O")) || rest.size() < 3) {
+        c.Text = device::fromCp1252(rest).left(CellWidth);
         return c;
     }
-    c.Type = FieldKind::FromCode(QLatin1Char(rest[2]));
+    c.Type = FieldKind::fromCode(QLatin1Char(rest[2]));
     if (c.Type < 0 || c.Type >= FieldKind::Radar) {
         c.clear(); // an unknown field code: the cell stays plain and empty
-        c.Blink = stored.startsWith(Code("B"));
+        c.Blink = stored.startsWith(sectionCode("B"));
         return c;
     }
     // The counter parameters: "§F" + 8 characters, "§A", "§S", "§T", "§E" each up to the next "§".
@@ -164,7 +164,7 @@ TextCell TextPage::FromStoredForm(const QByteArray& stored)
         const QByteArray value = part.mid(1);
         switch (part[0]) {
         case 'F':
-            c.CountFormat = device::FromCp1252(value).trimmed();
+            c.CountFormat = device::fromCp1252(value).trimmed();
             break;
         case 'A':
             c.CountParam = qBound(0, value.toInt(), 2);
@@ -172,10 +172,10 @@ TextCell TextPage::FromStoredForm(const QByteArray& stored)
         case 'S':
             c.CountStart = c.Type == FieldKind::Lap
                                ? qBound(qint64{0}, qint64{value.toLongLong()}, qint64{99999999})
-                               : TimeMs(value);
+                               : timeMs(value);
             break;
         case 'T':
-            c.CountStop = TimeMs(value);
+            c.CountStop = timeMs(value);
             break;
         case 'E':
             c.StopEnabled = value.startsWith('1');
@@ -185,12 +185,12 @@ TextCell TextPage::FromStoredForm(const QByteArray& stored)
         }
     }
     c.CountValue = c.CountStart;
-    if (FieldKind::IsCounter(c.Type))
-        c.Text = CounterText(c);
+    if (FieldKind::isCounter(c.Type))
+        c.Text = counterText(c);
     return c;
 }
 
-QString TextPage::CounterText(const TextCell& c)
+QString TextPage::counterText(const TextCell& c)
 {
     if (c.Type == FieldKind::Lap)
         return FormatLap(c.CountStart, c.CountParam);
@@ -205,21 +205,23 @@ QByteArray TextPage::toFileData(const config::SystemLayout& layout) const
             for (int k = 0; k < 4; ++k) {
                 const QByteArray stored = StoredForm(cell({c, r, k}));
                 if (!stored.isEmpty())
-                    data += Code("L") + QByteArray::number(c) + '_' + QByteArray::number(r) + '_' +
+                    data += sectionCode("L") + QByteArray::number(c) + '_' + QByteArray::number(r) + '_' +
                             QByteArray::number(k) + '=' + stored + "\r\n";
             }
         }
     }
-    const QByteArray height = Code(scroll_.Height == 2 ? "H2" : "H1");
-    const QByteArray text = device::ToCp1252(scroll_.Text);
+    const QByteArray height = sectionCode(scroll_.Height == 2 ? "H2" : "H1");
+    const QByteArray text = device::toCp1252(scroll_.Text);
     if (scroll_.Enabled)
-        data += Code("S") + QByteArray::number(scroll_.line()) + '=' + height + Code("T") + text;
+        data +=
+            sectionCode("S") + QByteArray::number(scroll_.line()) + '=' + height + sectionCode("T") + text;
     else if (!scroll_.Text.isEmpty())
-        data += Code("T") + QByteArray::number(scroll_.line()) + '=' + height + Code("T") + text;
+        data +=
+            sectionCode("T") + QByteArray::number(scroll_.line()) + '=' + height + sectionCode("T") + text;
     return data;
 }
 
-QByteArray TextPage::AsCp1252(const QByteArray& data, bool* replacedOut)
+QByteArray TextPage::asCp1252(const QByteArray& data, bool* replacedOut)
 {
     bool ignored = false;
     bool& replaced = replacedOut ? *replacedOut : ignored;
@@ -232,12 +234,12 @@ QByteArray TextPage::AsCp1252(const QByteArray& data, bool* replacedOut)
     const QString text = utf8.decode(data);
     if (utf8.hasError())
         return data;
-    const QByteArray bytes = device::ToCp1252(text);
-    replaced = device::FromCp1252(bytes) != text;
+    const QByteArray bytes = device::toCp1252(text);
+    replaced = device::fromCp1252(bytes) != text;
     return bytes;
 }
 
-bool TextPage::KeyNumbers(QByteArrayView numbers, int count, int* values)
+bool TextPage::keyNumbers(QByteArrayView numbers, int count, int* values)
 {
     const QList<QByteArray> parts = numbers.toByteArray().split('_');
     if (parts.size() != count)
@@ -254,7 +256,7 @@ bool TextPage::KeyNumbers(QByteArrayView numbers, int count, int* values)
 bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
 {
     bool lossy = false;
-    const QByteArray data = AsCp1252(raw, &lossy);
+    const QByteArray data = asCp1252(raw, &lossy);
     if (replaced != nullptr)
         *replaced = lossy;
     TextPage read;
@@ -267,29 +269,29 @@ bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
             continue;
         const QByteArray key = line.left(equals);
         const QByteArray value = line.mid(equals + 1);
-        if (key.startsWith(Code("L"))) {
+        if (key.startsWith(sectionCode("L"))) {
             int n[3];
-            if (!KeyNumbers(QByteArrayView(key).sliced(2), 3, n))
+            if (!keyNumbers(QByteArrayView(key).sliced(2), 3, n))
                 continue;
             const int c = n[0];
             const int r = n[1];
             const int k = n[2];
             if (c >= 0 && c < Columns && r >= 0 && r < Rows && k >= 0 && k < 4) {
-                read.cell({c, r, k}) = FromStoredForm(value);
+                read.cell({c, r, k}) = fromStoredForm(value);
                 found = true;
             }
-        } else if (key.startsWith(Code("S")) || key.startsWith(Code("T"))) {
+        } else if (key.startsWith(sectionCode("S")) || key.startsWith(sectionCode("T"))) {
             bool ok = false;
             const int number = key.mid(2).toInt(&ok);
             if (!ok || number < 128 || number > 137)
                 continue;
             ScrollRow& scroll = read.scroll_;
-            scroll.Enabled = key.startsWith(Code("S"));
+            scroll.Enabled = key.startsWith(sectionCode("S"));
             scroll.RowIndex = number - 128;
-            scroll.Height = value.startsWith(Code("H2")) ? 2 : 1;
-            const qsizetype text = value.indexOf(Code("T"));
+            scroll.Height = value.startsWith(sectionCode("H2")) ? 2 : 1;
+            const qsizetype text = value.indexOf(sectionCode("T"));
             if (text >= 0)
-                scroll.Text = device::FromCp1252(value.mid(text + 2)).left(MaxScrollText);
+                scroll.Text = device::fromCp1252(value.mid(text + 2)).left(MaxScrollText);
             found = true;
         }
     }

@@ -45,7 +45,7 @@ public:
     void ToggleField(const CellRef& at, int kind);
     void SetBlinkAll(bool on);
     // Empties every cell and removes every field.
-    void ClearCells();
+    void clearCells();
     // Aligns the text row (0..9) across the display columns: 0 left, 1 centre, 2 right. False when
     // a cell of the row holds a field: nothing changes then.
     bool AlignRow(const config::SystemLayout& layout, int textRow, int mode);
@@ -53,7 +53,7 @@ public:
     // A cell as written in the text file; empty for an empty plain cell.
     static QByteArray StoredForm(const TextCell& cell);
     // Reads a stored form back into a cell.
-    static TextCell FromStoredForm(const QByteArray& stored);
+    static TextCell fromStoredForm(const QByteArray& stored);
 
     // The text page file for the current counts: Windows-1252, CR LF, the scrolling row last.
     QByteArray toFileData(const config::SystemLayout& layout) const;
@@ -68,14 +68,14 @@ public:
     // A page's bytes as Windows-1252: UTF-8 bytes (valid UTF-8, not plain ASCII, as other editors
     // write them) are converted; `replaced`, when given, tells whether characters Windows-1252 has
     // not were read as '?'. Any other bytes are Windows-1252 already.
-    static QByteArray AsCp1252(const QByteArray& data, bool* replaced = nullptr);
+    static QByteArray asCp1252(const QByteArray& data, bool* replaced = nullptr);
 
     // The numbers of a line's key after its two-character code ("1_0_3" of "§L1_0_3"): false
     // unless there are exactly `count` whole numbers.
-    static bool KeyNumbers(QByteArrayView numbers, int count, int* values);
+    static bool keyNumbers(QByteArrayView numbers, int count, int* values);
 
     // The text a counter or lap cell shows for its current value.
-    static QString CounterText(const TextCell& cell);
+    static QString counterText(const TextCell& cell);
 
 private:
     std::array<std::array<std::array<TextCell, 4>, Rows>, Columns> cells_;

@@ -19,7 +19,7 @@ constexpr int PauseMs = 10;
 constexpr int ScrollStopLine = 144;
 constexpr int ScrollSpeedLine = 96;
 
-QByteArray Trimmed(QByteArray bytes)
+QByteArray trimmedPayload(QByteArray bytes)
 {
     while (bytes.endsWith(' '))
         bytes.chop(1);
@@ -27,7 +27,7 @@ QByteArray Trimmed(QByteArray bytes)
 }
 
 // What the status bar says once texts went.
-QString LinesSent(int lines)
+QString linesSent(int lines)
 {
     return lines == 1 ? QStringLiteral("1 text line sent") : QStringLiteral("%1 text lines sent").arg(lines);
 }
@@ -49,18 +49,18 @@ QByteArray TextSender::CellPayload(const CellRef& at) const
     case FieldKind::Date:
     case FieldKind::Temperature:
     case FieldKind::Humidity:
-        return QByteArray(1, Section) + 'O' + FieldKind::CodeCharacter(c.Type).toLatin1();
+        return QByteArray(1, Section) + 'O' + FieldKind::codeCharacter(c.Type).toLatin1();
     case FieldKind::Radar:
         return TextPage::StoredForm(c);
     default:
-        return device::ToCp1252(c.Text);
+        return device::toCp1252(c.Text);
     }
 }
 
 template <class Work> bool TextSender::inOperation(int address, Work work)
 {
     device::DisplayOperation op(guard_, {address, TextTimeOut, 2});
-    if (!device::Started(op, prompter_))
+    if (!device::operationStarted(op, prompter_))
         return false;
     work();
     return true;
@@ -68,7 +68,7 @@ template <class Work> bool TextSender::inOperation(int address, Work work)
 
 void TextSender::sendCell(const CellRef& at, bool trimmed)
 {
-    const QByteArray payload = trimmed ? Trimmed(CellPayload(at)) : CellPayload(at);
+    const QByteArray payload = trimmed ? trimmedPayload(CellPayload(at)) : CellPayload(at);
     guard_.engine<device::TSA>().SendTextLine(payload, layout_.slot(at.column, at.row).CellLine[at.cell],
                                               page_.cell(at).Blink, settings.brightness,
                                               page_.scroll().Height);
@@ -88,7 +88,7 @@ bool TextSender::SendSelected(std::optional<CellRef> focused)
     }
     if (!inOperation(CellAddress, [&] { sendCell(*focused, false); }))
         return false;
-    prompter_.notice(LinesSent(1));
+    prompter_.notice(linesSent(1));
     return true;
 }
 
@@ -96,11 +96,11 @@ bool TextSender::SendLine(const CellRef& at)
 {
     if (!inOperation(CellAddress, [&] { sendCell(at, true); }))
         return false;
-    prompter_.notice(LinesSent(1));
+    prompter_.notice(linesSent(1));
     return true;
 }
 
-bool TextSender::SendCells(bool nonEmptyOnly)
+bool TextSender::sendCells(bool nonEmptyOnly)
 {
     int sent = 0;
     const bool went = inOperation(CellAddress, [&] {
@@ -108,7 +108,7 @@ bool TextSender::SendCells(bool nonEmptyOnly)
             for (int c = 0; c < layout_.ColumnCount; ++c) {
                 for (int k = 0; k < layout_.slot(c, r).usedCells(); ++k) {
                     const CellRef at{c, r, k};
-                    if (nonEmptyOnly && Trimmed(CellPayload(at)).isEmpty())
+                    if (nonEmptyOnly && trimmedPayload(CellPayload(at)).isEmpty())
                         continue;
                     sendCell(at, true);
                     ++sent;
@@ -118,7 +118,7 @@ bool TextSender::SendCells(bool nonEmptyOnly)
         }
     });
     if (went)
-        prompter_.notice(LinesSent(sent));
+        prompter_.notice(linesSent(sent));
     return went;
 }
 
@@ -128,8 +128,8 @@ bool TextSender::SendScrollRow(bool start)
     device::TSA& sa = guard_.engine<device::TSA>();
     const bool went = inOperation(ScrollAddress, [&] {
         if (start)
-            sa.SendTextLine(Trimmed(device::ToCp1252(scroll.Text)), scroll.line(), false, settings.brightness,
-                            scroll.Height);
+            sa.SendTextLine(trimmedPayload(device::toCp1252(scroll.Text)), scroll.line(), false,
+                            settings.brightness, scroll.Height);
         else
             sa.SendTextLine("12345678", ScrollStopLine, false, settings.brightness, scroll.Height);
         clock_.sleep(PauseMs);
@@ -142,7 +142,7 @@ bool TextSender::SendScrollRow(bool start)
     return went;
 }
 
-bool TextSender::SendCounter(const CellRef& at)
+bool TextSender::sendCounter(const CellRef& at)
 {
     if (!state_.Online)
         return false;

@@ -34,12 +34,12 @@ public:
     // "Send selected line": the current cell, trimmed.
     bool SendLine(const CellRef& at);
     // "Send not empty lines" (nonEmptyOnly) or "All": every used cell, trimmed, 10 ms apart.
-    bool SendCells(bool nonEmptyOnly);
+    bool sendCells(bool nonEmptyOnly);
     // Starts or stops the scrolling row, then sends the scroll speed.
     bool SendScrollRow(bool start);
     // A running counter's new text, while online. The link is opened once and left open while the
     // counters run, so that each value leaves at once; nothing is awaited and nothing is shown.
-    bool SendCounter(const CellRef& at);
+    bool sendCounter(const CellRef& at);
 
 private:
     template <class Work> bool inOperation(int address, Work work);

@@ -38,7 +38,7 @@ quint32 U32(QByteArrayView bytes, qsizetype at)
 // A BIFF8 text of `count` characters whose option flags stand at `at`: whether its characters lie
 // inside `body`. Phonetic data (flag 0x04) is refused: FreeXL takes its size from memory it never
 // filled.
-bool TextFits(QByteArrayView body, qsizetype at, qsizetype count)
+bool textFits(QByteArrayView body, qsizetype at, qsizetype count)
 {
     if (at >= body.size())
         return false;
@@ -53,7 +53,7 @@ bool TextFits(QByteArrayView body, qsizetype at, qsizetype count)
 // makes it count the days of a date cell one by one; as a time, which it computes at once.
 enum class FormatKind { Other, Date, Time };
 
-FormatKind KindOfFormat(QStringView text)
+FormatKind kindOfFormat(QStringView text)
 {
     int y = 0, m = 0, d = 0, h = 0, s = 0;
     for (const QChar c : text) {
@@ -88,7 +88,7 @@ FormatKind KindOfFormat(QStringView text)
 }
 
 // The value of an RK number: a 30-bit integer or the high half of a double, perhaps in hundredths.
-double RkValue(quint32 rk)
+double rkValue(quint32 rk)
 {
     double value = 0;
     if (rk & 0x02) {
@@ -103,7 +103,7 @@ double RkValue(quint32 rk)
 // The shared string table: the SST record and the CONTINUE records right after it. Walks its
 // strings the way FreeXL does (and the format means), requiring what FreeXL needs to stay inside
 // each record.
-BiffVerdict CheckSharedStrings(const QList<QByteArrayView>& chain)
+BiffVerdict checkSharedStrings(const QList<QByteArrayView>& chain)
 {
     if (chain.first().size() < 8)
         return BiffVerdict::Damaged;
@@ -153,7 +153,7 @@ BiffVerdict CheckSharedStrings(const QList<QByteArrayView>& chain)
 
 } // namespace
 
-BiffVerdict CheckBiff(QByteArrayView stream)
+BiffVerdict checkBiff(QByteArrayView stream)
 {
     // The records: whole, and no longer than FreeXL's buffer. Fewer than four bytes after the last
     // are no record; FreeXL stops there too.
@@ -203,13 +203,13 @@ BiffVerdict CheckBiff(QByteArrayView stream)
             QList<QByteArrayView> chain{body};
             while (i + 1 < records.size() && records[i + 1].type == 0x003C)
                 chain.append(records[++i].body);
-            const BiffVerdict verdict = CheckSharedStrings(chain);
+            const BiffVerdict verdict = checkSharedStrings(chain);
             if (verdict != BiffVerdict::Readable)
                 return verdict;
             break;
         }
         case 0x0085: // BOUNDSHEET: the sheet's name
-            if (biff8 ? size < 8 || !TextFits(body, 7, quint8(body[6]))
+            if (biff8 ? size < 8 || !textFits(body, 7, quint8(body[6]))
                       : size < 7 || 7 + quint8(body[6]) > size)
                 return BiffVerdict::Damaged;
             break;
@@ -218,7 +218,7 @@ BiffVerdict CheckBiff(QByteArrayView stream)
                 return BiffVerdict::Damaged;
             QString text;
             if (biff8) {
-                if (size < 5 || !TextFits(body, 4, U16(body, 2)))
+                if (size < 5 || !textFits(body, 4, U16(body, 2)))
                     return BiffVerdict::Damaged;
                 const bool wide = body[4] & 0x01;
                 const qsizetype start = 5 + ((body[4] & 0x08) ? 2 : 0);
@@ -230,7 +230,7 @@ BiffVerdict CheckBiff(QByteArrayView stream)
                     return BiffVerdict::Damaged;
                 text = QString::fromLatin1(body.sliced(3, quint8(body[3])));
             }
-            const FormatKind kind = KindOfFormat(text);
+            const FormatKind kind = kindOfFormat(text);
             if (kind != FormatKind::Other && !customFormats.contains(U16(body, 0)))
                 customFormats.insert(U16(body, 0), kind);
             break;
@@ -248,7 +248,7 @@ BiffVerdict CheckBiff(QByteArrayView stream)
         case 0x0204: // LABEL
             if (size < 8 || U16(body, 2) >= MaxColumns)
                 return BiffVerdict::Damaged;
-            if (biff8 ? !TextFits(body, 8, U16(body, 6)) : 8 + U16(body, 6) > size)
+            if (biff8 ? !textFits(body, 8, U16(body, 6)) : 8 + U16(body, 6) > size)
                 return BiffVerdict::Damaged;
             break;
         case 0x0203: { // NUMBER
@@ -262,7 +262,7 @@ BiffVerdict CheckBiff(QByteArrayView stream)
             break;
         }
         case 0x027E: // RK
-            if (size < 10 || U16(body, 2) >= MaxColumns || lateDate(U16(body, 4), RkValue(U32(body, 6))))
+            if (size < 10 || U16(body, 2) >= MaxColumns || lateDate(U16(body, 4), rkValue(U32(body, 6))))
                 return BiffVerdict::Damaged;
             break;
         case 0x0205: // BOOLERR
@@ -274,7 +274,7 @@ BiffVerdict CheckBiff(QByteArrayView stream)
             if (size < 6 || U16(body, 2) + (size - 4) / 6 > MaxColumns)
                 return BiffVerdict::Damaged;
             for (qsizetype at = 4; at + 6 < size; at += 6) { // the cells as FreeXL counts them
-                if (lateDate(U16(body, at), RkValue(U32(body, at + 2))))
+                if (lateDate(U16(body, at), rkValue(U32(body, at + 2))))
                     return BiffVerdict::Damaged;
             }
             break;

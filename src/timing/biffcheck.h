@@ -21,6 +21,6 @@ enum class BiffVerdict {
     TextTooLong, // a shared string crossing two record boundaries, which FreeXL cannot join
 };
 
-BiffVerdict CheckBiff(QByteArrayView stream);
+BiffVerdict checkBiff(QByteArrayView stream);
 
 } // namespace lumetra::timing

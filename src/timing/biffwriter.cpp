@@ -69,13 +69,13 @@ QByteArray Record(quint16 type, const QByteArray& body)
 }
 
 // Whether the text needs two bytes a character (a character past Latin-1).
-bool Wide(QStringView text)
+bool isWide(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
 }
 
 // The characters, one byte each (Latin-1) or UTF-16 little-endian.
-void Chars(QByteArray& out, QStringView text, bool wide)
+void chars(QByteArray& out, QStringView text, bool wide)
 {
     for (const QChar c : text) {
         if (wide)
@@ -86,16 +86,16 @@ void Chars(QByteArray& out, QStringView text, bool wide)
 }
 
 // A short string: one byte of length, the option flags, the characters.
-void ShortText(QByteArray& out, QStringView text)
+void shortText(QByteArray& out, QStringView text)
 {
-    const bool wide = Wide(text);
+    const bool wide = isWide(text);
     U8(out, quint8(text.size()));
     U8(out, wide ? 1 : 0);
-    Chars(out, text, wide);
+    chars(out, text, wide);
 }
 
 // `text` cut to at most `length` UTF-16 units, never between the halves of a surrogate pair.
-QString Cut(const QString& text, qsizetype length)
+QString cut(const QString& text, qsizetype length)
 {
     if (text.size() <= length)
         return text;
@@ -104,7 +104,7 @@ QString Cut(const QString& text, qsizetype length)
     return text.left(length);
 }
 
-QByteArray BofRecord(quint16 substream)
+QByteArray bofRecord(quint16 substream)
 {
     QByteArray body;
     U16(body, 0x0600);    // BIFF8
@@ -116,7 +116,7 @@ QByteArray BofRecord(quint16 substream)
     return Record(Bof, body);
 }
 
-QByteArray FontRecord()
+QByteArray fontRecord()
 {
     QByteArray body;
     U16(body, 200);    // 10 points, in twentieths
@@ -128,13 +128,13 @@ QByteArray FontRecord()
     U8(body, 0);       // family
     U8(body, 0);       // character set
     U8(body, 0);
-    ShortText(body, u"Arial");
+    shortText(body, u"Arial");
     return Record(Font, body);
 }
 
 // A style XF (`style`) or a cell XF; `unused` marks the attribute groups a style leaves to its
 // parent (0xF4: all but the font).
-QByteArray XfRecord(quint16 font, bool style, quint8 unused)
+QByteArray xfRecord(quint16 font, bool style, quint8 unused)
 {
     QByteArray body;
     U16(body, font);
@@ -150,17 +150,17 @@ QByteArray XfRecord(quint16 font, bool style, quint8 unused)
     return Record(Xf, body);
 }
 
-QByteArray FormatRecords()
+QByteArray formatRecords()
 {
     QByteArray out;
     // Font 4 does not exist in a BIFF file: four fonts are the set every reader indexes.
     for (int i = 0; i < 4; ++i)
-        out += FontRecord();
+        out += fontRecord();
     // The style XFs Excel has always written: Normal, then two on font 1, two on font 2, ten on font 0.
-    out += XfRecord(0, true, 0x00);
+    out += xfRecord(0, true, 0x00);
     for (quint16 i = 1; i < 15; ++i)
-        out += XfRecord(i <= 2 ? 1 : i <= 4 ? 2 : 0, true, 0xF4);
-    out += XfRecord(0, false, 0x00);
+        out += xfRecord(i <= 2 ? 1 : i <= 4 ? 2 : 0, true, 0xF4);
+    out += xfRecord(0, false, 0x00);
     QByteArray normal;
     U16(normal, 0x8000); // built-in style of XF 0
     U8(normal, 0);       // Normal
@@ -169,7 +169,7 @@ QByteArray FormatRecords()
     return out;
 }
 
-QByteArray Window1Record()
+QByteArray window1Record()
 {
     QByteArray body;
     U16(body, 0);      // left
@@ -184,7 +184,7 @@ QByteArray Window1Record()
     return Record(Window1, body);
 }
 
-QByteArray Window2Record()
+QByteArray window2Record()
 {
     QByteArray body;
     U16(body, 0x06B6); // grid, headers, zeros, outline symbols shown; the sheet selected and active
@@ -202,7 +202,7 @@ QByteArray Window2Record()
 // its strings run into, then the EXTSST record that points at every `bucket`-th string. A string's
 // header (length and flags) never splits; its characters may, and the part in the next record
 // starts with the flags byte again.
-QByteArray SharedStrings(const QStringList& strings, quint32 references, qsizetype at)
+QByteArray sharedStrings(const QStringList& strings, quint32 references, qsizetype at)
 {
     QByteArray out;
     QByteArray body;
@@ -219,7 +219,7 @@ QByteArray SharedStrings(const QStringList& strings, quint32 references, qsizety
     U16(index, quint16(bucket));
     for (qsizetype i = 0; i < strings.size(); ++i) {
         const QString& text = strings[i];
-        const bool wide = Wide(text);
+        const bool wide = isWide(text);
         const qsizetype unit = wide ? 2 : 1;
         if (BiffWriter::MaxRecordData < body.size() + 3 + unit)
             flush();
@@ -238,7 +238,7 @@ QByteArray SharedStrings(const QStringList& strings, quint32 references, qsizety
                 continue;
             }
             const qsizetype n = std::min(room, text.size() - done);
-            Chars(body, QStringView(text).sliced(done, n), wide);
+            chars(body, QStringView(text).sliced(done, n), wide);
             done += n;
         }
     }
@@ -246,9 +246,9 @@ QByteArray SharedStrings(const QStringList& strings, quint32 references, qsizety
     return out + Record(ExtSst, index);
 }
 
-QString SheetName(const QString& name)
+QString validSheetName(const QString& name)
 {
-    QString cleaned = Cut(name, BiffWriter::MaxSheetNameLength);
+    QString cleaned = cut(name, BiffWriter::MaxSheetNameLength);
     for (QChar& c : cleaned) {
         if (QStringView(u":\\/?*[]").contains(c) || c.unicode() < 0x20)
             c = u'_';
@@ -304,7 +304,7 @@ QByteArray BiffWriter::workbook(const Sheet& sheet, const QString& sheetName)
                 cells.append({quint16(r), quint16(c), cell.number, 0});
                 continue;
             }
-            const QString text = Cut(cell.text, MaxTextLength);
+            const QString text = cut(cell.text, MaxTextLength);
             if (text.size() < cell.text.size())
                 problems_.append(QStringLiteral("row %1, column %2: %3 characters, cut to %4")
                                      .arg(r + 1)
@@ -321,24 +321,24 @@ QByteArray BiffWriter::workbook(const Sheet& sheet, const QString& sheetName)
         }
     }
 
-    QByteArray stream = BofRecord(0x0005);
+    QByteArray stream = bofRecord(0x0005);
     QByteArray codePage;
     U16(codePage, 1200); // UTF-16
     stream += Record(CodePage, codePage);
-    stream += Window1Record();
-    stream += FormatRecords();
+    stream += window1Record();
+    stream += formatRecords();
     QByteArray boundSheet;
     U32(boundSheet, 0); // the worksheet's BOF in the stream, set below
     U8(boundSheet, 0);  // visible
     U8(boundSheet, 0);  // a worksheet
-    ShortText(boundSheet, SheetName(sheetName));
+    shortText(boundSheet, validSheetName(sheetName));
     const qsizetype sheetOffsetAt = stream.size() + 4;
     stream += Record(BoundSheet, boundSheet);
-    stream += SharedStrings(strings, references, stream.size());
+    stream += sharedStrings(strings, references, stream.size());
     stream += Record(Eof, {});
     qToLittleEndian(quint32(stream.size()), stream.data() + sheetOffsetAt);
 
-    stream += BofRecord(0x0010);
+    stream += bofRecord(0x0010);
     QByteArray dimensions;
     quint32 firstRow = 0, lastRow = 0;
     quint16 firstColumn = 0, lastColumn = 0;
@@ -370,7 +370,7 @@ QByteArray BiffWriter::workbook(const Sheet& sheet, const QString& sheetName)
             stream += Record(LabelSst, body);
         }
     }
-    stream += Window2Record();
+    stream += window2Record();
     stream += Record(Eof, {});
     return stream;
 }

@@ -24,25 +24,25 @@ template <typename T> struct Unref {
 };
 template <typename T> using GsfPtr = std::unique_ptr<T, Unref<T>>;
 
-void Ignore(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+void ignoreLogMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
-void InitGsf()
+void initGsf()
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] {
         gsf_init();
         // A damaged container makes libgsf complain on the terminal; the reader says it once itself.
         const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
-        g_log_set_handler("libgsf", levels, Ignore, nullptr);
-        g_log_set_handler("libgsf:msole", levels, Ignore, nullptr);
+        g_log_set_handler("libgsf", levels, ignoreLogMessage, nullptr);
+        g_log_set_handler("libgsf:msole", levels, ignoreLogMessage, nullptr);
     });
 }
 
 } // namespace
 
-QByteArray CompoundFile(QByteArrayView workbook)
+QByteArray compoundFile(QByteArrayView workbook)
 {
-    InitGsf();
+    initGsf();
     GsfPtr<GsfOutput> memory(gsf_output_memory_new());
     GsfPtr<GsfOutfile> ole(gsf_outfile_msole_new(memory.get()));
     if (!ole)
@@ -64,9 +64,9 @@ QByteArray CompoundFile(QByteArrayView workbook)
     return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
 }
 
-std::optional<QByteArray> WorkbookStream(QByteArrayView file)
+std::optional<QByteArray> workbookStream(QByteArrayView file)
 {
-    InitGsf();
+    initGsf();
     GsfPtr<GsfInput> input(
         gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()), file.size(), FALSE));
     if (!input)

@@ -6,14 +6,14 @@ namespace lumetra::timing {
 
 using config::SystemLayout;
 
-CronoChoice::Cell CronoChoice::CellOfTag(int tag)
+CronoChoice::Cell CronoChoice::cellOfTag(int tag)
 {
     const int row = tag / CellColumns;
     const int column = tag % CellColumns;
     return Cell{column / 2, row / 2, (row % 2) * 2 + column % 2};
 }
 
-int CronoChoice::TagOf(const Cell& cell)
+int CronoChoice::tagOf(const Cell& cell)
 {
     const int row = cell.b * 2 + cell.k / 2;
     const int column = cell.a * 2 + cell.k % 2;
@@ -33,7 +33,7 @@ void CronoChoice::Clear()
     }
 }
 
-void CronoChoice::SetHeight(int height)
+void CronoChoice::setHeight(int height)
 {
     layout_.slot(0, 0).CronoHeight = height == 2 ? 2 : 1;
     Clear();
@@ -57,11 +57,11 @@ bool CronoChoice::choose(int a, int b, int height)
     return true;
 }
 
-bool CronoChoice::Click(int tag)
+bool CronoChoice::click(int tag)
 {
     if (tag < 0 || tag >= CellCount)
         return false;
-    const Cell cell = CellOfTag(tag);
+    const Cell cell = cellOfTag(tag);
     if (layout_.slot(cell.a, cell.b).CronoMark[static_cast<size_t>(cell.k)] != Unused) {
         Clear();
         return true;
@@ -71,7 +71,7 @@ bool CronoChoice::Click(int tag)
     return choose(cell.a, cell.b, Height());
 }
 
-bool CronoChoice::Normalise()
+bool CronoChoice::normalise()
 {
     std::array<std::array<std::array<int, 4>, SystemLayout::MaxRows>, SystemLayout::MaxColumns> before{};
     int firstA = -1;

@@ -23,17 +23,17 @@ public:
         int k = 0; // cell of the display: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
     };
     // The display cell a result cell stands for; tag = cell row x 6 + cell column.
-    static Cell CellOfTag(int tag);
-    static int TagOf(const Cell& cell);
+    static Cell cellOfTag(int tag);
+    static int tagOf(const Cell& cell);
 
     explicit CronoChoice(config::SystemLayout& layout) : layout_(layout) {}
 
     // A click on a result cell: a marked cell clears the choice; any other chooses its display (at
     // height 2 the block it starts, when the block fits in the layout; otherwise nothing changes).
     // True when the marks changed.
-    bool Click(int tag);
+    bool click(int tag);
     // The digit height: 1 or 2; the choice of cells is cleared.
-    void SetHeight(int height);
+    void setHeight(int height);
     int Height() const;
     void Clear();
 
@@ -42,7 +42,7 @@ public:
     // leaves cells 1..3 as they were: the first display within the layout, row by row, whose cell
     // 0 is marked is chosen again at the current height (height 1 when its block no longer fits);
     // every other mark goes. True when a mark changed.
-    bool Normalise();
+    bool normalise();
 
 private:
     bool choose(int a, int b, int height);

@@ -9,15 +9,15 @@ namespace lumetra::timing {
 
 namespace {
 
-QString Decode(QByteArrayView bytes)
+QString decodeText(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? device::FromCp1252(bytes) : text;
+    return utf8.hasError() ? device::fromCp1252(bytes) : text;
 }
 
 // The separator: the one of ',' and ';' met more often outside quotes before the first record ends.
-char GuessSeparator(QByteArrayView bytes)
+char guessSeparator(QByteArrayView bytes)
 {
     qsizetype commas = 0;
     qsizetype semicolons = 0;
@@ -43,7 +43,7 @@ bool CsvReader::read(const QString& path, Sheet& sheet)
     problems_.clear();
     sheet = {};
     QByteArray bytes;
-    if (!files::ReadUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
+    if (!files::readUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
         return false;
     return parse(bytes, path, sheet);
 }
@@ -66,7 +66,7 @@ Sheet CsvReader::parse(QByteArrayView bytes)
     problems_.clear();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    separator_ = GuessSeparator(bytes);
+    separator_ = guessSeparator(bytes);
     Sheet sheet;
     QList<QByteArray> fields;
     QByteArray field;
@@ -93,7 +93,7 @@ Sheet CsvReader::parse(QByteArrayView bytes)
             QList<SheetCell> row;
             row.reserve(fields.size());
             for (const QByteArray& f : std::as_const(fields))
-                row.append({Decode(f), std::nullopt});
+                row.append({decodeText(f), std::nullopt});
             sheet.rows.append(row);
         }
         fields.clear();

@@ -38,7 +38,7 @@ quint32 U32(QByteArrayView bytes, qsizetype at)
 }
 
 // The record at `at`, when a whole one stands there.
-std::optional<Record> RecordAt(QByteArrayView stream, qsizetype at)
+std::optional<Record> recordAt(QByteArrayView stream, qsizetype at)
 {
     if (at < 0 || at + 4 > stream.size())
         return std::nullopt;
@@ -49,11 +49,11 @@ std::optional<Record> RecordAt(QByteArrayView stream, qsizetype at)
 }
 
 // Where the first worksheet's BOF stands, as the workbook's first BOUNDSHEET record says.
-std::optional<qsizetype> FirstSheet(QByteArrayView stream)
+std::optional<qsizetype> firstSheet(QByteArrayView stream)
 {
     qsizetype at = 0;
-    for (std::optional<Record> record = RecordAt(stream, at); record && record->type != Eof;
-         record = RecordAt(stream, at)) {
+    for (std::optional<Record> record = recordAt(stream, at); record && record->type != Eof;
+         record = recordAt(stream, at)) {
         if (record->type == BoundSheet && record->body.size() >= 4)
             return qsizetype(U32(record->body, 0));
         at += 4 + record->body.size();
@@ -63,13 +63,13 @@ std::optional<qsizetype> FirstSheet(QByteArrayView stream)
 
 // The text of a STRING record: a character count, then (BIFF8) option flags and the characters,
 // as many as the record holds.
-QString StringText(QByteArrayView body, bool biff8)
+QString stringText(QByteArrayView body, bool biff8)
 {
     if (body.size() < 2)
         return {};
     const qsizetype count = U16(body, 0);
     if (!biff8)
-        return device::FromCp1252(body.sliced(2, qMin(count, body.size() - 2)));
+        return device::fromCp1252(body.sliced(2, qMin(count, body.size() - 2)));
     if (body.size() < 3)
         return {};
     const quint8 flags = quint8(body[2]);
@@ -93,24 +93,24 @@ QString StringText(QByteArrayView body, bool biff8)
 
 } // namespace
 
-QList<FormulaResult> FormulaResults(QByteArrayView stream)
+QList<FormulaResult> formulaResults(QByteArrayView stream)
 {
     QList<FormulaResult> results;
-    const std::optional<Record> globals = RecordAt(stream, 0);
+    const std::optional<Record> globals = recordAt(stream, 0);
     if (!globals || globals->type != Bof || globals->body.size() < 2)
         return results;
     const bool biff8 = U16(globals->body, 0) == 0x0600;
-    const std::optional<qsizetype> sheet = FirstSheet(stream);
-    const std::optional<Record> sheetBof = sheet ? RecordAt(stream, *sheet) : std::nullopt;
+    const std::optional<qsizetype> sheet = firstSheet(stream);
+    const std::optional<Record> sheetBof = sheet ? recordAt(stream, *sheet) : std::nullopt;
     if (!sheetBof || sheetBof->type != Bof)
         return results;
     std::optional<qsizetype> textDue; // the result waiting for its STRING record
     qsizetype at = *sheet + 4 + sheetBof->body.size();
-    for (std::optional<Record> record = RecordAt(stream, at);
-         record && record->type != Eof && record->type != Bof; record = RecordAt(stream, at)) {
+    for (std::optional<Record> record = recordAt(stream, at);
+         record && record->type != Eof && record->type != Bof; record = recordAt(stream, at)) {
         at += 4 + record->body.size();
         if (record->type == String && textDue) {
-            results[*textDue].text = StringText(record->body, biff8);
+            results[*textDue].text = stringText(record->body, biff8);
             textDue.reset();
             continue;
         }

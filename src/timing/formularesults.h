@@ -24,10 +24,10 @@ struct FormulaResult {
     QString text;      // Text
 };
 
-// The formula results of the first worksheet of a workbook stream that CheckBiff passed: the
+// The formula results of the first worksheet of a workbook stream that checkBiff passed: the
 // sheet the first BOUNDSHEET record places, up to its EOF. A text result comes from the STRING
 // record after its FORMULA record (UTF-16 or Latin-1 in BIFF8, Windows-1252 in BIFF5); a text
 // result without one reads as empty. Nothing is read outside the stream.
-QList<FormulaResult> FormulaResults(QByteArrayView stream);
+QList<FormulaResult> formulaResults(QByteArrayView stream);
 
 } // namespace lumetra::timing

@@ -5,7 +5,7 @@
 
 namespace lumetra::timing {
 
-NamesBuild NamesBuild::ReadSheet(const QString& path)
+NamesBuild NamesBuild::readSheet(const QString& path)
 {
     NamesBuild build;
     if (path.isEmpty()) {
@@ -28,9 +28,9 @@ void NamesBuild::rebuild(const NamesSettings& settings, const graphics::LedFont&
     notices = check.notices();
 }
 
-NamesBuild NamesBuild::FromSettings(const NamesSettings& settings, const graphics::LedFont& font)
+NamesBuild NamesBuild::fromSettings(const NamesSettings& settings, const graphics::LedFont& font)
 {
-    NamesBuild build = ReadSheet(settings.sheetFile);
+    NamesBuild build = readSheet(settings.sheetFile);
     build.rebuild(settings, font);
     return build;
 }

@@ -24,11 +24,11 @@ struct NamesBuild {
     QStringList notices;    // names cut, numbers met twice
 
     // Reads the spreadsheet only: `read`, `error`, `skipped` and `sheet`.
-    static NamesBuild ReadSheet(const QString& path);
+    static NamesBuild readSheet(const QString& path);
     // The list, the image and the check from the sheet read, with `settings`.
     void rebuild(const NamesSettings& settings, const graphics::LedFont& font);
     // Both: a missing or unreadable spreadsheet leaves `read` false and no list.
-    static NamesBuild FromSettings(const NamesSettings& settings, const graphics::LedFont& font);
+    static NamesBuild fromSettings(const NamesSettings& settings, const graphics::LedFont& font);
 };
 
 } // namespace lumetra::timing

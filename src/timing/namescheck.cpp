@@ -8,19 +8,19 @@ namespace lumetra::timing {
 
 namespace {
 
-QString Quoted(char32_t c)
+QString quoted(char32_t c)
 {
     const QString code = QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("\"%1\" (U+%2)").arg(QString::fromUcs4(&c, 1), code);
 }
 
-bool IsSpace(char32_t c)
+bool isSpace(char32_t c)
 {
     return c == U' ' || c == 0xA0;
 }
 
 // What a control character is called when it is removed from a name.
-QString ControlName(char32_t c)
+QString controlName(char32_t c)
 {
     const QString code =
         QStringLiteral("(U+%1)").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
@@ -51,23 +51,23 @@ NamesCheck::NamesCheck(const Sheet& sheet, const NamesSettings& settings, const 
             if (column != NamesSettings::NoColumn)
                 checkCell(sheet.cell(row, column).text, entry.sheetRow, column, font);
         }
-        const QString joined = NamesList::JoinedName(sheet, row, settings);
+        const QString joined = NamesList::joinedName(sheet, row, settings);
         if (joined.size() > NamesList::RecordLength)
             // One pass of arg: a name holding "%3" stays as it is.
             notices_.append(QStringLiteral("row %1: \"%2\" is longer than %3 characters and is cut to \"%4\"")
                                 .arg(QString::number(entry.sheetRow), joined,
                                      QString::number(NamesList::RecordLength), entry.text.trimmed()));
     }
-    notices_.append(NamesList::Duplicates(entries));
+    notices_.append(NamesList::duplicates(entries));
 }
 
-QString UnshowableCount(qsizetype count)
+QString unshowableCount(qsizetype count)
 {
     return count == 1 ? QStringLiteral("1 character the display cannot show")
                       : QStringLiteral("%1 characters the display cannot show").arg(count);
 }
 
-QStringList FirstLines(const QStringList& lines, int shown)
+QStringList firstLines(const QStringList& lines, int shown)
 {
     QStringList first = lines.mid(0, shown);
     if (lines.size() > shown)
@@ -82,32 +82,32 @@ void NamesCheck::checkCell(const QString& text, int row, int column, const graph
     QString where; // made when a character is told
     const auto at = [&]() -> const QString& {
         if (where.isEmpty())
-            where = QStringLiteral("row %1, column %2: ").arg(row).arg(NamesSettings::ColumnLetter(column));
+            where = QStringLiteral("row %1, column %2: ").arg(row).arg(NamesSettings::columnLetter(column));
         return where;
     };
     // Checked as the names go out: composed, so that a decomposed "é" is the "é" it stands for.
     const QString composed = text.normalized(QString::NormalizationForm_C).trimmed();
-    const QByteArray bytes = device::ToCp1252(composed); // a byte for each UTF-16 unit
+    const QByteArray bytes = device::toCp1252(composed); // a byte for each UTF-16 unit
     for (qsizetype i = 0; i < composed.size(); ++i) {
         const QChar unit = composed[i];
         if (unit.isHighSurrogate() && i + 1 < composed.size() && composed[i + 1].isLowSurrogate()) {
-            unshowable_.append(at() + Quoted(QChar::surrogateToUcs4(unit, composed[i + 1])) +
+            unshowable_.append(at() + quoted(QChar::surrogateToUcs4(unit, composed[i + 1])) +
                                QStringLiteral(" is not a Windows-1252 character"));
             ++i;
             continue;
         }
         const char32_t c = unit.unicode();
-        if (IsSpace(c))
+        if (isSpace(c))
             continue;
-        if (NamesList::IsControl(c)) {
-            notices_.append(at() + ControlName(c) + QStringLiteral(" is removed"));
+        if (NamesList::isControl(c)) {
+            notices_.append(at() + controlName(c) + QStringLiteral(" is removed"));
             continue;
         }
         const auto byte = static_cast<quint8>(bytes[i]);
         if (byte == '?' && c != U'?')
-            unshowable_.append(at() + Quoted(c) + QStringLiteral(" is not a Windows-1252 character"));
+            unshowable_.append(at() + quoted(c) + QStringLiteral(" is not a Windows-1252 character"));
         else if (!font.isEmpty() && font.isBlank(charMap[byte]))
-            unshowable_.append(at() + Quoted(c) + QStringLiteral(" has no glyph in the LED font"));
+            unshowable_.append(at() + quoted(c) + QStringLiteral(" has no glyph in the LED font"));
     }
 }
 

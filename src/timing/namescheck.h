@@ -36,9 +36,9 @@ private:
 };
 
 // "1 character the display cannot show", "3 characters the display cannot show".
-QString UnshowableCount(qsizetype count);
+QString unshowableCount(qsizetype count);
 
 // The first `shown` lines, and how many more there are ("... and 7 more").
-QStringList FirstLines(const QStringList& lines, int shown);
+QStringList firstLines(const QStringList& lines, int shown);
 
 } // namespace lumetra::timing

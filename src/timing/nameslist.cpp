@@ -8,7 +8,7 @@
 
 namespace lumetra::timing {
 
-QString NamesList::Align(const QString& text, NamesSettings::Alignment alignment)
+QString NamesList::align(const QString& text, NamesSettings::Alignment alignment)
 {
     const QString cut = text.left(RecordLength);
     const qsizetype spare = RecordLength - cut.size();
@@ -24,22 +24,22 @@ QString NamesList::Align(const QString& text, NamesSettings::Alignment alignment
     return QString(before, u' ') + cut + QString(spare - before, u' ');
 }
 
-bool NamesList::IsControl(char32_t c)
+bool NamesList::isControl(char32_t c)
 {
     // The C0 controls, DEL and the C1 controls: the characters of category Cc.
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-QString NamesList::Cleaned(const QString& name)
+QString NamesList::cleaned(const QString& name)
 {
     const QString composed = name.normalized(QString::NormalizationForm_C);
-    if (std::none_of(composed.cbegin(), composed.cend(), [](QChar c) { return IsControl(c.unicode()); }))
+    if (std::none_of(composed.cbegin(), composed.cend(), [](QChar c) { return isControl(c.unicode()); }))
         return composed;
     QString cleaned;
     cleaned.reserve(composed.size());
     bool spaceDue = false; // a run of control characters holding a line break or tab
     for (const QChar c : composed) {
-        if (IsControl(c.unicode())) {
+        if (isControl(c.unicode())) {
             spaceDue = spaceDue || c.isSpace();
             continue;
         }
@@ -51,21 +51,21 @@ QString NamesList::Cleaned(const QString& name)
     return cleaned;
 }
 
-QString NamesList::Joined(const QString& name, const QString& lastName, bool nameFirst)
+QString NamesList::joined(const QString& name, const QString& lastName, bool nameFirst)
 {
-    const QString first = Cleaned(nameFirst ? name : lastName).trimmed();
-    const QString second = Cleaned(nameFirst ? lastName : name).trimmed();
+    const QString first = cleaned(nameFirst ? name : lastName).trimmed();
+    const QString second = cleaned(nameFirst ? lastName : name).trimmed();
     return (first + u' ' + second).trimmed();
 }
 
-QString NamesList::DisplayText(const QString& name, const QString& lastName, const NamesSettings& settings)
+QString NamesList::displayText(const QString& name, const QString& lastName, const NamesSettings& settings)
 {
-    return Align(Joined(name, lastName, settings.nameFirst), settings.alignment);
+    return align(joined(name, lastName, settings.nameFirst), settings.alignment);
 }
 
-QString NamesList::JoinedName(const Sheet& sheet, qsizetype row, const NamesSettings& settings)
+QString NamesList::joinedName(const Sheet& sheet, qsizetype row, const NamesSettings& settings)
 {
-    return Joined(sheet.cell(row, settings.nameColumn).text, sheet.cell(row, settings.lastNameColumn).text,
+    return joined(sheet.cell(row, settings.nameColumn).text, sheet.cell(row, settings.lastNameColumn).text,
                   settings.nameFirst);
 }
 
@@ -75,7 +75,7 @@ QList<NameEntry> NamesList::BuildNamesList(const Sheet& sheet, const NamesSettin
     if (settings.nameColumn == NamesSettings::NoColumn && settings.lastNameColumn == NamesSettings::NoColumn)
         return entries;
     const auto entryAt = [&](qsizetype row, int number) {
-        return NameEntry{number, Align(JoinedName(sheet, row, settings), settings.alignment),
+        return NameEntry{number, align(joinedName(sheet, row, settings), settings.alignment),
                          static_cast<int>(row + 1)};
     };
     if (settings.numberColumn == NamesSettings::NoColumn) {
@@ -86,7 +86,7 @@ QList<NameEntry> NamesList::BuildNamesList(const Sheet& sheet, const NamesSettin
         return entries;
     }
     for (qsizetype row = 0; row < sheet.rows.size(); ++row) {
-        const std::optional<long long> number = WholeNumber(sheet.cell(row, settings.numberColumn));
+        const std::optional<long long> number = wholeNumber(sheet.cell(row, settings.numberColumn));
         if (number && *number >= 1 && *number <= MaxNumber)
             entries.append(entryAt(row, static_cast<int>(*number)));
     }
@@ -102,21 +102,21 @@ QByteArray NamesList::BuildNamesImage(const QList<NameEntry>& entries)
         const qsizetype start = qsizetype(entry.number - 1) * RecordLength;
         if (image.size() < start + RecordLength)
             image.resize(start + RecordLength, ' ');
-        QByteArray record = device::ToCp1252(entry.text).left(RecordLength);
+        QByteArray record = device::toCp1252(entry.text).left(RecordLength);
         record.resize(RecordLength, ' ');
         image.replace(start, RecordLength, record);
     }
     return image;
 }
 
-bool NamesList::IsImage(QByteArrayView bytes)
+bool NamesList::isImage(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || bytes.size() % RecordLength != 0)
         return false;
     return std::none_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x20 || c == 0x7F; });
 }
 
-QList<NameEntry> NamesList::FromImage(const QByteArray& image)
+QList<NameEntry> NamesList::fromImage(const QByteArray& image)
 {
     QList<NameEntry> entries;
     for (qsizetype start = 0, number = 1; start < image.size() && number <= MaxNumber;
@@ -125,12 +125,12 @@ QList<NameEntry> NamesList::FromImage(const QByteArray& image)
         if (record.trimmed().isEmpty())
             continue;
         record.resize(RecordLength, ' ');
-        entries.append(NameEntry{static_cast<int>(number), device::FromCp1252(record), 0});
+        entries.append(NameEntry{static_cast<int>(number), device::fromCp1252(record), 0});
     }
     return entries;
 }
 
-Sheet NamesList::ToSheet(const QList<NameEntry>& entries)
+Sheet NamesList::toSheet(const QList<NameEntry>& entries)
 {
     Sheet sheet;
     for (const NameEntry& entry : entries)
@@ -139,7 +139,7 @@ Sheet NamesList::ToSheet(const QList<NameEntry>& entries)
     return sheet;
 }
 
-QStringList NamesList::Duplicates(const QList<NameEntry>& entries)
+QStringList NamesList::duplicates(const QList<NameEntry>& entries)
 {
     QMap<int, QList<int>> rows;
     for (const NameEntry& entry : entries)

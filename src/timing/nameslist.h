@@ -34,33 +34,33 @@ public:
     static QList<NameEntry> BuildNamesList(const Sheet& sheet, const NamesSettings& settings);
     // The display text of a competitor: the two names in the chosen order, trimmed, cut to 16
     // characters and aligned in them.
-    static QString DisplayText(const QString& name, const QString& lastName, const NamesSettings& settings);
+    static QString displayText(const QString& name, const QString& lastName, const NamesSettings& settings);
     // The two names of a sheet row in the chosen order, trimmed, before cutting and aligning.
-    static QString JoinedName(const Sheet& sheet, qsizetype row, const NamesSettings& settings);
+    static QString joinedName(const Sheet& sheet, qsizetype row, const NamesSettings& settings);
     // A name as the display gets it: composed (NFC), so that an "e" followed by a combining accent
     // is the one character "é"; control characters removed, a line break or tab between words
     // (a quoted CSV field, Alt+Enter in a cell) standing as one space.
-    static QString Cleaned(const QString& name);
+    static QString cleaned(const QString& name);
     // True for a control character, which a name never carries to the display.
-    static bool IsControl(char32_t c);
-    static QString Align(const QString& text, NamesSettings::Alignment alignment);
+    static bool isControl(char32_t c);
+    static QString align(const QString& text, NamesSettings::Alignment alignment);
 
     // The image of the list: records up to the highest number, spaces where no competitor is; a
     // number met twice keeps its later row. Characters go out in Windows-1252.
     static QByteArray BuildNamesImage(const QList<NameEntry>& entries);
     // True when `bytes` can be a names image: whole records of text, no control character.
-    static bool IsImage(QByteArrayView bytes);
+    static bool isImage(QByteArrayView bytes);
     // The competitors an image holds: every record that is not all spaces.
-    static QList<NameEntry> FromImage(const QByteArray& image);
+    static QList<NameEntry> fromImage(const QByteArray& image);
     // The list as a sheet, a competitor a row: the number, and the text without its alignment.
-    static Sheet ToSheet(const QList<NameEntry>& entries);
+    static Sheet toSheet(const QList<NameEntry>& entries);
 
     // The numbers that more than one entry claims, one phrase each ("competitor 5 is in rows 3 and
     // 9; row 9 is kept").
-    static QStringList Duplicates(const QList<NameEntry>& entries);
+    static QStringList duplicates(const QList<NameEntry>& entries);
 
 private:
-    static QString Joined(const QString& name, const QString& lastName, bool nameFirst);
+    static QString joined(const QString& name, const QString& lastName, bool nameFirst);
 };
 
 } // namespace lumetra::timing

@@ -23,7 +23,7 @@ constexpr qsizetype BankNameLength = 126;
 
 // What a bank's name holds in place of a character it cannot: the letter without its accent, a
 // letter of its own by its usual Latin spelling, else "_"; never a character of 0x80 or above.
-QString StandIn(char32_t c)
+QString standIn(char32_t c)
 {
     static const QHash<char32_t, QString> Letters{
         {U'Ł', "L"},  {U'ł', "l"},  {U'Ø', "O"},  {U'ø', "o"},  {U'Đ', "D"},  {U'đ', "d"},  {U'Ð', "D"},
@@ -46,15 +46,15 @@ struct ProgramName {
     bool cut = false;
 };
 
-ProgramName ProgramNameOf(const QString& sheetFile)
+ProgramName programNameOf(const QString& sheetFile)
 {
     ProgramName made;
     const QString base = QFileInfo(sheetFile).completeBaseName().normalized(QString::NormalizationForm_C);
     QString fit;
     for (const char32_t c : base.toUcs4()) {
         const QString one = QString::fromUcs4(&c, 1);
-        const QByteArray byte = device::ToCp1252(one);
-        const bool holds = !NamesList::IsControl(c) && device::FromCp1252(byte) == one;
+        const QByteArray byte = device::toCp1252(one);
+        const bool holds = !NamesList::isControl(c) && device::fromCp1252(byte) == one;
         const bool high = holds && fit.isEmpty() && quint8(byte[0]) >= 0x80;
         if (holds && !high) {
             fit += one;
@@ -62,7 +62,7 @@ ProgramName ProgramNameOf(const QString& sheetFile)
         }
         made.replaced = made.replaced || !holds;
         made.firstHigh = made.firstHigh || high;
-        fit += StandIn(c);
+        fit += standIn(c);
     }
     const qsizetype room = BankNameLength - qsizetype(qstrlen(ProgramSuffix));
     if (fit.size() > room) {
@@ -75,14 +75,14 @@ ProgramName ProgramNameOf(const QString& sheetFile)
 
 } // namespace
 
-QString NamesProgramName(const QString& sheetFile)
+QString namesProgramName(const QString& sheetFile)
 {
-    return ProgramNameOf(sheetFile).name;
+    return programNameOf(sheetFile).name;
 }
 
-QString NamesProgramNameNote(const QString& sheetFile)
+QString namesProgramNameNote(const QString& sheetFile)
 {
-    const ProgramName made = ProgramNameOf(sheetFile);
+    const ProgramName made = programNameOf(sheetFile);
     QStringList why;
     if (made.replaced)
         why.append(QStringLiteral("a bank's name holds Windows-1252 characters only"));
@@ -101,7 +101,7 @@ QString NamesProgramNameNote(const QString& sheetFile)
 template <class Operation> bool NamesSender::start(Operation& op)
 {
     failure_ = Failure::None;
-    return device::Started(op, prompter_, failure_);
+    return device::operationStarted(op, prompter_, failure_);
 }
 
 bool NamesSender::SendNamesFile(const QByteArray& image)
@@ -116,7 +116,7 @@ bool NamesSender::SendNamesFile(const QByteArray& image)
     return true;
 }
 
-bool NamesSender::LoadNamesFile(const QByteArray& image, const QString& sheetFile)
+bool NamesSender::loadNamesFile(const QByteArray& image, const QString& sheetFile)
 {
     device::BankOperation op(guard_, settings_);
     if (!start(op))
@@ -126,15 +126,15 @@ bool NamesSender::LoadNamesFile(const QByteArray& image, const QString& sheetFil
     // The names serve every display size: the header says 1 x 1.
     glmod.ModulesAcross = 1;
     glmod.ModulesDown = 1;
-    const quint32 fileTime = device::PackFileTime(QFileInfo(sheetFile).lastModified());
-    if (!glmod.SendFile(image, device::ToCp1252(NamesProgramName(sheetFile)), fileTime)) {
+    const quint32 fileTime = device::packFileTime(QFileInfo(sheetFile).lastModified());
+    if (!glmod.SendFile(image, device::toCp1252(namesProgramName(sheetFile)), fileTime)) {
         failure_ = Failure::Reply;
         return false;
     }
     return true;
 }
 
-bool NamesSender::ReadNamesFile(StoredNamesFile& stored)
+bool NamesSender::readNamesFile(StoredNamesFile& stored)
 {
     stored = {};
     device::BankOperation op(guard_, settings_);

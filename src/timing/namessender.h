@@ -45,9 +45,9 @@ public:
     bool SendNamesFile(const QByteArray& image);
     // Stores the image in the names bank as a program file named after the spreadsheet
     // ("race.xls" as "race.prg"), carrying the spreadsheet's modification time.
-    bool LoadNamesFile(const QByteArray& image, const QString& sheetFile);
+    bool loadNamesFile(const QByteArray& image, const QString& sheetFile);
     // Reads what the names bank holds: its header, then the file itself.
-    bool ReadNamesFile(StoredNamesFile& stored);
+    bool readNamesFile(StoredNamesFile& stored);
 
 private:
     template <class Operation> bool start(Operation& op);
@@ -59,12 +59,12 @@ private:
 };
 
 // The program file name a spreadsheet's names file is stored under: its base name with ".prg",
-// made fit for a bank's name (device::BankNameProblem): a character the bank cannot hold becomes
+// made fit for a bank's name (device::bankNameProblem): a character the bank cannot hold becomes
 // the letter without its accent ("Étape 3.xls" as "Etape 3.prg") or "_", and a name past the
 // bank's 126 characters is cut. "race.xls" is stored as "race.prg".
-QString NamesProgramName(const QString& sheetFile);
-// Why the name NamesProgramName gives is not the spreadsheet's own, or empty when it is:
+QString namesProgramName(const QString& sheetFile);
+// Why the name namesProgramName gives is not the spreadsheet's own, or empty when it is:
 // ""Łódź.csv" is stored in bank 17 as "Lodz.prg": a bank's name holds Windows-1252 characters only".
-QString NamesProgramNameNote(const QString& sheetFile);
+QString namesProgramNameNote(const QString& sheetFile);
 
 } // namespace lumetra::timing

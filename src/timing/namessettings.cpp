@@ -13,21 +13,21 @@ int Column(int index)
     return index >= 0 && index < NamesSettings::ColumnCount ? index : NamesSettings::NoColumn;
 }
 
-int Row(int row, int fallback)
+int rowOf(int row, int fallback)
 {
     return row >= 1 && row <= NamesSettings::MaxRow ? row : fallback;
 }
 
 } // namespace
 
-QString NamesSettings::ColumnLetter(int column)
+QString NamesSettings::columnLetter(int column)
 {
     if (column < 0 || column >= ColumnCount)
         return QStringLiteral("-");
     return QString(QChar(u'A' + column));
 }
 
-int NamesSettings::ColumnOf(const QString& letter)
+int NamesSettings::columnOf(const QString& letter)
 {
     const QString text = letter.trimmed().toUpper();
     if (text == QLatin1String("-"))
@@ -37,7 +37,7 @@ int NamesSettings::ColumnOf(const QString& letter)
     return BadColumn;
 }
 
-NamesSettings NamesSettings::FromApp(const config::AppSettings& app)
+NamesSettings NamesSettings::fromApp(const config::AppSettings& app)
 {
     NamesSettings s;
     s.sheetFile = app.NamesFile;
@@ -45,8 +45,8 @@ NamesSettings NamesSettings::FromApp(const config::AppSettings& app)
     s.numberColumn = app.ColNumber >= 1 ? Column(app.ColNumber - 1) : NoColumn;
     s.nameColumn = Column(app.ColName);
     s.lastNameColumn = Column(app.ColLastName);
-    s.fromRow = Row(app.FromLine, 1);
-    s.toRow = Row(app.ToLine, MaxRow);
+    s.fromRow = rowOf(app.FromLine, 1);
+    s.toRow = rowOf(app.ToLine, MaxRow);
     s.nameFirst = app.NumberBefore;
     s.alignment = static_cast<Alignment>(qBound(0, app.Alignment, 2));
     return s;

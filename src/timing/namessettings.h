@@ -27,12 +27,12 @@ struct NamesSettings {
 
     // "A".."Z" for 0..25, "-" for NoColumn; and back (case-insensitive), NoColumn for "-" and
     // std::nullopt-like -2 for anything else.
-    static QString ColumnLetter(int column);
-    static int ColumnOf(const QString& letter);
+    static QString columnLetter(int column);
+    static int columnOf(const QString& letter);
     static constexpr int BadColumn = -2;
 
     // The settings file keeps the combos' item indices: the number column's list starts with "-".
-    static NamesSettings FromApp(const config::AppSettings& app);
+    static NamesSettings fromApp(const config::AppSettings& app);
     void toApp(config::AppSettings& app) const;
 };
 

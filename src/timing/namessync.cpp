@@ -34,7 +34,7 @@ NamesSync::NamesSync(device::OperationGuard& guard, device::Clock& clock, const 
 {
 }
 
-QString NamesSync::StatusText(Status status)
+QString NamesSync::statusText(Status status)
 {
     switch (status) {
     case Status::Idle:
@@ -87,7 +87,7 @@ void NamesSync::Step()
     if (age < 0 || age == age_)
         return;
     show(Status::Sending);
-    const NamesBuild build = NamesBuild::FromSettings(current, font_);
+    const NamesBuild build = NamesBuild::fromSettings(current, font_);
     if (built)
         built(build);
     // What cannot be sent as it is waits for the next change of the file.

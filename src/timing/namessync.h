@@ -63,7 +63,7 @@ public:
     qint64 NamesFileAge() const { return age_; }
     Status status() const { return status_; }
     // "Sending file ...", "File has been sent", "Communication error", "Error loading file", ...
-    static QString StatusText(Status status);
+    static QString statusText(Status status);
     // The age of a file: its modification time in milliseconds, -1 when it does not exist.
     static qint64 FileAge(const QString& path);
 

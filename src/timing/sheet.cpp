@@ -11,7 +11,7 @@ SheetCell Sheet::cell(qsizetype row, qsizetype column) const
     return rows[row][column];
 }
 
-std::optional<long long> WholeNumber(const SheetCell& cell)
+std::optional<long long> wholeNumber(const SheetCell& cell)
 {
     double value = 0;
     if (cell.number) {

@@ -32,6 +32,6 @@ inline constexpr qint64 MaxSheetFileBytes = 16 * 1024 * 1024;
 
 // The whole number a cell holds, stored as a number or written as text ("12", "12.0", " 7 "); none
 // for a fraction, a word or an empty cell.
-std::optional<long long> WholeNumber(const SheetCell& cell);
+std::optional<long long> wholeNumber(const SheetCell& cell);
 
 } // namespace lumetra::timing

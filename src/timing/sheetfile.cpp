@@ -11,8 +11,8 @@ namespace lumetra::timing {
 namespace {
 
 template <typename Reader>
-bool Parse(Reader& reader, const QByteArray& bytes, const QString& path, Sheet& sheet, QString& error,
-           QStringList& problems)
+bool parseSheet(Reader& reader, const QByteArray& bytes, const QString& path, Sheet& sheet, QString& error,
+                QStringList& problems)
 {
     const bool read = reader.parse(bytes, path, sheet);
     error = reader.error();
@@ -29,16 +29,16 @@ bool SheetFile::read(const QString& path, Sheet& sheet)
     sheet = {};
     // What stands at the path is told first: a missing file is missing whatever its extension.
     QByteArray bytes;
-    if (!files::ReadUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
+    if (!files::readUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"xls") {
         XlsReader reader;
-        return Parse(reader, bytes, path, sheet, error_, problems_);
+        return parseSheet(reader, bytes, path, sheet, error_, problems_);
     }
     if (suffix == u"csv" || suffix == u"txt") {
         CsvReader reader;
-        return Parse(reader, bytes, path, sheet, error_, problems_);
+        return parseSheet(reader, bytes, path, sheet, error_, problems_);
     }
     error_ = QStringLiteral("%1: only .xls and .csv spreadsheets are read").arg(path);
     return false;

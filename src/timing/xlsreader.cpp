@@ -20,7 +20,7 @@ namespace lumetra::timing {
 namespace {
 
 // A whole number as "12", anything else with the fifteen digits a spreadsheet shows ("7.5").
-QString NumberText(double value)
+QString numberText(double value)
 {
     if (std::floor(value) == value && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
@@ -36,7 +36,7 @@ SheetCell Cell(const FreeXL_CellValue& value)
         // A sheet holds no infinity and no NaN: such a value is a damaged cell, read as empty.
         if (!std::isfinite(value.value.double_value))
             return {};
-        return {NumberText(value.value.double_value), value.value.double_value};
+        return {numberText(value.value.double_value), value.value.double_value};
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
@@ -56,7 +56,7 @@ bool Empty(const SheetCell& cell)
 }
 
 // A column as a spreadsheet names it: "A" .. "Z", "AA" .. "IV".
-QString ColumnName(int column)
+QString columnName(int column)
 {
     QString name;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
@@ -69,7 +69,7 @@ SheetCell Cell(const FormulaResult& result)
 {
     switch (result.kind) {
     case FormulaResult::Number:
-        return {NumberText(result.number), result.number};
+        return {numberText(result.number), result.number};
     case FormulaResult::Text:
         return {result.text, std::nullopt};
     case FormulaResult::Boolean:
@@ -81,7 +81,7 @@ SheetCell Cell(const FormulaResult& result)
     return {};
 }
 
-quint64 CellKey(quint32 row, quint32 column)
+quint64 cellKey(quint32 row, quint32 column)
 {
     return (quint64(row) << 16) | column;
 }
@@ -106,7 +106,7 @@ std::optional<QByteArray> XlsReader::checkedStream(const QByteArray& bytes, cons
     }
     // A workbook stream comes in a compound file; some programs write it bare. Excel 2 to 4 wrote
     // bare worksheets of older records, which are not read.
-    std::optional<QByteArray> stream = WorkbookStream(bytes);
+    std::optional<QByteArray> stream = workbookStream(bytes);
     const quint16 first = bytes.size() >= 2 ? qFromLittleEndian<quint16>(bytes.constData()) : 0;
     if (!stream && first == 0x0809)
         stream = bytes;
@@ -120,7 +120,7 @@ std::optional<QByteArray> XlsReader::checkedStream(const QByteArray& bytes, cons
         error_ = QStringLiteral("%1 is not a spreadsheet or is damaged").arg(path);
         return std::nullopt;
     }
-    switch (CheckBiff(*stream)) {
+    switch (checkBiff(*stream)) {
     case BiffVerdict::Readable:
         return stream;
     case BiffVerdict::Damaged:
@@ -141,7 +141,7 @@ bool XlsReader::read(const QString& path, Sheet& sheet)
     sheet = {};
     problems_.clear();
     QByteArray bytes;
-    if (!files::ReadUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
+    if (!files::readUserFile(path, bytes, error_, MaxSheetFileBytes, files::Empty::Refused))
         return false;
     return parse(bytes, path, sheet);
 }
@@ -158,7 +158,7 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
     // FreeXL reads the checked stream from a compound file of ours, never from the one given: it
     // trusts the lengths of the container as much as those of the records.
     QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QStringLiteral("lumetra-XXXXXX.xls")));
-    const QByteArray container = CompoundFile(*stream);
+    const QByteArray container = compoundFile(*stream);
     if (container.isEmpty() || !copy.open() || copy.write(container) != container.size() || !copy.flush()) {
         error_ = QStringLiteral("%1: no temporary copy could be made to read it from (%2)")
                      .arg(path, copy.errorString());
@@ -204,8 +204,8 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
 
     // FreeXL reads no formulas: their cells take the result their records keep.
     QHash<quint64, FormulaResult> formulas;
-    for (const FormulaResult& formula : FormulaResults(*stream))
-        formulas.insert(CellKey(formula.row, formula.column), formula);
+    for (const FormulaResult& formula : formulaResults(*stream))
+        formulas.insert(cellKey(formula.row, formula.column), formula);
 
     // Empty cells and rows are added only when something follows them.
     qsizetype emptyRows = 0;
@@ -220,14 +220,14 @@ bool XlsReader::parse(const QByteArray& bytes, const QString& path, Sheet& sheet
                 return false;
             }
             SheetCell cell = Cell(value);
-            if (const auto formula = formulas.constFind(CellKey(r, c));
+            if (const auto formula = formulas.constFind(cellKey(r, c));
                 Empty(cell) && formula != formulas.constEnd()) {
                 cell = Cell(*formula);
                 if (formula->kind == FormulaResult::Error)
                     problems_.append(
                         QStringLiteral("row %1, column %2: the formula gives an error; read as empty")
                             .arg(r + 1)
-                            .arg(ColumnName(c)));
+                            .arg(columnName(c)));
             }
             if (Empty(cell)) {
                 ++emptyCells;

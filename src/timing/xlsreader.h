@@ -13,14 +13,14 @@ namespace lumetra::timing {
 // The first worksheet of a legacy .xls workbook (Excel 5 to 2003), read with FreeXL. A number cell
 // gives its number and its text ("12", "7.5"); a text cell its text; a date, time or date-and-time
 // cell the text FreeXL makes of it ("2024-05-01", "13:05:00", "2024-05-01 13:05:00"); a formula
-// cell the result its record keeps from the last calculation (FormulaResults; FreeXL reads no
+// cell the result its record keeps from the last calculation (formulaResults; FreeXL reads no
 // formulas): a number, a text, "TRUE" or "FALSE", or empty with a problem naming the cell for an
 // error. The sheet's rows end with the last one that holds something, each row with its last cell
 // that holds something.
 //
 // FreeXL trusts the lengths written in the file, so it never sees the file given: the file is read
 // whole through the user-file layer, libgsf takes the workbook stream out of its compound file,
-// CheckBiff passes the stream or says why not, and FreeXL reads it from a compound file of ours in
+// checkBiff passes the stream or says why not, and FreeXL reads it from a compound file of ours in
 // a temporary file.
 class XlsReader {
 public:
@@ -40,7 +40,7 @@ public:
     QStringList problems() const { return problems_; }
 
 private:
-    // The file's workbook stream once CheckBiff passed it; none, with the reason in `error`, else.
+    // The file's workbook stream once checkBiff passed it; none, with the reason in `error`, else.
     std::optional<QByteArray> checkedStream(const QByteArray& bytes, const QString& path);
 
     QString error_;

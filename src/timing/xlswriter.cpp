@@ -17,7 +17,7 @@ QByteArray XlsWriter::encode(const Sheet& sheet, const QString& sheetName)
         error_ = biff.error();
         return {};
     }
-    QByteArray file = CompoundFile(workbook);
+    QByteArray file = compoundFile(workbook);
     if (file.isEmpty())
         error_ = QStringLiteral("the workbook's container could not be made");
     return file;
@@ -26,7 +26,7 @@ QByteArray XlsWriter::encode(const Sheet& sheet, const QString& sheetName)
 bool XlsWriter::write(const QString& path, const Sheet& sheet, const QString& sheetName)
 {
     // Said before the workbook is built: a FIFO or a device at the path is never written.
-    if (!files::CheckWritableTarget(path, error_))
+    if (!files::checkWritableTarget(path, error_))
         return false;
     const QByteArray bytes = encode(sheet, sheetName);
     if (bytes.isEmpty()) {
@@ -34,7 +34,7 @@ bool XlsWriter::write(const QString& path, const Sheet& sheet, const QString& sh
         return false;
     }
     // A file already there is replaced only by a complete new one.
-    return files::WriteUserFile(path, bytes, error_);
+    return files::writeUserFile(path, bytes, error_);
 }
 
 } // namespace lumetra::timing

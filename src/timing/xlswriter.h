@@ -9,7 +9,7 @@
 namespace lumetra::timing {
 
 // Writes a sheet as a legacy .xls workbook: the BIFF8 records of BiffWriter in the "Workbook"
-// stream of a compound file (CompoundFile), made in memory and written through the user-file
+// stream of a compound file (compoundFile), made in memory and written through the user-file
 // layer: a file already there is replaced only once the new one is complete, and survives a
 // failed write; a folder, a device or a FIFO at the path is never written.
 class XlsWriter {

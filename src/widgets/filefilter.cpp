@@ -6,7 +6,7 @@ namespace {
 
 const QString AllFiles = QStringLiteral("*.*");
 
-QStringList SplitMask(const QString& mask)
+QStringList splitMask(const QString& mask)
 {
     QStringList patterns;
     for (const QString& piece : mask.split(QLatin1Char(';')))
@@ -17,7 +17,7 @@ QStringList SplitMask(const QString& mask)
 
 } // namespace
 
-FileFilter::FileFilter(const QString& filter) : items_(Items(filter))
+FileFilter::FileFilter(const QString& filter) : items_(itemsOf(filter))
 {
     select(0);
 }
@@ -29,21 +29,21 @@ void FileFilter::select(int index)
 
 QString FileFilter::mask() const
 {
-    return selected_ < 0 ? AllFiles : MaskOf(items_[selected_]);
+    return selected_ < 0 ? AllFiles : maskOf(items_[selected_]);
 }
 
 QStringList FileFilter::patterns() const
 {
-    const QStringList patterns = SplitMask(mask());
+    const QStringList patterns = splitMask(mask());
     return patterns.isEmpty() ? QStringList{AllFiles} : patterns;
 }
 
 QString FileFilter::extension() const
 {
-    return selected_ < 0 ? QString() : ExtensionOf(mask());
+    return selected_ < 0 ? QString() : extensionOf(mask());
 }
 
-QStringList FileFilter::Items(const QString& filter)
+QStringList FileFilter::itemsOf(const QString& filter)
 {
     QStringList items;
     const QStringList pieces = filter.split(QLatin1Char('|'));
@@ -53,7 +53,7 @@ QStringList FileFilter::Items(const QString& filter)
     return items;
 }
 
-QString FileFilter::MaskOf(const QString& item)
+QString FileFilter::maskOf(const QString& item)
 {
     const qsizetype open = item.indexOf(QLatin1Char('('));
     const qsizetype close = open < 0 ? -1 : item.indexOf(QLatin1Char(')'), open + 1);
@@ -62,16 +62,16 @@ QString FileFilter::MaskOf(const QString& item)
     return item.mid(open + 1, close - open - 1).trimmed();
 }
 
-QString FileFilter::ExtensionOf(const QString& mask)
+QString FileFilter::extensionOf(const QString& mask)
 {
-    const QStringList patterns = SplitMask(mask);
+    const QStringList patterns = splitMask(mask);
     if (patterns.size() != 1)
         return {};
     const qsizetype dot = patterns.first().lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : patterns.first().mid(dot);
 }
 
-QString FileFilter::FullPath(const QString& folder, const QString& name, const QString& extension)
+QString FileFilter::fullPath(const QString& folder, const QString& name, const QString& extension)
 {
     QString file = name.trimmed();
     if (file.isEmpty())

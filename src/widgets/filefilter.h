@@ -27,14 +27,14 @@ public:
     QString extension() const;
 
     // The filter's non-empty items, from at most its first MaxItems pieces.
-    static QStringList Items(const QString& filter);
+    static QStringList itemsOf(const QString& filter);
     // The text between "(" and ")" of an item; "*.*" when it has none.
-    static QString MaskOf(const QString& item);
+    static QString maskOf(const QString& item);
     // The extension of a mask of exactly one pattern ("*.txt" -> ".txt", "*.*" -> ".*"), else empty.
-    static QString ExtensionOf(const QString& mask);
+    static QString extensionOf(const QString& mask);
     // Where a typed name is saved or opened: empty for an empty name; otherwise `folder` + "/" +
     // the name, its extension replaced by `extension` unless that is empty or ".*".
-    static QString FullPath(const QString& folder, const QString& name, const QString& extension);
+    static QString fullPath(const QString& folder, const QString& name, const QString& extension);
 
 private:
     QStringList items_;

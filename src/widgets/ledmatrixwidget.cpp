@@ -103,7 +103,7 @@ void LedMatrixWidget::renderDots()
     image.fill(0);
     if (!font_.isEmpty()) {
         for (int row = 0; row < rows_; ++row) {
-            const QByteArray text = device::ToCp1252(lines_.value(row)).left(columns_);
+            const QByteArray text = device::toCp1252(lines_.value(row)).left(columns_);
             for (int column = 0; column < text.size(); ++column) {
                 const int glyph = charMap[quint8(text[column])];
                 for (int y = 0; y < graphics::LedFont::GlyphHeight; ++y) {

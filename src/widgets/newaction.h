@@ -6,7 +6,7 @@
 namespace lumetra::widgets {
 
 // An action of a menu or tool bar, named after its control so that a test can find it.
-inline QAction* NewAction(QObject* parent, const QString& text, const char* name,
+inline QAction* newAction(QObject* parent, const QString& text, const char* name,
                           const QKeySequence& keys = {})
 {
     auto* action = new QAction(text, parent);

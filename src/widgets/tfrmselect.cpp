@@ -37,7 +37,7 @@ constexpr Text SaveButton{"Salva", "Save"};
 constexpr Text OverwriteQuestion{"Sovrascrivere il file selezionato?", "Overwrite existing file?"};
 constexpr Text MissingFile{"Il file non esiste", "The file doesn't exist"};
 
-QString Say(const Text& text, int language)
+QString say(const Text& text, int language)
 {
     return QString::fromLatin1(language == 0 ? text.italian : text.english);
 }
@@ -158,8 +158,8 @@ void TFrmSelect::FormShow()
 
     applyTexts();
     const bool save = Kind == SaveKind;
-    setWindowTitle(Say(save ? SaveCaption : OpenCaption, Language));
-    open_->setText(Say(save ? SaveButton : OpenButton, Language));
+    setWindowTitle(say(save ? SaveCaption : OpenCaption, Language));
+    open_->setText(say(save ? SaveButton : OpenButton, Language));
     files_->setSelectionMode(!save && MultiSelect ? QAbstractItemView::ExtendedSelection
                                                   : QAbstractItemView::SingleSelection);
     if (!Title.isEmpty())
@@ -170,10 +170,10 @@ void TFrmSelect::FormShow()
 
 void TFrmSelect::applyTexts()
 {
-    folderLabel_->setText(Say(FolderLabel, Language));
-    nameLabel_->setText(Say(NameLabel, Language));
-    typeLabel_->setText(Say(TypeLabel, Language));
-    cancel_->setText(Say(CancelButton, Language));
+    folderLabel_->setText(say(FolderLabel, Language));
+    nameLabel_->setText(say(NameLabel, Language));
+    typeLabel_->setText(say(TypeLabel, Language));
+    cancel_->setText(say(CancelButton, Language));
 }
 
 void TFrmSelect::CBTipoClick()
@@ -199,7 +199,7 @@ void TFrmSelect::refreshFiles()
 
 QString TFrmSelect::typedPath() const
 {
-    return FileFilter::FullPath(Folder, name_->text(), filter_.extension());
+    return FileFilter::fullPath(Folder, name_->text(), filter_.extension());
 }
 
 void TFrmSelect::GBApriClick()
@@ -208,7 +208,7 @@ void TFrmSelect::GBApriClick()
     if (Kind == SaveKind) {
         if (!path.isEmpty() &&
             (!QFileInfo::exists(path) ||
-             prompter_.warning(Say(OverwriteQuestion, Language)) == device::Prompter::Answer::Yes))
+             prompter_.warning(say(OverwriteQuestion, Language)) == device::Prompter::Answer::Yes))
             confirm(path);
         return;
     }
@@ -226,7 +226,7 @@ void TFrmSelect::GBApriClick()
         Files.append(path);
         confirm(path);
     } else {
-        prompter_.message(Say(MissingFile, Language));
+        prompter_.message(say(MissingFile, Language));
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr char Property[] = "lumetraWhileBusy";
 
-void SetEnabled(QObject* control, bool enabled)
+void setControlEnabled(QObject* control, bool enabled)
 {
     if (auto* widget = qobject_cast<QWidget*>(control))
         widget->setEnabled(enabled);
@@ -22,27 +22,27 @@ void SetEnabled(QObject* control, bool enabled)
 
 } // namespace
 
-void DeclareWhileBusy(QObject* control, WhileBusy rule)
+void declareWhileBusy(QObject* control, WhileBusy rule)
 {
     Q_ASSERT(control);
     control->setProperty(Property, static_cast<int>(rule));
 }
 
-void DeclareWhileBusy(std::initializer_list<QObject*> controls, WhileBusy rule)
+void declareWhileBusy(std::initializer_list<QObject*> controls, WhileBusy rule)
 {
     for (QObject* control : controls)
-        DeclareWhileBusy(control, rule);
+        declareWhileBusy(control, rule);
 }
 
-void DeclareWhileBusyWithin(QWidget* container, WhileBusy rule)
+void declareWhileBusyWithin(QWidget* container, WhileBusy rule)
 {
     for (QWidget* widget : container->findChildren<QWidget*>())
-        DeclareWhileBusy(widget, rule);
+        declareWhileBusy(widget, rule);
     for (QAction* action : container->findChildren<QAction*>())
-        DeclareWhileBusy(action, rule);
+        declareWhileBusy(action, rule);
 }
 
-std::optional<WhileBusy> DeclaredWhileBusy(const QObject* control)
+std::optional<WhileBusy> declaredWhileBusy(const QObject* control)
 {
     const QVariant rule = control->property(Property);
     if (!rule.isValid())
@@ -52,22 +52,22 @@ std::optional<WhileBusy> DeclaredWhileBusy(const QObject* control)
 
 void IdleControls::add(std::initializer_list<QObject*> controls)
 {
-    DeclareWhileBusy(controls, WhileBusy::Disabled);
+    declareWhileBusy(controls, WhileBusy::Disabled);
     idle_.append(controls);
 }
 
 void IdleControls::addOnline(std::initializer_list<QObject*> controls)
 {
-    DeclareWhileBusy(controls, WhileBusy::Disabled);
+    declareWhileBusy(controls, WhileBusy::Disabled);
     online_.append(controls);
 }
 
 void IdleControls::apply(const PageState& state) const
 {
     for (QObject* control : idle_)
-        SetEnabled(control, !state.busy);
+        setControlEnabled(control, !state.busy);
     for (QObject* control : online_)
-        SetEnabled(control, state.online && !state.busy);
+        setControlEnabled(control, state.online && !state.busy);
 }
 
 } // namespace lumetra::widgets

@@ -21,11 +21,11 @@ enum class WhileBusy {
     Safe,     // it changes nothing the operation uses: it views, scrolls, selects or stops
 };
 
-void DeclareWhileBusy(QObject* control, WhileBusy rule);
-void DeclareWhileBusy(std::initializer_list<QObject*> controls, WhileBusy rule);
+void declareWhileBusy(QObject* control, WhileBusy rule);
+void declareWhileBusy(std::initializer_list<QObject*> controls, WhileBusy rule);
 // Every widget and action inside `container`: for a panel that works on its own data alone.
-void DeclareWhileBusyWithin(QWidget* container, WhileBusy rule);
-std::optional<WhileBusy> DeclaredWhileBusy(const QObject* control);
+void declareWhileBusyWithin(QWidget* container, WhileBusy rule);
+std::optional<WhileBusy> declaredWhileBusy(const QObject* control);
 
 // The controls a page enables only while no operation runs, and those that also need the sign to be
 // online; each is declared Disabled while busy.

@@ -26,9 +26,9 @@ namespace {
 
 // Runs `act` on the dialog once it is showing; the dialog is closed even when a check in `act`
 // fails, so the test ends at once.
-template <class Dialog, class Act> std::shared_ptr<bool> WhenShown(Dialog& dialog, Act act)
+template <class Dialog, class Act> std::shared_ptr<bool> whenShown(Dialog& dialog, Act act)
 {
-    return lumetra::testing::OnNextModal([&dialog, act](QWidget* shown) {
+    return lumetra::testing::onNextModal([&dialog, act](QWidget* shown) {
         QCOMPARE(shown, &dialog);
         act();
     });
@@ -56,7 +56,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(bool, allowed);
-        QCOMPARE(device::TFrmImposta::KeyAllowed(key), allowed);
+        QCOMPARE(device::TFrmImposta::keyAllowed(key), allowed);
     }
 
     void setupDialogTypesAndConfirms()
@@ -64,7 +64,7 @@ private slots:
         lumetra::testing::ScriptedPrompter prompter;
         device::TFrmImposta dialog(prompter);
         device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
             auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("EdtIp"));
             QVERIFY(address->isEnabled());
@@ -86,10 +86,10 @@ private slots:
         device::TFrmImposta dialog(prompter);
         device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
         prompter.expectMessageStartingWith(QStringLiteral("\"301\" is not a serial port"));
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QComboBox*>(QStringLiteral("CBCon"))->setEditText(QStringLiteral("301"));
             // The warning comes, then the dialog again, which the operator cancels.
-            lumetra::testing::OnNextModal([&dialog](QWidget* shown) { QCOMPARE(shown, &dialog); });
+            lumetra::testing::onNextModal([&dialog](QWidget* shown) { QCOMPARE(shown, &dialog); });
             dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
         });
         QVERIFY(!dialog.edit(settings));
@@ -106,11 +106,11 @@ private slots:
         device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
         const QString warning = QStringLiteral("\"300.1.2.3\" is not an IP address or a host name");
         prompter.expectMessage(warning);
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
             dialog.findChild<QLineEdit*>(QStringLiteral("EdtIp"))->setText(QStringLiteral("300.1.2.3"));
             // The warning comes, then the dialog again, which the operator cancels.
-            lumetra::testing::OnNextModal([&dialog](QWidget* shown) { QCOMPARE(shown, &dialog); });
+            lumetra::testing::onNextModal([&dialog](QWidget* shown) { QCOMPARE(shown, &dialog); });
             dialog.findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
         });
         QVERIFY(!dialog.edit(settings));
@@ -125,7 +125,7 @@ private slots:
         device::TFrmImposta dialog(prompter);
         const device::ConnectionSettings before{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
         device::ConnectionSettings settings = before;
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
             dialog.findChild<QLineEdit*>(QStringLiteral("EdtPorta"))->setText(QStringLiteral("9"));
             dialog.findChild<QPushButton*>(QStringLiteral("GBEsc"))->click();
@@ -139,7 +139,7 @@ private slots:
         lumetra::testing::ScriptedPrompter prompter;
         device::TFrmImposta dialog(prompter);
         device::ConnectionSettings settings;
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             auto* port = dialog.findChild<QComboBox*>(QStringLiteral("CBCon"));
             port->setEditText(QString());
             QTest::keyClicks(port->lineEdit(), QStringLiteral("/dev/ttyUSB1"));
@@ -155,7 +155,7 @@ private slots:
         text::TFrmCount dialog;
         text::TextCell cell;
         cell.Type = text::FieldKind::CountUp;
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QComboBox*>(QStringLiteral("CBFormato"))
                 ->setCurrentText(QStringLiteral("mm:ss"));
             dialog.findChild<QTimeEdit*>(QStringLiteral("SEHour"))->setTime(QTime(0, 5, 7));
@@ -174,7 +174,7 @@ private slots:
     {
         text::TFrmLap dialog;
         text::TextCell cell;
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QSpinBox*>(QStringLiteral("SECont"))->setValue(99999999);
             dialog.findChild<QPushButton*>(QStringLiteral("GBStart"))->click();
         });
@@ -188,7 +188,7 @@ private slots:
     {
         text::TFrmRadar dialog{graphics::LedFont()};
         text::TextCell cell;
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("EdtTesto")),
                              QStringLiteral("km/h!"));
             dialog.findChild<QComboBox*>(QStringLiteral("CBVel"))->setCurrentIndex(1);
@@ -205,7 +205,7 @@ private slots:
         config::TFrmDisplay dialog{graphics::LedFont()};
         config::DisplaySlot slot;
         slot.CellLine = {1, 2, 3, 4};
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QComboBox*>(QStringLiteral("CB4"))->setCurrentIndex(11);
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("GBOk"));
             QVERIFY(!ok->isEnabled()); // not before the third tick
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(slot.Dim, 1);
         QCOMPARE(slot.CellLine, (std::array<int, 4>{1, 2, 3, 12}));
 
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             dialog.findChild<QPushButton*>(QStringLiteral("GLSwap"))->click();
             dialog.findChild<QComboBox*>(QStringLiteral("CB5"))->setCurrentIndex(8);
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("GBOk"));
@@ -229,7 +229,7 @@ private slots:
 
         // Line 40 is offered, and a cell numbered 40 keeps it.
         slot = config::DisplaySlot{1, {40, 2, 3, 4}, {}, 1};
-        WhenShown(dialog, [&dialog] {
+        whenShown(dialog, [&dialog] {
             QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("CB1"))->count(), 40);
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("GBOk"));
             QTRY_VERIFY(ok->isEnabled());

@@ -46,13 +46,13 @@ using widgets::WhileBusy;
 
 namespace {
 
-void ChooseLine(WindowBench& w, int combo, int line)
+void chooseLine(WindowBench& w, int combo, int line)
 {
     emit w.find<QComboBox>(QStringLiteral("CBLinea%1").arg(combo))->activated(line - 1);
     w.window->Timer1Timer();
 }
 
-bool IsEnabled(const QObject* control)
+bool isEnabled(const QObject* control)
 {
     if (auto* action = qobject_cast<const QAction*>(control))
         return action->isEnabled();
@@ -60,11 +60,11 @@ bool IsEnabled(const QObject* control)
 }
 
 // An action the user can trigger: shown on a widget that takes clicks, or in a menu that can open.
-bool Reachable(const QAction* action)
+bool reachable(const QAction* action)
 {
     for (QObject* holder : action->associatedObjects()) {
         if (auto* menu = qobject_cast<QMenu*>(holder)) {
-            if (menu->menuAction()->isEnabled() && Reachable(menu->menuAction()))
+            if (menu->menuAction()->isEnabled() && reachable(menu->menuAction()))
                 return true;
         } else if (auto* widget = qobject_cast<QWidget*>(holder);
                    widget && widget->isVisible() && widget->isEnabled()) {
@@ -75,7 +75,7 @@ bool Reachable(const QAction* action)
 }
 
 // The widgets that take input and the actions a user can reach, of every page, menu and bar.
-QList<QObject*> Controls(const QWidget& window)
+QList<QObject*> allControls(const QWidget& window)
 {
     QList<QObject*> controls;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
@@ -90,7 +90,7 @@ QList<QObject*> Controls(const QWidget& window)
             continue;
         const bool input = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget) ||
                            widget->focusPolicy() != Qt::NoFocus ||
-                           widgets::DeclaredWhileBusy(widget).has_value();
+                           widgets::declaredWhileBusy(widget).has_value();
         // The shown page's widgets: the test makes each page the shown one in turn.
         if (input && widget->isVisible() && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
             controls.append(widget);
@@ -98,24 +98,24 @@ QList<QObject*> Controls(const QWidget& window)
     for (QAction* action : window.findChildren<QAction*>()) {
         // A widget action is its widget, checked above.
         if (!action->isSeparator() && !action->menu() && !qobject_cast<QWidgetAction*>(action) &&
-            action->isVisible() && Reachable(action))
+            action->isVisible() && reachable(action))
             controls.append(action);
     }
     return controls;
 }
 
 // The controls enabled now; with `rule`, only those declared so.
-QList<QObject*> EnabledControls(const QWidget& window, std::optional<WhileBusy> rule = std::nullopt)
+QList<QObject*> enabledControls(const QWidget& window, std::optional<WhileBusy> rule = std::nullopt)
 {
     QList<QObject*> enabled;
-    for (QObject* control : Controls(window)) {
-        if (IsEnabled(control) && (!rule || widgets::DeclaredWhileBusy(control) == rule))
+    for (QObject* control : allControls(window)) {
+        if (isEnabled(control) && (!rule || widgets::declaredWhileBusy(control) == rule))
             enabled.append(control);
     }
     return enabled;
 }
 
-QString ControlName(const QObject* control)
+QString controlName(const QObject* control)
 {
     QString name = control->objectName();
     if (auto* action = qobject_cast<const QAction*>(control))
@@ -140,7 +140,7 @@ private slots:
 
         w.find<QSpinBox>("CSHor")->setValue(3);
         QCOMPARE(w.window->layout().ColumnCount, 3);
-        ChooseLine(w, 1, 12);
+        chooseLine(w, 1, 12);
         QCOMPARE(w.window->layout().slot(0, 0).CellLine[0], 12);
         QVERIFY(w.window->layout().LayoutModified);
 
@@ -150,15 +150,15 @@ private slots:
         QCOMPARE(w.window->statusPanel(4), QStringLiteral("288 x 16 pixels"));
         QCOMPARE(w.window->layout().slot(2, 0).CellLine[3], 12);
 
-        ChooseLine(w, 2, 30);
+        chooseLine(w, 2, 30);
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("OFFLINE"));
 
         // Sending the layout back is refused while a line is repeated, and goes online otherwise.
-        ChooseLine(w, 2, 1);
+        chooseLine(w, 2, 1);
         w.prompter.expectMessage(
             QStringLiteral("Some lines are repeated. It's not possible to send configuration."));
         QTest::mouseClick(w.find<QPushButton>("GBSend"), Qt::LeftButton);
-        ChooseLine(w, 2, 30);
+        chooseLine(w, 2, 30);
         QTest::mouseClick(w.find<QPushButton>("GBSend"), Qt::LeftButton);
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
         w.window->layout().LayoutModified = false;
@@ -219,7 +219,7 @@ private slots:
     {
         WindowBench w;
         w.open();
-        ChooseLine(w, 1, 5);
+        chooseLine(w, 1, 5);
         const QString question = QStringLiteral("Configuration has been modified.\r\nSave configuration?");
         w.prompter.expectQuestion(question, Answer::Cancel, true);
         QVERIFY(!w.window->close());
@@ -254,7 +254,7 @@ private slots:
         const QString path = w.dir.filePath(target);
         const QString said = message.arg(path);
         w.open();
-        ChooseLine(w, 1, 5);
+        chooseLine(w, 1, 5);
         w.prompter.expectSaveFile(path).expectMessageStartingWith(said);
         w.find<QAction>("SalvaConNome")->trigger();
         QVERIFY(w.window->layout().LayoutModified);
@@ -510,7 +510,7 @@ private slots:
         auto* powerBox = w.find<QLabel>("GLPower1");
         QVERIFY(!powerBox->text().isEmpty());
 
-        OnNextModal([](QWidget* dialog) {
+        onNextModal([](QWidget* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("EdtPorta"))->setText(QStringLiteral("4002"));
             dialog->findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
         });
@@ -541,7 +541,7 @@ private slots:
         QCOMPARE(w.window->statusPanel(0), QStringLiteral("ONLINE"));
         w.prompter.notices.clear();
         w.lan.openResult = 1;
-        OnNextModal([](QWidget* dialog) {
+        onNextModal([](QWidget* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("EdtPorta"))->setText(QStringLiteral("4003"));
             dialog->findChild<QPushButton*>(QStringLiteral("GBOk"))->click();
         });
@@ -766,7 +766,7 @@ private slots:
             tabs->setCurrentIndex(page);
             w.window->Timer1Timer();
             const QString caption = tabs->tabText(page);
-            const QList<QObject*> idleEnabled = EnabledControls(*w.window, WhileBusy::Disabled);
+            const QList<QObject*> idleEnabled = enabledControls(*w.window, WhileBusy::Disabled);
             if (page == 0) // the walk finds what it is to hold
                 QVERIFY(idleEnabled.contains(w.find<QPushButton>("GBRead")));
             {
@@ -774,10 +774,10 @@ private slots:
                 device::DisplayOperation running(w.guard, {});
                 for (int tick = 0; tick < 2; ++tick) {
                     QStringList faults;
-                    for (QObject* control : EnabledControls(*w.window)) {
-                        const auto rule = widgets::DeclaredWhileBusy(control);
+                    for (QObject* control : enabledControls(*w.window)) {
+                        const auto rule = widgets::declaredWhileBusy(control);
                         if (rule != WhileBusy::Queued && rule != WhileBusy::Safe)
-                            faults.append(ControlName(control) +
+                            faults.append(controlName(control) +
                                           (rule ? " (declared disabled)" : " (declares nothing)"));
                     }
                     if (!faults.isEmpty())
@@ -788,7 +788,7 @@ private slots:
             }
             // Back without a click.
             for (QObject* control : idleEnabled)
-                QVERIFY2(IsEnabled(control), qPrintable(ControlName(control) +
+                QVERIFY2(isEnabled(control), qPrintable(controlName(control) +
                                                         " stays disabled after the operation on " + caption));
             QVERIFY(!w.find<QLabel>("BusyMark")->isVisibleTo(w.window.get()));
         }

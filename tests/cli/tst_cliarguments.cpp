@@ -7,11 +7,11 @@
 #include <optional>
 
 using lumetra::cli::CliArguments;
-using lumetra::device::DisplayAddresses;
+using lumetra::device::displayAddresses;
 using lumetra::device::NumberSet;
-using lumetra::device::PowerBoxAddresses;
-using lumetra::device::TextLineNumbers;
-using lumetra::device::UnitAddresses;
+using lumetra::device::powerBoxAddresses;
+using lumetra::device::textLineNumbers;
+using lumetra::device::unitAddresses;
 
 class TestCliArguments : public QObject {
     Q_OBJECT
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, option);
         QFETCH(QString, value);
         QFETCH(bool, taken);
-        const NumberSet allowed = option == "--address" ? UnitAddresses() : TextLineNumbers();
+        const NumberSet allowed = option == "--address" ? unitAddresses() : textLineNumbers();
         CliArguments args({option, value});
         const int got = args.takeInt(option, -7, allowed);
         QCOMPARE(args.finish(), taken);
@@ -131,12 +131,12 @@ private slots:
 
     void theWordsOfTheNumbersTheSignKnows()
     {
-        QCOMPARE(UnitAddresses().describe(), QStringLiteral("1..10 (a display) or 17..20 (a power box)"));
-        QCOMPARE(UnitAddresses(true).describe(),
+        QCOMPARE(unitAddresses().describe(), QStringLiteral("1..10 (a display) or 17..20 (a power box)"));
+        QCOMPARE(unitAddresses(true).describe(),
                  QStringLiteral("1..10 (a display), 17..20 (a power box) or -1 (every unit)"));
-        QCOMPARE(DisplayAddresses().describe(), QStringLiteral("1..10 (a display)"));
-        QCOMPARE(PowerBoxAddresses().describe(), QStringLiteral("17..20 (a power box)"));
-        QCOMPARE(TextLineNumbers().describe(),
+        QCOMPARE(displayAddresses().describe(), QStringLiteral("1..10 (a display)"));
+        QCOMPARE(powerBoxAddresses().describe(), QStringLiteral("17..20 (a power box)"));
+        QCOMPARE(textLineNumbers().describe(),
                  QStringLiteral(
                      "1..40 (a display cell's line), 96 (every unit's brightness level and scroll speed), "
                      "128..137 (a scrolling row), 144 (the text units' clear and scroll stop) or 160 (the "
@@ -199,15 +199,15 @@ private slots:
     void requiredNumberTheSignKnows()
     {
         CliArguments given({"--line", "96"});
-        QCOMPARE(given.takeRequiredInt("--line", TextLineNumbers()).value_or(-1), 96);
+        QCOMPARE(given.takeRequiredInt("--line", textLineNumbers()).value_or(-1), 96);
         QVERIFY(given.finish());
 
         CliArguments wrong({"--line", "95"});
-        QVERIFY(!wrong.takeRequiredInt("--line", TextLineNumbers()).has_value());
-        QCOMPARE(wrong.error(), QStringLiteral("--line takes ") + TextLineNumbers().describe());
+        QVERIFY(!wrong.takeRequiredInt("--line", textLineNumbers()).has_value());
+        QCOMPARE(wrong.error(), QStringLiteral("--line takes ") + textLineNumbers().describe());
 
         CliArguments absent({});
-        QVERIFY(!absent.takeRequiredInt("--line", TextLineNumbers()).has_value());
+        QVERIFY(!absent.takeRequiredInt("--line", textLineNumbers()).has_value());
         QVERIFY(absent.ok());
         QVERIFY(!absent.finish());
         QCOMPARE(absent.error(), QStringLiteral("--line is missing"));

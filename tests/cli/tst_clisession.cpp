@@ -16,7 +16,7 @@ using namespace lumetra::cli;
 
 namespace {
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -28,7 +28,7 @@ struct Run {
     QString err;
 };
 
-Run RunCli(const QStringList& arguments)
+Run runCli(const QStringList& arguments)
 {
     QProcess cli;
     cli.start(QStringLiteral(LUMETRA_CLI_PATH), arguments);
@@ -75,7 +75,7 @@ private slots:
         QFETCH(QString, problem);
         QTemporaryDir dir;
         const QString path = config::DataFolder::settingsFile(dir.path());
-        WriteAll(path, settings);
+        writeAll(path, settings);
         const QString expected =
             QStringLiteral("%1 holds connection values that cannot be used:\n  %2\nnothing was opened: "
                            "correct them (Setup in the window) or give --serial or --lan")
@@ -91,7 +91,7 @@ private slots:
             QCOMPARE(error, expected);
         }
         // Refused before any link: a usage error.
-        const Run run = RunCli(
+        const Run run = runCli(
             {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("clock"), QStringLiteral("read")});
         QCOMPARE(run.exitCode, int(UsageError));
         QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + expected + QLatin1Char('\n'));
@@ -101,7 +101,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = config::DataFolder::settingsFile(dir.path());
-        WriteAll(path, QByteArray("\x7F"
+        writeAll(path, QByteArray("\x7F"
                                   "ELF\x02\x01\x01",
                                   7));
         const QString expected =
@@ -118,7 +118,7 @@ private slots:
             QVERIFY2(!session.configure(error), "a file that is no settings file was taken as the defaults");
             QCOMPARE(error, expected);
         }
-        const Run run = RunCli(
+        const Run run = runCli(
             {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("clock"), QStringLiteral("read")});
         QCOMPARE(run.exitCode, int(UsageError));
         QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + expected + QLatin1Char('\n'));
@@ -140,7 +140,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("data"));
         if (kind == QLatin1String("file"))
-            WriteAll(folder, "[Communication]\r\nCom=3\r\n");
+            writeAll(folder, "[Communication]\r\nCom=3\r\n");
         const QString expected = error.arg(folder);
         for (const QStringList& link :
              {QStringList{}, QStringList{QStringLiteral("--serial"), QStringLiteral("1001")}}) {
@@ -155,7 +155,7 @@ private slots:
                 QVERIFY2(!session.configure(why), "the data folder was taken");
                 QCOMPARE(why, expected);
             }
-            const Run run = RunCli(link + QStringList{QStringLiteral("--data-dir"), folder,
+            const Run run = runCli(link + QStringList{QStringLiteral("--data-dir"), folder,
                                                       QStringLiteral("clock"), QStringLiteral("read")});
             QCOMPARE(run.exitCode, int(UsageError));
             QCOMPARE(run.err, QStringLiteral("lumetra-cli: %1\n").arg(expected));
@@ -165,7 +165,7 @@ private slots:
     void goodSettingsAreTaken()
     {
         QTemporaryDir dir;
-        WriteAll(config::DataFolder::settingsFile(dir.path()),
+        writeAll(config::DataFolder::settingsFile(dir.path()),
                  "[Communication]\r\nType=0\r\nCom=1003\r\nIpAddress=10.0.0.9\r\nPort=0\r\n");
         QString out, err;
         QTextStream outStream(&out), errStream(&err);

@@ -48,10 +48,10 @@ struct Bench {
             signLayout.SlotLine[c][1] = c + 5;
         }
         serial.responder = [this](const QByteArray& frame, int) -> QList<Delivery> {
-            if (frame == FrameC(17, 'I', {}))
+            if (frame == frameC(17, 'I', {}))
                 return identity.isEmpty() ? QList<Delivery>{}
                                           : QList<Delivery>{{DataReply(17, identity.toLatin1())}};
-            if (frame == FrameC(17, 'R', {}))
+            if (frame == frameC(17, 'R', {}))
                 return {{DataReply(17, EncodeConfiguration(signLayout))}};
             if (frame.size() > 5 && frame[4] == 'S')
                 return acknowledgeSend ? QList<Delivery>{{QByteArray(1, ACK)}} : QList<Delivery>{};
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(b.state.Online);
         QVERIFY(!b.state.ProgramListRead);
         QCOMPARE(b.serial.writes.last().bytes,
-                 FrameC(17, 'S', EncodeConfiguration(BuildConfigurationRecord(b.layout))));
+                 frameC(17, 'S', EncodeConfiguration(BuildConfigurationRecord(b.layout))));
 
         Bench silent;
         silent.acknowledgeSend = false;

@@ -19,13 +19,13 @@ using namespace lumetra::config;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -96,13 +96,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sign.vis"));
         if (kind == QLatin1String("file"))
-            WriteAll(path, content);
+            writeAll(path, content);
         else if (kind == QLatin1String("fifo"))
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
         else if (kind == QLatin1String("large"))
-            WriteAll(path, QByteArray("[Display]\r\nX=1\r\nY=1\r\n")
+            writeAll(path, QByteArray("[Display]\r\nX=1\r\nY=1\r\n")
                                .leftJustified(lumetra::files::UserFileLimit + 1, ';'));
         SystemLayout layout;
         layout.SetColumnCount(3);
@@ -150,7 +150,7 @@ private slots:
         layout.CronoMode = 4;
         layout.ColumnCount = 1; // too narrow for digits 2 high
         layout.slot(0, 0).CronoHeight = 2;
-        const QStringList problems = layout.Sanitise();
+        const QStringList problems = layout.sanitise();
         QCOMPARE(problems, (QStringList{"rows 9", "timing unit 4", "brightness 3: 150",
                                         "timing digit height 2", "display 1,1 height 3"}));
         QCOMPARE(layout.RowCount, 5);
@@ -186,7 +186,7 @@ private slots:
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 QCOMPARE(back.slot(c, r), layout.slot(c, r));
-        const QByteArray text = ReadAll(path);
+        const QByteArray text = fileContents(path);
         QVERIFY(text.startsWith("[Display]\r\nX=3\r\nY=3\r\nVerticalMode=1\r\n"));
         QVERIFY(text.contains("Line_0_03=8\r\nDim_0_0=1\r\nLine_0_10=13\r\n"));
         QVERIFY(text.contains("Line_0_13=20\r\n"));
@@ -210,7 +210,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("windows.vis"));
-        WriteAll(path, "[display]\r\nx=1\r\ny=2\r\nLINE_0_00=9\r\nline_0_13=12\r\ndim_0_1=2\r\nStale=1\r\n"
+        writeAll(path, "[display]\r\nx=1\r\ny=2\r\nLINE_0_00=9\r\nline_0_13=12\r\ndim_0_1=2\r\nStale=1\r\n"
                        "[Brightness]\r\n1=20\r\nContrast=7\r\n"
                        "[Installer]\r\nName=Stadio\xe8 Nord\r\n");
         SystemLayout layout;
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(layout.slot(1, 0).Dim, 2);
         QCOMPARE(layout.BrightnessLevel[0], 20);
         QVERIFY(VisFile::save(path, layout));
-        const QByteArray text = ReadAll(path);
+        const QByteArray text = fileContents(path);
         QVERIFY2(text.contains("[Installer]\r\nName=Stadio\xe8 Nord\r\n"), text.constData());
         QVERIFY(text.contains("Contrast=7\r\n"));
         QVERIFY(!text.contains("Stale")); // section Display is written afresh
@@ -240,7 +240,7 @@ private slots:
         // A writable program folder (a build folder) holds nothing of the user's...
         QCOMPARE(DataFolder::resolve({}, programs.path()), user);
         // ... unless a settings file already stands there: a portable installation.
-        WriteAll(DataFolder::settingsFile(programs.path()), "[File]\r\n");
+        writeAll(DataFolder::settingsFile(programs.path()), "[File]\r\n");
         QCOMPARE(DataFolder::resolve({}, programs.path()), programs.path());
         qputenv("LUMETRA_HOME", "/srv/lumetra");
         QCOMPARE(DataFolder::resolve({}, programs.path()), QStringLiteral("/srv/lumetra"));
@@ -262,7 +262,7 @@ private slots:
         ini.setValue("File", "Spaced", QStringLiteral(" /home/ольга/с пробелом "));
         QVERIFY(ini.save(path));
         // Windows-1252 where it can; the marked UTF-8 form only where it cannot.
-        QVERIFY(ReadAll(path).contains("Text=/home/jos\xe9/Tabellone.vis\r\n"));
+        QVERIFY(fileContents(path).contains("Text=/home/jos\xe9/Tabellone.vis\r\n"));
         IniFile again;
         QVERIFY(again.load(path));
         QCOMPARE(again.value("File", "File"), cyrillic);

@@ -18,7 +18,7 @@ using namespace lumetra::config;
 
 namespace {
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -167,7 +167,7 @@ private slots:
         IniFile ini;
         ini.loadData("[Communication]\r\nType=1\r\nCom=-1\r\nIpAddress=192.0.2.7\r\nPort=112686\r\n");
         QList<ReplacedSetting> replaced;
-        ReadCommunicationSettings(ini, &replaced);
+        readCommunicationSettings(ini, &replaced);
         QCOMPARE(replaced.size(), 2);
         QCOMPARE(replaced[0].text(),
                  QStringLiteral("[Communication] Com=-1: \"-1\" %1; used instead: port 1 (/dev/ttyS0)")
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(replaced[1].problem(),
                  QStringLiteral("[Communication] Port=112686: \"112686\" is not a TCP port (1-65535)"));
         QCOMPARE(
-            ReplacedSettingsMessage(QStringLiteral("/d/lumetra.ini"), replaced),
+            replacedSettingsMessage(QStringLiteral("/d/lumetra.ini"), replaced),
             QStringLiteral(
                 "These connection values of the settings file /d/lumetra.ini cannot be used:\n- %1\n- %2\n"
                 "Setup changes the connection; the values in use are saved when Lumetra closes.")
@@ -234,27 +234,27 @@ private slots:
         } else if (kind == QLatin1String("large")) {
             QByteArray big = "[File]\r\n";
             big += QByteArray(4 * 1024 * 1024 + 1 - big.size(), ';');
-            WriteAll(path, big);
+            writeAll(path, big);
         } else if (kind == QLatin1String("random")) {
             QByteArray noise(4096, '\0');
             QRandomGenerator generator(22);
             for (char& c : noise)
                 c = static_cast<char>(generator.bounded(256));
             noise[0] = '\x02';
-            WriteAll(path, noise);
+            writeAll(path, noise);
         } else if (kind == QLatin1String("text")) {
-            WriteAll(path, "Dear diary,\ntoday the sign said hello.\n");
+            writeAll(path, "Dear diary,\ntoday the sign said hello.\n");
         } else {
-            WriteAll(path, "; my settings\nCom=3\n[Communication]\nType=0\n");
+            writeAll(path, "; my settings\nCom=3\n[Communication]\nType=0\n");
         }
         IniFile ini;
         ini.loadData("[Communication]\nCom=7\n");
         QString why;
-        QVERIFY(!ReadSettingsFile(path, ini, why));
+        QVERIFY(!readSettingsFile(path, ini, why));
         QVERIFY2(why.startsWith(error.arg(path)), qPrintable(why));
         // Nothing of it is used: the defaults are.
         QVERIFY(!ini.hasKey("Communication", "Com"));
-        QCOMPARE(UnreadableSettingsMessage(why),
+        QCOMPARE(unreadableSettingsMessage(why),
                  QStringLiteral("The settings cannot be read: %1.\nLumetra starts with the default settings "
                                 "and leaves the file as "
                                 "it is when it closes.")
@@ -277,10 +277,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = DataFolder::settingsFile(dir.path());
-        WriteAll(path, bytes);
+        writeAll(path, bytes);
         IniFile ini;
         QString why;
-        QVERIFY2(ReadSettingsFile(path, ini, why), qPrintable(why));
+        QVERIFY2(readSettingsFile(path, ini, why), qPrintable(why));
         QCOMPARE(ini.intValue("Communication", "Com", 0), 7);
     }
 
@@ -290,7 +290,7 @@ private slots:
         IniFile ini;
         ini.loadData("[Communication]\nCom=7\n");
         QString why;
-        QVERIFY(ReadSettingsFile(DataFolder::settingsFile(dir.path()), ini, why));
+        QVERIFY(readSettingsFile(DataFolder::settingsFile(dir.path()), ini, why));
         QVERIFY(!ini.hasKey("Communication", "Com"));
         QVERIFY(why.isEmpty());
     }
@@ -320,13 +320,13 @@ private slots:
         if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(folder));
         else if (kind == QLatin1String("file"))
-            WriteAll(folder, "[File]\r\n");
+            writeAll(folder, "[File]\r\n");
         else if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(folder).constData(), 0600), 0);
         else if (kind == QLatin1String("dangling"))
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), folder));
         else if (kind == QLatin1String("under a file")) {
-            WriteAll(folder, "x");
+            writeAll(folder, "x");
             folder += QStringLiteral("/inner");
         }
         QString why;

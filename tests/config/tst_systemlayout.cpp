@@ -9,7 +9,7 @@ using lumetra::config::SystemLayout;
 
 namespace {
 
-QList<int> Lines(const SystemLayout& layout, int column, int row)
+QList<int> lines(const SystemLayout& layout, int column, int row)
 {
     const DisplaySlot& s = layout.slot(column, row);
     return {s.CellLine[0], s.CellLine[1], s.CellLine[2], s.CellLine[3]};
@@ -49,17 +49,17 @@ private slots:
         SystemLayout layout;
         layout.RowCount = 3;
         layout.ColumnCount = 3;
-        layout.KeepInvariants();
+        layout.keepInvariants();
         layout.RowCount = 5; // 15 is allowed
-        layout.KeepInvariants();
+        layout.keepInvariants();
         QCOMPARE(layout.RowCount, 5);
         layout.RowCount = 6;
         layout.ColumnCount = 3;
-        layout.KeepInvariants();
+        layout.keepInvariants();
         QCOMPARE(layout.RowCount, 5);
         QCOMPARE(layout.ColumnCount, 3);
         layout.selected().CellLine[2] = 0;
-        layout.KeepInvariants();
+        layout.keepInvariants();
         QCOMPARE(layout.selected().CellLine[2], 1);
     }
 
@@ -67,10 +67,10 @@ private slots:
     {
         SystemLayout layout;
         layout.slot(0, 0).CronoHeight = 2;
-        layout.KeepInvariants();
+        layout.keepInvariants();
         QCOMPARE(layout.slot(0, 0).CronoHeight, 2);
         layout.SetRowCount(1);
-        layout.KeepInvariants();
+        layout.keepInvariants();
         QCOMPARE(layout.slot(0, 0).CronoHeight, 1);
     }
 
@@ -102,9 +102,9 @@ private slots:
         SystemLayout layout;
         layout.slot(1, 0).Dim = dim;
         layout.slot(1, 0).CellLine[cell] = before;
-        QVERIFY(!layout.PressPreviewTile(1, 0, x, y, 160, 40, left)); // first press selects
+        QVERIFY(!layout.pressPreviewTile(1, 0, x, y, 160, 40, left)); // first press selects
         QCOMPARE(layout.slot(1, 0).CellLine[cell], before);
-        QVERIFY(!layout.PressPreviewTile(1, 0, x, y, 160, 40, left)); // second press changes the line
+        QVERIFY(!layout.pressPreviewTile(1, 0, x, y, 160, 40, left)); // second press changes the line
         QCOMPARE(layout.slot(1, 0).CellLine[cell], after);
         QVERIFY(layout.LayoutModified);
     }
@@ -112,11 +112,11 @@ private slots:
     void pressOutsideTheZonesOpensTheDialog()
     {
         SystemLayout layout;
-        layout.PressPreviewTile(0, 1, 50, 10, 160, 40, true);
-        QVERIFY(layout.PressPreviewTile(0, 1, 50, 10, 160, 40, true));
-        QCOMPARE(Lines(layout, 0, 1), (QList<int>{-1, -1, -1, -1}));
+        layout.pressPreviewTile(0, 1, 50, 10, 160, 40, true);
+        QVERIFY(layout.pressPreviewTile(0, 1, 50, 10, 160, 40, true));
+        QCOMPARE(lines(layout, 0, 1), (QList<int>{-1, -1, -1, -1}));
         layout.slot(0, 1).Dim = 2;
-        QVERIFY(layout.PressPreviewTile(0, 1, 45, 10, 160, 40, true)); // beyond the quarter
+        QVERIFY(layout.pressPreviewTile(0, 1, 45, 10, 160, 40, true)); // beyond the quarter
     }
 
     void leftToRight()
@@ -125,8 +125,8 @@ private slots:
         layout.SetRowCount(1);
         layout.SetColumnCount(2);
         layout.AutoNumberLines(SystemLayout::LeftToRight);
-        QCOMPARE(Lines(layout, 0, 0), (QList<int>{1, 2, 5, 6}));
-        QCOMPARE(Lines(layout, 1, 0), (QList<int>{3, 4, 7, 8}));
+        QCOMPARE(lines(layout, 0, 0), (QList<int>{1, 2, 5, 6}));
+        QCOMPARE(lines(layout, 1, 0), (QList<int>{3, 4, 7, 8}));
         QVERIFY(!layout.HasRepeatedLines());
         QVERIFY(!layout.HasUndefinedLines());
     }
@@ -137,8 +137,8 @@ private slots:
         layout.SetRowCount(2);
         layout.SetColumnCount(1);
         layout.AutoNumberLines(SystemLayout::TopToBottom);
-        QCOMPARE(Lines(layout, 0, 0), (QList<int>{1, 5, 2, 6}));
-        QCOMPARE(Lines(layout, 0, 1), (QList<int>{3, 7, 4, 8}));
+        QCOMPARE(lines(layout, 0, 0), (QList<int>{1, 5, 2, 6}));
+        QCOMPARE(lines(layout, 0, 1), (QList<int>{3, 7, 4, 8}));
     }
 
     void doubleHeightTakesOneNumber()
@@ -148,9 +148,9 @@ private slots:
         layout.SetColumnCount(3);
         layout.slot(1, 0).Dim = 2;
         layout.AutoNumberLines(SystemLayout::LeftToRight);
-        QCOMPARE(Lines(layout, 0, 0), (QList<int>{1, 2, 6, 7}));
+        QCOMPARE(lines(layout, 0, 0), (QList<int>{1, 2, 6, 7}));
         QCOMPARE(layout.slot(1, 0).CellLine[0], 3);
-        QCOMPARE(Lines(layout, 2, 0), (QList<int>{4, 5, 8, 9}));
+        QCOMPARE(lines(layout, 2, 0), (QList<int>{4, 5, 8, 9}));
         layout.AutoNumberLines(SystemLayout::Clear);
         QVERIFY(layout.HasUndefinedLines());
         QCOMPARE(layout.CountLineUses(-1), 0);
@@ -190,7 +190,7 @@ private slots:
         layout.SelectedRow = 1;
         layout.ResetLayout();
         QCOMPARE(layout.slot(1, 1).Dim, 1);
-        QCOMPARE(Lines(layout, 1, 1), (QList<int>{-1, -1, -1, -1}));
+        QCOMPARE(lines(layout, 1, 1), (QList<int>{-1, -1, -1, -1}));
         QCOMPARE(layout.slot(1, 1).CronoMark[0], 1);
         QCOMPARE(layout.SelectedRow, 0);
         QVERIFY(layout.HasCronoDisplay());

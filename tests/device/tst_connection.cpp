@@ -23,8 +23,8 @@ private slots:
         TGLMOD glmod(clock, nullptr, nullptr);
         const ConnectionSettings settings{true, 7, QStringLiteral("/dev/pts/3"), QStringLiteral("10.0.0.9"),
                                           4001};
-        ApplyConnection(settings, sa, glmod);
-        QCOMPARE(ConnectionOf(sa), settings);
+        applyConnection(settings, sa, glmod);
+        QCOMPARE(connectionOf(sa), settings);
         QCOMPARE(glmod.UseLan, true);
         QCOMPARE(glmod.PortNumber, 7);
         QCOMPARE(glmod.PortDevice, QStringLiteral("/dev/pts/3"));
@@ -36,16 +36,16 @@ private slots:
     {
         QCOMPARE(AdjustTimeOut(true, 2000), 4000);
         QCOMPARE(AdjustTimeOut(false, 300), 300);
-        QCOMPARE(OpenFailureMessage(true), QStringLiteral("It's not possible to open connection"));
-        QCOMPARE(OpenFailureMessage(false), QStringLiteral("Check serial port"));
+        QCOMPARE(openFailureMessage(true), QStringLiteral("It's not possible to open connection"));
+        QCOMPARE(openFailureMessage(false), QStringLiteral("Check serial port"));
         ConnectionSettings s;
         s.PortNumber = 3;
-        QCOMPARE(ConnectionIndicatorText(s, false), QStringLiteral("Com 3"));
+        QCOMPARE(connectionIndicatorText(s, false), QStringLiteral("Com 3"));
         s.UseLan = true;
         s.LanAddress = QStringLiteral("192.0.2.1");
         s.LanPort = 4001;
-        QCOMPARE(ConnectionIndicatorText(s, true), QStringLiteral("Active LAN  : 192.0.2.1:4001"));
-        QCOMPARE(ConnectionIndicatorText(s, false), QStringLiteral("Not Active LAN  : 192.0.2.1:4001"));
+        QCOMPARE(connectionIndicatorText(s, true), QStringLiteral("Active LAN  : 192.0.2.1:4001"));
+        QCOMPARE(connectionIndicatorText(s, false), QStringLiteral("Not Active LAN  : 192.0.2.1:4001"));
     }
 
     void typedSerialPorts_data()
@@ -75,7 +75,7 @@ private slots:
         ConnectionSettings settings;
         settings.PortDevice = QStringLiteral("/dev/previous");
         QString error;
-        QCOMPARE(ParseSerialPort(typed, settings, error), accepted);
+        QCOMPARE(parseSerialPort(typed, settings, error), accepted);
         if (!accepted) {
             QVERIFY2(error.startsWith(QStringLiteral("\"%1\" is not a serial port").arg(typed)),
                      qPrintable(error));
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(settings.PortDevice, device);
         if (device.isEmpty())
             QCOMPARE(settings.PortNumber, number);
-        QCOMPARE(ConnectionIndicatorText(settings, false),
+        QCOMPARE(connectionIndicatorText(settings, false),
                  QStringLiteral("Com ") + (device.isEmpty() ? typed : device));
     }
 
@@ -93,10 +93,10 @@ private slots:
     {
         ConnectionSettings settings;
         QString error;
-        QVERIFY(ParseLanPort(QStringLiteral("4001"), settings, error));
+        QVERIFY(parseLanPort(QStringLiteral("4001"), settings, error));
         QCOMPARE(settings.LanPort, 4001);
         for (const char* bad : {"0", "70000", "x", ""}) {
-            QVERIFY(!ParseLanPort(QString::fromLatin1(bad), settings, error));
+            QVERIFY(!parseLanPort(QString::fromLatin1(bad), settings, error));
             QCOMPARE(error,
                      QStringLiteral("\"%1\" is not a TCP port (1-65535)").arg(QString::fromLatin1(bad)));
         }

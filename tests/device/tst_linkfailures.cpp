@@ -37,7 +37,7 @@ private:
     QProcess process_;
 };
 
-QString WriteLock(const QTemporaryDir& dir, const QString& device, const QByteArray& content)
+QString writeLock(const QTemporaryDir& dir, const QString& device, const QByteArray& content)
 {
     const QString path = dir.filePath(PortLock::fileName(device));
     QFile file(path);
@@ -47,7 +47,7 @@ QString WriteLock(const QTemporaryDir& dir, const QString& device, const QByteAr
 }
 
 // The id of a process that has ended.
-qint64 EndedProcess()
+qint64 endedProcess()
 {
     QProcess process;
     process.start(QStringLiteral("true"), {});
@@ -91,7 +91,7 @@ private slots:
         QFETCH(bool, bank);
         QFETCH(int, code);
         QFETCH(QString, word);
-        const QString sentence = bank ? BankErrorSentence(code) : DisplayErrorSentence(code);
+        const QString sentence = bank ? bankErrorSentence(code) : displayErrorSentence(code);
         QVERIFY2(sentence.contains(word), qPrintable(sentence));
     }
 
@@ -100,10 +100,10 @@ private slots:
         VirtualClock clock;
         TGLMOD glmod(clock, nullptr, nullptr);
         glmod.ErrorCode = TGLMOD::FileNotAccepted;
-        QCOMPARE(ErrorCodeText(glmod), QStringLiteral("error 43: ") + BankErrorSentence(43));
+        QCOMPARE(errorCodeText(glmod), QStringLiteral("error 43: ") + bankErrorSentence(43));
         TSA sa(clock, nullptr, nullptr);
         sa.ErrorCode = TSA::TransferRefused;
-        QCOMPARE(ErrorCodeText(sa), QStringLiteral("error 41: ") + DisplayErrorSentence(41));
+        QCOMPARE(errorCodeText(sa), QStringLiteral("error 41: ") + displayErrorSentence(41));
     }
 
     void lockFileNames_data()
@@ -142,9 +142,9 @@ private slots:
         Sleeper sleeper;
         QVERIFY(sleeper.started());
         QTemporaryDir dir;
-        content.replace("ENDED", QByteArray::number(EndedProcess()))
+        content.replace("ENDED", QByteArray::number(endedProcess()))
             .replace("PID", QByteArray::number(sleeper.pid()));
-        const QString lock = WriteLock(dir, QStringLiteral("/dev/ttyUSB0"), content);
+        const QString lock = writeLock(dir, QStringLiteral("/dev/ttyUSB0"), content);
         QVERIFY(!lock.isEmpty());
         const QString holder = PortLock::holder(QStringLiteral("/dev/ttyUSB0"),
                                                 {dir.filePath(QStringLiteral("none")), dir.path()});
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(sleeper.started());
         QTemporaryDir dir;
         const QString lock =
-            WriteLock(dir, pty.slavePath(), QByteArray::number(sleeper.pid()) + "\nminicom\n");
+            writeLock(dir, pty.slavePath(), QByteArray::number(sleeper.pid()) + "\nminicom\n");
         TNComm32 first;
         first.DeviceName = pty.slavePath();
         QCOMPARE(first.Open(), 0);

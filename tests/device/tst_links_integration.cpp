@@ -26,8 +26,8 @@ const QDateTime SignTime(QDate(2026, 12, 12), QTime(21, 30, 4));
 // engine's header request, nothing to anything else.
 QByteArray Answer(const QByteArray& request)
 {
-    if (request == FrameB(17, "OR"))
-        return DataReply(17, EncodeClockText(SignTime));
+    if (request == frameB(17, "OR"))
+        return DataReply(17, encodeClockText(SignTime));
     if (request.startsWith(QByteArray("\x04\x04\x30GA", 5)))
         return BankDataReply(QByteArray(256, '\xFF'));
     return {};
@@ -161,7 +161,7 @@ private slots:
         sa.LanAddress = QStringLiteral("127.0.0.1");
         sa.LanPort = port;
         QVERIFY(!sa.OpenLink());
-        QVERIFY(!sa.LinkFailure().isEmpty());
+        QVERIFY(!sa.linkFailure().isEmpty());
     }
 };
 

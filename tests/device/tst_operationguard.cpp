@@ -92,7 +92,7 @@ struct Program {
     explicit Program(bool useLan = true)
     {
         const device::ConnectionSettings settings{useLan, 1, {}, QStringLiteral("127.0.0.1"), 4001};
-        device::ApplyConnection(settings, sa, glmod);
+        device::applyConnection(settings, sa, glmod);
         guard.setIndication(&indication);
         const Responder answer = peer.answering();
         const Responder noting = [this, answer](const QByteArray& written, int index) {
@@ -128,15 +128,15 @@ struct Program {
         case Kind::SendLine:
             return sender.SendLine({0, 0, 1});
         case Kind::SendAll:
-            return sender.SendCells(false);
+            return sender.sendCells(false);
         case Kind::SendNotEmpty:
-            return sender.SendCells(true);
+            return sender.sendCells(true);
         case Kind::ScrollStart:
             return sender.SendScrollRow(true);
         case Kind::ScrollStop:
             return sender.SendScrollRow(false);
         case Kind::Counter:
-            return sender.SendCounter({1, 0, 1});
+            return sender.sendCounter({1, 0, 1});
         case Kind::BankList: {
             device::BankOperation op(guard, {160, 2000, 2});
             QStringList list, names, infos;
@@ -215,10 +215,10 @@ private slots:
         const device::ConnectionSettings other{true, 1, {}, QStringLiteral("192.0.2.9"), 4002};
         {
             device::DisplayOperation running(p.guard, {});
-            QVERIFY(!p.guard.Connect(other));
+            QVERIFY(!p.guard.connectLink(other));
             QCOMPARE(p.sa.LanAddress, QStringLiteral("127.0.0.1"));
         }
-        QVERIFY(p.guard.Connect(other));
+        QVERIFY(p.guard.connectLink(other));
         QCOMPARE(p.glmod.LanAddress, QStringLiteral("192.0.2.9"));
     }
 

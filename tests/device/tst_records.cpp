@@ -12,12 +12,12 @@
 #include <QtTest>
 
 using namespace lumetra::device;
-using lumetra::testing::Hex;
-using lumetra::testing::ToHex;
+using lumetra::testing::hex;
+using lumetra::testing::toHex;
 
 namespace {
 
-ConfigurationRecord TwoByOne()
+ConfigurationRecord twoByOne()
 {
     ConfigurationRecord r;
     r.Columns = 2;
@@ -38,20 +38,20 @@ class TestRecords : public QObject {
 private slots:
     void configurationBlockOfTheWorkedExample()
     {
-        const QByteArray block = EncodeConfiguration(TwoByOne());
+        const QByteArray block = EncodeConfiguration(twoByOne());
         QCOMPARE(block.size(), 272);
-        QCOMPARE(ToHex(block.left(7)), ToHex(Hex("82 81 20 30 A8 C6 E4")));
+        QCOMPARE(toHex(block.left(7)), toHex(hex("82 81 20 30 A8 C6 E4")));
         QCOMPARE(block.mid(7, 9), QByteArray(9, ' '));
-        QCOMPARE(ToHex(block.mid(16, 16)), ToHex(Hex("31 81 82 83 84 80 30 31") + QByteArray(8, ' ')));
+        QCOMPARE(toHex(block.mid(16, 16)), toHex(hex("31 81 82 83 84 80 30 31") + QByteArray(8, ' ')));
         // Unused entries are written too: dim 1, no lines, no timing, height 1.
-        QCOMPARE(ToHex(block.mid(16 + 16 * 15, 8)), ToHex(Hex("31 7F 7F 7F 7F 80 30 31")));
+        QCOMPARE(toHex(block.mid(16 + 16 * 15, 8)), toHex(hex("31 7F 7F 7F 7F 80 30 31")));
         QVERIFY(!block.contains('\x02'));
         QVERIFY(!block.contains('\x03'));
     }
 
     void configurationBlockRoundTrips()
     {
-        ConfigurationRecord r = TwoByOne();
+        ConfigurationRecord r = twoByOne();
         r.Vertical = true;
         r.SlotDim[1] = 2;
         r.SlotCrono[1] = true;
@@ -63,7 +63,7 @@ private slots:
 
     void entriesBeyondTheDisplaysDecodeAsUnused()
     {
-        QByteArray block = EncodeConfiguration(TwoByOne());
+        QByteArray block = EncodeConfiguration(twoByOne());
         block[16 + 16 * 2 + 0] = '2';
         block[16 + 16 * 2 + 1] = static_cast<char>(0x85);
         const ConfigurationRecord r = DecodeConfiguration(block);
@@ -74,7 +74,7 @@ private slots:
 
     void missingLineInsideTheGridComesBackAs127()
     {
-        ConfigurationRecord r = TwoByOne();
+        ConfigurationRecord r = twoByOne();
         r.SlotLine[3][1] = -1;
         QCOMPARE(DecodeConfiguration(EncodeConfiguration(r)).SlotLine[3][1], 127);
     }
@@ -95,14 +95,14 @@ private slots:
         QFETCH(int, byte);
         QFETCH(int, level);
         QFETCH(int, expected);
-        QByteArray block = EncodeConfiguration(TwoByOne());
+        QByteArray block = EncodeConfiguration(twoByOne());
         block[4 + level] = static_cast<char>(byte);
         QCOMPARE(DecodeConfiguration(block).Brightness[level], expected);
     }
 
     void timingMarksAndHeights()
     {
-        QByteArray block = EncodeConfiguration(TwoByOne());
+        QByteArray block = EncodeConfiguration(twoByOne());
         block[16 + 5] = static_cast<char>(0x81);
         block[16 + 6] = '2';
         block[16 + 16 + 5] = static_cast<char>(0x81);
@@ -116,7 +116,7 @@ private slots:
 
     void recordsDifferingOnlyInDroppedBitsCompareEqual()
     {
-        ConfigurationRecord a = TwoByOne();
+        ConfigurationRecord a = twoByOne();
         ConfigurationRecord b = a;
         b.SlotLine[0][0] += 256;
         QVERIFY(!ConfigurationsDiffer(a, b));
@@ -126,7 +126,7 @@ private slots:
 
     void shortBlockDecodesWithoutReadingPastIt()
     {
-        const ConfigurationRecord r = DecodeConfiguration(Hex("85 83"));
+        const ConfigurationRecord r = DecodeConfiguration(hex("85 83"));
         QCOMPARE(r.Columns, 5);
         QCOMPARE(r.Rows, 3);
         QCOMPARE(r.SlotDim[0], -48); // a zero byte where the dim digit belongs
@@ -151,12 +151,12 @@ private slots:
         QFETCH(QDateTime, at);
         QCOMPARE(DecodeClockText(text), at);
         if (at.isValid())
-            QCOMPARE(EncodeClockText(at), text);
+            QCOMPARE(encodeClockText(at), text);
     }
 
     void statusRecord()
     {
-        const StatusRecord s = StatusRecord::fromReplyData(Hex("00 03 5E"));
+        const StatusRecord s = StatusRecord::fromReplyData(hex("00 03 5E"));
         QCOMPARE(s.Temperature, 22);
         QVERIFY(s.FlashError);
         QVERIFY(s.SensorError);
@@ -170,19 +170,19 @@ private slots:
     void bankHeaderOfDemoPrg()
     {
         const QByteArray header = BuildFileHeader({3, 2, 1}, std::nullopt, 0, "DEMO.prg");
-        QByteArray expected = Hex("30 F2 02 FF") + QByteArray(8, '\0') + QByteArray(4, '\0') + "21" +
+        QByteArray expected = hex("30 F2 02 FF") + QByteArray(8, '\0') + QByteArray(4, '\0') + "21" +
                               QByteArray(110, '\xFF') + "DEMO.prg";
         expected = expected.leftJustified(256, '\0');
-        QCOMPARE(ToHex(header), ToHex(expected));
+        QCOMPARE(toHex(header), toHex(expected));
     }
 
     void bankHeaderWithData()
     {
         const QByteArray data(300, '\x02');
-        const quint32 time = PackFileTime(QDateTime(QDate(2026, 12, 12), QTime(20, 49, 18)));
+        const quint32 time = packFileTime(QDateTime(QDate(2026, 12, 12), QTime(20, 49, 18)));
         const QByteArray header = BuildFileHeader({16, 3, 2}, data, time, "SHOW.PBF");
-        QCOMPARE(ToHex(header.mid(4, 4)), ToHex(Hex("00 00 01 2C")));
-        QCOMPARE(ToHex(header.mid(12, 4)), ToHex(Hex("00 00 02 58")));
+        QCOMPARE(toHex(header.mid(4, 4)), toHex(hex("00 00 01 2C")));
+        QCOMPARE(toHex(header.mid(12, 4)), toHex(hex("00 00 02 58")));
         const BankEntry entry = DecodeFileHeader(header);
         QCOMPARE(entry.Name, QStringLiteral("SHOW.PBF"));
         QCOMPARE(entry.BankNumber, 16);
@@ -207,7 +207,7 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(int, type);
-        QCOMPARE(FileTypeFor(name), type);
+        QCOMPARE(fileTypeFor(name), type);
     }
 
     void longNameIsCutAt126()
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(!erased.Date.isValid());
 
         QByteArray noModules = BuildFileHeader({2, 1, 1}, std::nullopt,
-                                               PackFileTime(QDateTime(QDate(2020, 1, 1), QTime())), "A.PRG");
+                                               packFileTime(QDateTime(QDate(2020, 1, 1), QTime())), "A.PRG");
         noModules[16] = static_cast<char>(0xFF);
         noModules[17] = static_cast<char>(0xFF);
         const BankEntry entry = DecodeFileHeader(noModules);
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(entry.Down, -1);
 
         // A header cut short, or holding an impossible time, decodes without reading past its end.
-        QCOMPARE(DecodeFileHeader(Hex("30 F2 05")).BankNumber, 6);
+        QCOMPARE(DecodeFileHeader(hex("30 F2 05")).BankNumber, 6);
         QByteArray badTime = BuildFileHeader({1, 1, 1}, std::nullopt, 0xFFFFFFFF, "A.PRG");
         QVERIFY(!DecodeFileHeader(badTime).Date.isValid());
     }
@@ -247,39 +247,39 @@ private slots:
     void fileTimeRoundTrips()
     {
         const QDateTime at(QDate(1999, 7, 31), QTime(23, 59, 58));
-        QCOMPARE(UnpackFileTime(PackFileTime(at)), at);
-        QCOMPARE(PackFileTime(QDateTime(QDate(1975, 1, 1), QTime())), 0u);
+        QCOMPARE(unpackFileTime(packFileTime(at)), at);
+        QCOMPARE(packFileTime(QDateTime(QDate(1975, 1, 1), QTime())), 0u);
     }
 
     void bootLoaderRequests()
     {
-        QCOMPARE(BootRequests::Wake().payload, QByteArray("UMERIX"));
-        QCOMPARE(BootRequests::EraseSector(53).payload, QByteArray("#!0035"));
-        const BootRequest write = BootRequests::Write(0x3000, Hex("A5 0F"));
+        QCOMPARE(BootRequests::wake().payload, QByteArray("UMERIX"));
+        QCOMPARE(BootRequests::eraseSector(53).payload, QByteArray("#!0035"));
+        const BootRequest write = BootRequests::Write(0x3000, hex("A5 0F"));
         QVERIFY(write.withBlock);
         QCOMPARE(write.payload, QByteArray("#W"));
         QCOMPARE(write.block, QByteArray("003000:50?"));
         QCOMPARE(BootRequests::Write(0, QByteArray(200, 'x')).block.size(), 6 + 2 * 128);
-        const BootRequest check = BootRequests::Check(0x3000, 0x1ABCD, 0xBEEF);
+        const BootRequest check = BootRequests::check(0x3000, 0x1ABCD, 0xBEEF);
         QCOMPARE(check.block, QByteArray("00300001:;<=;>>?"));
         QCOMPARE(check.block.size(), 16);
-        const BootRequest led = BootRequests::ForModule('3', BootRequests::Write(0xC200, Hex("01")));
+        const BootRequest led = BootRequests::forModule('3', BootRequests::Write(0xC200, hex("01")));
         QCOMPARE(led.payload, QByteArray("X3\x02#W"));
         QCOMPARE(led.block, QByteArray("00<20001"));
-        QCOMPARE(BootRequests::LedWake().payload, QByteArray("X0\x08UGMX210"));
-        QCOMPARE(BootRequests::LedErase().payload, QByteArray("X0\x02#!??????"));
+        QCOMPARE(BootRequests::ledWake().payload, QByteArray("X0\x08UGMX210"));
+        QCOMPARE(BootRequests::ledErase().payload, QByteArray("X0\x02#!??????"));
     }
 
     void windows1252()
     {
-        QCOMPARE(ToCp1252(QStringLiteral("§PRG€é")), QByteArray("\xA7PRG\x80\xE9"));
-        QCOMPARE(FromCp1252(QByteArray("\xA7\x80\x9F\x81")), QStringLiteral("§€Ÿ\u0081"));
-        QCOMPARE(ToCp1252(QStringLiteral("日")), QByteArray("?"));
+        QCOMPARE(toCp1252(QStringLiteral("§PRG€é")), QByteArray("\xA7PRG\x80\xE9"));
+        QCOMPARE(fromCp1252(QByteArray("\xA7\x80\x9F\x81")), QStringLiteral("§€Ÿ\u0081"));
+        QCOMPARE(toCp1252(QStringLiteral("日")), QByteArray("?"));
         // Every byte comes back as it was, the five codes Windows-1252 leaves undefined too.
         QByteArray all(256, '\0');
         for (int b = 0; b < 256; ++b)
             all[b] = static_cast<char>(b);
-        QCOMPARE(ToCp1252(FromCp1252(all)), all);
+        QCOMPARE(toCp1252(fromCp1252(all)), all);
     }
 };
 

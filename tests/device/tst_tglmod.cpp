@@ -23,9 +23,9 @@ namespace {
 struct ScriptedBanks {
     std::map<int, QByteArray> headers; // bank index -> 256-byte header
     std::map<int, QByteArray> data;
-    QByteArray openAnswer = Hex("06");
-    QByteArray writeAnswer = Hex("06");
-    QByteArray closeAnswer = Hex("06");
+    QByteArray openAnswer = hex("06");
+    QByteArray writeAnswer = hex("06");
+    QByteArray closeAnswer = hex("06");
     bool silent = false;
     bool storeOnClose = true;
 
@@ -88,7 +88,7 @@ struct Bench {
     }
 };
 
-QByteArray Counting(int size)
+QByteArray counting(int size)
 {
     QByteArray bytes;
     for (int i = 0; i < size; ++i)
@@ -155,18 +155,18 @@ private slots:
         b.banks.silent = true;
         b.glmod.TimeOut = 2000;
         b.glmod.PollStep = 200;
-        b.glmod.Payload = Hex("58");
+        b.glmod.Payload = hex("58");
         QVERIFY(!b.glmod.Exchange());
         QCOMPARE(b.clock.now(), 2 * 2000 + 300);
         QCOMPARE(b.glmod.ErrorCode, 10);
-        QCOMPARE(ToHex(b.serial.writes[0].bytes), ToHex(Hex("04 04 30 47 41 00 01 58 19")));
+        QCOMPARE(toHex(b.serial.writes[0].bytes), toHex(hex("04 04 30 47 41 00 01 58 19")));
     }
 
     void lanSendsPauseAfterEveryRequest()
     {
         Bench b;
         b.glmod.UseLan = true;
-        b.lan.responder = AlwaysReply(Hex("06"));
+        b.lan.responder = alwaysReply(hex("06"));
         QCOMPARE(b.glmod.OpenLink(), 0);
         const qint64 start = b.clock.now();
         b.glmod.PollStep = 50;
@@ -179,7 +179,7 @@ private slots:
         Bench b;
         RecordingProgress progress;
         b.glmod.ProgressBar = &progress;
-        const QByteArray file = Counting(600);
+        const QByteArray file = counting(600);
         QVERIFY(b.glmod.SendFile(file, "DEMO.prg", 0x12345678));
         QCOMPARE(b.requestKinds(), (QList<char>{'S', 'W', 'W', 'W', 'C'}));
         QCOMPARE(b.banks.data[2], file);
@@ -209,16 +209,16 @@ private slots:
         QTest::addColumn<int>("errorCode");
         QTest::addColumn<QString>("kinds");
         // The open request is sent again until acknowledged, then the last answer decides.
-        QTest::newRow("nothing to send") << Hex("11") << Hex("06") << Hex("06") << true << 0 << "SS";
-        QTest::newRow("ack in byte 2") << Hex("00 00 06") << Hex("06") << Hex("06") << true << 0 << "SWC";
-        QTest::newRow("refused") << Hex("09") << Hex("06") << Hex("06") << false << 43 << "SS";
-        QTest::newRow("no answer") << QByteArray() << Hex("06") << Hex("06") << false << 43 << "SS";
-        QTest::newRow("block refused") << Hex("06") << Hex("15") << Hex("06") << false << 42 << "SWWW";
+        QTest::newRow("nothing to send") << hex("11") << hex("06") << hex("06") << true << 0 << "SS";
+        QTest::newRow("ack in byte 2") << hex("00 00 06") << hex("06") << hex("06") << true << 0 << "SWC";
+        QTest::newRow("refused") << hex("09") << hex("06") << hex("06") << false << 43 << "SS";
+        QTest::newRow("no answer") << QByteArray() << hex("06") << hex("06") << false << 43 << "SS";
+        QTest::newRow("block refused") << hex("06") << hex("15") << hex("06") << false << 42 << "SWWW";
         // A close that is not acknowledged: the bank's header, read back, holds the file.
         QTest::newRow("close answered wrongly, file stored")
-            << Hex("06") << Hex("06") << Hex("15") << true << 0 << "SWCR";
+            << hex("06") << hex("06") << hex("15") << true << 0 << "SWCR";
         QTest::newRow("close unanswered, file stored")
-            << Hex("06") << Hex("06") << QByteArray() << true << 0 << "SWCCR";
+            << hex("06") << hex("06") << QByteArray() << true << 0 << "SWCCR";
     }
     void sendFileOutcomes()
     {
@@ -245,7 +245,7 @@ private slots:
     void anUnacknowledgedCloseWhoseFileIsNotThereFails()
     {
         Bench b;
-        b.banks.closeAnswer = Hex("15");
+        b.banks.closeAnswer = hex("15");
         b.banks.headers[2] = QByteArray(256, '\xFF'); // the sign kept an erased header
         b.banks.storeOnClose = false;
         QVERIFY(!b.glmod.SendFile(QByteArray(100, 'x'), "A.PRG", 0));
@@ -256,7 +256,7 @@ private slots:
     void openFileWaitsFifteenSecondsForADecision()
     {
         Bench b;
-        b.banks.openAnswer = Hex("15");
+        b.banks.openAnswer = hex("15");
         b.glmod.TimeOut = 2000;
         b.glmod.PollStep = 100;
         QCOMPARE(b.glmod.OpenFile(QByteArray(1, 'x'), "A.PRG", 0), 3);
@@ -267,7 +267,7 @@ private slots:
     void refusedBlocksSlowThePollingDown()
     {
         Bench b;
-        b.banks.writeAnswer = Hex("15");
+        b.banks.writeAnswer = hex("15");
         b.glmod.PollStep = 10;
         QVERIFY(!b.glmod.WriteBlock(QByteArray(10, 'x'), 0, 256));
         QCOMPARE(b.glmod.PollStep, 40);
@@ -277,7 +277,7 @@ private slots:
     void fullBankRoundTrips()
     {
         Bench b;
-        const QByteArray file = Counting(65280);
+        const QByteArray file = counting(65280);
         QVERIFY(b.glmod.SendFile(file, "FULL.PRG", 0));
         QCOMPARE(b.serial.writes.size(), 1 + 255 + 1);
         QByteArray back;
@@ -306,7 +306,7 @@ private slots:
         // A header claiming more than a bank holds is damaged: nothing is read after it.
         Bench huge;
         huge.banks.headers[2] = BuildFileHeader({3, 1, 1}, QByteArray(10, 'x'), 0, "BIG.PRG");
-        huge.banks.headers[2].replace(4, 4, Hex("7F FF FF FF"));
+        huge.banks.headers[2].replace(4, 4, hex("7F FF FF FF"));
         QVERIFY(!huge.glmod.ReceiveFile(back));
         QCOMPARE(huge.glmod.ErrorCode, 41);
         QCOMPARE(huge.serial.writes.size(), 1);
@@ -315,7 +315,7 @@ private slots:
     void strayBytesBeforeTheHeaderAreRejected()
     {
         Bench b;
-        b.serial.responder = AlwaysReply(Hex("04 00") + BankDataReply(QByteArray(256, '\xFF')));
+        b.serial.responder = alwaysReply(hex("04 00") + BankDataReply(QByteArray(256, '\xFF')));
         QByteArray target;
         QVERIFY(!b.glmod.ReadBlock(target, TGLMOD::HeaderOffset, 256));
         QCOMPARE(b.glmod.ErrorCode, 20);
@@ -332,14 +332,14 @@ private slots:
         QCOMPARE(names, QStringList(16, QString()));
         QCOMPARE(infos, QStringList(16, QString()));
         QVERIFY(list.isEmpty());
-        QCOMPARE(ToHex(b.serial.writes[0].bytes.mid(7, 7)), ToHex(Hex("52 00 FF FF FF 01 00")));
+        QCOMPARE(toHex(b.serial.writes[0].bytes.mid(7, 7)), toHex(hex("52 00 FF FF FF 01 00")));
     }
 
     void programListDescribesEveryUsedBank()
     {
         Bench b;
         const QDateTime at(QDate(2026, 3, 4), QTime(5, 6, 8));
-        b.banks.headers[0] = BuildFileHeader({1, 2, 1}, QByteArray(6528, 'x'), PackFileTime(at), "SHOW.PRG");
+        b.banks.headers[0] = BuildFileHeader({1, 2, 1}, QByteArray(6528, 'x'), packFileTime(at), "SHOW.PRG");
         b.banks.headers[4] = BuildFileHeader({5, 3, 1}, QByteArray(65280, 'x'), 0, "OTHER.PRG");
         b.banks.headers[15] = BuildFileHeader({16, 2, 1}, QByteArray(), 0, "LAST.PBF");
         QStringList list, names, infos;

@@ -29,7 +29,7 @@ struct Bench {
         sa.Retries = 2;
         sa.OpenLink();
     }
-    void replyWith(const QByteArray& bytes) { serial.responder = AlwaysReply(bytes); }
+    void replyWith(const QByteArray& bytes) { serial.responder = alwaysReply(bytes); }
     QByteArray lastWritten() const
     {
         return serial.writes.isEmpty() ? QByteArray() : serial.writes.last().bytes;
@@ -49,7 +49,7 @@ public:
 };
 
 // The payload of a sum frame: everything between the address byte and the check byte.
-QByteArray SumPayload(const QByteArray& frame)
+QByteArray sumPayload(const QByteArray& frame)
 {
     return frame.mid(3, frame.size() - 4);
 }
@@ -64,7 +64,7 @@ private slots:
     {
         QTest::addColumn<std::function<void(TSA&)>>("call");
         QTest::addColumn<QByteArray>("frame");
-        const auto b = [](int address, const QByteArray& payload) { return FrameB(address, payload); };
+        const auto b = [](int address, const QByteArray& payload) { return frameB(address, payload); };
         QTest::newRow("write clock") << std::function<void(TSA&)>([](TSA& sa) {
             sa.WriteClock(QDateTime(QDate(2011, 3, 3), QTime(14, 5, 9)));
         }) << b(17, "OW090514030311");
@@ -92,41 +92,41 @@ private slots:
         QTest::newRow("read configuration") << std::function<void(TSA&)>([](TSA& sa) {
             ConfigurationRecord r;
             sa.ReadConfiguration(r);
-        }) << Hex("04 04 91 02 52 03 C2");
+        }) << hex("04 04 91 02 52 03 C2");
         QTest::newRow("identify") << std::function<void(TSA&)>([](TSA& sa) { sa.Identify(); })
-                                  << FrameC(17, 'I', {});
+                                  << frameC(17, 'I', {});
         QTest::newRow("identify at") << std::function<void(TSA&)>([](TSA& sa) { sa.IdentifyAt(4); })
-                                     << FrameA(4, "I", {});
+                                     << frameA(4, "I", {});
         QTest::newRow("identify module")
             << std::function<void(TSA&)>([](TSA& sa) { sa.IdentifyModule(2, 5); })
-            << FrameA(2, QByteArray("X\x85\x02I"), {});
+            << frameA(2, QByteArray("X\x85\x02I"), {});
         QTest::newRow("boot probe") << std::function<void(TSA&)>([](TSA& sa) { sa.BootProbe(); })
                                     << b(17, "#I");
         QTest::newRow("boot request with block") << std::function<void(TSA&)>([](TSA& sa) {
             sa.FrameAddress = 1;
-            sa.ExchangeBootRequest(BootRequests::Write(0x3000, "A"));
-        }) << FrameA(1, "#W", "00300041");
+            sa.exchangeBootRequest(BootRequests::Write(0x3000, "A"));
+        }) << frameA(1, "#W", "00300041");
     }
     void requestBytes()
     {
         QFETCH(std::function<void(TSA&)>, call);
         QFETCH(QByteArray, frame);
         Bench bench;
-        bench.replyWith(Hex("06"));
+        bench.replyWith(hex("06"));
         call(bench.sa);
-        QCOMPARE(ToHex(bench.lastWritten()), ToHex(frame));
+        QCOMPARE(toHex(bench.lastWritten()), toHex(frame));
     }
 
     void sendConfigurationSendsTheWholeBlock()
     {
         Bench bench;
-        bench.replyWith(Hex("06"));
+        bench.replyWith(hex("06"));
         ConfigurationRecord r;
         r.Columns = 2;
         r.Rows = 1;
         QVERIFY(bench.sa.SendConfiguration(r));
         QCOMPARE(bench.sa.ErrorCode, 0);
-        QCOMPARE(ToHex(bench.lastWritten()), ToHex(FrameC(17, 'S', EncodeConfiguration(r))));
+        QCOMPARE(toHex(bench.lastWritten()), toHex(frameC(17, 'S', EncodeConfiguration(r))));
         QCOMPARE(bench.lastWritten().size(), 272 + 7);
     }
 
@@ -135,9 +135,9 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("result");
         QTest::addColumn<int>("errorCode");
-        QTest::newRow("acknowledged") << Hex("06") << true << 0;
+        QTest::newRow("acknowledged") << hex("06") << true << 0;
         QTest::newRow("data where an ack belongs") << DataReply(17, "x") << false << 30;
-        QTest::newRow("garbage") << Hex("15 15") << false << 30;
+        QTest::newRow("garbage") << hex("15 15") << false << 30;
         QTest::newRow("silence") << QByteArray() << false << 10;
     }
     void ackRequestsClassifyTheReply()
@@ -146,7 +146,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(int, errorCode);
         Bench bench;
-        bench.serial.responder = ReplySequence({reply, reply});
+        bench.serial.responder = replySequence({reply, reply});
         bench.sa.ErrorCode = 99;
         QCOMPARE(bench.sa.WriteClock(QDateTime(QDate(2020, 1, 1), QTime())), result);
         QCOMPARE(bench.sa.ErrorCode, errorCode);
@@ -160,7 +160,7 @@ private slots:
         QTest::newRow("valid") << DataReply(17, "095914311211")
                                << QDateTime(QDate(2011, 12, 31), QTime(14, 59, 9)) << 0;
         QTest::newRow("letters in the year") << DataReply(17, "0959143112AB") << QDateTime() << 10;
-        QTest::newRow("ack") << Hex("06") << QDateTime() << 30;
+        QTest::newRow("ack") << hex("06") << QDateTime() << 30;
         QTest::newRow("silence") << QByteArray() << QDateTime() << 10;
         QByteArray corrupted = DataReply(17, "095914311211");
         corrupted[corrupted.size() - 1] = static_cast<char>(corrupted.back() ^ 0x40);
@@ -172,7 +172,7 @@ private slots:
         QFETCH(QDateTime, at);
         QFETCH(int, errorCode);
         Bench bench;
-        bench.serial.responder = ReplySequence({reply, reply});
+        bench.serial.responder = replySequence({reply, reply});
         QCOMPARE(bench.sa.ReadClock(), at);
         QCOMPARE(bench.sa.ErrorCode, errorCode);
     }
@@ -180,14 +180,14 @@ private slots:
     void readStatus()
     {
         Bench bench;
-        bench.replyWith(DataReply(17, Hex("20 02 5E")));
+        bench.replyWith(DataReply(17, hex("20 02 5E")));
         StatusRecord s;
         QVERIFY(bench.sa.ReadStatus(s));
         QCOMPARE(s.Temperature, 22);
         QVERIFY(!s.FlashError);
         QVERIFY(s.SensorError);
 
-        QByteArray corrupted = DataReply(17, Hex("20 02 5E"));
+        QByteArray corrupted = DataReply(17, hex("20 02 5E"));
         corrupted[corrupted.size() - 1] = 0;
         bench.replyWith(corrupted);
         QVERIFY(!bench.sa.ReadStatus(s));
@@ -197,11 +197,11 @@ private slots:
     void readSetupLeavesErrorCodeAsItWas()
     {
         Bench bench;
-        bench.replyWith(DataReply(17, Hex("05")));
+        bench.replyWith(DataReply(17, hex("05")));
         bench.sa.ErrorCode = 7;
         QCOMPARE(bench.sa.ReadSetup(), 0x85);
         QCOMPARE(bench.sa.ErrorCode, 7);
-        bench.replyWith(Hex("06"));
+        bench.replyWith(hex("06"));
         QCOMPARE(bench.sa.ReadSetup(), -1);
         QCOMPARE(bench.sa.ErrorCode, 30);
     }
@@ -244,7 +244,7 @@ private slots:
         bench.sa.ErrorCode = 10;
         QCOMPARE(bench.sa.Identify(), QStringLiteral("KzPower V1.09"));
         QCOMPARE(bench.sa.ErrorCode, 0);
-        bench.replyWith(Hex("06"));
+        bench.replyWith(hex("06"));
         QCOMPARE(bench.sa.IdentifyAt(3), QString());
         QCOMPARE(bench.sa.ErrorCode, 30);
         bench.serial.responder = nullptr;
@@ -257,8 +257,8 @@ private slots:
         QTest::addColumn<bool>("hold");
         QTest::addColumn<qint64>("duration");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("hold") << true << qint64(8 * 200 + 2000) << Hex("04 04 A0 02 48 03 E9");
-        QTest::newRow("release") << false << qint64(8 * 200 + 1000) << Hex("04 04 A0 02 48 30 03 D9");
+        QTest::newRow("hold") << true << qint64(8 * 200 + 2000) << hex("04 04 A0 02 48 03 E9");
+        QTest::newRow("release") << false << qint64(8 * 200 + 1000) << hex("04 04 A0 02 48 30 03 D9");
     }
     void holdAndReleaseTakeTheirFixedTime()
     {
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(hold ? bench.sa.HoldAll() : bench.sa.ReleaseAll());
         QCOMPARE(bench.clock.now(), duration);
         QCOMPARE(bench.serial.writes.size(), 8);
-        QCOMPARE(ToHex(bench.lastWritten()), ToHex(frame));
+        QCOMPARE(toHex(bench.lastWritten()), toHex(frame));
         QCOMPARE(bench.sa.TimeOut, 1234);
         QCOMPARE(bench.sa.Retries, 3);
     }
@@ -281,10 +281,10 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("result");
         QTest::addColumn<int>("errorCode");
-        QTest::newRow("ack") << Hex("06") << true << 0;
+        QTest::newRow("ack") << hex("06") << true << 0;
         QTest::newRow("identity") << DataReply(17, "BOOT") << true << 0;
         QTest::newRow("empty identity") << DataReply(17, "") << false << 0;
-        QTest::newRow("other") << Hex("15") << false << 30;
+        QTest::newRow("other") << hex("15") << false << 30;
         QTest::newRow("silence") << QByteArray() << false << 10;
     }
     void bootProbeRunsAt115200AndRestoresTheSpeed()
@@ -293,7 +293,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(int, errorCode);
         Bench bench;
-        bench.serial.responder = ReplySequence({reply, reply});
+        bench.serial.responder = replySequence({reply, reply});
         QCOMPARE(bench.sa.BootProbe(), result);
         QCOMPARE(bench.sa.ErrorCode, errorCode);
         QCOMPARE(bench.serial.baudAtWrite.first(), 115200u);
@@ -303,20 +303,20 @@ private slots:
     void memoryStreamOfNothingErasesAndVerifies()
     {
         Bench bench;
-        bench.replyWith(Hex("06"));
+        bench.replyWith(hex("06"));
         bench.sa.Address = -1;
         QVERIFY(bench.sa.SendMemoryStream({}, 2));
         QCOMPARE(bench.serial.writes.size(), 2);
-        QCOMPARE(ToHex(bench.serial.writes[0].bytes), ToHex(FrameD(-1, Hex("47 45 00 01 F2"))));
-        QCOMPARE(ToHex(bench.serial.writes[1].bytes),
-                 ToHex(FrameD(-1, Hex("47 56 00 06 F2 00 00 00 00 00"))));
+        QCOMPARE(toHex(bench.serial.writes[0].bytes), toHex(frameD(-1, hex("47 45 00 01 F2"))));
+        QCOMPARE(toHex(bench.serial.writes[1].bytes),
+                 toHex(frameD(-1, hex("47 56 00 06 F2 00 00 00 00 00"))));
         QCOMPARE(bench.sa.MemoryArea, 2);
     }
 
     void memoryStreamOf300BytesGoesInThreeBlocks()
     {
         Bench bench;
-        bench.replyWith(Hex("06"));
+        bench.replyWith(hex("06"));
         RecordingProgress progress;
         bench.sa.ProgressBar = &progress;
         QByteArray stream;
@@ -329,15 +329,15 @@ private slots:
             int size;
         } blocks[] = {{0, 128}, {128, 128}, {256, 44}};
         for (int i = 0; i < 3; ++i) {
-            const QByteArray payload = SumPayload(bench.serial.writes[1 + i].bytes);
+            const QByteArray payload = sumPayload(bench.serial.writes[1 + i].bytes);
             QCOMPARE(payload.left(2), QByteArray("GW"));
             QCOMPARE(GetBigEndian(payload.mid(2), 2), quint32(blocks[i].size + 4));
             QCOMPARE(static_cast<quint8>(payload[4]), quint8(0xF0));
             QCOMPARE(GetBigEndian(payload.mid(5), 3), quint32(blocks[i].offset));
             QCOMPARE(payload.mid(8), stream.mid(blocks[i].offset, blocks[i].size));
         }
-        const QByteArray verify = SumPayload(bench.serial.writes[4].bytes);
-        QCOMPARE(ToHex(verify), ToHex(Hex("47 56 00 06 F0 00 01 2C") + StreamSum16(stream, 300)));
+        const QByteArray verify = sumPayload(bench.serial.writes[4].bytes);
+        QCOMPARE(toHex(verify), toHex(hex("47 56 00 06 F0 00 01 2C") + StreamSum16(stream, 300)));
         QVERIFY(progress.shown);
         QCOMPARE(progress.max, 300 / 128 + 3);
         QCOMPARE(progress.pos, 5);
@@ -348,7 +348,7 @@ private slots:
         Bench bench;
         bench.serial.responder = [](const QByteArray& frame, int) {
             const bool secondBlock = frame.mid(3, 2) == "GW" && frame[10] == '\x80';
-            return QList<Delivery>{{secondBlock ? Hex("15") : Hex("06"), 5, 0}};
+            return QList<Delivery>{{secondBlock ? hex("15") : hex("06"), 5, 0}};
         };
         QVERIFY(!bench.sa.SendMemoryStream(QByteArray(300, 'x'), 7));
         QCOMPARE(bench.sa.ErrorCode, 10);

@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(b.sa.ErrorCode, 10);
         const auto& writes = lan ? b.lan.writes : b.serial.writes;
         QCOMPARE(writes.size(), retries);
-        QCOMPARE(writes[0].bytes, Hex("04 04 91 02 4F 52 03 8D"));
+        QCOMPARE(writes[0].bytes, hex("04 04 91 02 4F 52 03 8D"));
     }
 
     void replyIsTakenOneQuietStepAfterItStops_data()
@@ -88,7 +88,7 @@ private slots:
         QFETCH(qint64, expected);
         Bench b(lan);
         QVERIFY(b.open());
-        (lan ? b.lan.responder : b.serial.responder) = AlwaysReply(Hex("06"), 5);
+        (lan ? b.lan.responder : b.serial.responder) = alwaysReply(hex("06"), 5);
         b.sa.Payload = "OW";
         QCOMPARE(b.timed([&] {
             b.sa.SendFrame();
@@ -121,7 +121,7 @@ private slots:
     {
         Bench b;
         QVERIFY(b.open());
-        b.serial.responder = AlwaysReply(QByteArray(1500, 'x'));
+        b.serial.responder = alwaysReply(QByteArray(1500, 'x'));
         b.sa.Payload = "I";
         QVERIFY(b.sa.Exchange());
         QCOMPARE(b.sa.Reply, QByteArray(1024, 'x'));
@@ -164,14 +164,14 @@ private slots:
     {
         Bench b;
         QVERIFY(b.open());
-        b.serial.responder = ReplySequence({Hex("15"), Hex("06")});
+        b.serial.responder = replySequence({hex("15"), hex("06")});
         b.sa.Payload = "GE";
         QVERIFY(b.sa.ExchangeSum(ACK));
         QCOMPARE(b.serial.writes.size(), 2);
         // 20 ms fast polling, 100 ms between tries.
         QCOMPARE(b.serial.writes[1].at, 40 + 100);
 
-        b.serial.responder = AlwaysReply(Hex("15"));
+        b.serial.responder = alwaysReply(hex("15"));
         QVERIFY(!b.sa.ExchangeSum(ACK));
         QCOMPARE(b.sa.ErrorCode, 10);
     }
@@ -235,7 +235,7 @@ private slots:
         b.serial.openResult = 1;
         QVERIFY(!b.open());
         QCOMPARE(b.sa.ErrorCode, 1);
-        QCOMPARE(b.sa.LinkFailure(), QStringLiteral("scripted failure"));
+        QCOMPARE(b.sa.linkFailure(), QStringLiteral("scripted failure"));
     }
 
     void openDrainsStaleBytes()
@@ -244,7 +244,7 @@ private slots:
         b.serial.deliverAt(0, "stale");
         QVERIFY(b.open());
         QCOMPARE(b.serial.bytesWaiting(), 0);
-        b.serial.responder = AlwaysReply(Hex("06"));
+        b.serial.responder = alwaysReply(hex("06"));
         b.sa.Payload = "OW";
         QVERIFY(b.sa.Exchange());
         QCOMPARE(b.sa.Reply[0], '\x06');
@@ -299,7 +299,7 @@ private slots:
         Bench b(true);
         QVERIFY(b.open());
         QCOMPARE(b.timed([&] { b.sa.SendTextLine("HELLO", 3, false, 1, 1); }), 0);
-        QCOMPARE(b.lan.writes.last().bytes, Hex("02 33 31 48 45 4C 4C 4F 20 20 20 0A"));
+        QCOMPARE(b.lan.writes.last().bytes, hex("02 33 31 48 45 4C 4C 4F 20 20 20 0A"));
         QCOMPARE(b.timed([&] { b.sa.SendFrame(); }), 350);
     }
 

@@ -4,17 +4,17 @@
 
 namespace lumetra::testing {
 
-QStringList Args(SignProcess& sign, const QStringList& command)
+QStringList commandArguments(SignProcess& sign, const QStringList& command)
 {
     return sign.link() + command;
 }
 
-QString Describe(const CliRun& run)
+QString describe(const CliRun& run)
 {
     return QStringLiteral("exit %1, out: %2, err: %3").arg(run.exitCode).arg(run.out, run.err);
 }
 
-QString EndpointRow(const QString& endpoint)
+QString endpointRow(const QString& endpoint)
 {
     return endpoint.mid(2);
 }
@@ -34,7 +34,7 @@ void StartedCase::runEach(SignProcess& target, const QList<QStringList>& command
 {
     QList<QStringList> runs;
     for (const QStringList& command : commands)
-        runs.append(Args(target, command));
+        runs.append(commandArguments(target, command));
     if (target.lan().isEmpty()) {
         run(runs);
         return;
@@ -88,7 +88,7 @@ void CliFixture::addEndpointRows()
 {
     QTest::addColumn<QString>("endpoint");
     for (const QString& endpoint : Endpoints)
-        QTest::newRow(qPrintable(EndpointRow(endpoint))) << endpoint;
+        QTest::newRow(qPrintable(endpointRow(endpoint))) << endpoint;
 }
 
 } // namespace lumetra::testing

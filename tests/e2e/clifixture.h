@@ -14,15 +14,15 @@
 namespace lumetra::testing {
 
 // The connection options of the sign followed by the command.
-QStringList Args(SignProcess& sign, const QStringList& command);
+QStringList commandArguments(SignProcess& sign, const QStringList& command);
 
 // A run's exit code and both outputs, for a check that fails to show.
-QString Describe(const CliRun& run);
+QString describe(const CliRun& run);
 
 // The simulator's endpoint options; the rows of the endpoint tables are named after them.
 inline const QStringList Endpoints{QStringLiteral("--lan"), QStringLiteral("--pty")};
 
-QString EndpointRow(const QString& endpoint);
+QString endpointRow(const QString& endpoint);
 
 // The signs and lumetra-cli runs of one case that was started ahead of its test.
 struct StartedCase {

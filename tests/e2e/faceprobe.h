@@ -10,7 +10,7 @@ namespace lumetra::testing {
 
 // The simulated sign's face picture (--face) as it stands once it differs from `before`; null
 // when it did not change within `ms`.
-inline QImage NextFace(const QString& path, const QImage& before, int ms = 5000)
+inline QImage nextFace(const QString& path, const QImage& before, int ms = 5000)
 {
     for (QDeadlineTimer deadline(ms); !deadline.hasExpired();) {
         QTest::qWait(50);

@@ -107,7 +107,7 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-CliRun RunCli(const QStringList& arguments, int timeoutMs)
+CliRun runCli(const QStringList& arguments, int timeoutMs)
 {
     QProcess cli;
     cli.setProgram(QStringLiteral(LUMETRA_CLI_PATH));
@@ -133,7 +133,7 @@ CliSequence::CliSequence(QList<QStringList> runs, int timeoutMs)
     // A QThread rather than a bare std::thread: QProcess needs the event dispatcher a QThread brings.
     thread_.reset(QThread::create([this, runs = std::move(runs), timeoutMs] {
         for (const QStringList& arguments : runs)
-            results_.append(RunCli(arguments, timeoutMs));
+            results_.append(runCli(arguments, timeoutMs));
     }));
     thread_->start();
 }

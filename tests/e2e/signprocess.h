@@ -53,7 +53,7 @@ struct CliRun {
     QDateTime finished; // when the program had ended
 };
 
-CliRun RunCli(const QStringList& arguments, int timeoutMs = 60000);
+CliRun runCli(const QStringList& arguments, int timeoutMs = 60000);
 
 // Writes a file for a test; returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);

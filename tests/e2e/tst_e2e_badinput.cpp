@@ -49,7 +49,7 @@ struct Slot {
 const QStringList InputKinds{"missing", "empty", "folder", "fifo", "zero-link", "random", "cut", "large"};
 const QStringList OutputKinds{"fifo", "device", "folder", "missing-folder", "read-only-folder", "an input"};
 
-Outcome LayerOutcome(const QString& kind)
+Outcome layerOutcome(const QString& kind)
 {
     static const QMap<QString, QString> words{{"missing", "does not exist"},
                                               {"empty", "is empty"},
@@ -80,22 +80,22 @@ public:
         page.setColor(1, qRgb(255, 255, 255));
         page.fill(1);
         page.setPixel(3, 3, 0);
-        write("bmp", Encoded(page, "BMP"));
+        write("bmp", encoded(page, "BMP"));
         QImage picture(40, 20, QImage::Format_RGB32);
         picture.fill(Qt::white);
-        write("png", Encoded(picture, "PNG"));
+        write("png", encoded(picture, "PNG"));
         write("prg", "hello.txt/C1/E1/M0/S3\r\n");
         write("csv", "1,Anna,Rossi\r\n2,Ugo,Neri\r\n");
         write("names", QByteArray("   Anna Rossi   ").append("   Ugo Neri     "));
         write("capture", QByteArray::fromHex("0404303131410D"));
-        write("srec", ReadWholeFile(QStringLiteral(LUMETRA_FIRMWARE_DATA "/KzCpu V1.20.s1x")));
+        write("srec", readWholeFile(QStringLiteral(LUMETRA_FIRMWARE_DATA "/KzCpu V1.20.s1x")));
     }
     QString path(const QString& fixture) const { return dir_.filePath(QStringLiteral("good.") + fixture); }
-    QByteArray bytes(const QString& fixture) const { return ReadWholeFile(path(fixture)); }
+    QByteArray bytes(const QString& fixture) const { return readWholeFile(path(fixture)); }
     QString folder() const { return dir_.path(); }
 
 private:
-    static QByteArray Encoded(const QImage& image, const char* format)
+    static QByteArray encoded(const QImage& image, const char* format)
     {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -109,7 +109,7 @@ private:
 
 // Makes what an output kind stands for; returns the output path, or an empty string when this
 // machine cannot make it (a device node needs root; root writes into any folder).
-QString MakeOutput(const QString& kind, const QString& folder, const QString& fileName)
+QString makeOutput(const QString& kind, const QString& folder, const QString& fileName)
 {
     const QString path = folder + QLatin1Char('/') + fileName;
     const QByteArray name = QFile::encodeName(path);
@@ -133,7 +133,7 @@ QString MakeOutput(const QString& kind, const QString& folder, const QString& fi
 
 // What stands at a path: its type and, for a file, its contents, so that a refused write is
 // seen to have left it alone.
-QByteArray Footprint(const QString& path)
+QByteArray footprint(const QString& path)
 {
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
@@ -147,7 +147,7 @@ QByteArray Footprint(const QString& path)
     return print;
 }
 
-qint64 SizeOf(const QString& path)
+qint64 sizeOf(const QString& path)
 {
     return QFileInfo(path).size();
 }
@@ -299,7 +299,7 @@ class TestBadInput : public QObject {
         QStringList arguments{"--lan", sign_->lan(), "--timeout", "500", "--retries", "1", "--data-dir", dir};
         for (QString argument : slot.arguments)
             arguments.append(argument.replace("{IN}", in).replace("{OUT}", out).replace("{DIR}", dir));
-        return RunCli(arguments, 15000);
+        return runCli(arguments, 15000);
     }
 
 private slots:
@@ -322,7 +322,7 @@ private slots:
             for (const QString& kind : InputKinds) {
                 // What is good for the command is no bad input: it would run, and for ever in the
                 // case of a watch.
-                if (table[i].outcomes.value(kind, LayerOutcome(kind)).exitCode == 0)
+                if (table[i].outcomes.value(kind, layerOutcome(kind)).exitCode == 0)
                     continue;
                 const QString name =
                     QStringLiteral("%1 %2 (%3): %4").arg(table[i].command).arg(i).arg(table[i].fixture, kind);
@@ -337,11 +337,11 @@ private slots:
         const Slot row = rows()[slot];
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("in.") + row.fixture);
-        QVERIFY(MakeBadFile(kind, in, fixtures_.bytes(row.fixture)));
+        QVERIFY(makeBadFile(kind, in, fixtures_.bytes(row.fixture)));
         if (row.fixture == QLatin1String("prg"))
             WriteFile(dir.filePath(QStringLiteral("hello.txt")), fixtures_.bytes("txt"));
-        const Outcome expected = row.outcomes.value(kind, LayerOutcome(kind));
-        const qint64 logged = SizeOf(log_);
+        const Outcome expected = row.outcomes.value(kind, layerOutcome(kind));
+        const qint64 logged = sizeOf(log_);
         const CliRun result = run(row, in, dir.filePath(QStringLiteral("out.bin")), dir.path());
         QVERIFY2(result.exitCode == expected.exitCode, qPrintable(QStringLiteral("exit %1, expected %2: %3")
                                                                       .arg(result.exitCode)
@@ -354,7 +354,7 @@ private slots:
         QVERIFY2(!result.err.contains(QLatin1String("QImage")) &&
                      !result.err.contains(QLatin1String("libpng")),
                  qPrintable(QStringLiteral("a library's own warning: ") + result.err));
-        QCOMPARE(SizeOf(log_), logged); // nothing reached the sign
+        QCOMPARE(sizeOf(log_), logged); // nothing reached the sign
     }
 
     void badOutputsAreRefused_data()
@@ -392,16 +392,16 @@ private slots:
             out = dir.filePath(QStringLiteral("same.") + row.fixture);
             QCOMPARE(::link(QFile::encodeName(*input).constData(), QFile::encodeName(out).constData()), 0);
         } else {
-            out = MakeOutput(kind, dir.path(), QStringLiteral("out.") + row.fixture);
+            out = makeOutput(kind, dir.path(), QStringLiteral("out.") + row.fixture);
         }
         if (out.isEmpty())
             QSKIP("this machine cannot make that output here (a device needs root; root writes anywhere)");
-        const QByteArray before = Footprint(out);
-        const qint64 logged = SizeOf(log_);
+        const QByteArray before = footprint(out);
+        const qint64 logged = sizeOf(log_);
         const CliRun result = run(row, in, out, dir.path());
         QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const Outcome expected = LayerOutcome(kind);
+        const Outcome expected = layerOutcome(kind);
         QVERIFY2(result.exitCode == expected.exitCode, qPrintable(QStringLiteral("exit %1, expected %2: %3")
                                                                       .arg(result.exitCode)
                                                                       .arg(expected.exitCode)
@@ -409,8 +409,8 @@ private slots:
         QVERIFY2(
             result.err.contains(expected.word) && result.err.contains(out),
             qPrintable(QStringLiteral("no \"%1\" naming %2 in: %3").arg(expected.word, out, result.err)));
-        QCOMPARE(Footprint(out), before);
-        QCOMPARE(SizeOf(log_), logged); // refused before the sign was asked
+        QCOMPARE(footprint(out), before);
+        QCOMPARE(sizeOf(log_), logged); // refused before the sign was asked
     }
 
     // Standard output that cannot be written is a failure, not success: a full device, made in
@@ -445,7 +445,7 @@ private slots:
     // that a command added later is tried with bad files too.
     void coverage()
     {
-        const CliRun help = RunCli({"--help"});
+        const CliRun help = runCli({"--help"});
         QCOMPARE(help.exitCode, 0);
         const QString commands =
             help.out.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);

@@ -39,12 +39,12 @@ private slots:
             c = static_cast<char>(random.generate());
         const QString path = WriteFile(dir.filePath(QStringLiteral("DEMO.prg")), program);
 
-        const CliRun write = RunCli(
+        const CliRun write = runCli(
             link + QStringList{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
                                QStringLiteral("5"), QStringLiteral("--across"), QStringLiteral("2"), path});
         QVERIFY2(write.exitCode == 0, qPrintable(write.err));
 
-        const CliRun list = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list"),
+        const CliRun list = runCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list"),
                                                       QStringLiteral("--across"), QStringLiteral("2"),
                                                       QStringLiteral("--down"), QStringLiteral("1")});
         QCOMPARE(list.exitCode, 0);
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(rows[4].simplified() == QStringLiteral("4 - - - -"));
 
         const QString back = dir.filePath(QStringLiteral("back.prg"));
-        const CliRun read = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("read"),
+        const CliRun read = runCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("read"),
                                                       QStringLiteral("--bank"), QStringLiteral("5"),
                                                       QStringLiteral("--out"), back});
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
@@ -64,11 +64,11 @@ private slots:
         QVERIFY(readBack.open(QIODevice::ReadOnly));
         QCOMPARE(readBack.readAll(), program);
 
-        QCOMPARE(RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("erase"),
+        QCOMPARE(runCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("erase"),
                                            QStringLiteral("--bank"), QStringLiteral("5")})
                      .exitCode,
                  0);
-        const CliRun after = RunCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
+        const CliRun after = runCli(link + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
         QVERIFY(after.out.split(QLatin1Char('\n'))[5].simplified() == QStringLiteral("5 - - - -"));
     }
 
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(sign.started());
         const QString path = WriteFile(dir.filePath(QStringLiteral("BIG.PRG")), QByteArray(size, 'b'));
         const CliRun write =
-            RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+            runCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
                                              QStringLiteral("--bank"), QStringLiteral("6"), path});
         QVERIFY2(write.exitCode == exitCode, qPrintable(write.err));
         QVERIFY2(write.err.contains(error), qPrintable(write.err));
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(sign.started());
         const QString path = WriteFile(dir.filePath(QStringLiteral("Été.prg")), QByteArray(10, 'e'));
         const CliRun write =
-            RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+            runCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
                                              QStringLiteral("--bank"), QStringLiteral("3"), path});
         QCOMPARE(write.exitCode, 2);
         QCOMPARE(
@@ -125,18 +125,18 @@ private slots:
             QStringLiteral("lumetra-cli: \"É\" cannot start a bank's name: the bank would read as erased "
                            "(choose another with --name)\n"));
         const CliRun greek =
-            RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+            runCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
                                              QStringLiteral("--bank"), QStringLiteral("3"),
                                              QStringLiteral("--name"), QStringLiteral("Ωmega"), path});
         QCOMPARE(greek.exitCode, 2);
         // A name with letters Windows-1252 holds is stored and listed as it is.
-        QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+        QCOMPARE(runCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
                                                   QStringLiteral("--bank"), QStringLiteral("3"),
                                                   QStringLiteral("--name"), QStringLiteral("Saison été.prg"),
                                                   path})
                      .exitCode,
                  0);
-        const CliRun list = RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
+        const CliRun list = runCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
         QVERIFY2(list.out.split(QLatin1Char('\n'))[3].contains(QStringLiteral("Saison été.prg")),
                  qPrintable(list.out));
     }
@@ -148,14 +148,14 @@ private slots:
         const QString path = WriteFile(dir.filePath(QStringLiteral("KEEP.PRG")), QByteArray(700, 'k'));
         {
             SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--state"), state});
-            QCOMPARE(RunCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
+            QCOMPARE(runCli(sign.link() + QStringList{QStringLiteral("bank"), QStringLiteral("write"),
                                                       QStringLiteral("--bank"), QStringLiteral("16"), path})
                          .exitCode,
                      0);
         }
         SignProcess again({QStringLiteral("--pty"), QStringLiteral("--state"), state});
         const CliRun list =
-            RunCli(again.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
+            runCli(again.link() + QStringList{QStringLiteral("bank"), QStringLiteral("list")});
         QVERIFY2(list.out.split(QLatin1Char('\n'))[16].contains(QStringLiteral("KEEP.PRG")),
                  qPrintable(list.out));
     }

@@ -20,8 +20,9 @@ private slots:
 
         SignProcess refusing(
             {QStringLiteral("--pty"), QStringLiteral("--open-answer"), QStringLiteral("refuse")});
-        const CliRun refused = RunCli(Args(refusing, {QStringLiteral("bank"), QStringLiteral("write"),
-                                                      QStringLiteral("--bank"), QStringLiteral("2"), path}));
+        const CliRun refused =
+            runCli(commandArguments(refusing, {QStringLiteral("bank"), QStringLiteral("write"),
+                                               QStringLiteral("--bank"), QStringLiteral("2"), path}));
         QCOMPARE(refused.exitCode, 4);
         QVERIFY2(refused.err.contains(
                      QStringLiteral("(error 43: the graphic display did not accept the new file")),
@@ -32,8 +33,9 @@ private slots:
         SignProcess content({QStringLiteral("--pty"), QStringLiteral("--open-answer"),
                              QStringLiteral("nothing"), QStringLiteral("--log"),
                              dir.filePath(QStringLiteral("wire.log"))});
-        const CliRun declined = RunCli(Args(content, {QStringLiteral("bank"), QStringLiteral("write"),
-                                                      QStringLiteral("--bank"), QStringLiteral("2"), path}));
+        const CliRun declined =
+            runCli(commandArguments(content, {QStringLiteral("bank"), QStringLiteral("write"),
+                                              QStringLiteral("--bank"), QStringLiteral("2"), path}));
         QCOMPARE(declined.exitCode, 4);
         QCOMPARE(declined.err,
                  QStringLiteral("The sign answered that it had nothing to store (0x11): %1 was not stored\n")
@@ -49,7 +51,7 @@ private slots:
     {
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--silent"), QStringLiteral("bank")});
         QVERIFY(sign.started());
-        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"),
+        const CliRun run = runCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"),
                                    QStringLiteral("100"), QStringLiteral("--retries"), QStringLiteral("1"),
                                    QStringLiteral("bank"), QStringLiteral("list")});
         QCOMPARE(run.exitCode, 4);

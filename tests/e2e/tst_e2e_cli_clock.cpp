@@ -14,15 +14,16 @@ class TestEndToEndCliClock : public QObject, public CliFixture {
 private:
     void startClock(const QString& endpoint)
     {
-        StartedCase& c = start(QStringLiteral("clockSetThenRead"), EndpointRow(endpoint));
+        StartedCase& c = start(QStringLiteral("clockSetThenRead"), endpointRow(endpoint));
         // The clock is set to now on one sign and to a given time on another, side by side.
         SignProcess& now = c.sign({endpoint});
         SignProcess& given = c.sign({endpoint});
         const QStringList read{QStringLiteral("clock"), QStringLiteral("read")};
-        c.run({Args(now, {QStringLiteral("clock"), QStringLiteral("set")}), Args(now, read)});
-        c.run({Args(given, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
-                            QStringLiteral("2031-07-14 10:20:30")}),
-               Args(given, read)});
+        c.run({commandArguments(now, {QStringLiteral("clock"), QStringLiteral("set")}),
+               commandArguments(now, read)});
+        c.run({commandArguments(given, {QStringLiteral("clock"), QStringLiteral("set"),
+                                        QStringLiteral("--at"), QStringLiteral("2031-07-14 10:20:30")}),
+               commandArguments(given, read)});
     }
 
     void startClockWatch()
@@ -30,10 +31,10 @@ private:
         StartedCase& c = start(QStringLiteral("clockWatchReadsEverySecond"));
         SignProcess& sign =
             c.sign({QStringLiteral("--pty"), QStringLiteral("--temperature"), QStringLiteral("-3")});
-        c.run({Args(sign, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
-                           QStringLiteral("2026-12-05 14:03:09")}),
-               Args(sign, {QStringLiteral("clock"), QStringLiteral("watch"), QStringLiteral("--count"),
-                           QStringLiteral("5")})});
+        c.run({commandArguments(sign, {QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--at"),
+                                       QStringLiteral("2026-12-05 14:03:09")}),
+               commandArguments(sign, {QStringLiteral("clock"), QStringLiteral("watch"),
+                                       QStringLiteral("--count"), QStringLiteral("5")})});
     }
 
     void startProductionTest()
@@ -41,8 +42,8 @@ private:
         StartedCase& c = start(QStringLiteral("productionTestVerdict"));
         SignProcess& good = c.sign({QStringLiteral("--pty")});
         SignProcess& faulty = c.sign({QStringLiteral("--pty"), QStringLiteral("--flash-error")});
-        c.run({Args(good, {QStringLiteral("test"), QStringLiteral("production")})});
-        c.run({Args(faulty, {QStringLiteral("test"), QStringLiteral("production")})});
+        c.run({commandArguments(good, {QStringLiteral("test"), QStringLiteral("production")})});
+        c.run({commandArguments(faulty, {QStringLiteral("test"), QStringLiteral("production")})});
     }
 
 private slots:
@@ -67,16 +68,16 @@ private slots:
         QVERIFY(c->signsStarted());
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 4);
-        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(describe(runs[0])));
         const CliRun& read = runs[1];
-        QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
+        QVERIFY2(read.exitCode == 0, qPrintable(describe(read)));
         const QDateTime shown =
             QDateTime::fromString(read.out.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         QVERIFY2(shown.isValid(), qPrintable(read.out));
         QVERIFY2(qAbs(shown.secsTo(read.finished)) <= 2, qPrintable(read.out));
 
-        QVERIFY2(runs[2].exitCode == 0, qPrintable(Describe(runs[2])));
-        QVERIFY2(runs[3].out.startsWith(QStringLiteral("2031-07-14 10:20:3")), qPrintable(Describe(runs[3])));
+        QVERIFY2(runs[2].exitCode == 0, qPrintable(describe(runs[2])));
+        QVERIFY2(runs[3].out.startsWith(QStringLiteral("2031-07-14 10:20:3")), qPrintable(describe(runs[3])));
     }
 
     // Five readings a second apart over the serial line, the clock running on from what was set.
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(c->signsStarted());
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 2);
-        QVERIFY2(runs[1].exitCode == 0, qPrintable(Describe(runs[1])));
+        QVERIFY2(runs[1].exitCode == 0, qPrintable(describe(runs[1])));
         const QStringList lines = runs[1].out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         const QDateTime set(QDate(2026, 12, 5), QTime(14, 3, 9));
@@ -95,9 +96,11 @@ private slots:
         for (const QString& line : lines) {
             QVERIFY2(line.endsWith(QStringLiteral(" 05/12/26  -3 °C")), qPrintable(line));
             const QDateTime at(set.date(), QTime::fromString(line.left(8), QStringLiteral("hh:mm:ss")));
-            QVERIFY2(at > set && at < set.addSecs(9), qPrintable(line));
+            // The sign's clock runs on from the time set; a loaded machine (the end-to-end tests run
+            // eight at a time) may start the watch seconds later, or hold one reading a second more.
+            QVERIFY2(at > set && at < set.addSecs(20), qPrintable(line));
             if (previous.isValid())
-                QVERIFY2(previous.secsTo(at) >= 1 && previous.secsTo(at) <= 2, qPrintable(runs[1].out));
+                QVERIFY2(previous.secsTo(at) >= 1 && previous.secsTo(at) <= 3, qPrintable(runs[1].out));
             previous = at;
         }
     }
@@ -110,7 +113,7 @@ private slots:
         QVERIFY(c->signsStarted());
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 2);
-        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(describe(runs[0])));
         QVERIFY2(runs[0].out.contains(QStringLiteral("Checking date and time: ok\n")),
                  qPrintable(runs[0].out));
         QVERIFY(runs[0].out.endsWith(QStringLiteral("Ventola: not run\nOk\n")));

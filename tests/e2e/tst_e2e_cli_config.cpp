@@ -13,7 +13,7 @@ using namespace lumetra::testing;
 namespace {
 
 // The layout sent and read back as a configuration block.
-QString SampleConfigurationHex()
+QString sampleConfigurationHex()
 {
     lumetra::device::ConfigurationRecord layout;
     layout.Columns = 3;
@@ -37,12 +37,13 @@ class TestEndToEndCliConfig : public QObject, public CliFixture {
 private:
     void startConfiguration(const QString& endpoint)
     {
-        StartedCase& c = start(QStringLiteral("configurationSendThenReadBack"), EndpointRow(endpoint));
+        StartedCase& c = start(QStringLiteral("configurationSendThenReadBack"), endpointRow(endpoint));
         SignProcess& sign = c.sign({endpoint});
-        c.run({Args(sign, {QStringLiteral("config"), QStringLiteral("send"), QStringLiteral("--hex"),
-                           SampleConfigurationHex()}),
-               Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--hex")}),
-               Args(sign, {QStringLiteral("config"), QStringLiteral("read")})});
+        c.run({commandArguments(sign, {QStringLiteral("config"), QStringLiteral("send"),
+                                       QStringLiteral("--hex"), sampleConfigurationHex()}),
+               commandArguments(sign,
+                                {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--hex")}),
+               commandArguments(sign, {QStringLiteral("config"), QStringLiteral("read")})});
     }
 
     void startUnitRequests()
@@ -55,11 +56,12 @@ private:
             {QStringLiteral("--pty"), QStringLiteral("--log"), c.dir.filePath(QStringLiteral("hold.log"))});
         SignProcess& release = c.sign({QStringLiteral("--pty"), QStringLiteral("--log"),
                                        c.dir.filePath(QStringLiteral("release.log"))});
-        c.run({Args(unit, {QStringLiteral("setup"), QStringLiteral("write"), QStringLiteral("77")}),
-               Args(unit, {QStringLiteral("setup"), QStringLiteral("read")}),
-               Args(unit, {QStringLiteral("test"), QStringLiteral("4"), QStringLiteral("10")})});
-        c.run({Args(hold, {QStringLiteral("hold")})});
-        c.run({Args(release, {QStringLiteral("release")})});
+        c.run(
+            {commandArguments(unit, {QStringLiteral("setup"), QStringLiteral("write"), QStringLiteral("77")}),
+             commandArguments(unit, {QStringLiteral("setup"), QStringLiteral("read")}),
+             commandArguments(unit, {QStringLiteral("test"), QStringLiteral("4"), QStringLiteral("10")})});
+        c.run({commandArguments(hold, {QStringLiteral("hold")})});
+        c.run({commandArguments(release, {QStringLiteral("release")})});
     }
 
 private slots:
@@ -77,7 +79,7 @@ private slots:
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--temperature"), QStringLiteral("-5"),
                           QStringLiteral("--sensor-error")});
         QVERIFY(sign.started());
-        const CliRun run = RunCli(Args(sign, {QStringLiteral("status")}));
+        const CliRun run = runCli(commandArguments(sign, {QStringLiteral("status")}));
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("temperature=-5 flash_error=0 sensor_error=1\n"));
     }
@@ -88,9 +90,9 @@ private slots:
         QVERIFY(sign.started());
         QTemporaryDir dir;
         const QString vis = dir.filePath(QStringLiteral("sign.vis"));
-        const CliRun read = RunCli(
-            Args(sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--out"), vis}));
-        QVERIFY2(read.exitCode == 0, qPrintable(Describe(read)));
+        const CliRun read = runCli(commandArguments(
+            sign, {QStringLiteral("config"), QStringLiteral("read"), QStringLiteral("--out"), vis}));
+        QVERIFY2(read.exitCode == 0, qPrintable(describe(read)));
         QFile file(vis);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
@@ -98,13 +100,15 @@ private slots:
         QVERIFY2(text.startsWith("[Display]\r\nX=1\r\nY=3\r\n"), text.constData());
         QVERIFY(text.contains("Line_0_23=12\r\n"));
 
-        const CliRun sent = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
-        QVERIFY2(sent.exitCode == 0, qPrintable(Describe(sent)));
+        const CliRun sent =
+            runCli(commandArguments(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
+        QVERIFY2(sent.exitCode == 0, qPrintable(describe(sent)));
 
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(text).replace("Line_0_23=12", "Line_0_23=1"));
         file.close();
-        const CliRun repeated = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
+        const CliRun repeated =
+            runCli(commandArguments(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
         QCOMPARE(repeated.exitCode, 2);
         QCOMPARE(repeated.err,
                  QStringLiteral("Some lines are repeated. It's not possible to send configuration.\n"));
@@ -112,7 +116,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(text).replace("Line_0_23=12", "Line_0_23=-1"));
         file.close();
-        const CliRun undefined = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
+        const CliRun undefined =
+            runCli(commandArguments(sign, {QStringLiteral("config"), QStringLiteral("send"), vis}));
         QCOMPARE(undefined.exitCode, 2);
         QCOMPARE(undefined.err,
                  QStringLiteral("Some lines are not defined. It's not possible to send configuration.\n"));
@@ -138,11 +143,12 @@ private slots:
             bad.write(r.content);
             bad.close();
             const CliRun run =
-                RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), garbage}));
+                runCli(commandArguments(sign, {QStringLiteral("config"), QStringLiteral("send"), garbage}));
             QCOMPARE(run.exitCode, 2);
             QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + r.message + QLatin1Char('\n'));
         }
-        const CliRun still = RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("read")}));
+        const CliRun still =
+            runCli(commandArguments(sign, {QStringLiteral("config"), QStringLiteral("read")}));
         QVERIFY2(still.out.startsWith(QStringLiteral("columns 3 rows 1")), qPrintable(still.out));
     }
 
@@ -150,7 +156,7 @@ private slots:
     {
         SignProcess sign({QStringLiteral("--pty"), QStringLiteral("--silent"), QStringLiteral("17")});
         QVERIFY(sign.started());
-        const CliRun run = RunCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"),
+        const CliRun run = runCli({QStringLiteral("--serial"), sign.serial(), QStringLiteral("--timeout"),
                                    QStringLiteral("200"), QStringLiteral("--retries"), QStringLiteral("1"),
                                    QStringLiteral("config"), QStringLiteral("read")});
         QCOMPARE(run.exitCode, 4);
@@ -171,14 +177,14 @@ private slots:
         QVERIFY(c->signsStarted());
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 3);
-        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
-        QCOMPARE(runs[1].out.trimmed(), SampleConfigurationHex());
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(describe(runs[0])));
+        QCOMPARE(runs[1].out.trimmed(), sampleConfigurationHex());
         const QString shown = runs[2].out;
         QVERIFY2(shown.contains(QStringLiteral("columns 3 rows 2 vertical 1 timing-mode 2")),
                  qPrintable(shown));
         QVERIFY(shown.contains(QStringLiteral("display 6: dim 2 lines 20 19 18 17 timing 0 height 1")));
-        QCOMPARE(RunCli(Args(*c->signs[0], {QStringLiteral("config"), QStringLiteral("send"),
-                                            QStringLiteral("--hex"), QStringLiteral("abc")}))
+        QCOMPARE(runCli(commandArguments(*c->signs[0], {QStringLiteral("config"), QStringLiteral("send"),
+                                                        QStringLiteral("--hex"), QStringLiteral("abc")}))
                      .exitCode,
                  2);
     }
@@ -190,10 +196,12 @@ private slots:
         QVERIFY(c->signsStarted());
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 5);
-        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(describe(runs[0])));
         QCOMPARE(runs[1].out, QStringLiteral("77\n"));
-        QVERIFY2(runs[2].exitCode == 0, qPrintable(Describe(runs[2])));
-        QCOMPARE(RunCli(Args(*c->signs[0], {QStringLiteral("test"), QStringLiteral("9")})).exitCode, 2);
+        QVERIFY2(runs[2].exitCode == 0, qPrintable(describe(runs[2])));
+        QCOMPARE(
+            runCli(commandArguments(*c->signs[0], {QStringLiteral("test"), QStringLiteral("9")})).exitCode,
+            2);
         // Hold and release are asked of every unit at once, at address 32.
         const struct {
             const CliRun& run;
@@ -204,7 +212,7 @@ private slots:
             {runs[4], QStringLiteral("release.log"), QStringLiteral("B to 32: \"H0\" check ok")},
         };
         for (const auto& b : broadcasts) {
-            QVERIFY2(b.run.exitCode == 0, qPrintable(Describe(b.run)));
+            QVERIFY2(b.run.exitCode == 0, qPrintable(describe(b.run)));
             QFile log(c->dir.filePath(b.log));
             QVERIFY(log.open(QIODevice::ReadOnly));
             const QString wire = QString::fromUtf8(log.readAll());

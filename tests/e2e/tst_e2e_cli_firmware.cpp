@@ -18,7 +18,7 @@ struct IdentifyCase {
     QString starts;
 };
 
-QList<IdentifyCase> IdentifyCases()
+QList<IdentifyCase> identifyCases()
 {
     return {
         {{QStringLiteral("identify")}, QStringLiteral("KzPower V1.09")},
@@ -40,12 +40,12 @@ class TestEndToEndCliFirmware : public QObject, public CliFixture {
 private:
     void startIdentify(const QString& endpoint)
     {
-        StartedCase& c = start(QStringLiteral("identifyEveryUnitKind"), EndpointRow(endpoint));
+        StartedCase& c = start(QStringLiteral("identifyEveryUnitKind"), endpointRow(endpoint));
         SignProcess& sign =
             c.sign({endpoint, QStringLiteral("--power"), QStringLiteral("2"), QStringLiteral("--displays"),
                     QStringLiteral("3"), QStringLiteral("--display-version"), QStringLiteral("2.05")});
         QList<QStringList> commands;
-        for (const IdentifyCase& identify : IdentifyCases())
+        for (const IdentifyCase& identify : identifyCases())
             commands.append(identify.command);
         // Nothing is at 4; one try shows it.
         commands.append({QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("identify"),
@@ -91,7 +91,7 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("image.bin"));
         const QString path = QDir(QStringLiteral(LUMETRA_FIRMWARE_DATA)).filePath(file);
-        const CliRun run = RunCli({QStringLiteral("firmware"), QStringLiteral("image"), path,
+        const CliRun run = runCli({QStringLiteral("firmware"), QStringLiteral("image"), path,
                                    QStringLiteral("--kind"), kind, QStringLiteral("--out"), out});
         said.replace(QStringLiteral("FILE"), path).replace(QStringLiteral("OUT"), out);
         QCOMPARE(run.exitCode, exitCode);
@@ -117,17 +117,17 @@ private slots:
         QVERIFY2(c, "not started by initTestCase()");
         QVERIFY(c->signsStarted());
         const QList<CliRun> runs = c->results();
-        const QList<IdentifyCase> cases = IdentifyCases();
+        const QList<IdentifyCase> cases = identifyCases();
         QCOMPARE(runs.size(), cases.size() + 1);
         for (qsizetype i = 0; i < cases.size(); ++i)
             QVERIFY2(runs[i].exitCode == 0 && runs[i].out.startsWith(cases[i].starts),
-                     qPrintable(Describe(runs[i])));
+                     qPrintable(describe(runs[i])));
         const CliRun& absent = runs.back();
-        QVERIFY2(absent.exitCode == 4, qPrintable(Describe(absent)));
+        QVERIFY2(absent.exitCode == 4, qPrintable(describe(absent)));
         QVERIFY2(absent.err.contains(QStringLiteral(
                      "The display is not answering, please check the connection. (error 10: no unit "
                      "answered in time")),
-                 qPrintable(Describe(absent)));
+                 qPrintable(describe(absent)));
     }
 };
 

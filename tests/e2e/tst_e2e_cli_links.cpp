@@ -18,7 +18,7 @@ struct FaultCase {
     QString message;
 };
 
-QList<FaultCase> FaultCases()
+QList<FaultCase> faultCases()
 {
     const QStringList clockRead{QStringLiteral("clock"), QStringLiteral("read")};
     return {
@@ -76,7 +76,7 @@ struct LinkFailureCase {
     QString message;
 };
 
-QList<LinkFailureCase> LinkFailureCases()
+QList<LinkFailureCase> linkFailureCases()
 {
     const QStringList missing{QStringLiteral("--serial"), QStringLiteral("MISSING")};
     const QString noPort = QStringLiteral("Check serial port: MISSING does not exist");
@@ -111,7 +111,7 @@ private:
     {
         const QStringList fast{QStringLiteral("--timeout"), QStringLiteral("300"),
                                QStringLiteral("--retries"), QStringLiteral("1")};
-        for (const FaultCase& fault : FaultCases()) {
+        for (const FaultCase& fault : faultCases()) {
             StartedCase& c = start(QStringLiteral("faultsGiveTheirErrorCodes"), fault.name);
             SignProcess& sign =
                 c.sign(QStringList{QStringLiteral("--lan"), QStringLiteral("0")} + fault.faults);
@@ -119,13 +119,13 @@ private:
             command.replaceInStrings(
                 QStringLiteral("DATA"),
                 WriteFile(c.dir.filePath(QStringLiteral("data.bin")), QByteArray(1000, 'd')));
-            c.run({fast + Args(sign, command)});
+            c.run({fast + commandArguments(sign, command)});
         }
     }
 
     void startLinksThatCannotBeOpened()
     {
-        for (const LinkFailureCase& failure : LinkFailureCases()) {
+        for (const LinkFailureCase& failure : linkFailureCases()) {
             StartedCase& c = start(QStringLiteral("linkThatCannotBeOpened"), failure.name);
             QStringList command = failure.command;
             command.replaceInStrings(QStringLiteral("MISSING"),
@@ -165,7 +165,7 @@ private slots:
     {
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        for (const FaultCase& fault : FaultCases())
+        for (const FaultCase& fault : faultCases())
             QTest::newRow(qPrintable(fault.name)) << fault.exitCode << fault.message;
     }
     void faultsGiveTheirErrorCodes()
@@ -176,15 +176,15 @@ private slots:
         QVERIFY2(c, "not started by initTestCase()");
         QVERIFY(c->signsStarted());
         const CliRun run = c->results().value(0);
-        QVERIFY2(run.exitCode == exitCode, qPrintable(Describe(run)));
-        QVERIFY2(run.err.contains(message), qPrintable(Describe(run)));
+        QVERIFY2(run.exitCode == exitCode, qPrintable(describe(run)));
+        QVERIFY2(run.err.contains(message), qPrintable(describe(run)));
     }
 
     // Whatever the command, a link that cannot be opened ends it with exit code 3 and the reason.
     void linkThatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("message");
-        for (const LinkFailureCase& failure : LinkFailureCases())
+        for (const LinkFailureCase& failure : linkFailureCases())
             QTest::newRow(qPrintable(failure.name)) << failure.message;
     }
     void linkThatCannotBeOpened()
@@ -193,10 +193,10 @@ private slots:
         const auto c = take();
         QVERIFY2(c, "not started by initTestCase()");
         const CliRun run = c->results().value(0);
-        QVERIFY2(run.exitCode == 3, qPrintable(Describe(run)));
+        QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
         QVERIFY2(run.err.startsWith(message.replace(QStringLiteral("MISSING"),
                                                     c->dir.filePath(QStringLiteral("missing-port")))),
-                 qPrintable(Describe(run)));
+                 qPrintable(describe(run)));
     }
 
     void connectionFromTheSettingsFile()
@@ -207,7 +207,7 @@ private slots:
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 1);
         QVERIFY2(runs[0].exitCode == 0 && runs[0].out.startsWith(QStringLiteral("KzPower")),
-                 qPrintable(Describe(runs[0])));
+                 qPrintable(describe(runs[0])));
     }
 };
 

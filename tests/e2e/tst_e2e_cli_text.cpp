@@ -14,7 +14,7 @@ class TestEndToEndCliText : public QObject, public CliFixture {
 private:
     void startTextAndMemory(const QString& endpoint)
     {
-        StartedCase& c = start(QStringLiteral("textLineAndMemoryShowOnTheSign"), EndpointRow(endpoint));
+        StartedCase& c = start(QStringLiteral("textLineAndMemoryShowOnTheSign"), endpointRow(endpoint));
         SignProcess& sign = c.sign({endpoint, QStringLiteral("--show")});
         // Two memory blocks, the second only partly filled.
         const QString image = WriteFile(c.dir.filePath(QStringLiteral("image.bin")), QByteArray(200, '\x55'));
@@ -44,15 +44,17 @@ private slots:
             dir.filePath(QStringLiteral("sign.vis")),
             "[Display]\r\nX=1\r\nY=2\r\nLine_0_00=1\r\nLine_0_01=2\r\nLine_0_02=3\r\nLine_0_03=4\r\n"
             "Dim_0_0=1\r\nLine_0_10=5\r\nDim_0_1=2\r\n");
-        QCOMPARE(RunCli(Args(sign, {QStringLiteral("config"), QStringLiteral("send"), vis})).exitCode, 0);
+        QCOMPARE(
+            runCli(commandArguments(sign, {QStringLiteral("config"), QStringLiteral("send"), vis})).exitCode,
+            0);
 
         const QString page = WriteFile(dir.filePath(QStringLiteral("page.txt")),
                                        "\xA7L0_0_0=Hall\xE9\r\n\xA7L0_0_1=\xA7OE\r\n\xA7L0_0_2=\xA7"
                                        "B\xA7OH\r\n\xA7L0_0_3=GO   \r\n"
                                        "\xA7L1_0_0=\xA7OR\x80km/h");
-        const CliRun sent = RunCli(Args(
+        const CliRun sent = runCli(commandArguments(
             sign, {QStringLiteral("text"), QStringLiteral("--page"), page, QStringLiteral("--config"), vis}));
-        QVERIFY2(sent.exitCode == 0, qPrintable(Describe(sent)));
+        QVERIFY2(sent.exitCode == 0, qPrintable(describe(sent)));
         // Each cell shows the text of its line, the sign's own fields filled in.
         QVERIFY2(sign.waitForOutput(QStringLiteral(
                      "display 1 (row 1, column 1)\n  |Hall\u00E9   | +24\u00B0C  |\n  | RH99%  |GO      |")),
@@ -73,10 +75,10 @@ private slots:
         SignProcess& sign = *c->signs[0];
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 2);
-        QVERIFY2(runs[0].exitCode == 0, qPrintable(Describe(runs[0])));
+        QVERIFY2(runs[0].exitCode == 0, qPrintable(describe(runs[0])));
         // Line 6 is the top-right cell of the second display in the simulator's starting layout.
         QVERIFY2(sign.waitForOutput(QStringLiteral("|        |Grüße   |")), qPrintable(sign.output()));
-        QVERIFY2(runs[1].exitCode == 0, qPrintable(Describe(runs[1])));
+        QVERIFY2(runs[1].exitCode == 0, qPrintable(describe(runs[1])));
         QVERIFY2(sign.waitForOutput(QStringLiteral("image memory: 200 bytes")), qPrintable(sign.output()));
     }
 };

@@ -14,27 +14,27 @@ class TestEndToEndCliUsage : public QObject {
 private slots:
     void usageErrors()
     {
-        QCOMPARE(RunCli({QStringLiteral("frobnicate")}).exitCode, 2);
+        QCOMPARE(runCli({QStringLiteral("frobnicate")}).exitCode, 2);
         QCOMPARE(
-            RunCli({QStringLiteral("--lan"), QStringLiteral("nowhere"), QStringLiteral("status")}).exitCode,
+            runCli({QStringLiteral("--lan"), QStringLiteral("nowhere"), QStringLiteral("status")}).exitCode,
             2);
         // A port that is no port of this system is refused by name before anything is opened.
         for (const QString& port :
              {QStringLiteral("-1"), QStringLiteral("301"), QStringLiteral("1000"), QStringLiteral("COM1")}) {
             const CliRun run =
-                RunCli({QStringLiteral("--serial"), port, QStringLiteral("clock"), QStringLiteral("read")});
+                runCli({QStringLiteral("--serial"), port, QStringLiteral("clock"), QStringLiteral("read")});
             QCOMPARE(run.exitCode, 2);
             QVERIFY2(run.err.startsWith(QStringLiteral("lumetra-cli: \"%1\" is not a serial port").arg(port)),
                      qPrintable(run.err));
         }
         const CliRun wide =
-            RunCli({QStringLiteral("--lan"), QStringLiteral("127.0.0.1:70000"), QStringLiteral("status")});
+            runCli({QStringLiteral("--lan"), QStringLiteral("127.0.0.1:70000"), QStringLiteral("status")});
         QCOMPARE(wide.exitCode, 2);
         QCOMPARE(wide.err, QStringLiteral("lumetra-cli: \"70000\" is not a TCP port (1-65535)\n"));
-        const CliRun help = RunCli({QStringLiteral("bank"), QStringLiteral("--help")});
+        const CliRun help = runCli({QStringLiteral("bank"), QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith(QStringLiteral("Usage: lumetra-cli bank list")));
-        QVERIFY(RunCli({QStringLiteral("--help")}).out.contains(QStringLiteral("Exit codes")));
+        QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QStringLiteral("Exit codes")));
     }
 
     void slipsAreNamedBeforeAnythingIsOpened_data()
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, message);
         // Port 9 would refuse the connection: a slip must be caught before the link is tried.
         const CliRun run =
-            RunCli(QStringList{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:9")} + arguments);
+            runCli(QStringList{QStringLiteral("--lan"), QStringLiteral("127.0.0.1:9")} + arguments);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err, QStringLiteral("lumetra-cli: ") + message + QLatin1Char('\n'));
     }
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("04 04 30 zz 41\n");
         file.close();
-        const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), path});
+        const CliRun run = runCli({QStringLiteral("decode"), QStringLiteral("--hex"), path});
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err,
                  QStringLiteral("lumetra-cli: %1 is not hex: \"zz 41\" at character 10\n").arg(path));
@@ -127,7 +127,7 @@ private slots:
 
     void versions()
     {
-        const CliRun run = RunCli({QStringLiteral("--version")});
+        const CliRun run = runCli({QStringLiteral("--version")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith(QStringLiteral("lumetra-cli ")));
     }
@@ -137,7 +137,7 @@ private slots:
         QTemporaryDir dir;
         const QString capture = WriteFile(dir.filePath(QStringLiteral("capture.hex")),
                                           "04 04 91 02 4F 52 03 8D\n04 04 91 47 45 00 01 F0 17\n06");
-        const CliRun run = RunCli({QStringLiteral("decode"), QStringLiteral("--hex"), capture});
+        const CliRun run = runCli({QStringLiteral("decode"), QStringLiteral("--hex"), capture});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("B to 17: \"OR\" check ok\nD to 17: GE area 0 CHECK WRONG\nACK\n"));
     }

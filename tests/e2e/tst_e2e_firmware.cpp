@@ -16,12 +16,12 @@ namespace {
 const QString Firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
 const QString CpuFile = Firmware + QStringLiteral("/KzCpu V1.20.s1x");
 
-QString Describe(const CliRun& run)
+QString describe(const CliRun& run)
 {
     return QStringLiteral("exit %1, out: %2, err: %3").arg(run.exitCode).arg(run.out, run.err);
 }
 
-QByteArray Contents(const QString& path)
+QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -77,9 +77,9 @@ private slots:
                           QStringLiteral("update"), path, QStringLiteral("--kind"), QStringLiteral("cpu")}}) {
             if (command.contains(QStringLiteral("image")) && name.startsWith(QLatin1String("KzPower")))
                 continue; // an image of any kind is made from any good file
-            const CliRun run = RunCli(command, 10000);
+            const CliRun run = runCli(command, 10000);
             QCOMPARE(run.exitCode, 2);
-            QVERIFY2(run.err.contains(path) && run.err.contains(problem), qPrintable(Describe(run)));
+            QVERIFY2(run.err.contains(path) && run.err.contains(problem), qPrintable(describe(run)));
             QVERIFY(!QFile::exists(out));
         }
     }
@@ -105,13 +105,13 @@ private slots:
         QVERIFY(QFile::link(source, at.filePath(QStringLiteral("link.s1x"))));
         QVERIFY(::link(QFile::encodeName(source).constData(),
                        QFile::encodeName(at.filePath(QStringLiteral("hard.s1x"))).constData()) == 0);
-        const QByteArray before = Contents(source);
+        const QByteArray before = contents(source);
         const CliRun run =
-            RunCli({QStringLiteral("firmware"), QStringLiteral("image"), source, QStringLiteral("--kind"),
+            runCli({QStringLiteral("firmware"), QStringLiteral("image"), source, QStringLiteral("--kind"),
                     QStringLiteral("cpu"), QStringLiteral("--out"), at.filePath(out)});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("itself: nothing was written")), qPrintable(Describe(run)));
-        QVERIFY(Contents(source) == before);
+        QVERIFY2(run.err.contains(QStringLiteral("itself: nothing was written")), qPrintable(describe(run)));
+        QVERIFY(contents(source) == before);
     }
 };
 

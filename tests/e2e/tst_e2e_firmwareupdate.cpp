@@ -16,13 +16,13 @@ namespace {
 
 const QString Firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
 
-QString Describe(const CliRun& run)
+QString describe(const CliRun& run)
 {
     return QStringLiteral("exit %1, out: %2, err: %3").arg(run.exitCode).arg(run.out, run.err);
 }
 
 // The last hold ("H") or release ("H0") request the sign's log shows.
-QString LastHold(const QString& log)
+QString lastHold(const QString& log)
 {
     QFile file(log);
     if (!file.open(QIODevice::ReadOnly))
@@ -76,15 +76,15 @@ private slots:
         QCOMPARE(notTaken.exitCode, 4);
         QVERIFY2(notTaken.err.contains(QStringLiteral(
                      "KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)")),
-                 qPrintable(Describe(notTaken)));
-        QCOMPARE(LastHold(cpuLog), QStringLiteral("H0"));
+                 qPrintable(describe(notTaken)));
+        QCOMPARE(lastHold(cpuLog), QStringLiteral("H0"));
 
         QCOMPARE(written.exitCode, 0);
         QVERIFY2(
             written.out.contains(QStringLiteral("KzPower V1.10.s1x (power, ")) &&
                 written.out.contains(QStringLiteral("written into 1 power box: power box 1 \"KzPower V1.10")),
-            qPrintable(Describe(written)));
-        QCOMPARE(LastHold(powerLog), QStringLiteral("H0"));
+            qPrintable(describe(written)));
+        QCOMPARE(lastHold(powerLog), QStringLiteral("H0"));
     }
 };
 

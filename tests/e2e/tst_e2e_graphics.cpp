@@ -31,7 +31,7 @@ using namespace lumetra::testing;
 namespace {
 
 // A 3 x 2 sign whose middle display of the top row is double height.
-config::SystemLayout ThreeByTwo()
+config::SystemLayout threeByTwo()
 {
     config::SystemLayout layout;
     layout.SetColumnCount(3);
@@ -77,7 +77,7 @@ struct SerialProgram {
     {
         device::ConnectionSettings settings;
         settings.PortDevice = device;
-        guard.Connect(settings);
+        guard.connectLink(settings);
     }
 };
 
@@ -96,16 +96,16 @@ private slots:
         SignProcess sign({"--pty", "--face", face});
         QVERIFY(sign.started());
         const QImage blank(face);
-        const CliRun five = RunCli(
+        const CliRun five = runCli(
             {"--serial", sign.serial(), "test", "rows", "--from", "5", "--steps", "1", "--speed", "100"});
         QCOMPARE(five.out, QStringLiteral("row 5\n"));
-        const QImage row5 = NextFace(face, blank);
+        const QImage row5 = nextFace(face, blank);
         for (int y = 0; y < 16; ++y)
             QVERIFY(Lit(row5, 0, y) == (y == 4) && Lit(row5, 191, y) == (y == 4));
-        const CliRun round = RunCli(
+        const CliRun round = runCli(
             {"--serial", sign.serial(), "test", "rows", "--from", "16", "--steps", "2", "--speed", "100"});
         QCOMPARE(round.out, QStringLiteral("row 16\nrow 1\n"));
-        const QImage row1 = NextFace(face, row5);
+        const QImage row1 = nextFace(face, row5);
         QVERIFY(Lit(row1, 50, 0) && !Lit(row1, 50, 15) && !Lit(row1, 50, 4));
     }
 
@@ -114,14 +114,14 @@ private slots:
         QTemporaryDir dir;
         const QString page = WriteFile(dir.filePath("page.txt"), Page);
         const QString vis = dir.filePath("sign.vis");
-        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        QVERIFY(config::VisFile::save(vis, threeByTwo()));
         const QString out = dir.filePath("page.bmp");
-        const CliRun run = RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", out,
+        const CliRun run = runCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", out,
                                    "--at", "2026-12-13 21:07:45"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QImage written;
         QString error;
-        QVERIFY2(graphics::ReadPictureFile(out, written, error), qPrintable(error));
+        QVERIFY2(graphics::readPictureFile(out, written, error), qPrintable(error));
         QCOMPARE(written.depth(), 1);
 
         // The same page drawn here, as the program preview draws it.
@@ -129,10 +129,10 @@ private slots:
         clock.start = QDateTime(QDate(2026, 12, 13), QTime(21, 7, 45));
         graphics::TGrafici grafici(dir.path(), clock);
         QVERIFY2(!grafici.font().isEmpty(), "the LED font is not beside the programs");
-        grafici.setGeometry(ThreeByTwo());
+        grafici.setGeometry(threeByTwo());
         QImage expected;
         grafici.RenderTextPage(expected, page);
-        grafici.EnlargeBigModules(expected, graphics::HeightsOf(ThreeByTwo()));
+        grafici.EnlargeBigModules(expected, graphics::heightsOf(threeByTwo()));
         QCOMPARE(written.size(), QSize(288, 32));
         int lit = 0;
         for (int y = 0; y < 32; ++y) {
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(lit > 200);
 
         const QString png = dir.filePath("page.png");
-        QCOMPARE(RunCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", png}).exitCode,
+        QCOMPARE(runCli({"--data-dir", dir.path(), "render", page, "--config", vis, "--out", png}).exitCode,
                  0);
         QCOMPARE(QImage(png).size(), QSize(288 * 4, 32 * 4));
     }
@@ -171,11 +171,11 @@ private slots:
         QFETCH(QString, says);
         QTemporaryDir dir;
         const QString vis = dir.filePath("sign.vis");
-        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        QVERIFY(config::VisFile::save(vis, threeByTwo()));
         arguments.replaceInStrings("PAGE", WriteFile(dir.filePath("page.txt"), Page));
         arguments.replaceInStrings("VIS", vis);
         arguments.replaceInStrings("OUT", dir.filePath("out.bmp"));
-        const CliRun run = RunCli(QStringList{"--data-dir", dir.path(), "render"} + arguments);
+        const CliRun run = runCli(QStringList{"--data-dir", dir.path(), "render"} + arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(dir.filePath("out.bmp")));
@@ -196,8 +196,8 @@ private slots:
         for (int y = 4; y < 6; ++y)
             for (int x = 10; x < 13; ++x)
                 surface.setPixel(x, y, graphics::LitColor);
-        QVERIFY(program.sender.SendPicture(surface));
-        const QImage drawn = NextFace(face, blank);
+        QVERIFY(program.sender.sendPicture(surface));
+        const QImage drawn = nextFace(face, blank);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 192; ++x)
                 QCOMPARE(Lit(drawn, x, y), x >= 10 && x < 13 && y >= 4 && y < 6);
@@ -209,9 +209,9 @@ private slots:
         file.setPixel(0, 0, 0);
         file.setPixel(3, 1, 0);
         QString error;
-        QVERIFY(graphics::SaveBitmapFile(file, dir.filePath("small.bmp"), error));
-        QVERIFY(program.sender.SendBitmapFile(dir.filePath("small.bmp"), {192, 16}, true));
-        const QImage centred = NextFace(face, drawn);
+        QVERIFY(graphics::saveBitmapFile(file, dir.filePath("small.bmp"), error));
+        QVERIFY(program.sender.sendBitmapFile(dir.filePath("small.bmp"), {192, 16}, true));
+        const QImage centred = nextFace(face, drawn);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 192; ++x)
                 QCOMPARE(Lit(centred, x, y), (x == 94 && y == 7) || (x == 97 && y == 8));
@@ -228,7 +228,7 @@ private slots:
         QFETCH(bool, reverse);
         QTemporaryDir dir;
         const QString vis = dir.filePath("sign.vis");
-        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        QVERIFY(config::VisFile::save(vis, threeByTwo()));
         // 48 x 10, the left half black: doubled once to 96 x 20 on the 288 x 32 display, centred at 96, 6.
         QImage picture(48, 10, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -241,12 +241,12 @@ private slots:
         QStringList arguments{"image", "import", png, "--config", vis, "--out", out};
         if (reverse)
             arguments << "--reverse";
-        const CliRun run = RunCli(arguments);
+        const CliRun run = runCli(arguments);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
         QImage written;
         QString error;
-        QVERIFY2(graphics::ReadPictureFile(out, written, error), qPrintable(error));
+        QVERIFY2(graphics::readPictureFile(out, written, error), qPrintable(error));
         QCOMPARE(written.depth(), 1);
         QCOMPARE(written.size(), QSize(288, 32));
         const QRect placed(96, 6, 96, 20);
@@ -272,12 +272,12 @@ private slots:
         QTest::newRow("a damaged picture") << "bad.png" << QByteArray("\x89PNG\r\n\x1A\n", 8) << "bad.png";
         // Qt's readers make these up into pictures; the refusal names the file and the cut.
         QTest::newRow("a bitmap cut after its header")
-            << "cut.bmp" << CutBitmap()
+            << "cut.bmp" << cutBitmap()
             << "cut.bmp: the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 "
                "bytes in "
                "all, but the file has 100 bytes";
         QTest::newRow("a JPEG cut to 5000 bytes")
-            << "cut.jpg" << CutJpeg()
+            << "cut.jpg" << cutJpeg()
             << "cut.jpg: the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
     }
     void importRefusesWhatIsNoPicture()
@@ -287,9 +287,9 @@ private slots:
         QFETCH(QString, says);
         QTemporaryDir dir;
         const QString vis = dir.filePath("sign.vis");
-        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        QVERIFY(config::VisFile::save(vis, threeByTwo()));
         const QString out = dir.filePath("page.bmp");
-        const CliRun run = RunCli(
+        const CliRun run = runCli(
             {"image", "import", WriteFile(dir.filePath(name), content), "--config", vis, "--out", out});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
@@ -319,13 +319,13 @@ private slots:
         QFETCH(QString, says);
         QTemporaryDir dir;
         const QString vis = dir.filePath("sign.vis");
-        QVERIFY(config::VisFile::save(vis, ThreeByTwo()));
+        QVERIFY(config::VisFile::save(vis, threeByTwo()));
         QImage picture(48, 10, QImage::Format_RGB32);
         picture.fill(Qt::black);
         const QString png = dir.filePath("picture.png");
         QVERIFY(picture.save(png));
         const QString out = dir.filePath(name);
-        const CliRun run = RunCli({"image", "import", png, "--config", vis, "--out", out});
+        const CliRun run = runCli({"image", "import", png, "--config", vis, "--out", out});
         if (start.isEmpty()) {
             QCOMPARE(run.exitCode, 2);
             QCOMPARE(run.err, "lumetra-cli: " + QString(says).replace("DIR", dir.path()) + "\n");
@@ -338,7 +338,7 @@ private slots:
         QVERIFY(written.readAll().startsWith(start));
         QImage page;
         QString error;
-        QVERIFY2(graphics::ReadPictureFile(out, page, error), qPrintable(error));
+        QVERIFY2(graphics::readPictureFile(out, page, error), qPrintable(error));
         QCOMPARE(page.size(), QSize(288, 32));
     }
 
@@ -359,7 +359,7 @@ private slots:
         const QString colourFile = dir.filePath("colour.bmp");
         QVERIFY(colour.save(colourFile));
         const CliRun refused =
-            RunCli(sign.link() + QStringList{"image", "send", colourFile, "--config", vis});
+            runCli(sign.link() + QStringList{"image", "send", colourFile, "--config", vis});
         QCOMPARE(refused.exitCode, 2);
         QVERIFY2(refused.err.contains("Select a monochrome file"), qPrintable(refused.err));
 
@@ -369,16 +369,16 @@ private slots:
         file.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
         file.fill(0);
         QString error;
-        QVERIFY(graphics::SaveBitmapFile(file, dir.filePath("ink.bmp"), error));
+        QVERIFY(graphics::saveBitmapFile(file, dir.filePath("ink.bmp"), error));
         QImage before = blank;
         for (const bool reverse : {false, true}) {
             QStringList arguments =
                 sign.link() + QStringList{"image", "send", dir.filePath("ink.bmp"), "--config", vis};
             if (reverse)
                 arguments << "--reverse";
-            const CliRun sent = RunCli(arguments);
+            const CliRun sent = runCli(arguments);
             QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
-            const QImage shown = NextFace(face, before);
+            const QImage shown = nextFace(face, before);
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 192; ++x)
                     QCOMPARE(Lit(shown, x, y), (x >= 95 && x < 97 && y >= 7 && y < 9) == reverse);
@@ -396,7 +396,7 @@ private slots:
         const QImage blank(face);
         // The default installation: two displays side by side, lines 1..4 on the first.
         QCOMPARE(blank.size(), QSize(192 * 4, 16 * 4));
-        QCOMPARE(RunCli(sign.link() + QStringList{"text", "--line", "1", "HI"}).exitCode, 0);
+        QCOMPARE(runCli(sign.link() + QStringList{"text", "--line", "1", "HI"}).exitCode, 0);
         QImage shown;
         for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && (shown.isNull() || shown == blank);) {
             QTest::qWait(50);

@@ -17,7 +17,7 @@ using namespace lumetra::testing;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
+QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -43,34 +43,34 @@ private slots:
         const QString csv = WriteFile(dir.filePath(QStringLiteral("race.csv")),
                                       "N.;Name;Last name\n2;Anna;Rossi\n4;Jos\xC3\xA9;M\xC3\xBCller\n");
         const QString built = dir.filePath(QStringLiteral("race.bin"));
-        CliRun run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--align"),
+        CliRun run = runCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--align"),
                              QStringLiteral("left"), QStringLiteral("--out"), built});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(ReadBytes(built),
+        QCOMPARE(readBytes(built),
                  Record("") + Record("Anna Rossi") + Record("") + Record("Jos\xE9 M\xFCller"));
 
         // Saved as a workbook, and the workbook read back gives the same names file.
         const QString xls = dir.filePath(QStringLiteral("race.xls"));
-        run = RunCli(
+        run = runCli(
             {QStringLiteral("names"), QStringLiteral("save"), xls, QStringLiteral("--from-image"), built});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("send"), xls,
+        run = runCli(link + QStringList{QStringLiteral("names"), QStringLiteral("send"), xls,
                                         QStringLiteral("--surname-col"), QStringLiteral("-"),
                                         QStringLiteral("--align"), QStringLiteral("left")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(ReadBytes(area7), ReadBytes(built));
+        QCOMPARE(readBytes(area7), readBytes(built));
         // Stored in the names bank as the spreadsheet's program file, and read back.
-        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("load"), xls,
+        run = runCli(link + QStringList{QStringLiteral("names"), QStringLiteral("load"), xls,
                                         QStringLiteral("--surname-col"), QStringLiteral("-"),
                                         QStringLiteral("--align"), QStringLiteral("left")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString readBack = dir.filePath(QStringLiteral("read.bin"));
-        run = RunCli(link + QStringList{QStringLiteral("names"), QStringLiteral("read"),
+        run = runCli(link + QStringList{QStringLiteral("names"), QStringLiteral("read"),
                                         QStringLiteral("--out"), readBack});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.startsWith(QStringLiteral("race.prg")), qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("  4 [Jos\u00e9 M\u00fcller     ]")));
-        QCOMPARE(ReadBytes(readBack), ReadBytes(built));
+        QCOMPARE(readBytes(readBack), readBytes(built));
 
         // During the race: every edit of the spreadsheet reaches the sign again.
         QProcess sync;
@@ -81,13 +81,13 @@ private slots:
         QVERIFY(sync.waitForStarted());
         QByteArray told;
         QTRY_VERIFY_WITH_TIMEOUT((told += sync.readAllStandardOutput()).contains("File has been sent"), 5000);
-        QCOMPARE(ReadBytes(area7).mid(16, 16), QByteArray("      Anna Rossi"));
+        QCOMPARE(readBytes(area7).mid(16, 16), QByteArray("      Anna Rossi"));
         WriteFile(csv, "2;Anna;Rossi\n3;Ugo;Neri\n");
         QElapsedTimer edited;
         edited.start();
         const QByteArray expected =
             Record("") + QByteArray("      Anna Rossi") + QByteArray("        Ugo Neri");
-        QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(area7), expected, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(readBytes(area7), expected, 3000);
         QVERIFY2(edited.elapsed() <= 2000,
                  qPrintable(QStringLiteral("the edit took %1 ms").arg(edited.elapsed())));
         ::kill(static_cast<pid_t>(sync.processId()), SIGINT);
@@ -100,7 +100,7 @@ private slots:
         QTemporaryDir dir;
         const QString csv = WriteFile(dir.filePath(QStringLiteral("race.csv")), "1,\xC5\x81ukasz,Nowak\n");
         const QString out = dir.filePath(QStringLiteral("names.bin"));
-        CliRun run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv,
+        CliRun run = runCli({QStringLiteral("names"), QStringLiteral("build"), csv,
                              QStringLiteral("--strict"), QStringLiteral("--out"), out});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(
@@ -108,7 +108,7 @@ private slots:
                  qPrintable(run.err));
         QVERIFY(!QFile::exists(out));
         // Without --strict it is a warning and the character goes out as "?".
-        run = RunCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--out"), out});
+        run = runCli({QStringLiteral("names"), QStringLiteral("build"), csv, QStringLiteral("--out"), out});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.startsWith(QStringLiteral("warning: row 1, column B")));
     }

@@ -48,16 +48,16 @@ private slots:
             for (int x = 0; x < 96; ++x)
                 half.setPixel(x, y, 0);
         QString error;
-        QVERIFY2(graphics::SaveBitmapFile(half, images + "/half.bmp", error), qPrintable(error));
+        QVERIFY2(graphics::saveBitmapFile(half, images + "/half.bmp", error), qPrintable(error));
         WriteFile(images + "/SHOW.prg",
                   "half.bmp/C1/E1/M0/S3\r\nworld.txt/C1/E1/M0/S3\r\nhello.txt/C1/E1/M0/S3\r\n");
 
         const QStringList send{"--data-dir", dir.path(), "program",  "send", "SHOW.prg",
                                "--bank",     "4",        "--config", vis};
-        const CliRun sent = RunCli(sign.link() + send);
+        const CliRun sent = runCli(sign.link() + send);
         QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
 
-        const CliRun list = RunCli(sign.link() + QStringList{"bank", "list", "--across", "2", "--down", "1"});
+        const CliRun list = runCli(sign.link() + QStringList{"bank", "list", "--across", "2", "--down", "1"});
         QCOMPARE(list.exitCode, 0);
         const QStringList rows = list.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 17); // the header and 16 banks
@@ -73,17 +73,17 @@ private slots:
         // The image built into a file is what the bank holds.
         const QString built = dir.filePath("SHOW.bin");
         const CliRun build =
-            RunCli({"program", "build", images + "/SHOW.prg", "--config", vis, "--out", built});
+            runCli({"program", "build", images + "/SHOW.prg", "--config", vis, "--out", built});
         QVERIFY2(build.exitCode == 0, qPrintable(build.err));
         const QString stored = dir.filePath("stored.bin");
-        const CliRun read = RunCli(sign.link() + QStringList{"bank", "read", "--bank", "4", "--out", stored});
+        const CliRun read = runCli(sign.link() + QStringList{"bank", "read", "--bank", "4", "--out", stored});
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         QFile builtFile(built), storedFile(stored);
         QVERIFY(builtFile.open(QIODevice::ReadOnly) && storedFile.open(QIODevice::ReadOnly));
         QCOMPARE(storedFile.readAll(), builtFile.readAll());
 
         const QImage before(face);
-        const CliRun run = RunCli(sign.link() + QStringList{"bank", "run", "4", "--brightness", "2"});
+        const CliRun run = runCli(sign.link() + QStringList{"bank", "run", "4", "--brightness", "2"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(sign.waitForOutput("running: bank 4"));
         // The steps follow each other: the image's left module fully lit, then the text of the
@@ -91,10 +91,10 @@ private slots:
         const auto leftLit = [](const QImage& shown) {
             return Lit(shown, 0, 0) && Lit(shown, 95, 15) && Lit(shown, 40, 7);
         };
-        const QImage shown = NextFace(face, before);
+        const QImage shown = nextFace(face, before);
         QVERIFY2(!shown.isNull() && leftLit(shown), "the image step did not show first");
         QVERIFY(!Lit(shown, 150, 7));
-        const QImage next = NextFace(face, shown);
+        const QImage next = nextFace(face, shown);
         QVERIFY(!next.isNull());
         QVERIFY(!Lit(next, 0, 0) && !Lit(next, 40, 7));
         bool rightLit = false;
@@ -132,7 +132,7 @@ private slots:
         WriteFile(dir.filePath("BROKEN.prg"), "gone.txt/C5/E0/M0/S3\r\n");
         WriteFile(dir.filePath("ok.txt"), "");
         WriteFile(dir.filePath("OK.prg"), "ok.txt/C5/E0/M0/S3\r\n");
-        const CliRun run = RunCli(arguments + QStringList{"--config", vis, "--folder", dir.path()});
+        const CliRun run = runCli(arguments + QStringList{"--config", vis, "--folder", dir.path()});
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
     }

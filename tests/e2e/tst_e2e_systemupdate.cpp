@@ -58,7 +58,7 @@ private slots:
             SignProcess sign(Installation(state)
                              << QStringLiteral("--power-cut") << QStringLiteral("display:10"));
             QVERIFY(sign.started());
-            const CliRun cut = RunCli(sign.link() + update, 300000);
+            const CliRun cut = runCli(sign.link() + update, 300000);
             QVERIFY2(sign.waitForOutput(QStringLiteral("power cut")), qPrintable(sign.output()));
             // The link is gone with the installation's power: the run ends without a verdict.
             QCOMPARE(cut.exitCode, 3);
@@ -70,7 +70,7 @@ private slots:
 
         SignProcess sign(Installation(state));
         QVERIFY(sign.started());
-        const CliRun restore = RunCli(sign.link() + update, 300000);
+        const CliRun restore = runCli(sign.link() + update, 300000);
         QVERIFY2(restore.exitCode == 0, qPrintable(restore.out + restore.err));
         QVERIFY2(restore.out.contains(QStringLiteral("There was an error in previous updating.\n")),
                  qPrintable(restore.out));
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!QFile::exists(data + QStringLiteral("/System.ini")));
 
         const CliRun check =
-            RunCli(sign.link() + QStringList{QStringLiteral("--data-dir"), data, QStringLiteral("system"),
+            runCli(sign.link() + QStringList{QStringLiteral("--data-dir"), data, QStringLiteral("system"),
                                              QStringLiteral("check")});
         QCOMPARE(check.exitCode, 0);
         QCOMPARE(check.out, QStringLiteral("KzPower V1.2 PowerBox 1 (2)\n"

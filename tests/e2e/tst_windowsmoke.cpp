@@ -103,7 +103,7 @@ private slots:
         const int columns = window.layout().ColumnCount;
         const int rows = window.layout().RowCount;
         QVERIFY(columns * rows > 2); // the sign's own default has two displays
-        QVERIFY(window.StartSimulatedSign());
+        QVERIFY(window.startSimulatedSign());
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("GBRead")), Qt::LeftButton);
         QCOMPARE(window.statusPanel(0), QStringLiteral("ONLINE"));
         QCOMPARE(window.layout().ColumnCount, columns);

@@ -10,7 +10,7 @@ namespace {
 
 // What opens a file by its name, bypassing the layer's checks (regular files only, a size limit,
 // atomic replacement that never replaces a device or FIFO).
-const QList<QRegularExpression>& Openers()
+const QList<QRegularExpression>& fileOpeners()
 {
     static const QList<QRegularExpression> openers{
         QRegularExpression(QStringLiteral(R"(\bQSaveFile\b)")),
@@ -30,14 +30,14 @@ const QList<QRegularExpression>& Openers()
 
 // The files layer, and what opens files no user names: the serial ports' lock files and the
 // simulated sign's pseudo-terminal.
-bool MayOpenFiles(const QString& relativePath)
+bool mayOpenFiles(const QString& relativePath)
 {
     return relativePath.startsWith(QLatin1String("src/files/")) ||
            relativePath == QLatin1String("src/device/portlock.cpp") ||
            relativePath == QLatin1String("src/sim/ptyendpoint.cpp");
 }
 
-QStringList Offences(const QString& relativePath, const QByteArray& source)
+QStringList offencesIn(const QString& relativePath, const QByteArray& source)
 {
     QStringList offences;
     const QList<QByteArray> lines = source.split('\n');
@@ -45,7 +45,7 @@ QStringList Offences(const QString& relativePath, const QByteArray& source)
         const QString line = QString::fromUtf8(lines[i]);
         if (line.trimmed().startsWith(QLatin1String("//")))
             continue;
-        for (const QRegularExpression& opener : Openers()) {
+        for (const QRegularExpression& opener : fileOpeners()) {
             if (opener.match(line).hasMatch()) {
                 offences.append(QStringLiteral("%1:%2: %3").arg(relativePath).arg(i + 1).arg(line.trimmed()));
                 break;
@@ -93,7 +93,7 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(bool, opens);
-        QCOMPARE(Offences(QStringLiteral("x.cpp"), line).isEmpty(), !opens);
+        QCOMPARE(offencesIn(QStringLiteral("x.cpp"), line).isEmpty(), !opens);
     }
 
     void noSourceOutsideTheFilesLayerOpensAFile()
@@ -107,11 +107,11 @@ private slots:
             const QString path = it.next();
             const QString relative = path.mid(root.size() + 1);
             ++sources;
-            if (MayOpenFiles(relative))
+            if (mayOpenFiles(relative))
                 continue;
             QFile file(path);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-            offences += Offences(relative, file.readAll());
+            offences += offencesIn(relative, file.readAll());
         }
         QVERIFY2(sources > 0, "no sources found under " LUMETRA_SOURCE_DIR);
         QVERIFY2(offences.isEmpty(), qPrintable(QStringLiteral("opened outside src/files:\n") +

@@ -20,19 +20,19 @@ using namespace lumetra::files;
 
 namespace {
 
-using lumetra::testing::MakeBadFile;
-using lumetra::testing::ReadWholeFile;
+using lumetra::testing::makeBadFile;
+using lumetra::testing::readWholeFile;
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
-    QVERIFY(lumetra::testing::WriteWholeFile(path, bytes));
+    QVERIFY(lumetra::testing::writeWholeFile(path, bytes));
 }
 
 // What a row names at `path`: a good file of "data", or one of the bad kinds.
-bool Make(const QString& kind, const QString& path)
+bool makeFile(const QString& kind, const QString& path)
 {
-    return kind == QLatin1String("file") ? lumetra::testing::WriteWholeFile(path, "data")
-                                         : MakeBadFile(kind, path);
+    return kind == QLatin1String("file") ? lumetra::testing::writeWholeFile(path, "data")
+                                         : makeBadFile(kind, path);
 }
 
 } // namespace
@@ -66,11 +66,11 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("input"));
-        QVERIFY(Make(kind, path));
+        QVERIFY(makeFile(kind, path));
         QByteArray bytes("old");
         QString error;
         const bool read =
-            ReadUserFile(path, bytes, error, limit, emptyRefused ? Empty::Refused : Empty::Allowed);
+            readUserFile(path, bytes, error, limit, emptyRefused ? Empty::Refused : Empty::Allowed);
         QCOMPARE(error, message.isEmpty() ? QString() : message.arg(path));
         QCOMPARE(read, message.isEmpty());
         if (read)
@@ -101,13 +101,13 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("output"));
-        QVERIFY(Make(kind, path));
+        QVERIFY(makeFile(kind, path));
         QString error;
-        QCOMPARE(WriteUserFile(path, "new contents", error), message.isEmpty());
+        QCOMPARE(writeUserFile(path, "new contents", error), message.isEmpty());
         QCOMPARE(error, message.isEmpty() ? QString() : message.arg(path));
         const QFileInfo after(path);
         if (message.isEmpty())
-            QCOMPARE(ReadWholeFile(path), QByteArray("new contents"));
+            QCOMPARE(readWholeFile(path), QByteArray("new contents"));
         else if (kind == QLatin1String("fifo"))
             QVERIFY(!after.isFile() && after.exists()); // still the FIFO, not a file put in its place
         else if (kind == QLatin1String("zero-link"))
@@ -123,7 +123,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("null"));
         QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
         QString error;
-        QVERIFY(!WriteUserFile(path, "x", error));
+        QVERIFY(!writeUserFile(path, "x", error));
         QCOMPARE(error,
                  QStringLiteral("%1 is not a regular file (a device, FIFO or socket is never replaced)")
                      .arg(path));
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
         QVERIFY(S_ISCHR(after.st_mode));
         QByteArray bytes;
-        QVERIFY(!ReadUserFile(path, bytes, error));
+        QVERIFY(!readUserFile(path, bytes, error));
         QCOMPARE(error, QStringLiteral("%1 is not a regular file").arg(path));
     }
 
@@ -141,16 +141,16 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/page.bmp");
-        WriteAll(path, "old contents");
+        writeAll(path, "old contents");
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         QString error;
-        const bool written = WriteUserFile(path, "new contents", error);
+        const bool written = writeUserFile(path, "new contents", error);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (::geteuid() == 0)
             QSKIP("root writes into a read-only folder");
         QVERIFY(!written);
         QCOMPARE(error, QStringLiteral("Cannot write %1: the folder %2 cannot be written").arg(path, folder));
-        QCOMPARE(ReadWholeFile(path), QByteArray("old contents"));
+        QCOMPARE(readWholeFile(path), QByteArray("old contents"));
     }
 
     void aMissingFolderIsNamed()
@@ -158,7 +158,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("nowhere/out.bin"));
         QString error;
-        QVERIFY(!WriteUserFile(path, "x", error));
+        QVERIFY(!writeUserFile(path, "x", error));
         QCOMPARE(error, QStringLiteral("Cannot write %1: the folder %2 does not exist")
                             .arg(path, dir.filePath(QStringLiteral("nowhere"))));
     }
@@ -168,13 +168,13 @@ private slots:
         // Standard input is put on a file of the test's own for the time of the reads.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("stdin"));
-        WriteAll(path, QByteArray(10, 'x'));
+        writeAll(path, QByteArray(10, 'x'));
         const int saved = ::dup(STDIN_FILENO);
         const auto readWith = [&](qint64 limit, QByteArray& bytes, QString& error) {
             QFile input(path);
             input.open(QIODevice::ReadOnly);
             ::dup2(input.handle(), STDIN_FILENO);
-            return ReadUserFileOrStandardInput(QStringLiteral("-"), bytes, error, limit);
+            return readUserFileOrStandardInput(QStringLiteral("-"), bytes, error, limit);
         };
         QByteArray bytes;
         QString error;
@@ -204,8 +204,8 @@ private slots:
         QFETCH(bool, same);
         QTemporaryDir dir;
         const QString page = dir.filePath(QStringLiteral("page.txt"));
-        WriteAll(page, "x");
-        WriteAll(dir.filePath(QStringLiteral("other.txt")), "x");
+        writeAll(page, "x");
+        writeAll(dir.filePath(QStringLiteral("other.txt")), "x");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         QVERIFY(QFile::link(page, dir.filePath(QStringLiteral("link.txt"))));
         QCOMPARE(::link(QFile::encodeName(page).constData(),
@@ -213,7 +213,7 @@ private slots:
                  0);
         const QString path = dir.filePath(output);
         QString error;
-        QCOMPARE(CheckNotAnInput(path, {dir.filePath(QStringLiteral("sign.vis")), page}, error), !same);
+        QCOMPARE(checkNotAnInput(path, {dir.filePath(QStringLiteral("sign.vis")), page}, error), !same);
         QCOMPARE(error,
                  same ? QStringLiteral("%1 is %2 itself: nothing was written").arg(path, page) : QString());
     }
@@ -223,16 +223,16 @@ private slots:
         QTemporaryDir dir;
         const QString page = dir.filePath(QStringLiteral("page.bmp"));
         const QString folder = dir.filePath(QStringLiteral("held.bmp"));
-        WriteAll(page, "x");
+        writeAll(page, "x");
         QVERIFY(QDir().mkpath(folder));
         QString error;
-        QVERIFY(RemoveUserFile(page, error));
+        QVERIFY(removeUserFile(page, error));
         QVERIFY(!QFileInfo::exists(page));
         // An empty folder standing where a page was is not removed in its place.
-        QVERIFY(!RemoveUserFile(folder, error));
+        QVERIFY(!removeUserFile(folder, error));
         QCOMPARE(error, QStringLiteral("%1 is a folder").arg(folder));
         QVERIFY(QFileInfo(folder).isDir());
-        QVERIFY(!RemoveUserFile(page, error));
+        QVERIFY(!removeUserFile(page, error));
         QVERIFY(error.startsWith(QStringLiteral("%1 cannot be deleted: ").arg(page)));
     }
 
@@ -241,17 +241,17 @@ private slots:
         QTemporaryDir dir;
         const QString from = dir.filePath(QStringLiteral("a.prg"));
         const QString taken = dir.filePath(QStringLiteral("b.prg"));
-        WriteAll(from, "a");
-        WriteAll(taken, "b");
+        writeAll(from, "a");
+        writeAll(taken, "b");
         QString error;
-        QVERIFY(!RenameUserFile(from, taken, error));
+        QVERIFY(!renameUserFile(from, taken, error));
         QCOMPARE(error, QStringLiteral("%1 already exists").arg(taken));
-        QCOMPARE(ReadWholeFile(taken), QByteArray("b"));
+        QCOMPARE(readWholeFile(taken), QByteArray("b"));
         const QString to = dir.filePath(QStringLiteral("c.prg"));
-        QVERIFY2(RenameUserFile(from, to, error), qPrintable(error));
-        QCOMPARE(ReadWholeFile(to), QByteArray("a"));
+        QVERIFY2(renameUserFile(from, to, error), qPrintable(error));
+        QCOMPARE(readWholeFile(to), QByteArray("a"));
         QVERIFY(!QFileInfo::exists(from));
-        QVERIFY(!RenameUserFile(dir.path(), dir.filePath(QStringLiteral("d")), error));
+        QVERIFY(!renameUserFile(dir.path(), dir.filePath(QStringLiteral("d")), error));
         QCOMPARE(error, QStringLiteral("%1 is a folder").arg(dir.path()));
     }
 
@@ -259,14 +259,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("wire.log"));
-        WriteAll(path, "earlier\n");
+        writeAll(path, "earlier\n");
         QString error;
-        const std::unique_ptr<QIODevice> log = OpenLogFile(path, error);
+        const std::unique_ptr<QIODevice> log = openLogFile(path, error);
         QVERIFY2(log != nullptr, qPrintable(error));
         log->write("a line\n");
         // Read while the log is still open: whoever follows it sees each line at once.
-        QCOMPARE(ReadWholeFile(path), QByteArray("earlier\na line\n"));
-        QVERIFY(OpenLogFile(dir.path(), error) == nullptr);
+        QCOMPARE(readWholeFile(path), QByteArray("earlier\na line\n"));
+        QVERIFY(openLogFile(dir.path(), error) == nullptr);
         QCOMPARE(error, QStringLiteral("%1 is a folder").arg(dir.path()));
     }
 
@@ -281,7 +281,7 @@ private slots:
         const int saved = ::dup(STDOUT_FILENO);
         ::dup2(pipeEnds[1], STDOUT_FILENO);
         QString error;
-        const bool written = WriteStandardOutput(QByteArray(100, 'x'), error);
+        const bool written = writeStandardOutput(QByteArray(100, 'x'), error);
         std::clearerr(stdout);
         ::dup2(saved, STDOUT_FILENO);
         ::close(saved);

@@ -25,7 +25,7 @@ const QRgb White = qRgb(255, 255, 255);
 
 // A 1-bit BMP written by hand: `rows` top to bottom, '#' for palette index 1, with the palette
 // in the given order.
-QByteArray HandMadeBmp(const QStringList& rows, QRgb index0, QRgb index1)
+QByteArray handMadeBmp(const QStringList& rows, QRgb index0, QRgb index1)
 {
     const int width = int(rows.first().size());
     const int height = int(rows.size());
@@ -59,7 +59,7 @@ QByteArray HandMadeBmp(const QStringList& rows, QRgb index0, QRgb index1)
 }
 
 // The most memory the process has held so far, in bytes.
-qint64 PeakMemory()
+qint64 peakMemory()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -67,7 +67,7 @@ qint64 PeakMemory()
 }
 
 // A 2 x 2 white PNG.
-QByteArray SmallPng()
+QByteArray smallPng()
 {
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -79,7 +79,7 @@ QByteArray SmallPng()
 }
 
 // The PNG with a text chunk after its header that claims 1.5 GB but holds a few bytes.
-QByteArray WithLyingChunk(QByteArray png)
+QByteArray withLyingChunk(QByteArray png)
 {
     QByteArray chunk(4, '\0');
     qToBigEndian<quint32>(0x60000000, chunk.data());
@@ -88,7 +88,7 @@ QByteArray WithLyingChunk(QByteArray png)
 }
 
 // An icon whose only image is the PNG `png`.
-QByteArray IconHolding(const QByteArray& png)
+QByteArray iconHolding(const QByteArray& png)
 {
     QByteArray icon(6 + 16, '\0');
     uchar* p = reinterpret_cast<uchar*>(icon.data());
@@ -103,7 +103,7 @@ QByteArray IconHolding(const QByteArray& png)
     return icon + png;
 }
 
-QImage Pattern(int width, int height)
+QImage patternImage(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
@@ -121,7 +121,7 @@ QString Run(const QString& program, const QStringList& arguments)
 }
 
 // The smallest GIF: one pixel, a two-colour table, 35 bytes.
-QByteArray TinyGif()
+QByteArray tinyGif()
 {
     return QByteArray(
         "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
@@ -143,9 +143,9 @@ private slots:
         image.fill(White);
         image.setPixel(0, 0, Black);
         image.setPixel(1, 0, Black);
-        QImage mono = ToMonoBitmap(image);
+        QImage mono = toMonoBitmap(image);
         TGrafici::PrepareImage(mono, true);
-        const QByteArray file = BitmapFileData(mono);
+        const QByteArray file = bitmapFileData(mono);
         QCOMPARE(file.size(), 62 + 2 * 4);
         QCOMPARE(qFromLittleEndian<quint32>(file.constData() + 10), quint32(62));
         QCOMPARE(qFromLittleEndian<quint16>(file.constData() + 28), quint16(1));
@@ -162,7 +162,7 @@ private slots:
         mono.setColorTable({White, Black});
         mono.fill(0);
         mono.setPixel(8, 0, 1);
-        const QByteArray file = BitmapFileData(mono);
+        const QByteArray file = bitmapFileData(mono);
         QCOMPARE(file.mid(54, 8), QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
         QCOMPARE(quint8(file[62]), quint8(0xFF));
         QCOMPARE(quint8(file[63]), quint8(0x00));
@@ -172,15 +172,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         const QStringList rows{"#..#", ".##.", "#..."};
-        QTest::newRow("black first") << HandMadeBmp(rows, White, Black);
-        QTest::newRow("white first") << HandMadeBmp(rows, Black, White);
+        QTest::newRow("black first") << handMadeBmp(rows, White, Black);
+        QTest::newRow("white first") << handMadeBmp(rows, Black, White);
     }
     void bothPaletteOrdersReadTheSameColours()
     {
         QFETCH(QByteArray, file);
         QImage image;
         QString error;
-        QVERIFY2(ReadPicture(file, image, error), qPrintable(error));
+        QVERIFY2(readPicture(file, image, error), qPrintable(error));
         const QStringList rows{"#..#", ".##.", "#..."};
         // '#' is index 1: black in the first file, white in the second.
         const bool indexOneIsBlack = file[58] == '\0';
@@ -192,7 +192,7 @@ private slots:
     void badPicturesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("file");
-        const QByteArray good = HandMadeBmp({"#.", ".#"}, Black, White);
+        const QByteArray good = handMadeBmp({"#.", ".#"}, Black, White);
         QByteArray huge = good;
         qToLittleEndian<qint32>(100000, huge.data() + 18);
         qToLittleEndian<qint32>(100000, huge.data() + 22);
@@ -215,7 +215,7 @@ private slots:
         QFETCH(QByteArray, file);
         QImage image;
         QString error;
-        QVERIFY(!ReadPicture(file, image, error));
+        QVERIFY(!readPicture(file, image, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(image.isNull());
     }
@@ -224,25 +224,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("a 1-bit bitmap") << MonoBitmap382() << QSize(64, 40);
-        QTest::newRow("a 24-bit bitmap") << BitmapFileData(Pattern(5, 3)) << QSize(5, 3);
-        QTest::newRow("a JPEG") << Jpeg() << QSize(300, 200);
-        QTest::newRow("a PNG") << SmallPng() << QSize(2, 2);
-        QTest::newRow("a GIF") << TinyGif() << QSize(1, 1);
-        QByteArray topDown = HandMadeBmp({"#.", ".#"}, Black, White);
+        QTest::newRow("a 1-bit bitmap") << monoBitmap382() << QSize(64, 40);
+        QTest::newRow("a 24-bit bitmap") << bitmapFileData(patternImage(5, 3)) << QSize(5, 3);
+        QTest::newRow("a JPEG") << jpeg() << QSize(300, 200);
+        QTest::newRow("a PNG") << smallPng() << QSize(2, 2);
+        QTest::newRow("a GIF") << tinyGif() << QSize(1, 1);
+        QByteArray topDown = handMadeBmp({"#.", ".#"}, Black, White);
         qToLittleEndian<qint32>(-2, topDown.data() + 22);
         QTest::newRow("a bitmap laid top to bottom") << topDown << QSize(2, 2);
         // Bytes after the picture (a signature, a thumbnail's leftovers) are no harm.
-        QTest::newRow("a JPEG with bytes after its end") << Jpeg() + QByteArray(100, 'x') << QSize(300, 200);
+        QTest::newRow("a JPEG with bytes after its end") << jpeg() + QByteArray(100, 'x') << QSize(300, 200);
     }
     void wholePicturesAreWhole()
     {
         QFETCH(QByteArray, file);
         QFETCH(QSize, size);
-        QCOMPARE(PictureCutShort(file), QString());
+        QCOMPARE(pictureCutShort(file), QString());
         QImage image;
         QString error;
-        QVERIFY2(ReadPicture(file, image, error), qPrintable(error));
+        QVERIFY2(readPicture(file, image, error), qPrintable(error));
         QCOMPARE(image.size(), size);
     }
 
@@ -253,39 +253,39 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("error");
         QTest::newRow("a 1-bit bitmap cut after 100 of 382 bytes")
-            << CutBitmap()
+            << cutBitmap()
             << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
                "but the file has 100 bytes";
         QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
-            << LyingBitmap()
+            << lyingBitmap()
             << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
                "bytes in all, but the file has 162 bytes";
         QTest::newRow("a bitmap one byte short")
-            << MonoBitmap382().left(381)
+            << monoBitmap382().left(381)
             << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
                "but the file has 381 bytes";
         QTest::newRow("a bitmap cut inside its header")
-            << MonoBitmap382().left(40)
+            << monoBitmap382().left(40)
             << "the file is cut short: it ends at byte 40, inside the bitmap's header of 54 bytes";
         QTest::newRow("a bitmap of its file header only")
-            << MonoBitmap382().left(14)
+            << monoBitmap382().left(14)
             << "the file is cut short: it ends at byte 14, inside the bitmap's header";
-        QByteArray farPixels = HandMadeBmp({"#.", ".#"}, Black, White);
+        QByteArray farPixels = handMadeBmp({"#.", ".#"}, Black, White);
         qToLittleEndian<quint32>(0x7FFFFFF0, farPixels.data() + 10);
         QTest::newRow("pixels said to lie 2 GB on")
             << farPixels
             << "the file is cut short: the bitmap's header claims 2 x 2 pixels of 1 bit, 2147483640 bytes in "
                "all, but the file has 70 bytes";
         QTest::newRow("a JPEG cut to 5000 bytes")
-            << CutJpeg() << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
+            << cutJpeg() << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
         QTest::newRow("a JPEG without its end marker")
-            << Jpeg().chopped(2)
+            << jpeg().chopped(2)
             << QStringLiteral("the file is cut short: it ends at byte %1, before the end of the JPEG picture")
-                   .arg(Jpeg().size() - 2);
+                   .arg(jpeg().size() - 2);
         QTest::newRow("a JPEG cut inside a segment")
-            << Jpeg().left(10)
+            << jpeg().left(10)
             << "the file is cut short: it ends at byte 10, before the end of the JPEG picture";
-        const QByteArray png = SmallPng();
+        const QByteArray png = smallPng();
         QTest::newRow("a PNG without its end")
             << png.chopped(12)
             << QStringLiteral(
@@ -295,17 +295,17 @@ private slots:
                                                  << "the file is cut short: a part of the PNG picture, 13 "
                                                     "bytes from byte 8, goes past its end at byte 20";
         QTest::newRow("a GIF cut inside its picture")
-            << TinyGif().left(30)
+            << tinyGif().left(30)
             << "the file is cut short: it ends at byte 30, before the end of the GIF picture";
     }
     void picturesCutShortAreRefused()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
-        QCOMPARE(PictureCutShort(file), error);
+        QCOMPARE(pictureCutShort(file), error);
         QImage image;
         QString refused;
-        QVERIFY(!ReadPicture(file, image, refused));
+        QVERIFY(!readPicture(file, image, refused));
         QCOMPARE(refused, error);
         QVERIFY(image.isNull());
     }
@@ -314,18 +314,18 @@ private slots:
     {
         QFile cut(dir.filePath("cut.jpg"));
         QVERIFY(cut.open(QIODevice::WriteOnly));
-        cut.write(CutJpeg());
+        cut.write(cutJpeg());
         cut.close();
         QImage image;
         QString error;
-        QVERIFY(!ReadPictureFile(cut.fileName(), image, error));
+        QVERIFY(!readPictureFile(cut.fileName(), image, error));
         QCOMPARE(error,
                  cut.fileName() +
                      ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
         QFile empty(dir.filePath("empty.png"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
-        QVERIFY(!ReadPictureFile(empty.fileName(), image, error));
+        QVERIFY(!readPictureFile(empty.fileName(), image, error));
         QCOMPARE(error, empty.fileName() + " is empty");
     }
 
@@ -333,9 +333,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("honest");
         QTest::addColumn<QByteArray>("lying");
-        QTest::newRow("a PNG") << SmallPng() << WithLyingChunk(SmallPng());
+        QTest::newRow("a PNG") << smallPng() << withLyingChunk(smallPng());
         QTest::newRow("a PNG inside an icon")
-            << IconHolding(SmallPng()) << IconHolding(WithLyingChunk(SmallPng()));
+            << iconHolding(smallPng()) << iconHolding(withLyingChunk(smallPng()));
     }
     void lyingChunkLengthsAreRefusedBeforeTheyCostMemory()
     {
@@ -343,25 +343,25 @@ private slots:
         QFETCH(QByteArray, lying);
         QImage image;
         QString error;
-        QVERIFY2(ReadPicture(honest, image, error), qPrintable(error));
+        QVERIFY2(readPicture(honest, image, error), qPrintable(error));
         QCOMPARE(image.size(), QSize(2, 2));
-        const qint64 before = PeakMemory();
+        const qint64 before = peakMemory();
         image = QImage();
-        QVERIFY(!ReadPicture(lying, image, error));
+        QVERIFY(!readPicture(lying, image, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(image.isNull());
         // The chunk claims 1.5 GB; reading the file must not have taken anything like it.
-        QVERIFY2(PeakMemory() - before < 256 * 1024 * 1024,
-                 qPrintable(QString::number(PeakMemory() - before)));
+        QVERIFY2(peakMemory() - before < 256 * 1024 * 1024,
+                 qPrintable(QString::number(peakMemory() - before)));
     }
 
     void lyingPixelOffsetGivesAtMostItsOwnSize()
     {
-        QByteArray file = HandMadeBmp({"#.", ".#"}, Black, White);
+        QByteArray file = handMadeBmp({"#.", ".#"}, Black, White);
         qToLittleEndian<quint32>(0x7FFFFFF0, file.data() + 10);
         QImage image;
         QString error;
-        if (ReadPicture(file, image, error))
+        if (readPicture(file, image, error))
             QCOMPARE(image.size(), QSize(2, 2));
         else
             QVERIFY(!error.isEmpty());
@@ -370,19 +370,20 @@ private slots:
     void savedFilesAreAtomicAndReported()
     {
         QString error;
-        QVERIFY(SaveBitmapFile(ToMonoBitmap(Pattern(5, 3)), dir.filePath("a.bmp"), error));
+        QVERIFY(saveBitmapFile(toMonoBitmap(patternImage(5, 3)), dir.filePath("a.bmp"), error));
         // What is saved is what a program image carries: each 4-byte row used in its first byte
         // only, the rest zeros.
         QFile saved(dir.filePath("a.bmp"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
-        QCOMPARE(bytes, BitmapFileData(ToMonoBitmap(Pattern(5, 3))));
+        QCOMPARE(bytes, bitmapFileData(toMonoBitmap(patternImage(5, 3))));
         for (int row = 0; row < 3; ++row)
             QCOMPARE(bytes.mid(62 + row * 4 + 1, 3), QByteArray(3, '\0'));
-        QVERIFY(!SaveBitmapFile(ToMonoBitmap(Pattern(5, 3)), dir.filePath("no/such/folder/a.bmp"), error));
+        QVERIFY(
+            !saveBitmapFile(toMonoBitmap(patternImage(5, 3)), dir.filePath("no/such/folder/a.bmp"), error));
         QVERIFY(error.contains("a.bmp"));
         QImage read;
-        QVERIFY(!ReadPictureFile(dir.filePath("missing.bmp"), read, error));
+        QVERIFY(!readPictureFile(dir.filePath("missing.bmp"), read, error));
         QVERIFY(error.contains("missing.bmp"));
     }
 
@@ -392,10 +393,10 @@ private slots:
         const QString convert = QStandardPaths::findExecutable("convert");
         if (identify.isEmpty() || convert.isEmpty())
             QSKIP("ImageMagick is not installed");
-        const QImage pattern = Pattern(21, 5);
+        const QImage pattern = patternImage(21, 5);
         const QString ours = dir.filePath("ours.bmp");
         QString error;
-        QVERIFY(SaveBitmapFile(ToMonoBitmap(pattern), ours, error));
+        QVERIFY(saveBitmapFile(toMonoBitmap(pattern), ours, error));
         QCOMPARE(Run(identify, {"-format", "%w %h %z", ours}).trimmed(), QString("21 5 1"));
         // The same pixels, as ImageMagick lists them.
         const QStringList listed =
@@ -423,7 +424,7 @@ private slots:
                       << "BMP3:" + theirs;
             Run(convert, arguments);
             QImage read;
-            QVERIFY2(ReadPictureFile(theirs, read, error), qPrintable(error));
+            QVERIFY2(readPictureFile(theirs, read, error), qPrintable(error));
             const bool negated = palette.size() == 1;
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 21; ++x)

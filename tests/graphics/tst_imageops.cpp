@@ -15,7 +15,7 @@ const QRgb White = qRgb(255, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb Red = qRgb(255, 0, 0);
 
-QImage Blank(int width, int height, QRgb colour = White)
+QImage blank(int width, int height, QRgb colour = White)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(colour);
@@ -36,7 +36,7 @@ QStringList Rows(const QImage& image, QRgb colour)
     return rows;
 }
 
-int Count(const QImage& image, QRgb colour)
+int countOf(const QImage& image, QRgb colour)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -46,9 +46,9 @@ int Count(const QImage& image, QRgb colour)
 }
 
 // A 2 x 2 picture of four colours: red, green / blue, yellow.
-QImage Quad()
+QImage quad()
 {
-    QImage image = Blank(2, 2);
+    QImage image = blank(2, 2);
     image.setPixel(0, 0, qRgb(255, 0, 0));
     image.setPixel(1, 0, qRgb(0, 255, 0));
     image.setPixel(0, 1, qRgb(0, 0, 255));
@@ -78,8 +78,8 @@ private slots:
         QFETCH(int, scale);
         QFETCH(int, in);
         QFETCH(int, out);
-        QCOMPARE(ZoomInScale(scale), in);
-        QCOMPARE(ZoomOutScale(scale), out);
+        QCOMPARE(zoomInScale(scale), in);
+        QCOMPARE(zoomOutScale(scale), out);
     }
 
     void fitScale_data()
@@ -100,15 +100,15 @@ private slots:
         QFETCH(QSize, image);
         QFETCH(QSize, client);
         QFETCH(int, scale);
-        QCOMPARE(FitScale(image, client), scale);
+        QCOMPARE(scaleToFit(image, client), scale);
     }
 
     void scaleIsClamped()
     {
-        QCOMPARE(ClampScale(0), 1);
-        QCOMPARE(ClampScale(-5), 1);
-        QCOMPARE(ClampScale(32001), 32000);
-        QCOMPARE(ClampScale(640), 640);
+        QCOMPARE(clampScale(0), 1);
+        QCOMPARE(clampScale(-5), 1);
+        QCOMPARE(clampScale(32001), 32000);
+        QCOMPARE(clampScale(640), 640);
     }
 
     void anyDepthComesBackAs24Bit_data()
@@ -131,19 +131,19 @@ private slots:
             for (int x = 0; x < 4; ++x)
                 argb.setPixel(x, y, qRgba(x * 60, y * 60, 200, 255));
         QTest::newRow("32-bit ARGB") << argb;
-        QTest::newRow("16-bit") << Quad().convertToFormat(QImage::Format_RGB16);
+        QTest::newRow("16-bit") << quad().convertToFormat(QImage::Format_RGB16);
     }
     void anyDepthComesBackAs24Bit()
     {
         QFETCH(QImage, image);
-        const QImage converted = ToRgb24(image);
+        const QImage converted = toRgb24(image);
         QCOMPARE(converted.format(), QImage::Format_RGB888);
         QCOMPARE(converted.size(), image.size());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 QCOMPARE(converted.pixel(x, y),
                          qRgb(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y))));
-        QVERIFY(ToRgb24(QImage()).isNull());
+        QVERIFY(toRgb24(QImage()).isNull());
     }
 
     void resizePlacesTheOldPictureByTheAnchors_data()
@@ -165,8 +165,9 @@ private slots:
         QFETCH(int, horz);
         QFETCH(int, vert);
         QFETCH(QPoint, at);
-        const QImage old = Quad();
-        const QImage resized = ResizeImage(old, 6, 4, THorzAlign(horz), TVertAlign(vert), QColor(Qt::black));
+        const QImage old = quad();
+        const QImage resized =
+            resizeImage(old, 6, 4, HorizontalAlign(horz), VerticalAlign(vert), QColor(Qt::black));
         QCOMPARE(resized.format(), QImage::Format_RGB888);
         QCOMPARE(resized.size(), QSize(6, 4));
         for (int y = 0; y < 4; ++y)
@@ -179,53 +180,53 @@ private slots:
 
     void shrinkingCutsByTheAnchors()
     {
-        QImage old = Blank(6, 4);
+        QImage old = blank(6, 4);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 6; ++x)
                 old.setPixel(x, y, qRgb(x * 40, y * 60, 0));
         // Centred: the old picture starts at ((2 - 6) / 2, (2 - 4) / 2) = (-2, -1).
-        const QImage centre = ResizeImage(old, 2, 2, haCenter, vaCenter, Qt::white);
+        const QImage centre = resizeImage(old, 2, 2, haCenter, vaCenter, Qt::white);
         QCOMPARE(centre.pixel(0, 0), old.pixel(2, 1));
         QCOMPARE(centre.pixel(1, 1), old.pixel(3, 2));
-        const QImage corner = ResizeImage(old, 2, 2, haRight, vaBottom, Qt::white);
+        const QImage corner = resizeImage(old, 2, 2, haRight, vaBottom, Qt::white);
         QCOMPARE(corner.pixel(0, 0), old.pixel(4, 2));
         QCOMPARE(corner.pixel(1, 1), old.pixel(5, 3));
     }
 
     void resampleScalesThePicture()
     {
-        const QImage big = ResampleImage(Quad(), 4, 4, false);
+        const QImage big = resampleImage(quad(), 4, 4, false);
         QCOMPARE(big.format(), QImage::Format_RGB888);
         // Without smoothing every pixel becomes a 2 x 2 block of its colour.
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
-                QCOMPARE(big.pixel(x, y), Quad().pixel(x / 2, y / 2));
+                QCOMPARE(big.pixel(x, y), quad().pixel(x / 2, y / 2));
         // With smoothing colours blend: some pixel is none of the four.
-        const QImage smooth = ResampleImage(Quad(), 8, 8, true);
+        const QImage smooth = resampleImage(quad(), 8, 8, true);
         QCOMPARE(smooth.size(), QSize(8, 8));
         int blended = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 const QRgb p = smooth.pixel(x, y);
-                blended += p != Quad().pixel(0, 0) && p != Quad().pixel(1, 0) && p != Quad().pixel(0, 1) &&
-                           p != Quad().pixel(1, 1);
+                blended += p != quad().pixel(0, 0) && p != quad().pixel(1, 0) && p != quad().pixel(0, 1) &&
+                           p != quad().pixel(1, 1);
             }
         QVERIFY(blended > 0);
     }
 
     void cropKeepsWhatIsInside()
     {
-        const QImage cropped = CropImage(Quad(), QRect(1, 0, 5, 5));
+        const QImage cropped = cropImage(quad(), QRect(1, 0, 5, 5));
         QCOMPARE(cropped.size(), QSize(1, 2));
-        QCOMPARE(cropped.pixel(0, 0), Quad().pixel(1, 0));
-        QCOMPARE(cropped.pixel(0, 1), Quad().pixel(1, 1));
-        QVERIFY(CropImage(Quad(), QRect(5, 5, 2, 2)).isNull());
+        QCOMPARE(cropped.pixel(0, 0), quad().pixel(1, 0));
+        QCOMPARE(cropped.pixel(0, 1), quad().pixel(1, 1));
+        QVERIFY(cropImage(quad(), QRect(5, 5, 2, 2)).isNull());
     }
 
     void fillFloodsTheClosedAreaOnly()
     {
         // Two boxes sharing a wall, touching the outside only through a diagonal gap at (6, 0).
-        QImage image = Blank(10, 6);
+        QImage image = blank(10, 6);
         const QStringList walls{
             "#####.####", "#...#....#", "#...####.#", "#...#..#.#", "#####..###", "..........",
         };
@@ -233,7 +234,7 @@ private slots:
             for (int x = 0; x < 10; ++x)
                 if (walls[y][x] == QLatin1Char('#'))
                     image.setPixel(x, y, Black);
-        QVERIFY(FloodFill(image, QPoint(2, 2), Qt::red, bsSolid));
+        QVERIFY(floodFill(image, QPoint(2, 2), Qt::red, bsSolid));
         QCOMPARE(Rows(image, Red), (QStringList{
                                        "..........",
                                        ".###......",
@@ -243,20 +244,20 @@ private slots:
                                        "..........",
                                    }));
         // The same colour again changes nothing.
-        QVERIFY(!FloodFill(image, QPoint(2, 2), Qt::red, bsSolid));
-        QVERIFY(!FloodFill(image, QPoint(2, 2), Qt::blue, bsClear));
-        QVERIFY(!FloodFill(image, QPoint(-1, 2), Qt::blue, bsSolid));
+        QVERIFY(!floodFill(image, QPoint(2, 2), Qt::red, bsSolid));
+        QVERIFY(!floodFill(image, QPoint(2, 2), Qt::blue, bsClear));
+        QVERIFY(!floodFill(image, QPoint(-1, 2), Qt::blue, bsSolid));
     }
 
     void aHatchedFillPaintsItsPatternOnly()
     {
-        QImage image = Blank(10, 10);
-        QVERIFY(FloodFill(image, QPoint(5, 5), Qt::black, bsHorizontal));
+        QImage image = blank(10, 10);
+        QVERIFY(floodFill(image, QPoint(5, 5), Qt::black, bsHorizontal));
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x)
                 QCOMPARE(image.pixel(x, y), y % 8 == 0 ? Black : White);
-        QImage cross = Blank(9, 9);
-        QVERIFY(FloodFill(cross, QPoint(4, 4), Qt::black, bsDiagCross));
+        QImage cross = blank(9, 9);
+        QVERIFY(floodFill(cross, QPoint(4, 4), Qt::black, bsDiagCross));
         QCOMPARE(cross.pixel(3, 3), Black);
         QCOMPARE(cross.pixel(5, 3), Black);
         QCOMPARE(cross.pixel(4, 3), White);
@@ -264,12 +265,12 @@ private slots:
 
     void squaresFollowThePath()
     {
-        QImage image = Blank(12, 8);
-        StampSquares(image, QPoint(2, 2), QPoint(8, 2), 1, Qt::black);
-        QCOMPARE(Count(image, Black), 7);
-        image = Blank(12, 8);
+        QImage image = blank(12, 8);
+        stampSquares(image, QPoint(2, 2), QPoint(8, 2), 1, Qt::black);
+        QCOMPARE(countOf(image, Black), 7);
+        image = blank(12, 8);
         // A square of side 4 centred on (5, 4) covers 3..6 x 2..5.
-        StampSquares(image, QPoint(5, 4), QPoint(5, 4), 4, Qt::black);
+        stampSquares(image, QPoint(5, 4), QPoint(5, 4), 4, Qt::black);
         QCOMPARE(Rows(image, Black).mid(1, 6), (QStringList{
                                                    "............",
                                                    "...####.....",
@@ -282,27 +283,27 @@ private slots:
 
     void sprayStampsItsPattern()
     {
-        const QImage& strip = SprayStrip();
+        const QImage& strip = sprayStrip();
         const int side = strip.height();
-        QVERIFY(SprayPatternCount() >= 2);
-        QCOMPARE(strip.width(), side * SprayPatternCount());
-        for (int n = 0; n < SprayPatternCount(); ++n) {
+        QVERIFY(sprayPatternCount() >= 2);
+        QCOMPARE(strip.width(), side * sprayPatternCount());
+        for (int n = 0; n < sprayPatternCount(); ++n) {
             const QImage pattern = strip.copy(n * side, 0, side, side);
-            const int dots = side * side - Count(pattern, White);
+            const int dots = side * side - countOf(pattern, White);
             QVERIFY(dots > 0);
-            QImage image = Blank(3 * side, 3 * side);
+            QImage image = blank(3 * side, 3 * side);
             const QPoint at(side + 5, side + 3);
-            SprayStamp(image, n, at, Qt::red);
-            QCOMPARE(Count(image, Red), dots);
+            sprayStamp(image, n, at, Qt::red);
+            QCOMPARE(countOf(image, Red), dots);
             for (int row = 0; row < side; ++row)
                 for (int column = 0; column < side; ++column)
                     QCOMPARE(image.pixel(at.x() + column - side / 2, at.y() + row - side / 2) == Red,
                              pattern.pixel(column, row) != White);
         }
         // Near the edge the dots outside are left out.
-        QImage corner = Blank(4, 4);
-        SprayStamp(corner, 99, QPoint(0, 0), Qt::red);
-        QVERIFY(Count(corner, Red) <= 16);
+        QImage corner = blank(4, 4);
+        sprayStamp(corner, 99, QPoint(0, 0), Qt::red);
+        QVERIFY(countOf(corner, Red) <= 16);
     }
 
     void penDotsAreRound_data()
@@ -322,15 +323,15 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(QStringList, rows);
-        QImage image = Blank(7, 7);
-        DrawDot(image, QPoint(3, 3), Qt::black, width);
+        QImage image = blank(7, 7);
+        drawDot(image, QPoint(3, 3), Qt::black, width);
         QCOMPARE(Rows(image, Black), rows);
     }
 
     void shapesHoldBothCorners()
     {
-        QImage image = Blank(10, 8);
-        DrawShape(image, Shape::Rectangle, QPoint(8, 6), QPoint(1, 1), Qt::black, 1);
+        QImage image = blank(10, 8);
+        drawShape(image, Shape::Rectangle, QPoint(8, 6), QPoint(1, 1), Qt::black, 1);
         QCOMPARE(Rows(image, Black), (QStringList{
                                          "..........",
                                          ".########.",
@@ -342,8 +343,8 @@ private slots:
                                          "..........",
                                      }));
         for (Shape shape : {Shape::RoundedRectangle, Shape::Ellipse}) {
-            QImage round = Blank(14, 10);
-            DrawShape(round, shape, QPoint(1, 1), QPoint(12, 8), Qt::black, 1);
+            QImage round = blank(14, 10);
+            drawShape(round, shape, QPoint(1, 1), QPoint(12, 8), Qt::black, 1);
             // Inside the corners: the outline touches all four sides and leaves the middle alone.
             const QRect drawn = [&] {
                 QRect r;
@@ -357,8 +358,8 @@ private slots:
             QCOMPARE(round.pixel(1, 1), White);
             QCOMPARE(round.pixel(6, 4), White);
         }
-        QImage line = Blank(10, 3);
-        DrawLine(line, QPoint(1, 1), QPoint(8, 1), Qt::black, 1);
+        QImage line = blank(10, 3);
+        drawLine(line, QPoint(1, 1), QPoint(8, 1), Qt::black, 1);
         QCOMPARE(Rows(line, Black)[1], QStringLiteral(".########."));
     }
 };

@@ -22,14 +22,14 @@ struct Bench : SerialBench {
     QByteArray imageMemory() const { return peer.state.memoryAreas.value(ImageSender::ImageArea); }
 };
 
-QImage Surface(int width, int height)
+QImage surface(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB888);
     picture.fill(QColor::fromRgb(UnlitColor));
     return picture;
 }
 
-bool RowBit(const QByteArray& rows, int stride, int x, int y)
+bool rowBit(const QByteArray& rows, int stride, int x, int y)
 {
     return quint8(rows[y * stride + x / 8]) & (0x80 >> (x % 8));
 }
@@ -43,12 +43,12 @@ class TstImageSender : public QObject {
 private slots:
     void darkGreyPicturesAreSavedWhiteAndComeBackDarkGrey()
     {
-        const QImage grey = Surface(192, 32);
+        const QImage grey = surface(192, 32);
         const QString path = dir.filePath("grey.bmp");
         QString error;
-        QVERIFY(SaveBitmapFile(FromEditor(grey, false), path, error));
+        QVERIFY(saveBitmapFile(FromEditor(grey, false), path, error));
         QImage file;
-        QVERIFY(ReadPictureFile(path, file, error));
+        QVERIFY(readPictureFile(path, file, error));
         QCOMPARE(file.depth(), 1);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 192; ++x)
@@ -58,7 +58,7 @@ private slots:
 
     void onlyExactlyTheLitColourIsLit()
     {
-        QImage picture = Surface(3, 1);
+        QImage picture = surface(3, 1);
         picture.setPixel(0, 0, LitColor);
         picture.setPixel(1, 0, qRgb(254, 0, 0));
         picture.setPixel(2, 0, qRgb(255, 0, 1));
@@ -89,7 +89,7 @@ private slots:
         QImage source(2, 1, QImage::Format_RGB32);
         source.setPixel(0, 0, Black);
         source.setPixel(1, 0, White);
-        QImage current = Surface(3, 1);
+        QImage current = surface(3, 1);
         current.fill(QColor::fromRgb(LitColor));
         const QImage result = ToEditor(source, current, {3, 1}, whole, reverse);
         QCOMPARE(result.format(), QImage::Format_RGB888);
@@ -103,18 +103,18 @@ private slots:
     void aPictureGoesTopRowFirstToTheImageMemory()
     {
         Bench b;
-        QImage picture = Surface(192, 32);
+        QImage picture = surface(192, 32);
         picture.setPixel(0, 0, LitColor);    // top left
         picture.setPixel(191, 31, LitColor); // bottom right
-        QVERIFY(b.sender.SendPicture(picture));
+        QVERIFY(b.sender.sendPicture(picture));
         const QByteArray rows = b.imageMemory();
         QCOMPARE(rows.size(), 32 * 24);
-        QVERIFY(RowBit(rows, 24, 0, 0));
-        QVERIFY(!RowBit(rows, 24, 1, 0));
-        QVERIFY(RowBit(rows, 24, 191, 31));
+        QVERIFY(rowBit(rows, 24, 0, 0));
+        QVERIFY(!rowBit(rows, 24, 1, 0));
+        QVERIFY(rowBit(rows, 24, 191, 31));
         QCOMPARE(rows.count('\0'), 32 * 24 - 2);
         // Every unit takes it.
-        const device::DecodedFrame first = device::DecodeFrame(b.serial.writes.first().bytes);
+        const device::DecodedFrame first = device::decodeFrame(b.serial.writes.first().bytes);
         QCOMPARE(first.address, -1);
     }
 
@@ -127,28 +127,28 @@ private slots:
         file.setPixel(99, 19, 0);
         const QString path = dir.filePath("small.bmp");
         QString error;
-        QVERIFY(SaveBitmapFile(file, path, error));
+        QVERIFY(saveBitmapFile(file, path, error));
         Bench b;
-        QVERIFY(b.sender.SendBitmapFile(path, {192, 32}, false));
+        QVERIFY(b.sender.sendBitmapFile(path, {192, 32}, false));
         const QByteArray rows = b.imageMemory();
         QCOMPARE(rows.size(), 768);
         // Flip only: the file's black stays a clear bit, its white a set bit, top row first.
-        QVERIFY(!RowBit(rows, 24, 46, 6));
-        QVERIFY(RowBit(rows, 24, 45, 6));
-        QVERIFY(RowBit(rows, 24, 47, 6));
-        QVERIFY(!RowBit(rows, 24, 145, 25));
+        QVERIFY(!rowBit(rows, 24, 46, 6));
+        QVERIFY(rowBit(rows, 24, 45, 6));
+        QVERIFY(rowBit(rows, 24, 47, 6));
+        QVERIFY(!rowBit(rows, 24, 145, 25));
         // Reversed: ink and paper swap.
         Bench r;
-        QVERIFY(r.sender.SendBitmapFile(path, {192, 32}, true));
-        QVERIFY(RowBit(r.imageMemory(), 24, 46, 6));
-        QVERIFY(!RowBit(r.imageMemory(), 24, 45, 6));
+        QVERIFY(r.sender.sendBitmapFile(path, {192, 32}, true));
+        QVERIFY(rowBit(r.imageMemory(), 24, 46, 6));
+        QVERIFY(!rowBit(r.imageMemory(), 24, 45, 6));
     }
 
     void centringRoundsTowardZero()
     {
         QImage wide(195, 3, QImage::Format_RGB32);
         wide.fill(Qt::black);
-        const QImage centred = ImageSender::CentredOnDisplay(wide, {192, 32});
+        const QImage centred = ImageSender::centredOnDisplay(wide, {192, 32});
         // left = (192 - 195) / 2 = -1, top = (32 - 3) / 2 = 14
         QCOMPARE(centred.pixel(0, 14), Black);
         QCOMPARE(centred.pixel(191, 16), Black);
@@ -163,18 +163,18 @@ private slots:
         QTest::addColumn<QString>("message"); // after the file's path and ": "
         QImage colour(10, 10, QImage::Format_RGB888);
         colour.fill(Qt::black);
-        QTest::newRow("24-bit bitmap") << "colour.bmp" << BitmapFileData(colour) << QString();
+        QTest::newRow("24-bit bitmap") << "colour.bmp" << bitmapFileData(colour) << QString();
         // A file that is no whole picture is named, with what is wrong with it.
         QTest::newRow("not a picture") << "text.bmp" << QByteArray("hello") << "not a picture";
         QTest::newRow("truncated header")
-            << "cut.bmp" << BitmapFileData(ToMonoBitmap(colour)).left(20)
+            << "cut.bmp" << bitmapFileData(toMonoBitmap(colour)).left(20)
             << "the file is cut short: it ends at byte 20, inside the bitmap's header of 54 bytes";
         QTest::newRow("cut after its header")
-            << "short.bmp" << CutBitmap()
+            << "short.bmp" << cutBitmap()
             << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
                "but the file has 100 bytes";
         QTest::newRow("a header that lies")
-            << "lying.bmp" << LyingBitmap()
+            << "lying.bmp" << lyingBitmap()
             << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
                "bytes in all, but the file has 162 bytes";
     }
@@ -190,7 +190,7 @@ private slots:
         Bench b;
         b.prompter.expectMessage(message.isEmpty() ? "Select a monochrome file"
                                                    : file.fileName() + ": " + message);
-        QVERIFY(!b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
+        QVERIFY(!b.sender.sendBitmapFile(file.fileName(), {192, 32}, false));
         QVERIFY(b.serial.writes.isEmpty());
         QCOMPARE(b.sender.failure(), ImageSender::Failure::Picture);
     }
@@ -202,7 +202,7 @@ private slots:
         file.close();
         Bench b;
         b.prompter.expectMessage(file.fileName() + " is empty");
-        QVERIFY(!b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
+        QVERIFY(!b.sender.sendBitmapFile(file.fileName(), {192, 32}, false));
         QVERIFY(b.serial.writes.isEmpty());
     }
 
@@ -211,10 +211,10 @@ private slots:
         // The fixture the cut ones come from is a whole picture, sent as any other.
         QFile file(dir.filePath("whole.bmp"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(MonoBitmap382()), 382);
+        QCOMPARE(file.write(monoBitmap382()), 382);
         file.close();
         Bench b;
-        QVERIFY(b.sender.SendBitmapFile(file.fileName(), {192, 32}, false));
+        QVERIFY(b.sender.sendBitmapFile(file.fileName(), {192, 32}, false));
         QCOMPARE(b.imageMemory().size(), 768);
     }
 
@@ -223,20 +223,20 @@ private slots:
         Bench silent;
         silent.serial.responder = nullptr;
         silent.prompter.expectMessage("Communication error");
-        QVERIFY(!silent.sender.SendPicture(Surface(192, 32)));
+        QVERIFY(!silent.sender.sendPicture(surface(192, 32)));
         QVERIFY(!silent.guard.Busy());
         QCOMPARE(silent.sender.failure(), ImageSender::Failure::Reply);
 
         Bench empty;
         empty.prompter.expectMessage("Load an image");
-        QVERIFY(!empty.sender.SendPicture(QImage()));
+        QVERIFY(!empty.sender.sendPicture(QImage()));
         QVERIFY(empty.serial.writes.isEmpty());
         QCOMPARE(empty.sender.failure(), ImageSender::Failure::Picture);
 
         Bench closed;
         closed.serial.openResult = 5;
         closed.prompter.expectMessageStartingWith("Check serial port");
-        QVERIFY(!closed.sender.SendPicture(Surface(192, 32)));
+        QVERIFY(!closed.sender.sendPicture(surface(192, 32)));
         QCOMPARE(closed.sender.failure(), ImageSender::Failure::Link);
     }
 };

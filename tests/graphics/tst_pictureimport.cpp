@@ -19,7 +19,7 @@ const QRgb Red = qRgb(255, 0, 0);
 const QRgb Green = qRgb(0, 255, 0);
 const QRgb Yellow = qRgb(255, 255, 0);
 
-QImage Filled(QSize size, QRgb colour)
+QImage filled(QSize size, QRgb colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -27,7 +27,7 @@ QImage Filled(QSize size, QRgb colour)
 }
 
 // A row of the given colours, one pixel each.
-QImage Row(const QList<QRgb>& colours)
+QImage rowOf(const QList<QRgb>& colours)
 {
     QImage image(int(colours.size()), 1, QImage::Format_RGB32);
     for (int x = 0; x < colours.size(); ++x)
@@ -43,11 +43,11 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-PictureImport On(QSize display, const QImage& picture)
+PictureImport importOn(QSize display, const QImage& picture)
 {
     PictureImport import;
     import.setDisplay(display);
-    import.Load(picture);
+    import.load(picture);
     return import;
 }
 
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QPoint, offset);
         QTemporaryDir dir;
         const QString path = dir.filePath("picture.png");
-        QVERIFY(Filled(source, Black).save(path));
+        QVERIFY(filled(source, Black).save(path));
         PictureImport import;
         import.setDisplay({192, 32});
         QString error;
@@ -103,13 +103,13 @@ private slots:
     // Thresholds redraw the picture last resampled; a new picture of the same size is the new one.
     void aNewPictureOfTheSameSizeReplacesTheOneBefore()
     {
-        PictureImport import = On({192, 32}, Filled({40, 8}, Black));
+        PictureImport import = importOn({192, 32}, filled({40, 8}, Black));
         QCOMPARE(import.Redraw().pixel(20, 10), Black);
         import.setRedThreshold(0);
         QCOMPARE(import.Redraw().pixel(20, 10), White);
         import.setRedThreshold(PictureImport::DefaultThreshold);
         QCOMPARE(import.Redraw().pixel(20, 10), Black);
-        import.Load(Filled({40, 8}, White));
+        import.load(filled({40, 8}, White));
         QCOMPARE(import.pictureSize(), QSize(160, 32));
         QCOMPARE(import.Redraw().pixel(20, 10), White);
     }
@@ -124,7 +124,7 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
-        PictureImport import = On({192, 32}, Filled({40, 8}, Black));
+        PictureImport import = importOn({192, 32}, filled({40, 8}, Black));
         import.Move(PictureImport::Right, 7);
         QString error;
         QVERIFY(!import.Open(WriteFile(dir.filePath(name), "RIFF....AVI LIST"), error));
@@ -137,7 +137,7 @@ private slots:
     void badPicturesGiveAMessageAndLoadNothing_data()
     {
         QTest::addColumn<QByteArray>("file");
-        const QByteArray good = BitmapFileData(Filled({4, 2}, Black));
+        const QByteArray good = bitmapFileData(filled({4, 2}, Black));
         QByteArray empty = good;
         qToLittleEndian<qint32>(0, empty.data() + 18);
         qToLittleEndian<qint32>(0, empty.data() + 22);
@@ -149,9 +149,9 @@ private slots:
         QTest::newRow("a giant header") << giant;
         QTest::newRow("not a picture") << QByteArray("hello, world");
         // Qt's readers take these for pictures, made up of what memory held or grey.
-        QTest::newRow("a 1-bit bitmap cut after its header") << lumetra::testing::CutBitmap();
-        QTest::newRow("a header that claims 20000 x 3000") << lumetra::testing::LyingBitmap();
-        QTest::newRow("a JPEG cut to 5000 bytes") << lumetra::testing::CutJpeg();
+        QTest::newRow("a 1-bit bitmap cut after its header") << lumetra::testing::cutBitmap();
+        QTest::newRow("a header that claims 20000 x 3000") << lumetra::testing::lyingBitmap();
+        QTest::newRow("a JPEG cut to 5000 bytes") << lumetra::testing::cutJpeg();
         QTest::newRow("empty") << QByteArray();
     }
     void badPicturesGiveAMessageAndLoadNothing()
@@ -167,14 +167,14 @@ private slots:
         QVERIFY(!fresh.loaded());
         QVERIFY(fresh.Redraw().isNull());
 
-        PictureImport used = On({192, 32}, Filled({40, 8}, Black));
+        PictureImport used = importOn({192, 32}, filled({40, 8}, Black));
         QVERIFY(!used.Open(path, error));
         QCOMPARE(used.source().size(), QSize(40, 8));
     }
 
     void centreRestoresThePlaceAfterMoves()
     {
-        PictureImport import = On({192, 32}, Filled({40, 8}, Black));
+        PictureImport import = importOn({192, 32}, filled({40, 8}, Black));
         import.Move(PictureImport::Right, 5);
         QCOMPARE(import.offset(), QPoint(21, 0));
         import.Move(PictureImport::Down, 3);
@@ -210,7 +210,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, step);
         QCOMPARE(PictureImport::Step(value), step);
-        PictureImport import = On({192, 32}, Filled({40, 8}, Black));
+        PictureImport import = importOn({192, 32}, filled({40, 8}, Black));
         import.Move(PictureImport::Right, value);
         import.Move(PictureImport::Up, value);
         QCOMPARE(import.offset(), QPoint(16 + step, -step));
@@ -218,19 +218,19 @@ private slots:
 
     void sizeChangesKeepTheProportionAndOnePixel()
     {
-        PictureImport import = On({192, 32}, Filled({40, 8}, Black));
-        import.ChangeSize(+1);
+        PictureImport import = importOn({192, 32}, filled({40, 8}, Black));
+        import.changeSize(+1);
         QCOMPARE(import.sizeDelta(), 121);
         QCOMPARE(import.pictureSize(), QSize(161, 32));
         for (int k = 0; k < 6; ++k)
-            import.ChangeSize(-1);
+            import.changeSize(-1);
         QCOMPARE(import.pictureSize(), QSize(155, 31));
         // The offset stays until the picture is centred again.
         QCOMPARE(import.offset(), QPoint(16, 0));
         import.Move(PictureImport::Centre);
         QCOMPARE(import.offset(), QPoint(18, 0));
         for (int k = 0; k < 400; ++k)
-            import.ChangeSize(-1);
+            import.changeSize(-1);
         QCOMPARE(import.pictureSize(), QSize(1, 1));
         QCOMPARE(import.Redraw().pixel(import.offset()), Black);
     }
@@ -256,7 +256,7 @@ private slots:
         QList<QRgb> greys;
         for (int level : {0, 100, 126, 127, 200, 255})
             greys.append(qRgb(level, level, level));
-        PictureImport import = On({6, 1}, Row(greys));
+        PictureImport import = importOn({6, 1}, rowOf(greys));
         import.setRedThreshold(threshold);
         import.setReverse(reverse);
         const QImage composed = import.Redraw();
@@ -279,7 +279,7 @@ private slots:
         QFETCH(QList<QRgb>, expected);
         const QList<QRgb> sources{qRgb(10, 10, 200),   qRgb(100, 10, 0), qRgb(10, 150, 0),
                                   qRgb(100, 150, 255), qRgb(99, 10, 0),  qRgb(100, 149, 0)};
-        PictureImport import = On({6, 1}, Row(sources));
+        PictureImport import = importOn({6, 1}, rowOf(sources));
         import.setColourMode(PictureImport::RedGreen);
         import.setRedThreshold(100);
         import.setGreenThreshold(150);
@@ -292,7 +292,7 @@ private slots:
 
     void fullColourKeepsTheColours()
     {
-        PictureImport import = On({4, 2}, Row({qRgb(12, 34, 56), qRgb(200, 100, 0)}));
+        PictureImport import = importOn({4, 2}, rowOf({qRgb(12, 34, 56), qRgb(200, 100, 0)}));
         import.setColourMode(PictureImport::FullColour);
         import.setReverse(true);
         // 2 x 1 doubles once to 4 x 2; the nearest colours stay exact at the corners' centres.
@@ -307,7 +307,7 @@ private slots:
         QImage picture(2, 1, QImage::Format_ARGB32);
         picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
         picture.setPixel(1, 0, qRgba(0, 0, 0, 255));
-        PictureImport import = On({2, 1}, picture);
+        PictureImport import = importOn({2, 1}, picture);
         const QImage composed = import.Redraw();
         QCOMPARE(composed.pixel(0, 0), White);
         QCOMPARE(composed.pixel(1, 0), Black);

@@ -10,8 +10,8 @@
 
 using namespace lumetra;
 using namespace lumetra::graphics;
-using lumetra::testing::GlyphAt;
-using lumetra::testing::TextAt;
+using lumetra::testing::glyphAt;
+using lumetra::testing::textAt;
 
 namespace {
 
@@ -38,7 +38,7 @@ class TstTGrafici : public QObject {
     TGrafici grafici(int across = 2, int down = 2)
     {
         TGrafici g(dir.path(), clock);
-        g.setFont(testing::FingerprintFont());
+        g.setFont(testing::fingerprintFont());
         g.ModulesAcross = across;
         g.ModulesDown = down;
         return g;
@@ -50,7 +50,7 @@ private slots:
         TGrafici g = grafici(3, 5);
         QCOMPARE(g.ImagesFolder(), dir.path() + "/Images_288_80/");
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
         QCOMPARE(bitmap.size(), QSize(288, 80));
         QCOMPARE(TGrafici(dir.path(), clock).ImagesFolder(), dir.path() + "/Images_192_32/");
     }
@@ -97,12 +97,12 @@ private slots:
         QFETCH(QByteArray, shown);
         TGrafici g = grafici();
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({line.constData()}));
-        QCOMPARE(TextAt(bitmap, origin.x(), origin.y(), int(shown.size())), shown);
+        g.renderTextPageData(bitmap, Page({line.constData()}));
+        QCOMPARE(textAt(bitmap, origin.x(), origin.y(), int(shown.size())), shown);
         // Nothing beyond the value's fields is drawn.
         const int after = origin.x() + int((shown.size() + 7) / 8) * 48;
         if (after < bitmap.width())
-            QCOMPARE(GlyphAt(bitmap, after, origin.y()), -1);
+            QCOMPARE(glyphAt(bitmap, after, origin.y()), -1);
     }
 
     void timeAndDateComeFromTheClock()
@@ -110,9 +110,9 @@ private slots:
         clock.start = QDateTime(QDate(2026, 12, 13), QTime(7, 5, 9));
         TGrafici g = grafici();
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=S:O4", "S:L0_0_1=S:B S:OB"}));
-        QCOMPARE(TextAt(bitmap, 0, 0, 8), QByteArray("07:05:09"));
-        QCOMPARE(TextAt(bitmap, 48, 0, 8), QByteArray("13/12/26"));
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=S:O4", "S:L0_0_1=S:B S:OB"}));
+        QCOMPARE(textAt(bitmap, 0, 0, 8), QByteArray("07:05:09"));
+        QCOMPARE(textAt(bitmap, 48, 0, 8), QByteArray("13/12/26"));
     }
 
     void radarShowsItsSampleSpeed()
@@ -120,32 +120,32 @@ private slots:
         TGrafici g = grafici();
         QImage bitmap;
         // Decimal Km/h, right aligned, no unit text.
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=S:OR\x88    "}));
-        QCOMPARE(TextAt(bitmap, 0, 0, 8), QByteArray("    51.6"));
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=S:OR\x88    "}));
+        QCOMPARE(textAt(bitmap, 0, 0, 8), QByteArray("    51.6"));
     }
 
     void blinkingTextIsDrawnInTheBlinkColour()
     {
         TGrafici g = grafici();
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=S:BHELLO"}));
-        QCOMPARE(TextAt(bitmap, 0, 0, 8, Blink), QByteArray("HELLO   "));
-        QCOMPARE(GlyphAt(bitmap, 0, 0, Ink), -1);
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=S:BHELLO"}));
+        QCOMPARE(textAt(bitmap, 0, 0, 8, Blink), QByteArray("HELLO   "));
+        QCOMPARE(glyphAt(bitmap, 0, 0, Ink), -1);
     }
 
     void scrollLineAtItsRowAndSize()
     {
         TGrafici g = grafici();
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A", "S:S130=S:H1S:TRUN"}));
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=A", "S:S130=S:H1S:TRUN"}));
         QCOMPARE(g.ScrollRow, 2);
-        QCOMPARE(TextAt(bitmap, 0, 16, 3), QByteArray("RUN"));
-        g.RenderTextPageData(bitmap, Page({"S:S129=S:H2S:TGO"}));
+        QCOMPARE(textAt(bitmap, 0, 16, 3), QByteArray("RUN"));
+        g.renderTextPageData(bitmap, Page({"S:S129=S:H2S:TGO"}));
         QCOMPARE(g.ScrollRow, 1);
         // Double size: every font pixel a 2 x 2 square, 12 pixels a character.
         QImage half = bitmap.copy(0, 8, 24, 16).scaled(12, 8);
-        QCOMPARE(TextAt(half, 0, 0, 2), QByteArray("GO"));
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
+        QCOMPARE(textAt(half, 0, 0, 2), QByteArray("GO"));
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
         QCOMPARE(g.ScrollRow, -1);
     }
 
@@ -157,15 +157,15 @@ private slots:
             column.fill(1);
         heights[1][0] = 2;
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L1_0_0=AB", "S:L0_0_0=CD"}));
+        g.renderTextPageData(bitmap, Page({"S:L1_0_0=AB", "S:L0_0_0=CD"}));
         g.EnlargeBigModules(bitmap, heights);
         // The module's top-left field, doubled, fills the module: read it back at half size.
         const QImage module = bitmap.copy(96, 0, 96, 16).scaled(48, 8);
-        QCOMPARE(TextAt(module, 0, 0, 2), QByteArray("AB"));
+        QCOMPARE(textAt(module, 0, 0, 2), QByteArray("AB"));
         QCOMPARE(bitmap.pixel(96, 0), bitmap.pixel(97, 1));
-        QCOMPARE(TextAt(bitmap, 0, 0, 2), QByteArray("CD"));
+        QCOMPARE(textAt(bitmap, 0, 0, 2), QByteArray("CD"));
 
-        g.RenderTextPageData(bitmap, Page({"S:L1_0_0=AB", "S:S129=S:H1S:TX"}));
+        g.renderTextPageData(bitmap, Page({"S:L1_0_0=AB", "S:S129=S:H1S:TX"}));
         const QImage before = bitmap;
         g.EnlargeBigModules(bitmap, heights);
         QCOMPARE(bitmap, before);
@@ -188,12 +188,12 @@ private slots:
             column.fill(2);
         QImage bitmap;
         // The real scroll line runs on row 1; the stray key after it must not move it elsewhere.
-        g.RenderTextPageData(bitmap, Page({"S:S129=S:H1S:TX", (key + "=S:H1S:TY").constData()}));
+        g.renderTextPageData(bitmap, Page({"S:S129=S:H1S:TX", (key + "=S:H1S:TY").constData()}));
         QCOMPARE(g.ScrollRow, 1);
         const QImage before = bitmap;
         g.EnlargeBigModules(bitmap, heights);
         QCOMPARE(bitmap.copy(0, 0, 96, 16), before.copy(0, 0, 96, 16));
-        QCOMPARE(TextAt(bitmap, 0, 8, 1), QByteArray("X"));
+        QCOMPARE(textAt(bitmap, 0, 8, 1), QByteArray("X"));
     }
 
     void theScrollLineKeepsOnlyItsOwnModuleFromEnlarging_data()
@@ -214,7 +214,7 @@ private slots:
         for (auto& column : heights)
             column.fill(2);
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_1=AB", "S:L0_1_1=CD", scroll.constData()}));
+        g.renderTextPageData(bitmap, Page({"S:L0_0_1=AB", "S:L0_1_1=CD", scroll.constData()}));
         const QImage before = bitmap;
         g.EnlargeBigModules(bitmap, heights);
         for (int module = 0; module < 2; ++module) {
@@ -228,7 +228,7 @@ private slots:
         TGrafici g(dir.path(), clock);
         g.FontPath = dir.filePath("nowhere.tft");
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=HELLO", "S:S128=S:H2S:TSCROLL"}));
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=HELLO", "S:S128=S:H2S:TSCROLL"}));
         QCOMPARE(bitmap.size(), QSize(192, 32));
         QImage blank(192, 32, bitmap.format());
         blank.fill(Paper);
@@ -241,18 +241,18 @@ private slots:
         TGrafici g(empty.path(), clock);
         g.FontPath = empty.filePath(LedFont::RelativePath); // not there yet
         QImage bitmap;
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
-        QCOMPARE(GlyphAt(bitmap, 0, 0), -1);
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
+        QCOMPARE(glyphAt(bitmap, 0, 0), -1);
         QDir().mkpath(empty.filePath("Font"));
         QFile font(empty.filePath(LedFont::RelativePath));
         QVERIFY(font.open(QIODevice::WriteOnly));
-        font.write(testing::FingerprintFont().data());
+        font.write(testing::fingerprintFont().data());
         font.close();
         // It is looked for once a page, not at every character: the page begun without it stays so.
         g.DrawGlyph(bitmap, 'B', 1, 0, 6, QColor(Paper), QColor(Ink));
-        QCOMPARE(GlyphAt(bitmap, 6, 0), -1);
-        g.RenderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
-        QCOMPARE(GlyphAt(bitmap, 0, 0), int('A'));
+        QCOMPARE(glyphAt(bitmap, 6, 0), -1);
+        g.renderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
+        QCOMPARE(glyphAt(bitmap, 0, 0), int('A'));
     }
 
     void missingPageRendersNothing()
@@ -274,7 +274,7 @@ private slots:
         file.close();
         QImage bitmap;
         g.RenderTextPage(bitmap, file.fileName());
-        QCOMPARE(TextAt(bitmap, 0, 0, 2), QByteArray("\x82\xF8"));
+        QCOMPARE(textAt(bitmap, 0, 0, 2), QByteArray("\x82\xF8"));
     }
 
     void badPagesGiveBoundedResults_data()
@@ -296,7 +296,7 @@ private slots:
         QFETCH(QByteArray, page);
         TGrafici g = grafici();
         QImage bitmap;
-        g.RenderTextPageData(bitmap, page);
+        g.renderTextPageData(bitmap, page);
         QCOMPARE(bitmap.size(), QSize(192, 32));
         ModuleHeights heights{};
         for (auto& column : heights)

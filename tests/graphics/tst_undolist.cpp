@@ -16,13 +16,13 @@ QImage Picture(int level)
     return image;
 }
 
-int Level(const QImage& image)
+int greyLevel(const QImage& image)
 {
     return qRed(image.pixel(0, 0));
 }
 
 // A list started from picture 0 with actions 1..n, each named "a1".."an".
-void Fill(UndoList& list, int actions)
+void fillUndo(UndoList& list, int actions)
 {
     list.Reset(Picture(0));
     for (int k = 1; k <= actions; ++k)
@@ -51,33 +51,33 @@ private slots:
         QVERIFY(!list.CanRedo());
         QVERIFY(!list.Undo(image));
         QVERIFY(!list.Redo(image));
-        QCOMPARE(Level(image), 7);
+        QCOMPARE(greyLevel(image), 7);
         QCOMPARE(list.GetUndoName(0), QString());
     }
 
     void undoAndRedoWalkTheSnapshots()
     {
         UndoList list;
-        Fill(list, 3);
+        fillUndo(list, 3);
         QCOMPARE(list.GetUndoCount(), 3);
         QCOMPARE(Names(list), (QStringList{"a1", "a2", "a3"}));
         QImage image = Picture(3);
         QVERIFY(list.Undo(image));
-        QCOMPARE(Level(image), 2);
+        QCOMPARE(greyLevel(image), 2);
         QVERIFY(list.Undo(image));
         QVERIFY(list.Undo(image));
-        QCOMPARE(Level(image), 0);
+        QCOMPARE(greyLevel(image), 0);
         QVERIFY(!list.CanUndo());
         QVERIFY(!list.Undo(image));
         QCOMPARE(list.UndoPosition(), 0);
         QVERIFY(list.Redo(image));
         QVERIFY(list.Redo(image));
-        QCOMPARE(Level(image), 2);
+        QCOMPARE(greyLevel(image), 2);
         QVERIFY(list.CanRedo());
         QVERIFY(list.Redo(image));
         QVERIFY(!list.CanRedo());
         QVERIFY(!list.Redo(image));
-        QCOMPARE(Level(image), 3);
+        QCOMPARE(greyLevel(image), 3);
         QCOMPARE(list.GetUndoName(-1), QString());
         QCOMPARE(list.GetUndoName(3), QString());
     }
@@ -85,7 +85,7 @@ private slots:
     void aSaveAfterUndoRemovesTheRedoSteps()
     {
         UndoList list;
-        Fill(list, 3);
+        fillUndo(list, 3);
         QImage image;
         QVERIFY(list.Undo(image));
         QVERIFY(list.Undo(image));
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(!list.CanRedo());
         QCOMPARE(Names(list), (QStringList{"a1", "new"}));
         QVERIFY(list.Undo(image));
-        QCOMPARE(Level(image), 1);
+        QCOMPARE(greyLevel(image), 1);
     }
 
     void limitZeroKeepsOneUndoStep()
@@ -102,11 +102,11 @@ private slots:
         UndoList list;
         list.SetUndoLimit(0);
         QCOMPARE(list.UndoLimit(), 1);
-        Fill(list, 4);
+        fillUndo(list, 4);
         QCOMPARE(Names(list), QStringList{"a4"});
         QImage image;
         QVERIFY(list.Undo(image));
-        QCOMPARE(Level(image), 3);
+        QCOMPARE(greyLevel(image), 3);
         QVERIFY(!list.Undo(image));
     }
 
@@ -114,27 +114,27 @@ private slots:
     {
         UndoList list;
         list.SetUndoLimit(2);
-        Fill(list, 5);
+        fillUndo(list, 5);
         QCOMPARE(Names(list), (QStringList{"a4", "a5"}));
         QCOMPARE(list.UndoPosition(), 2);
         QImage image;
         QVERIFY(list.Undo(image));
         QVERIFY(list.Undo(image));
-        QCOMPARE(Level(image), 3);
+        QCOMPARE(greyLevel(image), 3);
         QVERIFY(!list.CanUndo());
     }
 
     void loweringTheLimitDropsTheOldest()
     {
         UndoList list;
-        Fill(list, 5);
+        fillUndo(list, 5);
         int changes = 0;
         list.changed = [&changes] { ++changes; };
         list.SetUndoLimit(2);
         QCOMPARE(changes, 1);
         QCOMPARE(Names(list), (QStringList{"a4", "a5"}));
         QCOMPARE(list.UndoPosition(), 2);
-        QCOMPARE(Level(list.Current()), 5);
+        QCOMPARE(greyLevel(list.current()), 5);
         list.SetUndoLimit(3); // raising it brings nothing back
         QCOMPARE(changes, 1);
         QCOMPARE(list.GetUndoCount(), 2);
@@ -144,15 +144,15 @@ private slots:
     {
         // Back at the start, the oldest snapshot is the current one: redo steps go instead.
         UndoList list;
-        Fill(list, 4);
+        fillUndo(list, 4);
         QImage image;
         for (int k = 0; k < 4; ++k)
             QVERIFY(list.Undo(image));
         list.SetUndoLimit(1);
-        QCOMPARE(Level(list.Current()), 0);
+        QCOMPARE(greyLevel(list.current()), 0);
         QCOMPARE(Names(list), QStringList{"a1"});
         QVERIFY(list.Redo(image));
-        QCOMPARE(Level(image), 1);
+        QCOMPARE(greyLevel(image), 1);
     }
 
     void theConsentCanRefuseEachStep_data()
@@ -166,7 +166,7 @@ private slots:
     {
         QFETCH(int, refused);
         UndoList list;
-        Fill(list, 2);
+        fillUndo(list, 2);
         QImage image;
         QVERIFY(list.Undo(image)); // one redo step to refuse
         int changes = 0;
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(!done);
         QCOMPARE(asked, QList<UndoStep>{step});
         QCOMPARE(changes, 0);
-        QCOMPARE(Level(image), 42);
+        QCOMPARE(greyLevel(image), 42);
         QCOMPARE(list.UndoPosition(), 1);
         QCOMPARE(Names(list), (QStringList{"a1", "a2"}));
     }
@@ -194,7 +194,7 @@ private slots:
         UndoList list;
         int changes = 0;
         list.changed = [&changes] { ++changes; };
-        Fill(list, 2); // reset and two saves
+        fillUndo(list, 2); // reset and two saves
         QCOMPARE(changes, 3);
         QImage image;
         list.Undo(image);

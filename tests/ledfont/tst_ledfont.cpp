@@ -37,7 +37,7 @@ LedFont loadCommittedFont()
 QString characterName(int code)
 {
     const char byte = char(code);
-    return QStringLiteral("\"%1\" (%2)").arg(lumetra::device::FromCp1252(QByteArrayView(&byte, 1))).arg(code);
+    return QStringLiteral("\"%1\" (%2)").arg(lumetra::device::fromCp1252(QByteArrayView(&byte, 1))).arg(code);
 }
 
 // The number of pixels in which two glyphs differ.

@@ -23,7 +23,7 @@ struct IdentificationBench : SerialBench {
     {
         QStringList out;
         for (const Written& w : serial.writes) {
-            const device::DecodedFrame frame = device::DecodeFrame(w.bytes);
+            const device::DecodedFrame frame = device::decodeFrame(w.bytes);
             QString payload = QString::fromLatin1(frame.payload);
             if (frame.payload.startsWith('X') && frame.payload.size() > 1)
                 payload = QStringLiteral("X%1").arg(static_cast<quint8>(frame.payload[1]) & 0x7F);

@@ -7,7 +7,7 @@ namespace lumetra::testing {
 
 // One S-record line (no line end) of type `type` holding `body` (address and data bytes), with the
 // byte count and checksum worked out; `checksumDelta` spoils the checksum.
-inline QByteArray SRecordLine(char type, const QByteArray& body, int checksumDelta = 0)
+inline QByteArray sRecordLine(char type, const QByteArray& body, int checksumDelta = 0)
 {
     QByteArray bytes;
     bytes.append(char(body.size() + 1));
@@ -20,7 +20,7 @@ inline QByteArray SRecordLine(char type, const QByteArray& body, int checksumDel
 }
 
 // The address of an S1 (2 bytes), S2 (3) or S3 (4) record, big-endian, followed by its data.
-inline QByteArray SRecordBody(char type, quint32 address, const QByteArray& data)
+inline QByteArray sRecordBody(char type, quint32 address, const QByteArray& data)
 {
     const int length = type == '3' || type == '7' ? 4 : type == '2' || type == '8' ? 3 : 2;
     QByteArray body;
@@ -30,9 +30,9 @@ inline QByteArray SRecordBody(char type, quint32 address, const QByteArray& data
 }
 
 // A whole data record line.
-inline QByteArray DataRecord(char type, quint32 address, const QByteArray& data)
+inline QByteArray dataRecord(char type, quint32 address, const QByteArray& data)
 {
-    return SRecordLine(type, SRecordBody(type, address, data));
+    return sRecordLine(type, sRecordBody(type, address, data));
 }
 
 } // namespace lumetra::testing

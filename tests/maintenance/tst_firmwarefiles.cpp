@@ -16,7 +16,7 @@ using namespace lumetra::maintenance;
 
 namespace {
 
-void Touch(const QDir& dir, const QString& name)
+void touch(const QDir& dir, const QString& name)
 {
     QFile file(dir.filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -66,12 +66,12 @@ private slots:
         QFETCH(float, version);
         QTemporaryDir dir;
         for (const QString& name : files)
-            Touch(QDir(dir.path()), name);
+            touch(QDir(dir.path()), name);
         // A folder whose name fits the pattern is no file.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("KzPower V9.s1x")));
         QString fileName = QStringLiteral("before");
         float found = 0;
-        QCOMPARE(FindLatestFirmware(dir.path(), QLatin1String(FormatOf(kind).searchPattern), fileName, found),
+        QCOMPARE(FindLatestFirmware(dir.path(), QLatin1String(formatOf(kind).searchPattern), fileName, found),
                  !expected.isEmpty());
         QCOMPARE(fileName, expected);
         QCOMPARE(found, version);
@@ -114,7 +114,7 @@ private slots:
         if (folder.isEmpty()) {
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Driver")));
             for (const QString& name : files)
-                Touch(QDir(global.Percorsi.DriverFolder), name);
+                touch(QDir(global.Percorsi.DriverFolder), name);
         } else {
             global.Percorsi.DriverFolder = folder;
         }

@@ -25,26 +25,26 @@ struct Outcome {
     QString error;
 };
 
-Outcome Convert(const QByteArray& text, FirmwareKind kind)
+Outcome convert(const QByteArray& text, FirmwareKind kind)
 {
     QBuffer buffer;
     buffer.setData(text);
     buffer.open(QIODevice::ReadOnly);
-    const FirmwareFormat& f = FormatOf(kind);
+    const FirmwareFormat& f = formatOf(kind);
     Outcome o;
     o.converted = f.window ? SRecordToImageWindow(buffer, f.startAddress, f.endAddress, o.image, o.error)
                            : SRecordToImage(buffer, f.startAddress, f.endAddress, o.image, o.error);
     return o;
 }
 
-QByteArray ReadData(const QString& name)
+QByteArray readData(const QString& name)
 {
     QFile file(QDir(QStringLiteral(LUMETRA_FIRMWARE_DATA)).filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The line number a refusal gives, 0 for a refusal of the whole text, -1 for an unknown form.
-int RefusedLine(const QString& error)
+int refusedLine(const QString& error)
 {
     static const QRegularExpression form(QStringLiteral("^line (\\d+): \\S"));
     if (error == QLatin1String("the file is empty"))
@@ -54,9 +54,9 @@ int RefusedLine(const QString& error)
 }
 
 // Checks what any conversion must give; empty when it holds.
-QString Broken(const QByteArray& text, FirmwareKind kind, const Outcome& o)
+QString breakage(const QByteArray& text, FirmwareKind kind, const Outcome& o)
 {
-    const FirmwareFormat& f = FormatOf(kind);
+    const FirmwareFormat& f = formatOf(kind);
     if (o.converted) {
         if (!o.error.isEmpty())
             return QStringLiteral("converted with an error: ") + o.error;
@@ -67,7 +67,7 @@ QString Broken(const QByteArray& text, FirmwareKind kind, const Outcome& o)
     }
     if (!o.image.isEmpty())
         return QStringLiteral("refused, but an image is left");
-    const int line = RefusedLine(o.error);
+    const int line = refusedLine(o.error);
     const int lines = int(text.count('\n')) + 1;
     if (line < 0 || line > lines || (line == 0) != text.isEmpty())
         return QStringLiteral("refusal \"%1\" for a text of %2 lines").arg(o.error).arg(lines);
@@ -83,12 +83,12 @@ class TstFirmwareFuzz : public QObject {
 private slots:
     void initTestCase()
     {
-        files = {{ReadData(QStringLiteral("KzPower V1.10.s1x")), FirmwareKind::Power},
-                 {ReadData(QStringLiteral("KzCpu V1.20.s1x")), FirmwareKind::Cpu},
-                 {ReadData(QStringLiteral("GMX210 V2.07.s19")), FirmwareKind::Led}};
+        files = {{readData(QStringLiteral("KzPower V1.10.s1x")), FirmwareKind::Power},
+                 {readData(QStringLiteral("KzCpu V1.20.s1x")), FirmwareKind::Cpu},
+                 {readData(QStringLiteral("GMX210 V2.07.s19")), FirmwareKind::Led}};
         for (const auto& file : files) {
             QVERIFY(!file.first.isEmpty());
-            QVERIFY(Convert(file.first, file.second).converted);
+            QVERIFY(convert(file.first, file.second).converted);
         }
     }
 
@@ -101,7 +101,7 @@ private slots:
                 c = random.bounded(8) ? Interesting[random.bounded(int(Interesting.size()))]
                                       : char(random.bounded(256));
             for (FirmwareKind kind : {FirmwareKind::Power, FirmwareKind::Led}) {
-                const QString broken = Broken(text, kind, Convert(text, kind));
+                const QString broken = breakage(text, kind, convert(text, kind));
                 QVERIFY2(broken.isEmpty(),
                          qPrintable(broken + QStringLiteral(" in ") + QString::fromLatin1(text.toHex())));
             }
@@ -125,8 +125,8 @@ private slots:
             const int old = int(HexDigits.indexOf(char(text[at])));
             QVERIFY(old >= 0);
             text[at] = HexDigits[(old + random.bounded(1, 16)) % 16];
-            const Outcome o = Convert(text, kind);
-            QVERIFY2(!o.converted && RefusedLine(o.error) == line + 1,
+            const Outcome o = convert(text, kind);
+            QVERIFY2(!o.converted && refusedLine(o.error) == line + 1,
                      qPrintable(QStringLiteral("line %1 changed: %2").arg(line + 1).arg(o.error)));
         }
     }
@@ -159,7 +159,7 @@ private slots:
                 }
             }
             for (FirmwareKind as : {kind, FirmwareKind::Cpu, FirmwareKind::Led}) {
-                const QString broken = Broken(text, as, Convert(text, as));
+                const QString broken = breakage(text, as, convert(text, as));
                 QVERIFY2(broken.isEmpty(), qPrintable(broken));
             }
         }

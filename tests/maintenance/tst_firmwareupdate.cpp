@@ -22,7 +22,7 @@ struct Bench : SerialBench {
 };
 
 // The boot loader's log lines of one kind ("wake", "erase", "check").
-int Count(const QStringList& log, const QString& start)
+int countOf(const QStringList& log, const QString& start)
 {
     int count = 0;
     for (const QString& line : log)
@@ -46,8 +46,8 @@ private slots:
         const QStringList log = b.peer.state.bootLog;
         // Every display CPU hears the requests to 0.
         for (const QString& display : {QStringLiteral("1"), QStringLiteral("2")}) {
-            QCOMPARE(Count(log, QStringLiteral("wake %1").arg(display)), FirmwareUpdate::WakeSends);
-            QCOMPARE(Count(log, QStringLiteral("erase %1 sector").arg(display)),
+            QCOMPARE(countOf(log, QStringLiteral("wake %1").arg(display)), FirmwareUpdate::WakeSends);
+            QCOMPARE(countOf(log, QStringLiteral("erase %1 sector").arg(display)),
                      FirmwareUpdate::LastSector - FirmwareUpdate::FirstSector + 1);
             // What was written sums to what the check says, and the release restarts the display.
             QVERIFY2(log.contains(QStringLiteral("check %1: ok").arg(display)), qPrintable(log.join('\n')));
@@ -65,7 +65,7 @@ private slots:
         // 14432 bytes: 2144 from 0x3000 on, 16 blocks of 128 and one of 96 at 0x3800.
         QList<QByteArray> writes;
         for (const Written& written : std::as_const(b.serial.writes)) {
-            const device::DecodedFrame frame = device::DecodeFrame(written.bytes);
+            const device::DecodedFrame frame = device::decodeFrame(written.bytes);
             if (frame.payload.startsWith("#W"))
                 writes.append(frame.payload);
         }
@@ -82,7 +82,7 @@ private slots:
         FirmwareUpdate update(b.sa, b.clock);
         QByteArray image(0x2000, '\xFF');
         image.replace(0x100, 5, "KzCpu");
-        QVERIFY(update.UpdateBoardImage(image, false));
+        QVERIFY(update.updateBoardImage(image, false));
         for (const Written& write : b.serial.writes)
             QVERIFY(!write.bytes.contains("#W"));
         QVERIFY(b.peer.state.bootLog.contains(QStringLiteral("check 1: ok")));
@@ -102,15 +102,15 @@ private slots:
                  qPrintable(update.error()));
         QCOMPARE(b.sa.ErrorCode, 0);
         const QStringList log = b.peer.state.bootLog;
-        QCOMPARE(Count(log, QStringLiteral("led wake")), FirmwareUpdate::LedWakeSends);
+        QCOMPARE(countOf(log, QStringLiteral("led wake")), FirmwareUpdate::LedWakeSends);
         // Every module of both displays took what was written.
-        QCOMPARE(Count(log, QStringLiteral("check")), 2 * 6);
+        QCOMPARE(countOf(log, QStringLiteral("check")), 2 * 6);
         QVERIFY2(!log.join('\n').contains(QStringLiteral("wrong")), qPrintable(log.join('\n')));
         // Without the wake request the modules are only erased and written.
         Bench again;
         FirmwareUpdate quiet(again.sa, again.clock);
         QVERIFY(quiet.FirmwareUpdateLed(Firmware + QStringLiteral("/GMX210 V2.07.s19"), false));
-        QCOMPARE(Count(again.peer.state.bootLog, QStringLiteral("led wake")), 0);
+        QCOMPARE(countOf(again.peer.state.bootLog, QStringLiteral("led wake")), 0);
     }
 
     // One module behind every display: it alone is written, and each request must be acknowledged,
@@ -125,7 +125,7 @@ private slots:
         const QStringList log = b.peer.state.bootLog;
         QVERIFY(log.contains(QStringLiteral("check 1.3: ok")));
         QVERIFY(log.contains(QStringLiteral("check 2.3: ok")));
-        QCOMPARE(Count(log, QStringLiteral("check")), 2);
+        QCOMPARE(countOf(log, QStringLiteral("check")), 2);
 
         Bench bad;
         sim::FaultOptions faults;
@@ -176,7 +176,7 @@ private slots:
         FirmwareUpdate halted(stopped.sa, stopped.clock);
         QVERIFY(!halted.FirmwareUpdateBoard(Firmware + QStringLiteral("/KzPower V1.10.s1x"), true));
         QCOMPARE(stopped.sa.ErrorCode, FirmwareUpdate::NotDone);
-        QCOMPARE(Count(stopped.peer.state.bootLog, QStringLiteral("erase")), 0);
+        QCOMPARE(countOf(stopped.peer.state.bootLog, QStringLiteral("erase")), 0);
         QCOMPARE(stopped.serial.baud(), quint32(9600));
     }
 };

@@ -23,7 +23,7 @@ struct RecordingView : IdentificationView {
     void setStatus(const QString& text) override { statuses.append(text); }
 };
 
-QStringList Repeated(const QString& request, int times)
+QStringList repeated(const QString& request, int times)
 {
     QStringList out;
     for (int i = 0; i < times; ++i)
@@ -141,21 +141,21 @@ private slots:
         b.peer.units.ledsPerDisplay = 5;
         Identification identification(b.guard, b.prompter);
         QVERIFY(identification.IdentificaExecute());
-        QStringList expected = Repeated("32:H", 8);
+        QStringList expected = repeated("32:H", 8);
         expected << "17:I"
                  << "18:I"
                  << "18:I";
-        expected << Repeated("32:H", 8);
+        expected << repeated("32:H", 8);
         for (int d = 1; d <= 4; ++d) {
             expected << QStringLiteral("%1:I").arg(d);
             if (d == 1) {
                 for (int m = 1; m <= 6; ++m)
-                    expected << Repeated(QStringLiteral("1:X%1").arg(m), m == 6 ? 2 : 1);
+                    expected << repeated(QStringLiteral("1:X%1").arg(m), m == 6 ? 2 : 1);
             } else {
                 expected << QStringLiteral("%1:I").arg(d);
             }
         }
-        expected << Repeated("32:H0", 8);
+        expected << repeated("32:H0", 8);
         QCOMPARE(b.requests(), expected);
         QVERIFY(!b.peer.state.held);
         // The pauses after holding (2000 ms twice) and after releasing (1000 ms).
@@ -225,7 +225,7 @@ private slots:
             "Led 1.1     1        GMX210 V1.03 Led 1.1      1.03     no file",
             "Led 1.2     1        GMX210 Led                none     no file",
         };
-        QCOMPARE(IdentificationTable(units, files), expected);
+        QCOMPARE(identificationTable(units, files), expected);
     }
 };
 

@@ -23,7 +23,7 @@ struct Bench : SerialBench {
         const Responder sign = peer.answering();
         serial.responder = [sign, texts = std::make_shared<QList<QByteArray>>(std::move(texts))](
                                const QByteArray& written, int index) {
-            if (device::DecodeFrame(written).payload == "OR" && !texts->isEmpty())
+            if (device::decodeFrame(written).payload == "OR" && !texts->isEmpty())
                 return QList<Delivery>{{device::DataReply(17, texts->takeFirst()), 20, 0}};
             return sign(written, index);
         };

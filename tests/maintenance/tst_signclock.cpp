@@ -29,7 +29,7 @@ struct Bench : SerialBench {
     {
         const Responder sign = peer.answering();
         serial.responder = [sign, text](const QByteArray& written, int index) {
-            if (device::DecodeFrame(written).payload == "OR")
+            if (device::decodeFrame(written).payload == "OR")
                 return QList<Delivery>{{device::DataReply(17, text), 20, 0}};
             return sign(written, index);
         };
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(b.signClock.AggiornaOraExecute());
         bool sent = false;
         for (const Written& written : std::as_const(b.serial.writes))
-            sent = sent || device::DecodeFrame(written.bytes).payload == "OW090314051226";
+            sent = sent || device::decodeFrame(written.bytes).payload == "OW090314051226";
         QVERIFY(sent);
         QVERIFY(!b.serial.isOpen());
     }

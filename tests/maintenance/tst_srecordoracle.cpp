@@ -20,9 +20,9 @@
 #include <algorithm>
 
 using namespace lumetra::maintenance;
-using lumetra::testing::DataRecord;
-using lumetra::testing::SRecordLine;
-using lumetra::testing::ToHex;
+using lumetra::testing::dataRecord;
+using lumetra::testing::sRecordLine;
+using lumetra::testing::toHex;
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Segment {
 };
 
 // Ascending segments with gaps between them, from `first`, none crossing `barrier`.
-QList<Segment> RandomSegments(QRandomGenerator& random, quint32 first, quint32 last, quint32 barrier)
+QList<Segment> randomSegments(QRandomGenerator& random, quint32 first, quint32 last, quint32 barrier)
 {
     QList<Segment> segments;
     const int gap = int((last - first) / 12);
@@ -60,14 +60,14 @@ enum Layout {
 };
 
 // The segments as records of random lengths between a header and an end record.
-QByteArray Records(QRandomGenerator& random, const QList<Segment>& segments, char type,
+QByteArray records(QRandomGenerator& random, const QList<Segment>& segments, char type,
                    int layout = Ascending)
 {
     QByteArrayList lines;
     for (const Segment& s : segments) {
         for (qsizetype at = 0; at < s.data.size();) {
             const qsizetype n = qMin<qsizetype>(random.bounded(1, 65), s.data.size() - at);
-            lines.append(DataRecord(type, s.address + quint32(at), s.data.mid(at, n)));
+            lines.append(dataRecord(type, s.address + quint32(at), s.data.mid(at, n)));
             at += n;
         }
     }
@@ -76,17 +76,17 @@ QByteArray Records(QRandomGenerator& random, const QList<Segment>& segments, cha
             lines.append(lines[random.bounded(int(lines.size()))]);
         std::shuffle(lines.begin(), lines.end(), random);
     }
-    QByteArray text = SRecordLine('0', QByteArray("\0\0oracle", 8)) + "\r\n";
+    QByteArray text = sRecordLine('0', QByteArray("\0\0oracle", 8)) + "\r\n";
     for (const QByteArray& line : lines)
         text += line + "\r\n";
     return text +
-           SRecordLine(type == '1' ? '9' : '7', type == '1' ? QByteArray(2, '\0') : QByteArray(4, '\0')) +
+           sRecordLine(type == '1' ? '9' : '7', type == '1' ? QByteArray(2, '\0') : QByteArray(4, '\0')) +
            "\r\n";
 }
 
-// A segment across the LED window's start, below any RandomSegments(random, StraddleEnd, ...) gives.
+// A segment across the LED window's start, below any randomSegments(random, StraddleEnd, ...) gives.
 constexpr quint32 StraddleEnd = 0xC210;
-Segment AcrossTheStart(QRandomGenerator& random)
+Segment acrossTheStart(QRandomGenerator& random)
 {
     QByteArray data(int(StraddleEnd - 0xC1F0), '\0');
     for (char& b : data)
@@ -110,7 +110,7 @@ QString Number(quint32 value)
     return QStringLiteral("0x%1").arg(value, 0, 16);
 }
 
-bool Convert(const QByteArray& text, bool window, QByteArray& image, QString& error)
+bool convert(const QByteArray& text, bool window, QByteArray& image, QString& error)
 {
     QBuffer buffer;
     buffer.setData(text);
@@ -167,20 +167,20 @@ private slots:
         QList<Segment> segments;
         if (layout & Straddling)
             segments =
-                QList<Segment>{AcrossTheStart(random)} + RandomSegments(random, StraddleEnd, 0xFFFF, 0);
+                QList<Segment>{acrossTheStart(random)} + randomSegments(random, StraddleEnd, 0xFFFF, 0);
         else if (window)
-            segments = RandomSegments(random, 0xC000, 0xFFFF, 0xC200);
+            segments = randomSegments(random, 0xC000, 0xFFFF, 0xC200);
         else
-            segments = RandomSegments(random, type == '1' ? 0 : 0xF000, type == '1' ? 0xFFFF : 0x30000, 0);
+            segments = randomSegments(random, type == '1' ? 0 : 0xF000, type == '1' ? 0xFFFF : 0x30000, 0);
         QVERIFY(!segments.isEmpty());
         const QString path = dir.filePath(QStringLiteral("oracle.srec"));
-        QVERIFY(WriteFile(path, Records(random, segments, type, layout)));
+        QVERIFY(WriteFile(path, records(random, segments, type, layout)));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray image;
         QString error;
-        QVERIFY2(Convert(file.readAll(), window, image, error), qPrintable(error));
+        QVERIFY2(convert(file.readAll(), window, image, error), qPrintable(error));
 
         const quint32 start = window ? 0xC200 : 0;
         quint32 end = 0;
@@ -215,7 +215,7 @@ private slots:
         QFETCH(int, addressLength);
         QFETCH(int, blockSize);
         QRandomGenerator random(quint32(addressLength * 1000 + blockSize));
-        const QList<Segment> segments = RandomSegments(random, 0x2F00, 0xFFFF, 0);
+        const QList<Segment> segments = randomSegments(random, 0x2F00, 0xFFFF, 0);
         QStringList arguments;
         QByteArray expected;
         for (qsizetype i = 0; i < segments.size(); ++i) {
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(text.startsWith("S0"));
         QByteArray image;
         QString error;
-        QVERIFY2(Convert(text, false, image, error), qPrintable(error));
+        QVERIFY2(convert(text, false, image, error), qPrintable(error));
         QCOMPARE(image.size(), expected.size());
         QVERIFY(image == expected);
     }
@@ -245,12 +245,12 @@ private slots:
         QTest::addColumn<QByteArrayList>("lines");
         QTest::addColumn<bool>("window");
         QTest::addColumn<QString>("error");
-        QTest::newRow("S3") << QByteArrayList{DataRecord('3', 0x3000, QByteArray("\x01\x02\x03", 3)),
-                                              DataRecord('3', 0x3001, QByteArray("\x09", 1))}
+        QTest::newRow("S3") << QByteArrayList{dataRecord('3', 0x3000, QByteArray("\x01\x02\x03", 3)),
+                                              dataRecord('3', 0x3001, QByteArray("\x09", 1))}
                             << false << "line 2: the byte at 0x3001 is 0x09, where line 1 gave it 0x02";
         QTest::newRow("S1 window, across its start")
-            << QByteArrayList{DataRecord('1', 0xC1FE, QByteArray("\x01\x02\x03", 3)),
-                              DataRecord('1', 0xC200, QByteArray("\x07", 1))}
+            << QByteArrayList{dataRecord('1', 0xC1FE, QByteArray("\x01\x02\x03", 3)),
+                              dataRecord('1', 0xC200, QByteArray("\x07", 1))}
             << true << "line 2: the byte at 0xC200 is 0x07, where line 1 gave it 0x03";
     }
 
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(srecCat.exitCode() != 0);
         QByteArray image;
         QString got;
-        QVERIFY(!Convert(text, window, image, got));
+        QVERIFY(!convert(text, window, image, got));
         QCOMPARE(got, error);
     }
 };

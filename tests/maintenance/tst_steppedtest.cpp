@@ -40,7 +40,7 @@ private slots:
         DisplayTests tests(b.guard, b.prompter);
         QVERIFY(tests.IndirizziDisplayExecute());
         QVERIFY(tests.TestLineaExecute());
-        QVERIFY(tests.Light(DisplayTests::Line::Columns, 10));
+        QVERIFY(tests.light(DisplayTests::Line::Columns, 10));
         QCOMPARE(b.peer.state.tests,
                  (QStringList{QStringLiteral("T1 0"), QStringLiteral("T2 0"), QStringLiteral("T4 9")}));
     }

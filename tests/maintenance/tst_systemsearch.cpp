@@ -38,7 +38,7 @@ struct RecordingView : SearchView {
 };
 
 // Runs a search on an open link, as the simple identification and the system update do.
-SearchCounts Search(IdentificationBench& b, SystemSearch& search)
+SearchCounts searchSystem(IdentificationBench& b, SystemSearch& search)
 {
     device::DisplayOperation op(b.guard, {-1, IdTimeOut, 2});
     return op.opened() ? search.SearchSystem(op.engine()) : SearchCounts{-1, -1, -1};
@@ -73,7 +73,7 @@ private slots:
         QFETCH(SearchCounts, counts);
         IdentificationBench b(powerBoxes, 10, missing);
         SystemSearch search;
-        QCOMPARE(Search(b, search), counts);
+        QCOMPARE(searchSystem(b, search), counts);
         QCOMPARE(search.counts(), counts);
         QCOMPARE(b.displaysAsked(), displaysAsked);
         const sim::SignUnits& units = b.peer.units;
@@ -115,7 +115,7 @@ private slots:
         b.peer.units.versions = versions;
         RecordingView view;
         SystemSearch search(&view);
-        Search(b, search);
+        searchSystem(b, search);
         QCOMPARE(search.report(), report);
         QCOMPARE(view.reports.first(), QStringList{}); // cleared first
         QCOMPARE(view.reports.last(), report);
@@ -126,7 +126,7 @@ private slots:
         IdentificationBench b(1, 4, {"2"});
         RecordingView view;
         SystemSearch search(&view);
-        Search(b, search);
+        searchSystem(b, search);
         QCOMPARE(view.unitProgress, (QList<int>{0, 0, 25, 50, 75, 100, 0}));
         QCOMPARE(view.displayProgress, (QList<int>{0, 0, 25, 50, 75, 0}));
         QCOMPARE(view.unitTexts.last(), QStringLiteral("PowerBox : 1"));
@@ -197,13 +197,13 @@ private slots:
         sim::SignOptions options;
         QString error;
         bool help = false;
-        QVERIFY(sim::ParseSignOptions({"--power", "3", "--displays", "2", "--missing", "18,1.2",
+        QVERIFY(sim::parseSignOptions({"--power", "3", "--displays", "2", "--missing", "18,1.2",
                                        "--unit-version", "19=1.05", "--cpu-version", "1.30"},
                                       options, error, help));
         IdentificationBench b(0, 0);
         b.peer.units = options.units;
         SystemSearch search;
-        QCOMPARE(Search(b, search), (SearchCounts{2, 2, 11}));
+        QCOMPARE(searchSystem(b, search), (SearchCounts{2, 2, 11}));
         QCOMPARE(search.image().power[1], QString());
         QCOMPARE(search.image().power[2], QStringLiteral("KzPower V1.05 PowerBox 3"));
         QCOMPARE(search.image().displays[1], QStringLiteral("KzCpu V1.30 Display 2"));
@@ -226,7 +226,7 @@ private slots:
         sim::SignOptions options;
         QString error;
         bool help = false;
-        QVERIFY(!sim::ParseSignOptions(arguments, options, error, help));
+        QVERIFY(!sim::parseSignOptions(arguments, options, error, help));
         QVERIFY(error.startsWith(arguments.first()));
     }
 };

@@ -100,19 +100,19 @@ private slots:
         const auto image = [](FirmwareKind kind, const QString& file) {
             QByteArray bytes;
             QString error;
-            LoadFirmwareImage(Firmware + QLatin1Char('/') + file, kind, bytes, error);
+            loadFirmwareImage(Firmware + QLatin1Char('/') + file, kind, bytes, error);
             return bytes;
         };
         const QByteArray cpuImage = image(FirmwareKind::Cpu, QStringLiteral("KzCpu V1.20.s1x"));
-        const KindPlan cpu = PlanKind(FirmwareKind::Cpu, cpuImage, 9600);
+        const KindPlan cpu = planKind(FirmwareKind::Cpu, cpuImage, 9600);
         // 14432 bytes, of which 2144 lie from 0x3000 on: 17 writes besides 49 sector erases.
         QCOMPARE(cpu.steps, 17 + 49);
-        const KindPlan slow = PlanKind(FirmwareKind::Cpu, cpuImage, 1200);
+        const KindPlan slow = planKind(FirmwareKind::Cpu, cpuImage, 1200);
         QVERIFY(slow.stepMs > 7 * cpu.stepMs);
-        const KindPlan power = PlanKind(
+        const KindPlan power = planKind(
             FirmwareKind::Power, image(FirmwareKind::Power, QStringLiteral("KzPower V1.10.s1x")), 1200);
         QVERIFY(power.stepMs > 0 && power.stepMs < cpu.stepMs);
-        QCOMPARE(PlanKind(FirmwareKind::Led, QByteArray(), 9600).steps, 0);
+        QCOMPARE(planKind(FirmwareKind::Led, QByteArray(), 9600).steps, 0);
     }
 
     // The time left is the steps still to take at the planned pace, with the waits still to come;
@@ -278,7 +278,7 @@ private slots:
         b.peer.units.ledsPerDisplay = 1;
         b.peer.state.configuration = b.peer.units.defaultConfiguration();
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::Updated);
         QStringList writings;
         for (const UpdateStatus& status : std::as_const(b.view.statuses))
@@ -297,7 +297,7 @@ private slots:
     {
         Installation b;
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::No);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::Upgrade);
         QCOMPARE(b.prompter.pending(), 0);
         QCOMPARE(b.view.verdicts, QList<UpdateVerdict>{UpdateVerdict::Upgrade});
@@ -321,8 +321,9 @@ private slots:
         Installation dark;
         dark.peer.units.powerBoxes = 0;
         dark.prompter.expectMessage(QStringLiteral("The display is not answering. Check connections."));
-        QCOMPARE(dark.update.UpdateSystem(false, UpdateFiles::Of(dark.global), dark.global.SystemFile),
-                 UpdateVerdict::Upgrade);
+        QCOMPARE(
+            dark.update.UpdateSystem(false, UpdateFiles::fromGlobal(dark.global), dark.global.SystemFile),
+            UpdateVerdict::Upgrade);
         QCOMPARE(dark.prompter.pending(), 0);
         QCOMPARE(dark.view.lines.at(2), QStringLiteral("There was an error in previous updating."));
         QCOMPARE(dark.count(QStringLiteral("wake")), 0);
@@ -356,7 +357,7 @@ private slots:
         faults.updateSilence.insert(QStringLiteral("2"), 4);
         b.peer.setFaults(faults);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::NotUpdated);
         QVERIFY(b.view.lines.contains(QStringLiteral("Checking system (2) ...")));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 2/3   -   Updating Display ...")));
@@ -371,7 +372,7 @@ private slots:
         QVERIFY(!b.snapshotKept());
 
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::Updated);
         QVERIFY(b.update.search().image().leds[1][0].startsWith(QStringLiteral("GMX210 V2.07")));
     }
@@ -385,7 +386,7 @@ private slots:
         faults.badCheck.insert(QStringLiteral("3.4"));
         b.peer.setFaults(faults);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::NotUpdated);
         QCOMPARE(b.view.lines.last(), QStringLiteral("! Not Updated"));
         QVERIFY(b.view.lines.contains(QStringLiteral("Attempt 3/3   -   Updating Led ...")));
@@ -402,7 +403,7 @@ private slots:
                 b.update.requestStop();
         };
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::Ended);
         QVERIFY(b.view.verdicts.isEmpty());
         QVERIFY(!b.view.lines.contains(QStringLiteral("Checking system (1) ...")));
@@ -434,7 +435,7 @@ private slots:
         faults.powerCutWrites = 1;
         b.peer.setFaults(faults);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::NotUpdated);
         QVERIFY(b.snapshotKept());
         QVERIFY(!b.peer.state.powered);
@@ -447,7 +448,7 @@ private slots:
         RecordingView view;
         SystemUpdate next(b.guard, b.clock, b.prompter, &view);
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(next.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(next.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::Updated);
         // Every unit of the kind sits in its boot loader: none of them answers.
         QCOMPARE(view.lines.at(2), QStringLiteral("There was an error in previous updating."));
@@ -474,7 +475,7 @@ private slots:
         QVERIFY(WriteSnapshot(b.global.SystemFile, before));
         b.peer.units.missing = {QStringLiteral("4")};
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::Yes);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::NotUpdated);
         QCOMPARE(b.view.lines.at(2),
                  QStringLiteral("There was an error in previous updating. System will be restored."));
@@ -497,13 +498,13 @@ private slots:
         QVERIFY(WriteSnapshot(b.global.SystemFile, before));
         b.peer.units.missing = {QStringLiteral("4")};
         b.prompter.expectQuestion(QStringLiteral("Upgrade graphic display?"), Answer::No);
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::Upgrade);
         QVERIFY(b.snapshotKept());
 
         b.peer.units.powerBoxes = 0;
         b.prompter.expectMessage(QStringLiteral("The display is not answering. Check connections."));
-        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::Of(b.global), b.global.SystemFile),
+        QCOMPARE(b.update.UpdateSystem(false, UpdateFiles::fromGlobal(b.global), b.global.SystemFile),
                  UpdateVerdict::Upgrade);
         QVERIFY(b.snapshotKept());
     }

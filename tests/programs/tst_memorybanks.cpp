@@ -42,7 +42,7 @@ struct Bench : SerialBench {
         program.close();
         ProgramSender sender(guard, prompter, dir.path(), layout);
         for (int bank : banks)
-            QVERIFY(sender.SendPrograms({{name, QString::number(bank), true}}));
+            QVERIFY(sender.sendPrograms({{name, QString::number(bank), true}}));
     }
     bool erased(int bank) const { return peer.state.banks[bank - 1] == sim::Bank{}; }
     // The sign stops answering.
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, info);
         QFETCH(BankEntry, expected);
-        QCOMPARE(BankListReader::Entry(fileName, info), expected);
+        QCOMPARE(BankListReader::makeEntry(fileName, info), expected);
     }
 
     void aListReadFails_data()
@@ -194,7 +194,7 @@ private slots:
     {
         QFETCH(int, bank);
         QFETCH(QByteArray, text);
-        QCOMPARE(ProgramRunner::RunText(bank), text);
+        QCOMPARE(ProgramRunner::runText(bank), text);
     }
 
     void aRunWithoutLinkSendsNothing()
@@ -213,7 +213,7 @@ private slots:
         Bench b;
         b.store("DEMO", {3, 4});
         BankEraser eraser(b.guard, b.prompter);
-        QVERIFY(eraser.EraseBank(3));
+        QVERIFY(eraser.eraseBank(3));
         QCOMPARE(eraser.failure(), BankEraser::Failure::None);
         BankListReader reader(b.guard, b.prompter);
         QVERIFY(reader.Read(3, 1));
@@ -238,7 +238,7 @@ private slots:
         QList<int> told;
         const int opensBefore = b.serial.openCalls;
         const auto onBank = [&told](int bank) { told.append(bank); };
-        QVERIFY(allBanks ? eraser.EraseAllBanks(onBank) : eraser.EraseAllPrograms(onBank));
+        QVERIFY(allBanks ? eraser.eraseAllBanks(onBank) : eraser.eraseAllPrograms(onBank));
         QList<int> expected;
         for (int bank = 1; bank <= last; ++bank)
             expected.append(bank);
@@ -271,7 +271,7 @@ private slots:
             b.silence();
             b.prompter.expectMessage(EraseFailed);
             BankEraser eraser(b.guard, b.prompter);
-            QVERIFY(!eraser.EraseBank(5));
+            QVERIFY(!eraser.eraseBank(5));
             QCOMPARE(eraser.failedBanks(), QList<int>{5});
             oneErasure = b.clock.now();
             QVERIFY(oneErasure > 0);
@@ -283,7 +283,7 @@ private slots:
         BankEraser eraser(b.guard, b.prompter);
         QList<int> told;
         const auto onBank = [&told](int bank) { told.append(bank); };
-        QVERIFY(!(allBanks ? eraser.EraseAllBanks(onBank) : eraser.EraseAllPrograms(onBank)));
+        QVERIFY(!(allBanks ? eraser.eraseAllBanks(onBank) : eraser.eraseAllPrograms(onBank)));
         QCOMPARE(told, (QList<int>{1, 2}));
         QCOMPARE(eraser.tries(), 2);
         QCOMPARE(eraser.failedBanks(), (QList<int>{1, 2}));
@@ -300,7 +300,7 @@ private slots:
         b.prompter.expectMessageStartingWith(QStringLiteral("Check serial port"));
         BankEraser eraser(b.guard, b.prompter);
         QList<int> told;
-        QVERIFY(!eraser.EraseAllPrograms([&told](int bank) { told.append(bank); }));
+        QVERIFY(!eraser.eraseAllPrograms([&told](int bank) { told.append(bank); }));
         QCOMPARE(eraser.failure(), BankEraser::Failure::Link);
         QVERIFY(told.isEmpty());
         QCOMPARE(eraser.tries(), 0);

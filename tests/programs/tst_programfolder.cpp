@@ -31,7 +31,7 @@ void Write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -187,14 +187,14 @@ private slots:
         QCOMPARE(prompter.pending(), 0);
         if (renamed.isEmpty()) {
             QCOMPARE(result, QString());
-            QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Old.prg"))), steps);
+            QCOMPARE(fileContents(dir.filePath(QStringLiteral("Old.prg"))), steps);
             QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("New.prg"))));
         } else {
             QCOMPARE(result, dir.filePath(renamed));
-            QCOMPARE(ReadAll(result), steps);
+            QCOMPARE(fileContents(result), steps);
             QVERIFY(!QFile::exists(dir.filePath(program)));
         }
-        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("TAKEN.prg"))), QByteArray());
+        QCOMPARE(fileContents(dir.filePath(QStringLiteral("TAKEN.prg"))), QByteArray());
     }
 
     // Deleting a program leaves the pages it shows and its image; a folder is never deleted.
@@ -209,7 +209,7 @@ private slots:
         QVERIFY2(ProgramFolder::remove(program, error), qPrintable(error));
         QVERIFY(!QFile::exists(program));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
-        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("P.bin"))), QByteArray("image"));
+        QCOMPARE(fileContents(dir.filePath(QStringLiteral("P.bin"))), QByteArray("image"));
         QVERIFY(!ProgramFolder::remove(program, error));
         QVERIFY2(error.startsWith(program), qPrintable(error));
 
@@ -252,7 +252,7 @@ private slots:
         prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), QStringLiteral("Fresh"));
         const QString made = programs.create(prompter);
         QCOMPARE(made, expected + QStringLiteral("Fresh.prg"));
-        QCOMPARE(ReadAll(made), QByteArray());
+        QCOMPARE(fileContents(made), QByteArray());
     }
 
     // The image goes beside the program, as the bank would hold it; what stops it is said.
@@ -314,7 +314,7 @@ private slots:
                  qPrintable(error));
         QCOMPARE(size, qsizetype(256));
         QCOMPARE(size, expected.size());
-        QCOMPARE(ReadAll(image), expected);
+        QCOMPARE(fileContents(image), expected);
     }
 };
 

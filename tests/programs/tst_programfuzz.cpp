@@ -21,7 +21,7 @@ using namespace lumetra::programs;
 
 namespace {
 
-bool AllDigits(const QString& text)
+bool allDigits(const QString& text)
 {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -32,7 +32,7 @@ const QByteArrayList GoodLines{"a.txt/C5/E1/M0/S3", "logo.bmp/C12/E0/M2/S9", "b.
 // Bytes that matter to the readers, more often than chance would give them.
 const QByteArray Interesting("/CEMS0123456789 \t\r\n\xA7.txtbmp", 30);
 
-QByteArray RandomBytes(QRandomGenerator& random, int size)
+QByteArray randomBytes(QRandomGenerator& random, int size)
 {
     QByteArray bytes(size, '\0');
     for (char& b : bytes)
@@ -41,7 +41,7 @@ QByteArray RandomBytes(QRandomGenerator& random, int size)
     return bytes;
 }
 
-QByteArray Mutated(QRandomGenerator& random)
+QByteArray mutated(QRandomGenerator& random)
 {
     QByteArray program;
     const int lines = random.bounded(1, 8);
@@ -58,7 +58,7 @@ QByteArray Mutated(QRandomGenerator& random)
             program.remove(at, random.bounded(1, 6));
             break;
         default:
-            program.insert(at, RandomBytes(random, random.bounded(1, 6)));
+            program.insert(at, randomBytes(random, random.bounded(1, 6)));
             break;
         }
     }
@@ -67,7 +67,7 @@ QByteArray Mutated(QRandomGenerator& random)
 
 // Walks the step records of an image: each an 8-byte header whose last two bytes count its
 // payload, one after the other, zeros after the last. False when the image does not read so.
-bool RecordsHold(const QByteArray& image, int steps)
+bool recordsHold(const QByteArray& image, int steps)
 {
     qsizetype at = 0;
     for (int i = 0; i < steps; ++i) {
@@ -103,7 +103,7 @@ class TstProgramFuzz : public QObject {
         return builder.BuildProgramImage("P.prg", image, error);
     }
     // The steps a program that built holds: its lines naming a page.
-    static int PageSteps(const QString& path)
+    static int pageSteps(const QString& path)
     {
         QStringList lines;
         QString error;
@@ -130,9 +130,9 @@ class TstProgramFuzz : public QObject {
         }
         QVERIFY(error.isEmpty());
         QVERIFY(image.size() >= ProgramImage::MinimumSize);
-        QCOMPARE(ProgramSender::FitsInBank(image), image.size() <= 65280);
-        if (ProgramSender::FitsInBank(image))
-            QVERIFY2(RecordsHold(image, PageSteps(dir.filePath("P.prg"))), program.toHex().constData());
+        QCOMPARE(ProgramSender::fitsInBank(image), image.size() <= 65280);
+        if (ProgramSender::fitsInBank(image))
+            QVERIFY2(recordsHold(image, pageSteps(dir.filePath("P.prg"))), program.toHex().constData());
     }
 
 private slots:
@@ -154,7 +154,7 @@ private slots:
     {
         QRandomGenerator random(20260314);
         for (int round = 0; round < 300; ++round) {
-            const QByteArray bytes = round % 2 ? RandomBytes(random, random.bounded(200)) : Mutated(random);
+            const QByteArray bytes = round % 2 ? randomBytes(random, random.bounded(200)) : mutated(random);
             const QString path = write("any.prg", bytes);
             QStringList lines;
             QString error;
@@ -168,7 +168,7 @@ private slots:
             const QList<StepRow> rows = ProgramFile::LoadProgramGrid(gridLines);
             QCOMPARE(rows.size(), gridLines.size());
             for (const StepRow& row : rows) {
-                QVERIFY(AllDigits(row.Time) && AllDigits(row.Effect) && AllDigits(row.Speed));
+                QVERIFY(allDigits(row.Time) && allDigits(row.Effect) && allDigits(row.Speed));
                 QVERIFY(row.Cancel == QLatin1String("YES") || row.Cancel == QLatin1String("NO"));
             }
             // Saving what was loaded and loading it again changes nothing more.
@@ -183,7 +183,7 @@ private slots:
     {
         QRandomGenerator random(1403);
         for (int round = 0; round < 200; ++round)
-            checkBuild(round % 2 ? RandomBytes(random, random.bounded(120)) : Mutated(random));
+            checkBuild(round % 2 ? randomBytes(random, random.bounded(120)) : mutated(random));
     }
 
     void hostileValues_data()
@@ -257,7 +257,7 @@ private slots:
         QString error;
         QVERIFY2(build(program, image, error), qPrintable(error));
         QVERIFY(image.size() > ProgramImage::BankCapacity);
-        QVERIFY(!ProgramSender::FitsInBank(image));
+        QVERIFY(!ProgramSender::fitsInBank(image));
     }
 };
 

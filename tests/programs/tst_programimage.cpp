@@ -86,7 +86,7 @@ private slots:
         dot.fill(1);
         dot.setPixel(0, 0, 0);
         QString error;
-        QVERIFY(graphics::SaveBitmapFile(dot, dir.filePath("dot.bmp"), error));
+        QVERIFY(graphics::saveBitmapFile(dot, dir.filePath("dot.bmp"), error));
         QCOMPARE(build(line + "\r\n").left(8), header);
     }
 
@@ -99,7 +99,7 @@ private slots:
         picture.fill(1);
         picture.setPixel(0, 0, 0);
         QString error;
-        QVERIFY(graphics::SaveBitmapFile(picture, dir.filePath("pic.bmp"), error));
+        QVERIFY(graphics::saveBitmapFile(picture, dir.filePath("pic.bmp"), error));
         const QByteArray image = build("pic.bmp/C1/E0/M0/S1\r\n");
         const QByteArray payload = image.mid(8, 70);
         QCOMPARE(payload.left(2), QByteArray("BM"));
@@ -180,7 +180,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(bool, bare);
         QString error;
-        const QString path = StepPath("/data/Images_192_16", fileName, error);
+        const QString path = stepPath("/data/Images_192_16", fileName, error);
         QCOMPARE(path, bare ? "/data/Images_192_16/" + fileName : QString());
         QCOMPARE(error, bare ? QString() : "a step names a file of the images folder, not a path");
     }
@@ -280,15 +280,15 @@ private slots:
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<QString>("reason");
         QTest::newRow("cut after its header")
-            << lumetra::testing::CutBitmap()
+            << lumetra::testing::cutBitmap()
             << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
                "but the file has 100 bytes";
         QTest::newRow("a header that lies")
-            << lumetra::testing::LyingBitmap()
+            << lumetra::testing::lyingBitmap()
             << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
                "bytes in all, but the file has 162 bytes";
         QTest::newRow("a JPEG named .bmp, cut short")
-            << lumetra::testing::CutJpeg()
+            << lumetra::testing::cutJpeg()
             << "the file is cut short: it ends at byte 5000, before the end of the JPEG picture";
         QTest::newRow("empty") << QByteArray() << QString();
     }
@@ -320,7 +320,7 @@ private slots:
         QByteArray image;
         QString error;
         QVERIFY(builder.BuildProgramImage("p.prg", image, error));
-        QCOMPARE(builder.ProgramAge(), device::PackFileTime(later));
+        QCOMPARE(builder.programAge(), device::packFileTime(later));
     }
 
     void longProgramsGrowPast256Bytes()

@@ -28,7 +28,7 @@ const QString TooLong = QStringLiteral("The size of the program is too long.");
 
 // A page of one scroll line of `length` characters: its step takes 8 (header) + 5 (record) + 1
 // (0x0D) + 1 (0x00) bytes more.
-QByteArray ScrollPage(int length)
+QByteArray scrollPage(int length)
 {
     return QByteArray("\xA7S128=\xA7T") + QByteArray(length, 'A') + "\r\n";
 }
@@ -111,7 +111,7 @@ private slots:
         b.program("HELLO", "\xA7L0_0_0=HI\r\n");
         QStringList announced; // what the sending label shows
         b.sender.sending = [&announced](const QString& file) { announced.append(file); };
-        QVERIFY(b.sender.SendPrograms({{"OTHER", "1", false}, {"HELLO", "7", true}}));
+        QVERIFY(b.sender.sendPrograms({{"OTHER", "1", false}, {"HELLO", "7", true}}));
         QCOMPARE(announced, QStringList{QStringLiteral("HELLO.prg")});
         QCOMPARE(b.sender.failure(), ProgramSender::Failure::None);
         QCOMPARE(b.sender.sentBanks(), QList<int>{7});
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(entry.Size, quint32(image.size()));
         QCOMPARE(entry.Across, 3);
         QCOMPARE(entry.Down, 1);
-        QCOMPARE(device::PackFileTime(entry.Date), builder.ProgramAge());
+        QCOMPARE(device::packFileTime(entry.Date), builder.programAge());
         QVERIFY(b.erased(1));
         QVERIFY(b.erased(2));
     }
@@ -151,7 +151,7 @@ private slots:
         b.peer.setFaults(options);
         b.prompter.expectMessageStartingWith(QStringLiteral("HELLO.prg was not stored in bank 7 (error "))
             .expectMessageStartingWith(QStringLiteral("WORLD.prg was not stored in bank 8 (error "));
-        QVERIFY(b.sender.SendPrograms({{"HELLO", "7", true}, {"WORLD", "8", true}}));
+        QVERIFY(b.sender.sendPrograms({{"HELLO", "7", true}, {"WORLD", "8", true}}));
         QCOMPARE(b.sender.failure(), ProgramSender::Failure::Reply);
         QVERIFY(b.sender.sentBanks().isEmpty());
         QVERIFY(b.erased(7));
@@ -161,7 +161,7 @@ private slots:
     {
         Bench b;
         b.program("12", "");
-        QVERIFY(b.sender.SendPrograms({{}, {}, {"12", "", true}}));
+        QVERIFY(b.sender.sendPrograms({{}, {}, {"12", "", true}}));
         QCOMPARE(b.entry(3).Name, QStringLiteral("12.prg"));
     }
 
@@ -180,8 +180,8 @@ private slots:
         // 64 steps of a 1000-character scroll line, then one that makes up the rest.
         constexpr int steps = 64;
         constexpr int length = 1000;
-        b.write("long.txt", ScrollPage(length));
-        b.write("rest.txt", ScrollPage(size - steps * (length + StepOverhead) - StepOverhead));
+        b.write("long.txt", scrollPage(length));
+        b.write("rest.txt", scrollPage(size - steps * (length + StepOverhead) - StepOverhead));
         QByteArray program;
         for (int i = 0; i < steps; ++i)
             program += "long.txt/C5/E0/M0/S3\r\n";
@@ -191,11 +191,11 @@ private slots:
         QString error;
         QVERIFY(builder.BuildProgramImage("BIG.prg", image, error));
         QCOMPARE(image.size(), size);
-        QCOMPARE(ProgramSender::FitsInBank(image), sent);
+        QCOMPARE(ProgramSender::fitsInBank(image), sent);
         if (!sent)
             b.prompter.expectMessage(
                 TooLong + QStringLiteral("\r\nBIG.prg is %1 bytes; a memory bank holds 65280.").arg(size));
-        QVERIFY(b.sender.SendPrograms({{"BIG", "2", true}}));
+        QVERIFY(b.sender.sendPrograms({{"BIG", "2", true}}));
         QCOMPARE(b.bank(2).data.size(), sent ? size : 0);
         QCOMPARE(b.sender.failure(), sent ? ProgramSender::Failure::None : ProgramSender::Failure::Program);
     }
@@ -210,7 +210,7 @@ private slots:
             QStringLiteral(
                 "Error creating BROKEN.prg. Check files program.\r\nStep 1 (gone.txt): %1 does not exist")
                 .arg(b.dir.filePath("gone.txt")));
-        QVERIFY(b.sender.SendPrograms(
+        QVERIFY(b.sender.sendPrograms(
             {{"FIRST", "4", true}, {"NONE", "5", true}, {"BROKEN", "6", true}, {"LAST", "", true}}));
         QCOMPARE(b.sender.sentBanks(), (QList<int>{4, 4}));
         QCOMPARE(b.entry(4).Name, QStringLiteral("LAST.prg"));
@@ -236,7 +236,7 @@ private slots:
         Bench b;
         for (const QString& message : messages)
             b.prompter.expectMessage(message);
-        QVERIFY(!b.sender.SendPrograms(rows));
+        QVERIFY(!b.sender.sendPrograms(rows));
         for (int bank = 1; bank <= ProgramRows; ++bank)
             QVERIFY(b.erased(bank));
     }
@@ -279,12 +279,12 @@ private slots:
         b.program("KEPT", "\xA7L1_0_0=X\r\n");
         QVERIFY(QDir(b.dir.path()).mkpath("sub"));
         b.write("sub/KEPT.txt", "\xA7L1_0_0=Y\r\n");
-        QVERIFY(b.sender.SendPrograms({{"KEPT", "3", true}}));
+        QVERIFY(b.sender.sendPrograms({{"KEPT", "3", true}}));
         const sim::Bank kept = b.bank(3);
         b.write("BAD.prg", program);
         b.prompter.expectMessage(QStringLiteral("Error creating BAD.prg. Check files program.\r\n") +
                                  QString(reason).replace("FOLDER", b.dir.path()));
-        QVERIFY(b.sender.SendPrograms({{"BAD", "3", true}}));
+        QVERIFY(b.sender.sendPrograms({{"BAD", "3", true}}));
         QCOMPARE(b.sender.failure(), ProgramSender::Failure::Program);
         QCOMPARE(b.sender.sentBanks(), QList<int>());
         QCOMPARE(b.bank(3), kept);
@@ -296,7 +296,7 @@ private slots:
         b.program("A", "");
         b.serial.openResult = 5;
         b.prompter.expectMessageStartingWith(QStringLiteral("Check serial port"));
-        QVERIFY(!b.sender.SendPrograms({{"A", "1", true}}));
+        QVERIFY(!b.sender.sendPrograms({{"A", "1", true}}));
         QCOMPARE(b.sender.failure(), ProgramSender::Failure::Link);
         QVERIFY(!b.guard.Busy());
     }

@@ -39,7 +39,7 @@ struct Bench : SerialBench {
 };
 
 // 16 x 2: the top row's left half black, everything else white.
-QImage HalfBlackTopRow()
+QImage halfBlackTopRow()
 {
     QImage picture(16, 2, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -76,17 +76,17 @@ private slots:
         const QByteArray rows("\xFF\x00\x00\x00"
                               "\x00\x00\x00\x00",
                               8);
-        QCOMPARE(StepShow::ImageStepStream(HalfBlackTopRow(), step), header + rows);
+        QCOMPARE(StepShow::imageStepStream(halfBlackTopRow(), step), header + rows);
     }
 
     void anImageStepGoesToTheStepMemory()
     {
         Bench b;
-        QVERIFY(HalfBlackTopRow().save(b.dir.filePath("logo.bmp"), "BMP"));
+        QVERIFY(halfBlackTopRow().save(b.dir.filePath("logo.bmp"), "BMP"));
         const ProgramStep step{"logo.bmp", 7, 2, true, 4};
         QVERIFY(b.show.Show(b.dir.filePath("logo.bmp"), step));
         QCOMPARE(b.show.failure(), StepShow::Failure::None);
-        QCOMPARE(b.peer.state.memoryAreas.value(2), StepShow::ImageStepStream(HalfBlackTopRow(), step));
+        QCOMPARE(b.peer.state.memoryAreas.value(2), StepShow::imageStepStream(halfBlackTopRow(), step));
         QVERIFY(!b.peer.state.memoryAreas.contains(0));
         QCOMPARE(b.sa.Address, -1);
         QVERIFY(!b.guard.Busy());
@@ -146,12 +146,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("cut after 100 of 382 bytes") << CutBitmap()
+        QTest::newRow("cut after 100 of 382 bytes") << cutBitmap()
                                                     << "the file is cut short: the bitmap's header claims 64 "
                                                        "x 40 pixels of 1 bit, 382 bytes in all, but the "
                                                        "file has 100 bytes";
         QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
-            << LyingBitmap()
+            << lyingBitmap()
             << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
                "bytes in all, "
                "but the file has 162 bytes";
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QString, name);
         Bench b;
         QVERIFY(!b.write("a.txt", "\xA7L0_0_0=X\r\n").isEmpty());
-        QVERIFY(HalfBlackTopRow().save(b.dir.filePath("a.bmp"), "BMP"));
+        QVERIFY(halfBlackTopRow().save(b.dir.filePath("a.bmp"), "BMP"));
         b.serial.openResult = 5;
         b.prompter.expectMessageStartingWith(QStringLiteral("Check serial port"));
         QVERIFY(!b.show.Show(b.dir.filePath(name), ProgramStep{name}));

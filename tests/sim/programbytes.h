@@ -13,7 +13,7 @@ namespace lumetra::testing {
 
 // A step record: 'A' or 'B', seconds (16 bits big-endian), effect, speed, clear flag, payload
 // length (16 bits big-endian), payload. Text steps carry 0xFF for the effect.
-inline QByteArray StepRecord(char kind, int seconds, int effect, int speed, bool clear,
+inline QByteArray stepRecord(char kind, int seconds, int effect, int speed, bool clear,
                              const QByteArray& payload)
 {
     QByteArray record;
@@ -30,7 +30,7 @@ inline QByteArray StepRecord(char kind, int seconds, int effect, int speed, bool
 
 // A field record of a text payload: 0x02, the line's address character, '0', "§B" when it blinks,
 // 8 characters, 0x0A, then 0x0D.
-inline QByteArray FieldRecord(int line, const QByteArray& text, bool blink = false)
+inline QByteArray fieldRecord(int line, const QByteArray& text, bool blink = false)
 {
     const char address = char(line <= 9 ? '0' + line : line + 55);
     return QByteArray("\x02") + address + '0' +
@@ -41,7 +41,7 @@ inline QByteArray FieldRecord(int line, const QByteArray& text, bool blink = fal
 }
 
 // A scrolling-row record: 0x02, row | 0x80, '0', '0' + size, the text, 0x0A, then 0x0D.
-inline QByteArray ScrollRecord(int row, int size, const QByteArray& text)
+inline QByteArray scrollRecord(int row, int size, const QByteArray& text)
 {
     return QByteArray("\x02") + char(row | 0x80) + '0' + char('0' + size) + text + "\x0A\x0D";
 }
@@ -49,7 +49,7 @@ inline QByteArray ScrollRecord(int row, int size, const QByteArray& text)
 // The 1-bit bitmap file of an image step: the picture flipped top to bottom and inverted, as a
 // bottom-up file with the colour table [black, white], so that the rows run from the picture's
 // top row and a lit pixel is a set bit.
-inline QByteArray StoredBitmap(QSize size, const QList<QPoint>& lit)
+inline QByteArray storedBitmap(QSize size, const QList<QPoint>& lit)
 {
     const int stride = (size.width() + 31) / 32 * 4;
     QByteArray rows(stride * size.height(), '\0');
@@ -70,7 +70,7 @@ inline QByteArray StoredBitmap(QSize size, const QList<QPoint>& lit)
 
 // The stored configuration of a sign of two displays side by side (192 x 16 pixels), the first
 // showing lines 1..4, the second lines 5..8.
-inline QByteArray TwoDisplaysConfiguration()
+inline QByteArray twoDisplaysConfiguration()
 {
     device::ConfigurationRecord layout;
     layout.Columns = 2;
@@ -83,7 +83,7 @@ inline QByteArray TwoDisplaysConfiguration()
 }
 
 // A program image: the records, zero-padded to at least 256 bytes.
-inline QByteArray ProgramBytes(const QByteArray& records)
+inline QByteArray programBytes(const QByteArray& records)
 {
     return records.size() >= 256 ? records : records.leftJustified(256, '\0');
 }

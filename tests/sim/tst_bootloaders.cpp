@@ -39,13 +39,13 @@ struct Bench : SerialBench {
     // The answer to a frame as it would arrive on the wire; "none" when nothing answers.
     QByteArray ask(const QByteArray& frame)
     {
-        const auto answer = peer.responder.respond(DecodeFrame(frame));
+        const auto answer = peer.responder.respond(decodeFrame(frame));
         return answer ? *answer : QByteArray("none");
     }
-    QByteArray identity(int address) { return ask(FrameC(address, 'I', {})); }
+    QByteArray identity(int address) { return ask(frameC(address, 'I', {})); }
     QByteArray ledIdentity(int display, int module)
     {
-        return ask(FrameA(display, QByteArray("X") + char(0x80 | module) + "\x02I", {}));
+        return ask(frameA(display, QByteArray("X") + char(0x80 | module) + "\x02I", {}));
     }
     bool updateBoard(const QString& file, bool power)
     {
@@ -62,22 +62,22 @@ struct Bench : SerialBench {
 
 QByteArray Frame(int address, const BootRequest& request)
 {
-    return request.withBlock ? FrameA(address, request.payload, request.block)
-                             : FrameB(address, request.payload);
+    return request.withBlock ? frameA(address, request.payload, request.block)
+                             : frameB(address, request.payload);
 }
 
 // The requests of a whole update of one image written at 0x3000.
-QList<QByteArray> Update(int address, const QByteArray& image)
+QList<QByteArray> runUpdate(int address, const QByteArray& image)
 {
     quint16 sum = 0;
     for (const char byte : image)
         sum = quint16(sum + quint8(byte));
-    return {Frame(address, BootRequests::Wake()), Frame(address, BootRequests::EraseSector(5)),
+    return {Frame(address, BootRequests::wake()), Frame(address, BootRequests::eraseSector(5)),
             Frame(address, BootRequests::Write(0x3000, image)),
-            Frame(address, BootRequests::Check(0x3000, quint32(image.size()), sum))};
+            Frame(address, BootRequests::check(0x3000, quint32(image.size()), sum))};
 }
 
-const QByteArray Release = FrameB(32, "H0");
+const QByteArray Release = frameB(32, "H0");
 
 QSet<QString> Names(std::initializer_list<const char*> names)
 {
@@ -101,58 +101,58 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         SignUnits units;
         units.powerBoxes = 2;
-        const QByteArray probe = FrameB(17, "#I");
-        const QByteArray led = FrameA(1, "X\x83\x02I", {});
-        const QByteArray wakeLeds = Frame(0, BootRequests::LedWake());
+        const QByteArray probe = frameB(17, "#I");
+        const QByteArray led = frameA(1, "X\x83\x02I", {});
+        const QByteArray wakeLeds = Frame(0, BootRequests::ledWake());
         const QByteArray newer = "KzPower V1.30 ...";
         const QByteArray power1 = DataReply(17, units.powerIdentity(17).toLatin1());
         const QByteArray display1 = DataReply(1, units.displayIdentity(1).toLatin1());
         QTest::newRow("a running power box is no boot loader")
             << QList<QByteArray>{} << probe << QByteArray("none");
         QTest::newRow("woken through 32, it answers the probe")
-            << QList<QByteArray>{Frame(32, BootRequests::Wake())} << probe << Hex("06");
-        QTest::newRow("and not the identification") << QList<QByteArray>{Frame(32, BootRequests::Wake())}
-                                                    << FrameC(18, 'I', {}) << QByteArray("none");
+            << QList<QByteArray>{Frame(32, BootRequests::wake())} << probe << hex("06");
+        QTest::newRow("and not the identification") << QList<QByteArray>{Frame(32, BootRequests::wake())}
+                                                    << frameC(18, 'I', {}) << QByteArray("none");
         QTest::newRow("nor a request of its firmware")
-            << QList<QByteArray>{Frame(32, BootRequests::Wake())} << FrameB(17, "OR") << QByteArray("none");
+            << QList<QByteArray>{Frame(32, BootRequests::wake())} << frameB(17, "OR") << QByteArray("none");
         QTest::newRow("another power box woken alone")
-            << QList<QByteArray>{Frame(18, BootRequests::Wake())} << FrameC(17, 'I', {}) << power1;
+            << QList<QByteArray>{Frame(18, BootRequests::wake())} << frameC(17, 'I', {}) << power1;
         QTest::newRow("a running unit ignores writes")
             << QList<QByteArray>{} << Frame(17, BootRequests::Write(0x3000, "ab")) << QByteArray("none");
-        QTest::newRow("a woken unit takes them") << QList<QByteArray>{Frame(17, BootRequests::Wake())}
-                                                 << Frame(17, BootRequests::Write(0x3000, "ab")) << Hex("06");
+        QTest::newRow("a woken unit takes them") << QList<QByteArray>{Frame(17, BootRequests::wake())}
+                                                 << Frame(17, BootRequests::Write(0x3000, "ab")) << hex("06");
         QTest::newRow("a check of what was not written")
-            << QList<QByteArray>{Frame(17, BootRequests::Wake()),
+            << QList<QByteArray>{Frame(17, BootRequests::wake()),
                                  Frame(17, BootRequests::Write(0x3000, "ab"))}
-            << Frame(17, BootRequests::Check(0x3000, 3, 'a' + 'b')) << Hex("15");
+            << Frame(17, BootRequests::check(0x3000, 3, 'a' + 'b')) << hex("15");
         QTest::newRow("the new version after a good check")
-            << Update(17, newer) << FrameC(17, 'I', {}) << DataReply(17, "KzPower V1.30 PowerBox 1");
+            << runUpdate(17, newer) << frameC(17, 'I', {}) << DataReply(17, "KzPower V1.30 PowerBox 1");
         QTest::newRow("an image without a version")
-            << Update(17, "KzPower") << FrameC(17, 'I', {}) << DataReply(17, "KzPower V0.00 PowerBox 1");
+            << runUpdate(17, "KzPower") << frameC(17, 'I', {}) << DataReply(17, "KzPower V0.00 PowerBox 1");
         QTest::newRow("a power box's boot loader runs on after a bad check")
-            << QList<QByteArray>{Frame(17, BootRequests::Wake()),
-                                 Frame(17, BootRequests::Check(0x3000, 1, 0))}
-            << probe << Hex("06");
+            << QList<QByteArray>{Frame(17, BootRequests::wake()),
+                                 Frame(17, BootRequests::check(0x3000, 1, 0))}
+            << probe << hex("06");
         QTest::newRow("a display woken through 0")
-            << QList<QByteArray>{Frame(0, BootRequests::Wake())} << FrameA(2, "I", {}) << QByteArray("none");
+            << QList<QByteArray>{Frame(0, BootRequests::wake())} << frameA(2, "I", {}) << QByteArray("none");
         QTest::newRow("passes nothing to its modules")
-            << QList<QByteArray>{Frame(0, BootRequests::Wake())} << led << QByteArray("none");
+            << QList<QByteArray>{Frame(0, BootRequests::wake())} << led << QByteArray("none");
         QTest::newRow("and has no probe")
-            << QList<QByteArray>{Frame(0, BootRequests::Wake())} << FrameB(1, "#I") << QByteArray("none");
+            << QList<QByteArray>{Frame(0, BootRequests::wake())} << frameB(1, "#I") << QByteArray("none");
         QTest::newRow("a display woken alone")
-            << QList<QByteArray>{Frame(2, BootRequests::Wake())} << FrameA(1, "I", {}) << display1;
+            << QList<QByteArray>{Frame(2, BootRequests::wake())} << frameA(1, "I", {}) << display1;
         QTest::newRow("a good check waits for the release")
-            << Update(1, "KzCpu V2.01") << FrameA(1, "I", {}) << QByteArray("none");
+            << runUpdate(1, "KzCpu V2.01") << frameA(1, "I", {}) << QByteArray("none");
         QTest::newRow("the release restarts it")
-            << Update(1, "KzCpu V2.01") + QList<QByteArray>{Release} << FrameA(1, "I", {})
+            << runUpdate(1, "KzCpu V2.01") + QList<QByteArray>{Release} << frameA(1, "I", {})
             << DataReply(1, "KzCpu V2.01 Display 1");
         QTest::newRow("a release without a good check does not")
-            << QList<QByteArray>{Frame(0, BootRequests::Wake()), Release} << FrameA(1, "I", {})
+            << QList<QByteArray>{Frame(0, BootRequests::wake()), Release} << frameA(1, "I", {})
             << QByteArray("none");
         QTest::newRow("LED modules woken through every display")
             << QList<QByteArray>{wakeLeds} << led << QByteArray("none");
         QTest::newRow("their display still answers")
-            << QList<QByteArray>{wakeLeds} << FrameA(1, "I", {}) << display1;
+            << QList<QByteArray>{wakeLeds} << frameA(1, "I", {}) << display1;
     }
     void whoAnswersWhat()
     {
@@ -210,7 +210,7 @@ private slots:
     {
         QFETCH(QByteArray, image);
         QFETCH(QString, version);
-        QCOMPARE(BootLoaders::VersionIn(image, "KzPower"), version);
+        QCOMPARE(BootLoaders::versionIn(image, "KzPower"), version);
     }
 
     // The versions updated to and who sits in a boot loader are kept in the state folder, so
@@ -220,12 +220,12 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("state"));
         Bench b;
-        for (const QByteArray& request : Update(17, "KzPower V1.31"))
+        for (const QByteArray& request : runUpdate(17, "KzPower V1.31"))
             b.ask(request);
-        b.ask(Frame(0, BootRequests::Wake()));
-        const QList<QByteArray> display2 = Update(2, "KzCpu V1.40");
+        b.ask(Frame(0, BootRequests::wake()));
+        const QList<QByteArray> display2 = runUpdate(2, "KzCpu V1.40");
         b.ask(display2[2]); // written, not yet checked
-        b.ask(Frame(18, BootRequests::Wake()));
+        b.ask(Frame(18, BootRequests::wake()));
         QString error;
         QVERIFY2(SignStateStore(folder).save(b.peer.state, &error), qPrintable(error));
         QFile file(QDir(folder).filePath(QStringLiteral("firmware.txt")));
@@ -239,11 +239,11 @@ private slots:
         QCOMPARE(restarted.peer.state.firmware, b.peer.state.firmware);
         QCOMPARE(restarted.peer.state.inBootLoader, Names({"1", "2", "18"}));
         QCOMPARE(restarted.identity(17), DataReply(17, "KzPower V1.31 PowerBox 1"));
-        QCOMPARE(restarted.ask(FrameB(18, "#I")), Hex("06"));
+        QCOMPARE(restarted.ask(frameB(18, "#I")), hex("06"));
         QCOMPARE(restarted.identity(2), QByteArray("none"));
         // What was written before the restart is gone: the check that would have passed fails.
-        QCOMPARE(restarted.ask(display2.last()), Hex("15"));
-        QCOMPARE(b.ask(display2.last()), Hex("06"));
+        QCOMPARE(restarted.ask(display2.last()), hex("15"));
+        QCOMPARE(b.ask(display2.last()), hex("06"));
     }
 
     // --bad-check: that unit's check fails every time; it stays in its boot loader.
@@ -256,10 +256,10 @@ private slots:
         QVERIFY2(b.peer.state.bootLog.contains(QStringLiteral("check 18: wrong")), qPrintable(b.log()));
         QCOMPARE(b.identity(17), DataReply(17, "KzPower V1.10 PowerBox 1"));
         QCOMPARE(b.identity(18), QByteArray("none"));
-        QCOMPARE(b.ask(FrameB(18, "#I")), Hex("06"));
+        QCOMPARE(b.ask(frameB(18, "#I")), hex("06"));
         QCOMPARE(b.peer.state.inBootLoader, Names({"18"}));
         // To its own address the refusal is heard.
-        QCOMPARE(b.ask(Update(18, "KzPower V1.11").last()), Hex("15"));
+        QCOMPARE(b.ask(runUpdate(18, "KzPower V1.11").last()), hex("15"));
     }
 
     // --update-silence: the unit answers nothing after N writes of its next update, until it is
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(b.updateBoard(QStringLiteral("KzPower V1.10.s1x"), true));
         QVERIFY2(b.log().contains(QStringLiteral("silent 18")), qPrintable(b.log()));
         QVERIFY(!b.log().contains(QStringLiteral("check 18")));
-        QCOMPARE(b.ask(FrameB(18, "#I")), QByteArray("none")); // in its boot loader, but silent
+        QCOMPARE(b.ask(frameB(18, "#I")), QByteArray("none")); // in its boot loader, but silent
         QCOMPARE(b.identity(17), DataReply(17, "KzPower V1.10 PowerBox 1"));
 
         QVERIFY(b.updateBoard(QStringLiteral("KzPower V1.10.s1x"), true));
@@ -337,7 +337,7 @@ private slots:
         SignOptions options;
         QString message;
         bool help = false;
-        QCOMPARE(ParseSignOptions(arguments, options, message, help), error.isEmpty());
+        QCOMPARE(parseSignOptions(arguments, options, message, help), error.isEmpty());
         QCOMPARE(message, error);
         if (QTest::currentDataTag() == QLatin1String("all three")) {
             QCOMPARE(options.faults.updateSilence, (QMap<QString, int>{{"3.2", 7}, {"18", 4}}));

@@ -24,16 +24,16 @@ constexpr qint64 StartedAt = 10000; // the face's phase when the program was sta
 // Step 1, 2 s, clears the display: HELLO on line 1 (the first cell). Step 2, 3 s once in, keeps
 // what step 1 left: two lit pixels on row 12, scrolling in from the right at speed 4 (48 pixels a
 // second: 4 s across the 192 pixels).
-QByteArray TwoStepProgram()
+QByteArray twoStepProgram()
 {
-    return ProgramBytes(StepRecord('A', 2, 0, 3, true, FieldRecord(1, "HELLO") + '\0') +
-                        StepRecord('B', 3, 1, 4, false, StoredBitmap({192, 16}, {{0, 12}, {100, 12}})));
+    return programBytes(stepRecord('A', 2, 0, 3, true, fieldRecord(1, "HELLO") + '\0') +
+                        stepRecord('B', 3, 1, 4, false, storedBitmap({192, 16}, {{0, 12}, {100, 12}})));
 }
 
-SignState Playing(const QByteArray& program, QSize builtFor = {2, 1})
+SignState playingState(const QByteArray& program, QSize builtFor = {2, 1})
 {
     SignState state;
-    state.configuration = TwoDisplaysConfiguration();
+    state.configuration = twoDisplaysConfiguration();
     state.banks[0] = {
         device::BuildFileHeader({1, builtFor.width(), builtFor.height()}, program, 0, "SHOW.PRG"), program};
     state.runningBank = 1;
@@ -41,7 +41,7 @@ SignState Playing(const QByteArray& program, QSize builtFor = {2, 1})
     return state;
 }
 
-QList<QPoint> LitPixels(const QImage& bitmap, const QRect& area)
+QList<QPoint> litPixels(const QImage& bitmap, const QRect& area)
 {
     QList<QPoint> lit;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -55,7 +55,7 @@ QList<QPoint> LitPixels(const QImage& bitmap, const QRect& area)
 
 class TstProgramPlayer : public QObject {
     Q_OBJECT
-    const SignFace face{FingerprintFont()};
+    const SignFace face{fingerprintFont()};
 
 private slots:
     void playsItsStepsInALoop_data()
@@ -82,10 +82,10 @@ private slots:
         QFETCH(QByteArray, firstCell);
         QFETCH(QList<QPoint>, litOnRow12);
         QFETCH(qint64, nextChange);
-        const SignState state = Playing(TwoStepProgram());
+        const SignState state = playingState(twoStepProgram());
         const QImage bitmap = face.render(state, StartedAt + programMs);
-        QCOMPARE(TextAt(bitmap, 0, 0, 8), firstCell);
-        QCOMPARE(LitPixels(bitmap, QRect(0, 12, 192, 1)), litOnRow12);
+        QCOMPARE(textAt(bitmap, 0, 0, 8), firstCell);
+        QCOMPARE(litPixels(bitmap, QRect(0, 12, 192, 1)), litOnRow12);
         QCOMPARE(face.nextChangeMs(state, StartedAt + programMs), nextChange);
     }
 
@@ -107,34 +107,34 @@ private slots:
         QFETCH(int, effect);
         QFETCH(qint64, programMs);
         QFETCH(QPoint, lit);
-        const SignState state =
-            Playing(ProgramBytes(StepRecord('B', 1, effect, 5, true, StoredBitmap({192, 16}, {{100, 8}}))));
+        const SignState state = playingState(
+            programBytes(stepRecord('B', 1, effect, 5, true, storedBitmap({192, 16}, {{100, 8}}))));
         const QImage bitmap = face.render(state, StartedAt + programMs);
-        QCOMPARE(LitPixels(bitmap, bitmap.rect()), QList<QPoint>{lit});
+        QCOMPARE(litPixels(bitmap, bitmap.rect()), QList<QPoint>{lit});
     }
 
     // "§PRG" + bank plays from the first step at the phase it arrives; "§PRG99" gives the face back.
     void startAndStop()
     {
         SignUnits units;
-        SignState state = Playing(TwoStepProgram());
+        SignState state = playingState(twoStepProgram());
         state.runningBank = 0;
         state.lines[5] = "LEFT";
         qint64 now = 4000;
         UnitResponder responder(units, state);
         responder.setPhaseSource([&now] { return now; });
         const QImage before = face.render(state, now);
-        QCOMPARE(TextAt(before, 96, 0, 4), QByteArray("LEFT"));
+        QCOMPARE(textAt(before, 96, 0, 4), QByteArray("LEFT"));
         QVERIFY(!face.animated(state));
 
         responder.takeTextLine(1, "\xA7PRG1   ");
         QCOMPARE(state.programStartMs, now);
         QVERIFY(face.animated(state));
         const QImage playing = face.render(state, now + 500);
-        QCOMPARE(TextAt(playing, 0, 0, 5), QByteArray("HELLO"));
-        QCOMPARE(GlyphAt(playing, 96, 0), -1); // the program's face, not the lines'
+        QCOMPARE(textAt(playing, 0, 0, 5), QByteArray("HELLO"));
+        QCOMPARE(glyphAt(playing, 96, 0), -1); // the program's face, not the lines'
         QCOMPARE(face.render(state, now + 2000 + 4000),
-                 face.render(Playing(TwoStepProgram()), StartedAt + 2000 + 4000));
+                 face.render(playingState(twoStepProgram()), StartedAt + 2000 + 4000));
 
         now = 20000;
         responder.takeTextLine(1, "\xA7PRG99  ");
@@ -149,7 +149,7 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<int>("bank");
         QTest::addColumn<QByteArray>("notice");
-        const QByteArray program = TwoStepProgram();
+        const QByteArray program = twoStepProgram();
         QTest::newRow("built for 3 x 2") << device::BuildFileHeader({1, 3, 2}, program, 0, "BIG.PRG")
                                          << program << 1 << QByteArray("bank 1: other size");
         QTest::newRow("built for 1 x 1") << device::BuildFileHeader({1, 1, 1}, program, 0, "SMALL.PRG")
@@ -167,15 +167,15 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(int, bank);
         QFETCH(QByteArray, notice);
-        SignState state = Playing(data);
+        SignState state = playingState(data);
         state.banks[0] = {header, data};
         state.runningBank = bank;
         state.lines[3] = "KEPT";
         const QImage bitmap = face.render(state, StartedAt + 6500);
         // The lines stay as they were sent, the top row says why nothing plays.
-        QCOMPARE(TextAt(bitmap, 0, 0, int(notice.size())), notice);
-        QCOMPARE(TextAt(bitmap, 0, 8, 4), QByteArray("KEPT"));
-        QVERIFY(LitPixels(bitmap, QRect(0, 12, 192, 1)).isEmpty());
+        QCOMPARE(textAt(bitmap, 0, 0, int(notice.size())), notice);
+        QCOMPARE(textAt(bitmap, 0, 8, 4), QByteArray("KEPT"));
+        QVERIFY(litPixels(bitmap, QRect(0, 12, 192, 1)).isEmpty());
         QVERIFY(!face.animated(state));
     }
 
@@ -185,10 +185,10 @@ private slots:
         device::ConfigurationRecord narrow;
         narrow.Columns = 1;
         narrow.Rows = 1;
-        SignState state = Playing(TwoStepProgram());
+        SignState state = playingState(twoStepProgram());
         state.configuration = device::EncodeConfiguration(narrow);
         QCOMPARE(face.nextChangeMs(state, StartedAt), qint64(SignFace::ScrollFrameMs));
-        QCOMPARE(TextAt(face.render(state, 60 * SignFace::ScrollStepMs), 96 - 60, 0, 10),
+        QCOMPARE(textAt(face.render(state, 60 * SignFace::ScrollStepMs), 96 - 60, 0, 10),
                  QByteArray("bank 1: ot"));
     }
 
@@ -215,12 +215,12 @@ private slots:
         QFETCH(QByteArray, memory);
         QFETCH(QList<QPoint>, lit);
         SignState state;
-        state.configuration = TwoDisplaysConfiguration();
+        state.configuration = twoDisplaysConfiguration();
         state.memoryAreas[2] = memory;
         state.lines[8] = "UNDER";
         const QImage bitmap = face.render(state, 0);
-        QCOMPARE(LitPixels(bitmap, QRect(0, 0, 192, 2)), lit);
-        QCOMPARE(TextAt(bitmap, 144, 8, 5), QByteArray("UNDER"));
+        QCOMPARE(litPixels(bitmap, QRect(0, 0, 192, 2)), lit);
+        QCOMPARE(textAt(bitmap, 144, 8, 5), QByteArray("UNDER"));
     }
 
     // The face file shows the program as it plays.
@@ -228,10 +228,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("face.png");
-        const SignState state = Playing(TwoStepProgram());
+        const SignState state = playingState(twoStepProgram());
         qint64 now = StartedAt + 1000;
         FaceView view(
-            state, FingerprintFont(), [&now] { return now; }, path, false);
+            state, fingerprintFont(), [&now] { return now; }, path, false);
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
                  face.picture(state, now).convertToFormat(QImage::Format_RGB32));
         now = StartedAt + 3000;

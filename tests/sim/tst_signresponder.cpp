@@ -17,7 +17,7 @@
 
 using namespace lumetra::device;
 using namespace lumetra::sim;
-using lumetra::testing::Hex;
+using lumetra::testing::hex;
 
 namespace {
 
@@ -36,10 +36,10 @@ struct Installation {
     // The answer to a frame as it would arrive on the wire; "none" when no unit answers.
     QByteArray ask(const QByteArray& frame)
     {
-        const auto answer = responder.respond(DecodeFrame(frame));
+        const auto answer = responder.respond(decodeFrame(frame));
         return answer ? *answer : QByteArray("none");
     }
-    QByteArray askBank(const QByteArray& payload) { return ask(BankFrame(payload)); }
+    QByteArray askBank(const QByteArray& payload) { return ask(bankFrame(payload)); }
 };
 
 QByteArray Open(int bank, const QByteArray& data, const QByteArray& name)
@@ -69,21 +69,21 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         const SignUnits units;
         QTest::newRow("power box identity")
-            << FrameC(17, 'I', {}) << DataReply(17, units.powerIdentity(17).toLatin1());
+            << frameC(17, 'I', {}) << DataReply(17, units.powerIdentity(17).toLatin1());
         QTest::newRow("display identity")
-            << FrameA(2, "I", {}) << DataReply(2, units.displayIdentity(2).toLatin1());
+            << frameA(2, "I", {}) << DataReply(2, units.displayIdentity(2).toLatin1());
         QTest::newRow("LED module identity")
-            << FrameA(1, QByteArray("X\x86\x02I"), {}) << DataReply(1, units.ledIdentity(1, 6).toLatin1());
+            << frameA(1, QByteArray("X\x86\x02I"), {}) << DataReply(1, units.ledIdentity(1, 6).toLatin1());
         QTest::newRow("no seventh LED module")
-            << FrameA(1, QByteArray("X\x87\x02I"), {}) << QByteArray("none");
-        QTest::newRow("no third display") << FrameA(3, "I", {}) << QByteArray("none");
-        QTest::newRow("no second power box") << FrameC(18, 'I', {}) << QByteArray("none");
-        QTest::newRow("hold") << FrameB(32, "H") << Hex("06");
-        QTest::newRow("fan test to 0") << FrameB(0, QByteArray("T5\x83")) << Hex("06");
-        QTest::newRow("clock lives in the first power box") << FrameB(2, "OR") << Hex("15");
-        QTest::newRow("unknown request") << FrameB(17, "ZZ") << Hex("15");
-        QTest::newRow("wrong check is ignored") << Hex("04 04 91 02 4F 52 03 00") << QByteArray("none");
-        QTest::newRow("setup") << FrameB(17, "PR") << DataReply(17, Hex("80"));
+            << frameA(1, QByteArray("X\x87\x02I"), {}) << QByteArray("none");
+        QTest::newRow("no third display") << frameA(3, "I", {}) << QByteArray("none");
+        QTest::newRow("no second power box") << frameC(18, 'I', {}) << QByteArray("none");
+        QTest::newRow("hold") << frameB(32, "H") << hex("06");
+        QTest::newRow("fan test to 0") << frameB(0, QByteArray("T5\x83")) << hex("06");
+        QTest::newRow("clock lives in the first power box") << frameB(2, "OR") << hex("15");
+        QTest::newRow("unknown request") << frameB(17, "ZZ") << hex("15");
+        QTest::newRow("wrong check is ignored") << hex("04 04 91 02 4F 52 03 00") << QByteArray("none");
+        QTest::newRow("setup") << frameB(17, "PR") << DataReply(17, hex("80"));
     }
     void unitsAnswerOnlyAtTheirAddresses()
     {
@@ -99,7 +99,7 @@ private slots:
         sign.state.flashError = sign.state.sensorError = true;
         sign.state.temperature = -69; // would be 0x03 if not held to the sensor's range
         QByteArray data;
-        QVERIFY(ExtractData(sign.ask(FrameB(17, "?")), data, 128));
+        QVERIFY(ExtractData(sign.ask(frameB(17, "?")), data, 128));
         QCOMPARE(static_cast<quint8>(data[1]) & 0x03, 0x03);
         QCOMPARE(static_cast<quint8>(data[2]) - 0x48, -40);
     }
@@ -108,15 +108,15 @@ private slots:
     {
         Installation sign;
         const auto area2 = [](const char* command, const QByteArray& rest) {
-            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) +
+            return frameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) +
                                   char(0xF2) + rest);
         };
-        QCOMPARE(sign.ask(FrameD(-1, QByteArray("GE\x00\x01\xF2", 5))), Hex("06"));
-        QCOMPARE(sign.ask(area2("GW", PutBigEndian(0, 3) + "ABCD")), Hex("06"));
+        QCOMPARE(sign.ask(frameD(-1, QByteArray("GE\x00\x01\xF2", 5))), hex("06"));
+        QCOMPARE(sign.ask(area2("GW", PutBigEndian(0, 3) + "ABCD")), hex("06"));
         QCOMPARE(sign.state.memoryAreas.value(2), QByteArray("ABCD"));
-        QCOMPARE(sign.ask(area2("GV", PutBigEndian(4, 3) + StreamSum16("ABCD", 4))), Hex("06"));
-        QCOMPARE(sign.ask(area2("GV", PutBigEndian(4, 3) + Hex("00 00"))), Hex("15"));
-        QCOMPARE(sign.ask(area2("GV", PutBigEndian(5, 3) + StreamSum16("ABCD", 4))), Hex("15"));
+        QCOMPARE(sign.ask(area2("GV", PutBigEndian(4, 3) + StreamSum16("ABCD", 4))), hex("06"));
+        QCOMPARE(sign.ask(area2("GV", PutBigEndian(4, 3) + hex("00 00"))), hex("15"));
+        QCOMPARE(sign.ask(area2("GV", PutBigEndian(5, 3) + StreamSum16("ABCD", 4))), hex("15"));
     }
 
     void memoryWritesStayWithinTheAreas_data()
@@ -142,11 +142,11 @@ private slots:
         QFETCH(QByteArray, kept);
         Installation sign;
         const auto request = [](const char* command, int areaByte, const QByteArray& rest) {
-            return FrameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) +
+            return frameD(-1, QByteArray(command) + PutBigEndian(static_cast<quint32>(rest.size() + 1), 2) +
                                   char(areaByte) + rest);
         };
-        QCOMPARE(sign.ask(request("GW", 0xF2, PutBigEndian(0, 3) + "ABCD")), Hex("06"));
-        QCOMPARE(sign.ask(request("GW", areaByte, PutBigEndian(offset, 3) + "xy")), Hex(answer));
+        QCOMPARE(sign.ask(request("GW", 0xF2, PutBigEndian(0, 3) + "ABCD")), hex("06"));
+        QCOMPARE(sign.ask(request("GW", areaByte, PutBigEndian(offset, 3) + "xy")), hex(answer));
         QCOMPARE(sign.state.memoryAreas.value(2), kept);
         // Nothing else was made: a lying offset or area costs the sign no memory.
         QCOMPARE(sign.state.memoryAreas.keys(), QList<int>{2});
@@ -156,33 +156,33 @@ private slots:
     {
         Installation sign;
         const QByteArray data(300, 'd');
-        QCOMPARE(sign.askBank(Open(2, data, "A.PRG")), Hex("06"));
-        QCOMPARE(sign.askBank(Write(2, 0, data.left(256))), Hex("06"));
-        QCOMPARE(sign.askBank(Write(2, 300, "x")), Hex("15")); // leaves a gap
-        QCOMPARE(sign.askBank(Write(2, 256, data.mid(256))), Hex("06"));
-        QCOMPARE(sign.askBank(Close(2, data, "A.PRG")), Hex("06"));
+        QCOMPARE(sign.askBank(Open(2, data, "A.PRG")), hex("06"));
+        QCOMPARE(sign.askBank(Write(2, 0, data.left(256))), hex("06"));
+        QCOMPARE(sign.askBank(Write(2, 300, "x")), hex("15")); // leaves a gap
+        QCOMPARE(sign.askBank(Write(2, 256, data.mid(256))), hex("06"));
+        QCOMPARE(sign.askBank(Close(2, data, "A.PRG")), hex("06"));
         QCOMPARE(sign.state.banks[1].data, data);
         QCOMPARE(DecodeFileHeader(sign.state.banks[1].header).Name, QStringLiteral("A.PRG"));
 
         // A close whose header does not match what was written keeps the old file.
-        QCOMPARE(sign.askBank(Open(2, QByteArray(10, 'n'), "B.PRG")), Hex("06"));
-        QCOMPARE(sign.askBank(Write(2, 0, QByteArray(9, 'n'))), Hex("06"));
-        QCOMPARE(sign.askBank(Close(2, QByteArray(10, 'n'), "B.PRG")), Hex("15"));
+        QCOMPARE(sign.askBank(Open(2, QByteArray(10, 'n'), "B.PRG")), hex("06"));
+        QCOMPARE(sign.askBank(Write(2, 0, QByteArray(9, 'n'))), hex("06"));
+        QCOMPARE(sign.askBank(Close(2, QByteArray(10, 'n'), "B.PRG")), hex("15"));
         QCOMPARE(sign.state.banks[1].data, data);
-        QCOMPARE(sign.askBank(Write(3, 0, "x")), Hex("15")); // no file open there
+        QCOMPARE(sign.askBank(Write(3, 0, "x")), hex("15")); // no file open there
     }
 
     void blankHeaderErasesTheBank()
     {
         Installation sign;
         sign.state.banks[4] = Bank{BuildFileHeader({5, 1, 1}, QByteArray("x"), 0, "OLD.PRG"), "x"};
-        QCOMPARE(sign.askBank("S" + BuildFileHeader({5, 1, 1}, std::nullopt, 0, "    ")), Hex("06"));
+        QCOMPARE(sign.askBank("S" + BuildFileHeader({5, 1, 1}, std::nullopt, 0, "    ")), hex("06"));
         QCOMPARE(sign.state.banks[4], Bank{});
         QVERIFY(sign.changes > 0);
         // An erased bank's header reads 0xFF.
         const QByteArray reply = sign.askBank(QByteArray("R\x04\xFF\xFF\xFF\x01\x00", 7));
         QByteArray header;
-        QVERIFY(ParseBankReply(reply, BankReplyHeader(), header));
+        QVERIFY(unpackBankReply(reply, bankReplyHeader(), header));
         QCOMPARE(header, QByteArray(256, '\xFF'));
     }
 
@@ -198,46 +198,46 @@ private slots:
     {
         Installation sign;
         const auto ask = [&](const BootRequest& r) {
-            return sign.ask(r.withBlock ? FrameA(1, r.payload, r.block) : FrameB(1, r.payload));
+            return sign.ask(r.withBlock ? frameA(1, r.payload, r.block) : frameB(1, r.payload));
         };
-        QCOMPARE(ask(BootRequests::Wake()), Hex("06"));
-        QCOMPARE(ask(BootRequests::EraseSector(5)), Hex("06"));
-        QCOMPARE(ask(BootRequests::Write(0x3000, Hex("01 02 03"))), Hex("06"));
-        QCOMPARE(ask(BootRequests::Check(0x3000, 3, 6)), Hex("06"));
-        QCOMPARE(ask(BootRequests::Check(0x3000, 3, 7)), Hex("15"));
+        QCOMPARE(ask(BootRequests::wake()), hex("06"));
+        QCOMPARE(ask(BootRequests::eraseSector(5)), hex("06"));
+        QCOMPARE(ask(BootRequests::Write(0x3000, hex("01 02 03"))), hex("06"));
+        QCOMPARE(ask(BootRequests::check(0x3000, 3, 6)), hex("06"));
+        QCOMPARE(ask(BootRequests::check(0x3000, 3, 7)), hex("15"));
         QVERIFY(sign.state.bootLog.contains(QStringLiteral("check 1: ok")));
         // Display 1 sits in its boot loader and passes nothing on; display 2 reaches its module 2
         // once the module was woken.
-        QCOMPARE(ask(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))),
+        QCOMPARE(ask(BootRequests::forModule('2', BootRequests::Write(0xC200, hex("FF")))),
                  QByteArray("none"));
-        const auto toDisplay2 = [&](const BootRequest& r) { return sign.ask(FrameA(2, r.payload, r.block)); };
-        QCOMPARE(toDisplay2(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))),
+        const auto toDisplay2 = [&](const BootRequest& r) { return sign.ask(frameA(2, r.payload, r.block)); };
+        QCOMPARE(toDisplay2(BootRequests::forModule('2', BootRequests::Write(0xC200, hex("FF")))),
                  QByteArray("none"));
-        QCOMPARE(sign.ask(FrameB(2, BootRequests::LedWake().payload)), Hex("06"));
-        QCOMPARE(toDisplay2(BootRequests::ForModule('2', BootRequests::Write(0xC200, Hex("FF")))), Hex("06"));
+        QCOMPARE(sign.ask(frameB(2, BootRequests::ledWake().payload)), hex("06"));
+        QCOMPARE(toDisplay2(BootRequests::forModule('2', BootRequests::Write(0xC200, hex("FF")))), hex("06"));
         QVERIFY(sign.state.bootLog.contains(QStringLiteral("wake 2.2")));
     }
 
     void textLinesAndPrograms()
     {
         Installation sign;
-        QCOMPARE(sign.ask(TextLineFrame("HELLO", 3, false, 1, 1)), QByteArray("none"));
+        QCOMPARE(sign.ask(textLineFrame("HELLO", 3, false, 1, 1)), QByteArray("none"));
         QCOMPARE(sign.state.lines.value(3), QByteArray("HELLO   "));
-        sign.ask(TextLineFrame("\xA7PRG12", 1, false, 3, 1));
+        sign.ask(textLineFrame("\xA7PRG12", 1, false, 3, 1));
         QCOMPARE(sign.state.runningBank, 12);
         QVERIFY(!sign.state.lines.contains(1));
-        sign.ask(TextLineFrame("\xA7PRG99", 1, false, 3, 1));
+        sign.ask(textLineFrame("\xA7PRG99", 1, false, 3, 1));
         QCOMPARE(sign.state.runningBank, 0);
         // The clear code blanks the texts and the pictures shown, and is no text itself.
         sign.state.memoryAreas[2] = "page";
-        sign.ask(TextLineFrame("1234567890", 0xA0, false, 3, 1));
+        sign.ask(textLineFrame("1234567890", 0xA0, false, 3, 1));
         QVERIFY(sign.state.lines.isEmpty());
         QVERIFY(!sign.state.memoryAreas.contains(2));
         // The scroll row's stop on the text units' line is no clear.
-        sign.ask(TextLineFrame("HELLO", 3, false, 1, 1));
-        sign.ask(TextLineFrame("12345678", 0x90, false, 3, 1));
+        sign.ask(textLineFrame("HELLO", 3, false, 1, 1));
+        sign.ask(textLineFrame("12345678", 0x90, false, 3, 1));
         QCOMPARE(sign.state.lines.value(3), QByteArray("HELLO   "));
-        sign.ask(TextLineFrame("1234567890", 0x90, false, 3, 1));
+        sign.ask(textLineFrame("1234567890", 0x90, false, 3, 1));
         QVERIFY(!sign.state.lines.contains(3));
     }
 
@@ -249,9 +249,9 @@ private slots:
         SignFace face(lumetra::graphics::LedFont{});
         sign.state.memoryAreas[0] = QByteArray(4096, '\xFF'); // a picture with every dot lit
         const QImage bright = face.picture(sign.state, 0);
-        sign.ask(TextLineFrame("", 96, false, 1, 1));
+        sign.ask(textLineFrame("", 96, false, 1, 1));
         QCOMPARE(sign.state.brightnessLevel, 1);
-        sign.ask(TextLineFrame("7", 96, false, 1, 1));
+        sign.ask(textLineFrame("7", 96, false, 1, 1));
         QCOMPARE(sign.state.scrollSpeed, 7);
         QCOMPARE(sign.state.brightnessLevel, 1);
         QVERIFY(!sign.state.lines.contains(96));
@@ -270,15 +270,15 @@ private slots:
         const auto lit = [&](int x, int y) {
             return face.render(sign.state, 0).pixel(x, y) == qRgb(0, 0, 0);
         };
-        sign.ask(FrameB(17, QByteArray("T3") + char(0x80 | 4)));
+        sign.ask(frameB(17, QByteArray("T3") + char(0x80 | 4)));
         QVERIFY(lit(10, 4) && lit(95, 4) && lit(100, 4));
         QVERIFY(!lit(10, 5));
-        sign.ask(FrameB(17, QByteArray("T4") + char(0x80 | 9)));
+        sign.ask(frameB(17, QByteArray("T4") + char(0x80 | 9)));
         QVERIFY(lit(9, 0) && lit(9, 15) && lit(96 + 9, 7));
         QVERIFY(!lit(10, 4));
-        sign.ask(FrameB(17, "T2 "));
+        sign.ask(frameB(17, "T2 "));
         QVERIFY(lit(0, 0) && lit(50, 12));
-        sign.ask(TextLineFrame("HI", 1, false, 3, 1));
+        sign.ask(textLineFrame("HI", 1, false, 3, 1));
         QVERIFY(!lit(50, 12));
     }
 
@@ -286,15 +286,15 @@ private slots:
     {
         FaultOptions silent;
         silent.silentAddresses = {17};
-        QCOMPARE(Installation(silent).ask(FrameB(17, "OR")), QByteArray("none"));
-        QCOMPARE(Installation(silent).ask(FrameA(1, "I", {})).left(1), Hex("04"));
+        QCOMPARE(Installation(silent).ask(frameB(17, "OR")), QByteArray("none"));
+        QCOMPARE(Installation(silent).ask(frameA(1, "I", {})).left(1), hex("04"));
 
         FaultOptions corrupt;
         corrupt.corruptCheck = true;
         QByteArray data;
-        QVERIFY(!ExtractData(Installation(corrupt).ask(FrameB(17, "OR")), data, 128));
-        QCOMPARE(Installation(corrupt).ask(FrameB(32, "H")),
-                 Hex("06")); // a status byte has no check to spoil
+        QVERIFY(!ExtractData(Installation(corrupt).ask(frameB(17, "OR")), data, 128));
+        QCOMPARE(Installation(corrupt).ask(frameB(32, "H")),
+                 hex("06")); // a status byte has no check to spoil
 
         FaultOptions lossy;
         lossy.dropProbability = 0.5;
@@ -302,8 +302,8 @@ private slots:
         Installation first(lossy), second(lossy);
         QList<bool> a, b;
         for (int i = 0; i < 40; ++i) {
-            a.append(first.ask(FrameB(32, "H")) == "none");
-            b.append(second.ask(FrameB(32, "H")) == "none");
+            a.append(first.ask(frameB(32, "H")) == "none");
+            b.append(second.ask(frameB(32, "H")) == "none");
         }
         QCOMPARE(a, b); // the same seed loses the same answers
         QVERIFY(a.contains(true) && a.contains(false));
@@ -338,7 +338,7 @@ private slots:
         state.lines[5] = "FIVE    ";
         state.lines[130] = "scrolling";
         state.runningBank = 3;
-        const QString view = RenderSign(state);
+        const QString view = renderSign(state);
         QVERIFY2(view.startsWith(QStringLiteral("sign: 2 x 2 displays\n")), qPrintable(view));
         QVERIFY(view.contains(QStringLiteral("display 2 (row 1, column 2)\n  |FIVE    |        |")));
         QVERIFY(view.contains(QStringLiteral("display 4 (row 2, column 2)")));
@@ -352,13 +352,13 @@ private slots:
         SignState state;
         state.temperature = -3;
         state.humidity = 61;
-        QCOMPARE(ShownText(state, "\xA7OE"), QStringLiteral(" -3\u00B0C"));
-        QCOMPARE(ShownText(state, "\xA7OH"), QStringLiteral(" RH61%"));
-        QCOMPARE(ShownText(state, "\xA7O4").size(), 8);
-        QVERIFY(QTime::fromString(ShownText(state, "\xA7O4"), QStringLiteral("hh:mm:ss")).isValid());
-        QVERIFY(QDate::fromString(ShownText(state, "\xA7OB"), QStringLiteral("dd/MM/yy")).isValid());
-        QCOMPARE(ShownText(state, QByteArray("\xA7OR\x80km  ")), QStringLiteral("  51km  "));
-        QCOMPARE(ShownText(state, "plain"), QStringLiteral("plain"));
+        QCOMPARE(shownText(state, "\xA7OE"), QStringLiteral(" -3\u00B0C"));
+        QCOMPARE(shownText(state, "\xA7OH"), QStringLiteral(" RH61%"));
+        QCOMPARE(shownText(state, "\xA7O4").size(), 8);
+        QVERIFY(QTime::fromString(shownText(state, "\xA7O4"), QStringLiteral("hh:mm:ss")).isValid());
+        QVERIFY(QDate::fromString(shownText(state, "\xA7OB"), QStringLiteral("dd/MM/yy")).isValid());
+        QCOMPARE(shownText(state, QByteArray("\xA7OR\x80km  ")), QStringLiteral("  51km  "));
+        QCOMPARE(shownText(state, "plain"), QStringLiteral("plain"));
     }
 
     void options_data()
@@ -411,7 +411,7 @@ private slots:
         SignOptions options;
         QString error;
         bool help = false;
-        QVERIFY2(ParseSignOptions(arguments, options, error, help), qPrintable(error));
+        QVERIFY2(parseSignOptions(arguments, options, error, help), qPrintable(error));
         const ConfigurationRecord layout = DecodeConfiguration(options.units.defaultConfiguration());
         QCOMPARE(QStringLiteral("%1 x %2").arg(layout.Columns).arg(layout.Rows), shape);
     }
@@ -422,7 +422,7 @@ private slots:
         SignOptions options;
         QString message;
         bool help = false;
-        QCOMPARE(ParseSignOptions(arguments, options, message, help), error.isEmpty());
+        QCOMPARE(parseSignOptions(arguments, options, message, help), error.isEmpty());
         QCOMPARE(message, error);
         if (arguments.isEmpty()) {
             QVERIFY(options.lan);

@@ -24,7 +24,7 @@ namespace {
 
 // The steps in a few words: kind, seconds, effect, speed, clear, then the text lines ("*" blinks,
 // "/2" double size) or the picture's size and lit pixels.
-QStringList Describe(const QList<StoredStep>& steps)
+QStringList describe(const QList<StoredStep>& steps)
 {
     QStringList out;
     for (const StoredStep& step : steps) {
@@ -54,9 +54,9 @@ QStringList Describe(const QList<StoredStep>& steps)
 }
 
 const QByteArray Hello =
-    StepRecord('A', 300, 0, 3, true,
-               FieldRecord(3, "HELLO") + FieldRecord(12, "ON", true) + ScrollRecord(1, 2, "RUN") + '\0');
-const QByteArray Logo = StepRecord('B', 2, 4, 9, false, StoredBitmap({10, 2}, {{0, 0}, {9, 1}}));
+    stepRecord('A', 300, 0, 3, true,
+               fieldRecord(3, "HELLO") + fieldRecord(12, "ON", true) + scrollRecord(1, 2, "RUN") + '\0');
+const QByteArray Logo = stepRecord('B', 2, 4, 9, false, storedBitmap({10, 2}, {{0, 0}, {9, 1}}));
 const QString HelloText = QStringLiteral("A 300s e0 s3 clear 3=HELLO    12*=ON       129/2=RUN");
 const QString LogoText = QStringLiteral("B 2s e4 s9 keep 10x2 (0,0) (9,1)");
 
@@ -70,36 +70,36 @@ private slots:
     {
         QTest::addColumn<QByteArray>("image");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("text and image") << ProgramBytes(Hello + Logo) << QStringList{HelloText, LogoText};
-        QTest::newRow("nothing but padding") << ProgramBytes({}) << QStringList{};
+        QTest::newRow("text and image") << programBytes(Hello + Logo) << QStringList{HelloText, LogoText};
+        QTest::newRow("nothing but padding") << programBytes({}) << QStringList{};
         QTest::newRow("a page without lines")
-            << ProgramBytes(StepRecord('A', 0, 0, 1, false, "\0")) << QStringList{"A 0s e0 s1 keep"};
+            << programBytes(stepRecord('A', 0, 0, 1, false, "\0")) << QStringList{"A 0s e0 s1 keep"};
         QTest::newRow("line 40, zero speed")
-            << ProgramBytes(StepRecord('A', 1, 0, 0, false, FieldRecord(40, "X") + '\0'))
+            << programBytes(stepRecord('A', 1, 0, 0, false, fieldRecord(40, "X") + '\0'))
             << QStringList{"A 1s e0 s1 keep 40=X       "};
         QTest::newRow("unknown effect comes in at once")
-            << ProgramBytes(StepRecord('B', 1, 7, 3, true, StoredBitmap({1, 1}, {})))
+            << programBytes(stepRecord('B', 1, 7, 3, true, storedBitmap({1, 1}, {})))
             << QStringList{"B 1s e0 s3 clear 1x1"};
         QTest::newRow("length past the end") << Hello + Logo.left(Logo.size() - 1) << QStringList{HelloText};
         QTest::newRow("unknown kind")
-            << ProgramBytes(Hello + StepRecord('C', 1, 0, 1, false, {}) + Logo) << QStringList{HelloText};
+            << programBytes(Hello + stepRecord('C', 1, 0, 1, false, {}) + Logo) << QStringList{HelloText};
         QTest::newRow("header cut short") << Hello + Logo.left(7) << QStringList{HelloText};
         QTest::newRow("image that is no bitmap")
-            << ProgramBytes(StepRecord('B', 1, 0, 1, false, "BM junk") + Hello) << QStringList{};
+            << programBytes(stepRecord('B', 1, 0, 1, false, "BM junk") + Hello) << QStringList{};
         QTest::newRow("24-bit bitmap")
-            << ProgramBytes(StepRecord('B', 1, 0, 1, false, StoredBitmap({1, 1}, {}).replace(28, 1, "\x18")))
+            << programBytes(stepRecord('B', 1, 0, 1, false, storedBitmap({1, 1}, {}).replace(28, 1, "\x18")))
             << QStringList{};
         QTest::newRow("pixels past the file")
-            << ProgramBytes(StepRecord('B', 1, 0, 1, false, StoredBitmap({40, 3}, {}).chopped(1)) + Hello)
+            << programBytes(stepRecord('B', 1, 0, 1, false, storedBitmap({40, 3}, {}).chopped(1)) + Hello)
             << QStringList{};
         QTest::newRow("text that is no record")
-            << ProgramBytes(StepRecord('A', 1, 0, 1, false, "HELLO\x0A") + Logo) << QStringList{};
+            << programBytes(stepRecord('A', 1, 0, 1, false, "HELLO\x0A") + Logo) << QStringList{};
     }
     void reads()
     {
         QFETCH(QByteArray, image);
         QFETCH(QStringList, steps);
-        QCOMPARE(Describe(StoredProgram(image).steps()), steps);
+        QCOMPARE(describe(StoredProgram(image).steps()), steps);
     }
 
     // The PC's builder and the sign's reader agree on every byte.
@@ -131,7 +131,7 @@ private slots:
         QByteArray image;
         QString error;
         QVERIFY2(builder.BuildProgramImage("SHOW.prg", image, error), qPrintable(error));
-        QCOMPARE(Describe(StoredProgram(image).steps()),
+        QCOMPARE(describe(StoredProgram(image).steps()),
                  (QStringList{QStringLiteral("A 7s e0 s2 clear %1*=LATE     129/2=Welcome").arg(line),
                               "B 0s e3 s8 keep 192x16 (0,0) (100,3) (191,15)"}));
     }
@@ -141,13 +141,13 @@ private slots:
     void junkIsReadSafely()
     {
         QRandomGenerator random(7);
-        const QByteArray good = ProgramBytes(
-            Hello + Logo + StepRecord('B', 0, 1, 5, true, StoredBitmap({192, 16}, {{3, 3}})) + Hello);
-        const QStringList goodSteps = Describe(StoredProgram(good).steps());
+        const QByteArray good = programBytes(
+            Hello + Logo + stepRecord('B', 0, 1, 5, true, storedBitmap({192, 16}, {{3, 3}})) + Hello);
+        const QStringList goodSteps = describe(StoredProgram(good).steps());
         QCOMPARE(goodSteps.size(), 4);
-        const SignFace face{FingerprintFont()};
+        const SignFace face{fingerprintFont()};
         SignState state;
-        state.configuration = TwoDisplaysConfiguration();
+        state.configuration = twoDisplaysConfiguration();
         state.runningBank = 1;
         state.banks[0].header = device::BuildFileHeader({1, 2, 1}, {}, 0, "JUNK.PRG");
         for (int round = 0; round < 3000; ++round) {
@@ -164,8 +164,8 @@ private slots:
             const QList<StoredStep> steps = StoredProgram(image).steps();
             QVERIFY(steps.size() <= image.size() / StoredProgram::HeaderSize);
             const qsizetype cut = random.bounded(image.size() + 1);
-            const QStringList whole = Describe(steps);
-            const QStringList before = Describe(StoredProgram(image.left(cut)).steps());
+            const QStringList whole = describe(steps);
+            const QStringList before = describe(StoredProgram(image.left(cut)).steps());
             QVERIFY2(before == whole.first(before.size()), qPrintable(QString::number(round)));
             if (round % 10 == 0) {
                 state.banks[0].data = image;
@@ -177,19 +177,19 @@ private slots:
         }
         // The cut check also holds for the good program, cut anywhere.
         for (qsizetype cut = 0; cut <= good.size(); cut += 7)
-            QVERIFY(goodSteps.mid(0, Describe(StoredProgram(good.left(cut)).steps()).size()) ==
-                    Describe(StoredProgram(good.left(cut)).steps()));
+            QVERIFY(goodSteps.mid(0, describe(StoredProgram(good.left(cut)).steps()).size()) ==
+                    describe(StoredProgram(good.left(cut)).steps()));
     }
 
     void tenThousandTinyStepsPlay()
     {
         QByteArray image;
         for (int i = 0; i < 10000; ++i)
-            image += StepRecord('A', 0, 0, 9, false, QByteArray(1, '\0'));
+            image += stepRecord('A', 0, 0, 9, false, QByteArray(1, '\0'));
         QCOMPARE(StoredProgram(image).steps().size(), 10000);
-        const SignFace face{FingerprintFont()};
+        const SignFace face{fingerprintFont()};
         SignState state;
-        state.configuration = TwoDisplaysConfiguration();
+        state.configuration = twoDisplaysConfiguration();
         state.runningBank = 2;
         state.banks[1] = {device::BuildFileHeader({2, 2, 1}, image, 0, "TINY.PRG"), image};
         const ProgramPlayer player(face, state);

@@ -21,8 +21,8 @@
 
 using namespace lumetra;
 using namespace lumetra::sim;
-using lumetra::testing::GlyphAt;
-using lumetra::testing::TextAt;
+using lumetra::testing::glyphAt;
+using lumetra::testing::textAt;
 
 namespace {
 
@@ -45,7 +45,7 @@ QByteArray Names()
 
 // Two displays side by side: the first shows lines 1..4, the second lines 5..8 and, when
 // `marked`, the timing result.
-device::ConfigurationRecord TwoDisplays(bool marked)
+device::ConfigurationRecord twoDisplays(bool marked)
 {
     device::ConfigurationRecord layout;
     layout.Columns = 2;
@@ -77,7 +77,7 @@ struct Installation {
     {
         QByteArray answers;
         for (qsizetype at = 0; at < bytes.size();) {
-            const device::DecodedFrame frame = device::DecodeFrame(QByteArrayView(bytes).sliced(at));
+            const device::DecodedFrame frame = device::decodeFrame(QByteArrayView(bytes).sliced(at));
             if (frame.kind == device::DecodedFrame::Kind::Incomplete)
                 break;
             at += frame.length;
@@ -92,7 +92,7 @@ struct Installation {
 
 class TstTimingBoard : public QObject {
     Q_OBJECT
-    const SignFace face{testing::FingerprintFont()};
+    const SignFace face{testing::fingerprintFont()};
 
 private slots:
     void timingLinesAreRead_data()
@@ -107,9 +107,9 @@ private slots:
             << QByteArray("\x02L1\tB123\t1:02.3\t\r\n") << 123 << QByteArray("1:02.3");
         QTest::newRow("no closing TAB, no CR")
             << QByteArray("\x02L0\tA  7\t9.99\n") << 7 << QByteArray("9.99");
-        QTest::newRow("a text line") << device::TextLineFrame("HELLO", 1, false, 3, 1) << -1 << QByteArray();
+        QTest::newRow("a text line") << device::textLineFrame("HELLO", 1, false, 3, 1) << -1 << QByteArray();
         QTest::newRow("a text line holding TABs")
-            << device::TextLineFrame("A\t1\t2", 21, false, 0, 1) << -1 << QByteArray();
+            << device::textLineFrame("A\t1\t2", 21, false, 0, 1) << -1 << QByteArray();
         QTest::newRow("two fields") << QByteArray("\x02L0\tA  1\r\n") << -1 << QByteArray();
         QTest::newRow("no number") << QByteArray("\x02L0\tA   \t12:00\t\r\n") << -1 << QByteArray();
         QTest::newRow("letters after the number")
@@ -153,19 +153,19 @@ private slots:
     {
         QFETCH(int, competitor);
         QFETCH(QByteArray, name);
-        QCOMPARE(TimingBoard::NameOf(Names(), competitor), name);
+        QCOMPARE(TimingBoard::nameOf(Names(), competitor), name);
     }
 
     void aRecordEndsAtAZeroByte()
     {
-        QCOMPARE(TimingBoard::NameOf(Record("ROSSI") + QByteArray(16, '\0') + Record("VERDI"), 2),
+        QCOMPARE(TimingBoard::nameOf(Record("ROSSI") + QByteArray(16, '\0') + Record("VERDI"), 2),
                  QByteArray());
-        QCOMPARE(TimingBoard::NameOf(QByteArray("AB\0CD", 5), 1), QByteArray("AB"));
+        QCOMPARE(TimingBoard::nameOf(QByteArray("AB\0CD", 5), 1), QByteArray("AB"));
     }
 
     void theMarkedDisplayShowsNameAndResult()
     {
-        Installation sign(TwoDisplays(true));
+        Installation sign(twoDisplays(true));
         sign.state.lines[1] = "LEFT";
         sign.state.lines[6] = "UNDER";
         QCOMPARE(sign.send(Sample), QByteArray()); // no answer
@@ -175,22 +175,22 @@ private slots:
                  QStringList{"timing: competitor 1 \"ROSSI MARIO\", result \"12:11:11.111\" on display 2"});
 
         const QImage bitmap = face.render(sign.state, 0);
-        QCOMPARE(TextAt(bitmap, 96, 0, 16), QByteArray("ROSSI MARIO#####")); // over the text of line 6
-        QCOMPARE(TextAt(bitmap, 96, 8, 13), QByteArray("12:11:11.111#"));
-        QCOMPARE(TextAt(bitmap, 0, 0, 4), QByteArray("LEFT")); // the other display keeps its text
-        QVERIFY(RenderSign(sign.state)
+        QCOMPARE(textAt(bitmap, 96, 0, 16), QByteArray("ROSSI MARIO#####")); // over the text of line 6
+        QCOMPARE(textAt(bitmap, 96, 8, 13), QByteArray("12:11:11.111#"));
+        QCOMPARE(textAt(bitmap, 0, 0, 4), QByteArray("LEFT")); // the other display keeps its text
+        QVERIFY(renderSign(sign.state)
                     .contains("timing on display 2: competitor 1 \"ROSSI MARIO\", \"12:11:11.111\""));
     }
 
     void aCompetitorWithoutANameShowsTheResultAlone()
     {
-        Installation sign(TwoDisplays(true));
+        Installation sign(twoDisplays(true));
         sign.send("\x02L0\tA 12\t0:45.20\t\r\n");
         QCOMPARE(sign.state.timingShown, (TimingShown{12, {}, "0:45.20"}));
         QVERIFY(sign.notes.value(0).contains("competitor 12 (no name in memory area 7)"));
         const QImage bitmap = face.render(sign.state, 0);
-        QCOMPARE(GlyphAt(bitmap, 96, 0), -1);
-        QCOMPARE(TextAt(bitmap, 96, 8, 7), QByteArray("0:45.20"));
+        QCOMPARE(glyphAt(bitmap, 96, 0), -1);
+        QCOMPARE(textAt(bitmap, 96, 8, 7), QByteArray("0:45.20"));
     }
 
     void atHeightTwoTheResultFillsABlockOfFourDisplays()
@@ -209,14 +209,14 @@ private slots:
         QCOMPARE(bitmap.size(), QSize(288, 32));
         // Twice the size: halved, the block reads as one display's two rows.
         const QImage block = bitmap.copy(96, 0, 192, 32).scaled(96, 16);
-        QCOMPARE(TextAt(block, 0, 0, 11), QByteArray("ROSSI MARIO"));
-        QCOMPARE(TextAt(block, 0, 8, 12), QByteArray("12:11:11.111"));
-        QCOMPARE(TextAt(bitmap, 0, 0, 4), QByteArray("LEFT"));
+        QCOMPARE(textAt(block, 0, 0, 11), QByteArray("ROSSI MARIO"));
+        QCOMPARE(textAt(block, 0, 8, 12), QByteArray("12:11:11.111"));
+        QCOMPARE(textAt(bitmap, 0, 0, 4), QByteArray("LEFT"));
     }
 
     void withoutAMarkedDisplayNothingIsShown()
     {
-        Installation sign(TwoDisplays(false));
+        Installation sign(twoDisplays(false));
         sign.state.lines[5] = "UNDER";
         const QImage before = face.render(sign.state, 0);
         QCOMPARE(sign.send(Sample), QByteArray());
@@ -230,55 +230,55 @@ private slots:
 
     void aResultArrivingWhileAProgramPlaysLiesOverIt()
     {
-        device::ConfigurationRecord layout = TwoDisplays(false);
+        device::ConfigurationRecord layout = twoDisplays(false);
         layout.SlotCrono[0] = true;
         Installation sign(layout);
-        const QByteArray program = testing::ProgramBytes(
-            testing::StepRecord('A', 2, 0, 3, true, testing::FieldRecord(5, "HELLO") + '\0'));
+        const QByteArray program = testing::programBytes(
+            testing::stepRecord('A', 2, 0, 3, true, testing::fieldRecord(5, "HELLO") + '\0'));
         sign.state.banks[0] = {device::BuildFileHeader({1, 2, 1}, program, 0, "SHOW.PRG"), program};
         sign.state.runningBank = 1;
         sign.send(Sample);
         const QImage bitmap = face.render(sign.state, 500);
-        QCOMPARE(TextAt(bitmap, 0, 0, 11), QByteArray("ROSSI MARIO"));
-        QCOMPARE(TextAt(bitmap, 96, 0, 5), QByteArray("HELLO")); // the program plays on beside it
+        QCOMPARE(textAt(bitmap, 0, 0, 11), QByteArray("ROSSI MARIO"));
+        QCOMPARE(textAt(bitmap, 96, 0, 5), QByteArray("HELLO")); // the program plays on beside it
     }
 
     void theResultStaysUntilATextOrProgramChangesItsDisplay_data()
     {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<bool>("stays");
-        QTest::newRow("text to the other display") << device::TextLineFrame("HELLO", 1, false, 3, 1) << true;
-        QTest::newRow("brightness to every unit") << device::TextLineFrame("", 96, false, 2, 1) << true;
-        QTest::newRow("scrolling row below it") << device::TextLineFrame("RUN", 130, false, 3, 1) << true;
+        QTest::newRow("text to the other display") << device::textLineFrame("HELLO", 1, false, 3, 1) << true;
+        QTest::newRow("brightness to every unit") << device::textLineFrame("", 96, false, 2, 1) << true;
+        QTest::newRow("scrolling row below it") << device::textLineFrame("RUN", 130, false, 3, 1) << true;
         QTest::newRow("text to the marked display")
-            << device::TextLineFrame("HELLO", 7, false, 3, 1) << false;
+            << device::textLineFrame("HELLO", 7, false, 3, 1) << false;
         QTest::newRow("empty text to the marked display")
-            << device::TextLineFrame("", 5, false, 3, 1) << false;
-        QTest::newRow("scrolling row over it") << device::TextLineFrame("RUN", 129, false, 3, 1) << false;
-        QTest::newRow("clear code") << device::TextLineFrame("1234567890", 0x90, false, 3, 1) << false;
-        QTest::newRow("program stopped") << device::TextLineFrame("\xA7PRG99", 1, false, 3, 1) << false;
+            << device::textLineFrame("", 5, false, 3, 1) << false;
+        QTest::newRow("scrolling row over it") << device::textLineFrame("RUN", 129, false, 3, 1) << false;
+        QTest::newRow("clear code") << device::textLineFrame("1234567890", 0x90, false, 3, 1) << false;
+        QTest::newRow("program stopped") << device::textLineFrame("\xA7PRG99", 1, false, 3, 1) << false;
     }
     void theResultStaysUntilATextOrProgramChangesItsDisplay()
     {
         QFETCH(QByteArray, frame);
         QFETCH(bool, stays);
-        Installation sign(TwoDisplays(true));
+        Installation sign(twoDisplays(true));
         sign.send(Sample);
         sign.send(frame);
         QCOMPARE(sign.state.timingShown.has_value(), stays);
-        QCOMPARE(TextAt(face.render(sign.state, 0), 96, 8, 5) == "12:11", stays);
+        QCOMPARE(textAt(face.render(sign.state, 0), 96, 8, 5) == "12:11", stays);
     }
 
     void aSessionAnswersTheFramesAroundATimingLineOnly()
     {
         QTemporaryDir dir;
         const QString logPath = dir.filePath("wire.log");
-        Installation sign(TwoDisplays(true));
+        Installation sign(twoDisplays(true));
         WireLog log(logPath);
         QByteArray written;
         SignSession session(sign.responder, sign.faults, log, 0,
                             [&written](const QByteArray& bytes) { written += bytes; });
-        const QByteArray status = device::FrameB(17, "?");
+        const QByteArray status = device::frameB(17, "?");
         session.receive(status + Sample.left(9));
         session.receive(Sample.mid(9) + status);
         QCOMPARE(written, sign.send(status) + sign.send(status));

@@ -15,21 +15,21 @@
 namespace lumetra::testing {
 
 // Writes a whole file for a test; false when it cannot.
-inline bool WriteWholeFile(const QString& path, const QByteArray& bytes)
+inline bool writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A whole file's bytes, or none when it cannot be read.
-inline QByteArray ReadWholeFile(const QString& path)
+inline QByteArray readWholeFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Bytes no file format takes: the same for every run.
-inline QByteArray RandomBytes(qsizetype size = 3000)
+inline QByteArray randomBytes(qsizetype size = 3000)
 {
     QByteArray noise(size, '\0');
     QRandomGenerator generator(22);
@@ -42,13 +42,13 @@ inline QByteArray RandomBytes(qsizetype size = 3000)
 // (a link to /dev/zero), "dangling-link" (a link to nothing), "random" (3000 random bytes), "cut"
 // (the first half of `good`), "large" (`good` followed by a hole to `largeSize` bytes: large on
 // paper, nothing on the disk). False when it cannot be made.
-inline bool MakeBadFile(const QString& kind, const QString& path, const QByteArray& good = {},
+inline bool makeBadFile(const QString& kind, const QString& path, const QByteArray& good = {},
                         qint64 largeSize = 200LL * 1024 * 1024)
 {
     if (kind == QLatin1String("missing"))
         return !QFile::exists(path);
     if (kind == QLatin1String("empty"))
-        return WriteWholeFile(path, {});
+        return writeWholeFile(path, {});
     if (kind == QLatin1String("folder"))
         return QDir().mkpath(path);
     if (kind == QLatin1String("fifo"))
@@ -58,11 +58,11 @@ inline bool MakeBadFile(const QString& kind, const QString& path, const QByteArr
     if (kind == QLatin1String("dangling-link"))
         return QFile::link(path + QStringLiteral(".nowhere"), path);
     if (kind == QLatin1String("random"))
-        return WriteWholeFile(path, RandomBytes());
+        return writeWholeFile(path, randomBytes());
     if (kind == QLatin1String("cut"))
-        return WriteWholeFile(path, good.left(qMax<qsizetype>(1, good.size() / 2)));
+        return writeWholeFile(path, good.left(qMax<qsizetype>(1, good.size() / 2)));
     if (kind == QLatin1String("large"))
-        return WriteWholeFile(path, good) && QFile::resize(path, largeSize);
+        return writeWholeFile(path, good) && QFile::resize(path, largeSize);
     return false;
 }
 

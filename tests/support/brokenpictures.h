@@ -13,7 +13,7 @@
 namespace lumetra::testing {
 
 // A 1-bit bitmap of 64 x 40 pixels: 62 bytes of headers and table, 40 rows of 8 bytes, 382 bytes.
-inline QByteArray MonoBitmap382()
+inline QByteArray monoBitmap382()
 {
     QImage picture(64, 40, QImage::Format_Mono);
     picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -28,13 +28,13 @@ inline QByteArray MonoBitmap382()
 }
 
 // The bitmap above cut short after 100 of its 382 bytes: its header whole, most rows missing.
-inline QByteArray CutBitmap()
+inline QByteArray cutBitmap()
 {
-    return MonoBitmap382().left(100);
+    return monoBitmap382().left(100);
 }
 
 // A 1-bit bitmap of 162 bytes (32 x 25) whose header claims 20000 x 3000 pixels.
-inline QByteArray LyingBitmap()
+inline QByteArray lyingBitmap()
 {
     QImage picture(32, 25, QImage::Format_Mono);
     picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -49,7 +49,7 @@ inline QByteArray LyingBitmap()
 }
 
 // A photograph-like JPEG of 300 x 200 pixels (noise does not compress: some 40 KB).
-inline QByteArray Jpeg()
+inline QByteArray jpeg()
 {
     QImage picture(300, 200, QImage::Format_RGB32);
     quint32 seed = 1;
@@ -70,9 +70,9 @@ inline QByteArray Jpeg()
 }
 
 // That JPEG cut to 5000 bytes: Qt's reader gives the whole picture, its lower part grey.
-inline QByteArray CutJpeg()
+inline QByteArray cutJpeg()
 {
-    return Jpeg().left(5000);
+    return jpeg().left(5000);
 }
 
 } // namespace lumetra::testing

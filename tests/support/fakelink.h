@@ -139,13 +139,13 @@ public:
 };
 
 // Answers every request with the same bytes.
-inline Responder AlwaysReply(const QByteArray& bytes, int delayMs = 10)
+inline Responder alwaysReply(const QByteArray& bytes, int delayMs = 10)
 {
     return [bytes, delayMs](const QByteArray&, int) { return QList<Delivery>{{bytes, delayMs, 0}}; };
 }
 
 // Answers the requests in turn with the given replies; an empty reply is silence.
-inline Responder ReplySequence(QList<QByteArray> replies, int delayMs = 10)
+inline Responder replySequence(QList<QByteArray> replies, int delayMs = 10)
 {
     return [replies, delayMs](const QByteArray&, int index) {
         if (index >= replies.size() || replies[index].isEmpty())

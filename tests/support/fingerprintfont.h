@@ -9,7 +9,7 @@ namespace lumetra::testing {
 // A font in which every glyph draws its own number: row 0 holds the low six bits, row 1 the high
 // two, row 2 is always lit. Reading a character cell back tells which glyph was drawn there, in
 // which colour, and whether anything at all was drawn.
-inline graphics::LedFont FingerprintFont()
+inline graphics::LedFont fingerprintFont()
 {
     QByteArray data(graphics::LedFont::FileSize, '\0');
     for (int g = 0; g < graphics::LedFont::GlyphCount; ++g) {
@@ -22,7 +22,7 @@ inline graphics::LedFont FingerprintFont()
 
 // The glyph drawn at (left, top) at size 1 with lit pixels in `on`; -1 when the cell holds no
 // fingerprint (nothing drawn, or drawn in another colour).
-inline int GlyphAt(const QImage& image, int left, int top, QRgb on = qRgb(0, 0, 0))
+inline int glyphAt(const QImage& image, int left, int top, QRgb on = qRgb(0, 0, 0))
 {
     const auto lit = [&](int column, int row) {
         const QPoint p(left + column, top + row);
@@ -41,11 +41,11 @@ inline int GlyphAt(const QImage& image, int left, int top, QRgb on = qRgb(0, 0, 
 
 // The glyphs of `count` cells from (left, top), as the characters they stand for (a glyph the
 // fingerprint cannot be read from is '#').
-inline QByteArray TextAt(const QImage& image, int left, int top, int count, QRgb on = qRgb(0, 0, 0))
+inline QByteArray textAt(const QImage& image, int left, int top, int count, QRgb on = qRgb(0, 0, 0))
 {
     QByteArray text;
     for (int i = 0; i < count; ++i) {
-        const int glyph = GlyphAt(image, left + i * graphics::LedFont::GlyphWidth, top, on);
+        const int glyph = glyphAt(image, left + i * graphics::LedFont::GlyphWidth, top, on);
         text.append(glyph < 0 ? '#' : char(glyph));
     }
     return text;

@@ -14,7 +14,7 @@ namespace lumetra::testing {
 // open, so that a failed check inside the steps ends the test at once instead of leaving the
 // dialog's event loop waiting for the test's time-out. Call before the action that opens it; the
 // flag it returns tells afterwards whether a dialog was driven.
-inline std::shared_ptr<bool> OnNextModal(std::function<void(QWidget* dialog)> steps)
+inline std::shared_ptr<bool> onNextModal(std::function<void(QWidget* dialog)> steps)
 {
     auto driven = std::make_shared<bool>(false);
     QTimer::singleShot(0, qApp, [steps = std::move(steps), driven] {

@@ -39,7 +39,7 @@ struct SimulatedPeer {
             QList<Delivery> out;
             QByteArray input = written;
             for (;;) {
-                const device::DecodedFrame frame = device::DecodeFrame(input);
+                const device::DecodedFrame frame = device::decodeFrame(input);
                 if (frame.kind == device::DecodedFrame::Kind::Incomplete)
                     break;
                 input.remove(0, frame.length);

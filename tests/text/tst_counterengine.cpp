@@ -47,7 +47,7 @@ private slots:
         b.engine.Run(Command::Play, {0, 0, 0}, false);
         QCOMPARE(b.sent, QStringList{"00:00:02"});
         for (qint64 t = 0; t <= 5000; t += 100)
-            b.engine.TickSeconds(100000 + t);
+            b.engine.tickSeconds(100000 + t);
         QCOMPARE(b.sent, (QStringList{"00:00:02", "00:00:01", "00:00:00"}));
         QVERIFY(!c.Running);
     }
@@ -56,21 +56,21 @@ private slots:
     {
         Bench b;
         b.counter({1, 0, 2}, FieldKind::CountUp, 0, 0, false, QStringLiteral("mm:ss"));
-        b.engine.TickSeconds(0);
+        b.engine.tickSeconds(0);
         b.engine.Run(Command::Play, {1, 0, 2}, false);
-        b.engine.TickSeconds(1000);
-        b.engine.TickSeconds(2000);
+        b.engine.tickSeconds(1000);
+        b.engine.tickSeconds(2000);
         b.engine.Run(Command::Pause, {1, 0, 2}, false);
         const int sentWhenPaused = static_cast<int>(b.sent.size());
-        b.engine.TickSeconds(3000);
-        b.engine.TickSeconds(4000);
+        b.engine.tickSeconds(3000);
+        b.engine.tickSeconds(4000);
         QCOMPARE(b.sent.size(), sentWhenPaused);
         b.engine.Run(Command::Play, {1, 0, 2}, false);
-        b.engine.TickSeconds(5000);
+        b.engine.tickSeconds(5000);
         QCOMPARE(b.sent.last(), QStringLiteral("00:03   "));
         b.engine.Run(Command::Reset, {1, 0, 2}, false);
         QCOMPARE(b.sent.last(), QStringLiteral("00:00   "));
-        QVERIFY(!b.engine.AnyRunning());
+        QVERIFY(!b.engine.anyRunning());
     }
 
     void tenthsStepEveryTenth()
@@ -79,10 +79,10 @@ private slots:
         b.counter({0, 0, 1}, FieldKind::CountUpTenths, 0, 0, false);
         b.engine.Run(Command::Play, {0, 0, 1}, true);
         for (qint64 t = 0; t <= 300; t += 20)
-            b.engine.TickTenths(t);
+            b.engine.tickTenths(t);
         QCOMPARE(b.sent.last(), QStringLiteral("00:00.3 "));
-        b.engine.TickSeconds(0);
-        b.engine.TickSeconds(5000); // whole-second steps leave tenths counters alone
+        b.engine.tickSeconds(0);
+        b.engine.tickSeconds(5000); // whole-second steps leave tenths counters alone
         QCOMPARE(b.sent.last(), QStringLiteral("00:00.3 "));
     }
 

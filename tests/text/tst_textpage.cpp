@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(TextPage::StoredForm(cell), stored);
         if (stored.isEmpty())
             return;
-        const TextCell back = TextPage::FromStoredForm(stored);
+        const TextCell back = TextPage::fromStoredForm(stored);
         QCOMPARE(TextPage::StoredForm(back), stored);
         QCOMPARE(back.Type, cell.Type);
         QCOMPARE(back.Blink, cell.Blink);

@@ -40,7 +40,7 @@ struct Bench {
     {
         QList<device::DecodedFrame> frames;
         for (const Written& w : serial.writes)
-            frames.append(device::DecodeFrame(w.bytes));
+            frames.append(device::decodeFrame(w.bytes));
         return frames;
     }
 };
@@ -73,7 +73,7 @@ private slots:
         b.page.cell({1, 0, 0}).Blink = true;
         QVERIFY(b.sender.SendSelected(CellRef{1, 0, 0}));
         QCOMPARE(b.serial.writes.size(), 1);
-        QCOMPARE(b.serial.writes[0].bytes, device::TextLineFrame("\xA7O4", 3, true, 3, 1));
+        QCOMPARE(b.serial.writes[0].bytes, device::textLineFrame("\xA7O4", 3, true, 3, 1));
         QVERIFY(!b.serial.isOpen());
         QVERIFY(!b.guard.Busy());
     }
@@ -85,9 +85,9 @@ private slots:
         b.sender.settings.brightness = 2;
         b.sender.SendSelected(CellRef{0, 0, 0});
         QCOMPARE(b.sent().last().text, QByteArray("AB      "));
-        QCOMPARE(b.sent().last().raw, device::TextLineFrame("AB   ", 1, false, 2, 1));
+        QCOMPARE(b.sent().last().raw, device::textLineFrame("AB   ", 1, false, 2, 1));
         b.sender.SendLine({0, 0, 0});
-        QCOMPARE(b.serial.writes.last().bytes, device::TextLineFrame("AB", 1, false, 2, 1));
+        QCOMPARE(b.serial.writes.last().bytes, device::textLineFrame("AB", 1, false, 2, 1));
     }
 
     void refusals()
@@ -102,7 +102,7 @@ private slots:
             // While another operation runs, nothing is said and nothing is sent.
             device::DisplayOperation running(b.guard, {});
             QVERIFY(!b.sender.SendSelected(CellRef{1, 0, 0}));
-            QVERIFY(!b.sender.SendCells(false));
+            QVERIFY(!b.sender.sendCells(false));
             QVERIFY(!b.sender.SendScrollRow(true));
         }
         QCOMPARE(b.serial.writes.size(), 0);
@@ -110,7 +110,7 @@ private slots:
         Bench closed;
         closed.serial.openResult = 1;
         closed.prompter.expectMessage(QStringLiteral("Check serial port: scripted failure"));
-        QVERIFY(!closed.sender.SendCells(false));
+        QVERIFY(!closed.sender.sendCells(false));
         QVERIFY(!closed.guard.Busy());
     }
 
@@ -121,7 +121,7 @@ private slots:
         b.layout.SetColumnCount(2);
         b.layout.slot(0, 0).Dim = 2;
         b.layout.AutoNumberLines(config::SystemLayout::LeftToRight);
-        QVERIFY(b.sender.SendCells(false));
+        QVERIFY(b.sender.sendCells(false));
         QCOMPARE(b.serial.writes.size(), 5);
         for (int i = 1; i < 5; ++i)
             QCOMPARE(b.serial.writes[i].at - b.serial.writes[i - 1].at, 10);
@@ -133,7 +133,7 @@ private slots:
 
         b.serial.writes.clear();
         b.page.cell({1, 0, 2}).Text = QStringLiteral("X");
-        QVERIFY(b.sender.SendCells(true));
+        QVERIFY(b.sender.sendCells(true));
         QCOMPARE(b.serial.writes.size(), 1);
         QCOMPARE(b.sent()[0].line, 4);
     }
@@ -144,8 +144,8 @@ private slots:
         b.page.scroll() = ScrollRow{QStringLiteral("Hello world  "), true, 2, 2};
         b.sender.settings.scrollSpeed = 7;
         QVERIFY(b.sender.SendScrollRow(true));
-        QCOMPARE(b.serial.writes[0].bytes, device::TextLineFrame("Hello world", 130, false, 3, 2));
-        QCOMPARE(b.serial.writes[1].bytes, device::TextLineFrame("7", 96, false, 3, 2));
+        QCOMPARE(b.serial.writes[0].bytes, device::textLineFrame("Hello world", 130, false, 3, 2));
+        QCOMPARE(b.serial.writes[1].bytes, device::textLineFrame("7", 96, false, 3, 2));
         QCOMPARE(b.serial.writes[1].at - b.serial.writes[0].at, 10);
 
         b.serial.writes.clear();
@@ -160,13 +160,13 @@ private slots:
         Bench b;
         b.page.cell({0, 0, 0}).Type = FieldKind::CountUp;
         b.page.cell({0, 0, 0}).Text = QStringLiteral("00:00:01");
-        QVERIFY(!b.sender.SendCounter({0, 0, 0})); // offline: nothing leaves
+        QVERIFY(!b.sender.sendCounter({0, 0, 0})); // offline: nothing leaves
         QCOMPARE(b.serial.openCalls, 0);
 
         b.state.Online = true;
-        QVERIFY(b.sender.SendCounter({0, 0, 0}));
+        QVERIFY(b.sender.sendCounter({0, 0, 0}));
         b.page.cell({0, 0, 0}).Text = QStringLiteral("00:00:02");
-        QVERIFY(b.sender.SendCounter({0, 0, 0}));
+        QVERIFY(b.sender.sendCounter({0, 0, 0}));
         // Opened once and left open, so that each value leaves at once.
         QCOMPARE(b.serial.openCalls, 1);
         QVERIFY(b.serial.isOpen());

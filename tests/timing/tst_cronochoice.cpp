@@ -23,7 +23,7 @@ SystemLayout Layout(int columns, int rows, int height = 1)
 }
 
 // The displays that carry a mark, as "a,b:marks".
-QStringList Marked(const SystemLayout& layout)
+QStringList markedCells(const SystemLayout& layout)
 {
     QStringList marked;
     for (int b = 0; b < SystemLayout::MaxRows; ++b) {
@@ -39,7 +39,7 @@ QStringList Marked(const SystemLayout& layout)
 
 int Tag(int a, int b, int k)
 {
-    return CronoChoice::TagOf({a, b, k});
+    return CronoChoice::tagOf({a, b, k});
 }
 
 } // namespace
@@ -51,30 +51,30 @@ private slots:
     void tagsStandForDisplayCells()
     {
         // Row 0 of the cells holds the top halves of the first display row, 6 cells across.
-        QCOMPARE(CronoChoice::CellOfTag(0).k, 0);
-        QCOMPARE(CronoChoice::CellOfTag(1).k, 1);
-        QCOMPARE(CronoChoice::CellOfTag(6).k, 2);
-        QCOMPARE(CronoChoice::CellOfTag(7).k, 3);
-        const CronoChoice::Cell last = CronoChoice::CellOfTag(59);
+        QCOMPARE(CronoChoice::cellOfTag(0).k, 0);
+        QCOMPARE(CronoChoice::cellOfTag(1).k, 1);
+        QCOMPARE(CronoChoice::cellOfTag(6).k, 2);
+        QCOMPARE(CronoChoice::cellOfTag(7).k, 3);
+        const CronoChoice::Cell last = CronoChoice::cellOfTag(59);
         QCOMPARE(last.a, 2);
         QCOMPARE(last.b, 4);
         QCOMPARE(last.k, 3);
         for (int tag = 0; tag < CronoChoice::CellCount; ++tag)
-            QCOMPARE(CronoChoice::TagOf(CronoChoice::CellOfTag(tag)), tag);
+            QCOMPARE(CronoChoice::tagOf(CronoChoice::cellOfTag(tag)), tag);
     }
 
     void clickAtHeightOneMarksItsDisplay()
     {
         SystemLayout layout = Layout(3, 2);
         CronoChoice choice(layout);
-        QVERIFY(choice.Click(Tag(1, 1, 3)));
-        QCOMPARE(Marked(layout), QStringList{"1,1:1222"});
+        QVERIFY(choice.click(Tag(1, 1, 3)));
+        QCOMPARE(markedCells(layout), QStringList{"1,1:1222"});
         // Another display moves the choice.
-        QVERIFY(choice.Click(Tag(2, 0, 0)));
-        QCOMPARE(Marked(layout), QStringList{"2,0:1222"});
+        QVERIFY(choice.click(Tag(2, 0, 0)));
+        QCOMPARE(markedCells(layout), QStringList{"2,0:1222"});
         // A second click on the choice, on any of its cells, removes it.
-        QVERIFY(choice.Click(Tag(2, 0, 2)));
-        QCOMPARE(Marked(layout), QStringList{});
+        QVERIFY(choice.click(Tag(2, 0, 2)));
+        QCOMPARE(markedCells(layout), QStringList{});
         QVERIFY(!layout.HasCronoDisplay());
     }
 
@@ -82,11 +82,11 @@ private slots:
     {
         SystemLayout layout = Layout(3, 3, 2);
         CronoChoice choice(layout);
-        QVERIFY(choice.Click(Tag(1, 1, 2)));
-        QCOMPARE(Marked(layout), (QStringList{"1,1:1222", "2,1:2222", "1,2:2222", "2,2:2222"}));
+        QVERIFY(choice.click(Tag(1, 1, 2)));
+        QCOMPARE(markedCells(layout), (QStringList{"1,1:1222", "2,1:2222", "1,2:2222", "2,2:2222"}));
         // A click inside the block removes it.
-        QVERIFY(choice.Click(Tag(2, 2, 3)));
-        QCOMPARE(Marked(layout), QStringList{});
+        QVERIFY(choice.click(Tag(2, 2, 3)));
+        QCOMPARE(markedCells(layout), QStringList{});
     }
 
     void clickAtHeightTwoOutsideRoomForABlockDoesNothing_data()
@@ -102,21 +102,21 @@ private slots:
         QFETCH(int, b);
         SystemLayout layout = Layout(3, 3, 2);
         CronoChoice choice(layout);
-        QVERIFY(choice.Click(Tag(0, 0, 0)));
-        const QStringList before = Marked(layout);
-        QVERIFY(!choice.Click(Tag(a, b, 1)));
-        QCOMPARE(Marked(layout), before);
+        QVERIFY(choice.click(Tag(0, 0, 0)));
+        const QStringList before = markedCells(layout);
+        QVERIFY(!choice.click(Tag(a, b, 1)));
+        QCOMPARE(markedCells(layout), before);
     }
 
     void heightChangeClearsTheChoice()
     {
         SystemLayout layout = Layout(2, 2);
         CronoChoice choice(layout);
-        choice.Click(Tag(0, 0, 0));
-        choice.SetHeight(2);
+        choice.click(Tag(0, 0, 0));
+        choice.setHeight(2);
         QCOMPARE(choice.Height(), 2);
         QCOMPARE(layout.slot(0, 0).CronoHeight, 2);
-        QCOMPARE(Marked(layout), QStringList{});
+        QCOMPARE(markedCells(layout), QStringList{});
     }
 
     void normaliseRebuildsWhatAFileOrTheSignLeaves_data()
@@ -152,9 +152,9 @@ private slots:
                 marks[static_cast<size_t>(k)] = parts[1][k].digitValue();
         }
         CronoChoice choice(layout);
-        QCOMPARE(choice.Normalise(), given != normal);
-        QCOMPARE(Marked(layout), normal);
-        QVERIFY(!choice.Normalise());
+        QCOMPARE(choice.normalise(), given != normal);
+        QCOMPARE(markedCells(layout), normal);
+        QVERIFY(!choice.normalise());
     }
 };
 

@@ -10,7 +10,7 @@ using namespace lumetra::timing;
 
 namespace {
 
-QStringList Texts(const QList<SheetCell>& row)
+QStringList rowTexts(const QList<SheetCell>& row)
 {
     QStringList texts;
     for (const SheetCell& cell : row)
@@ -22,7 +22,7 @@ QList<QStringList> Rows(const Sheet& sheet)
 {
     QList<QStringList> rows;
     for (const auto& row : sheet.rows)
-        rows.append(Texts(row));
+        rows.append(rowTexts(row));
     return rows;
 }
 
@@ -148,7 +148,7 @@ private slots:
         QFETCH(double, number);
         QFETCH(long long, whole);
         SheetCell cell{text, std::isnan(number) ? std::nullopt : std::optional<double>(number)};
-        const std::optional<long long> found = WholeNumber(cell);
+        const std::optional<long long> found = wholeNumber(cell);
         QCOMPARE(found.value_or(-1), whole);
     }
 };

@@ -34,7 +34,7 @@ NamesSettings Columns(int number, int name, int lastName)
 }
 
 // The sign's own font, as committed and installed.
-const LedFont& SignFont()
+const LedFont& signFont()
 {
     static const LedFont font = [] {
         LedFont loaded;
@@ -46,7 +46,7 @@ const LedFont& SignFont()
 }
 
 // The characters the check lists, in their order, from lines "row R, column C: "X" (U+....) ...".
-QString ListedCharacters(const QStringList& lines)
+QString listedCharacters(const QStringList& lines)
 {
     QString listed;
     for (const QString& line : lines)
@@ -129,7 +129,7 @@ private slots:
         NamesSettings s;
         s.nameFirst = nameFirst;
         s.alignment = static_cast<NamesSettings::Alignment>(alignment);
-        QCOMPARE(NamesList::DisplayText(name, lastName, s), text);
+        QCOMPARE(NamesList::displayText(name, lastName, s), text);
     }
 
     void rowsWithoutANumberColumnAreNumberedInOrder()
@@ -175,7 +175,7 @@ private slots:
     {
         const QList<NameEntry> entries{{2, "first           ", 3}, {2, "second          ", 9}};
         QCOMPARE(NamesList::BuildNamesImage(entries), Record("") + Record("second"));
-        QCOMPARE(NamesList::Duplicates(entries), QStringList{"competitor 2 is in rows 3, 9; row 9 is kept"});
+        QCOMPARE(NamesList::duplicates(entries), QStringList{"competitor 2 is in rows 3, 9; row 9 is kept"});
     }
 
     void imageTextGoesOutInWindows1252AndReadsBack()
@@ -185,7 +185,7 @@ private slots:
         const QByteArray image = NamesList::BuildNamesImage(entries);
         QCOMPARE(image.left(16), Record("Jos\xE9 M\xFCller"));
         QCOMPARE(image.size(), 48);
-        QCOMPARE(NamesList::FromImage(image),
+        QCOMPARE(NamesList::fromImage(image),
                  (QList<NameEntry>{{1, entries[0].text, 0}, {3, entries[1].text, 0}}));
     }
 
@@ -198,7 +198,7 @@ private slots:
         const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
         // "ø" and "Ø" are Windows-1252 characters the sign draws blank ("S ren  rsted"); "ë" and
         // "€" it draws. Spaces are never listed.
-        const NamesCheck check(sheet, s, entries, SignFont());
+        const NamesCheck check(sheet, s, entries, signFont());
         QCOMPARE(
             check.unshowable(),
             (QStringList{QStringLiteral("row 1, column B: \"Ł\" (U+0141) is not a Windows-1252 character"),
@@ -215,13 +215,13 @@ private slots:
     {
         Sheet sheet;
         for (int code = 0x21; code <= 0xFF; ++code) {
-            const QString character = lumetra::device::FromCp1252(QByteArray(1, char(code)));
-            if (!NamesList::IsControl(character.front().unicode()))
+            const QString character = lumetra::device::fromCp1252(QByteArray(1, char(code)));
+            if (!NamesList::isControl(character.front().unicode()))
                 sheet.rows.append({Number(code), Text(character)});
         }
         const NamesSettings s = Columns(0, 1, NamesSettings::NoColumn);
-        const NamesCheck check(sheet, s, NamesList::BuildNamesList(sheet, s), SignFont());
-        QCOMPARE(ListedCharacters(check.unshowable()),
+        const NamesCheck check(sheet, s, NamesList::BuildNamesList(sheet, s), signFont());
+        QCOMPARE(listedCharacters(check.unshowable()),
                  QStringLiteral("‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ¡¤§¨©®¯²³´¶¸¹¾ÀÃÆÈÊËÌÍÏÒÕ×ØÙÛÞãðõøþ"));
         for (const QString& line : check.unshowable())
             QVERIFY2(line.endsWith(QStringLiteral(" has no glyph in the LED font")), qPrintable(line));
@@ -239,7 +239,7 @@ private slots:
         const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
         QCOMPARE(NamesList::BuildNamesImage(entries),
                  Record("Anna Maria Rossi") + Record("Ugo Neri") + Record("Luca Pio"));
-        const NamesCheck check(sheet, s, entries, SignFont());
+        const NamesCheck check(sheet, s, entries, signFont());
         QCOMPARE(check.unshowable(), QStringList{});
         QCOMPARE(check.notices(),
                  (QStringList{QStringLiteral("row 1, column B: a line break (U+000A) is removed"),
@@ -256,7 +256,7 @@ private slots:
         s.alignment = NamesSettings::Left;
         const QList<NameEntry> entries = NamesList::BuildNamesList(sheet, s);
         QCOMPARE(NamesList::BuildNamesImage(entries), Record("Jos\xE9 M\xFCller"));
-        const NamesCheck check(sheet, s, entries, SignFont());
+        const NamesCheck check(sheet, s, entries, signFont());
         QCOMPARE(check.unshowable(), QStringList{});
         QCOMPARE(check.notices(), QStringList{});
     }

@@ -22,7 +22,7 @@ using namespace lumetra::testing;
 
 namespace {
 
-sim::FaultOptions Silent(int address)
+sim::FaultOptions silent(int address)
 {
     sim::FaultOptions faults;
     faults.silentAddresses = {address};
@@ -62,7 +62,7 @@ struct Bench : SerialBench {
     {
         int erased = 0;
         for (const Written& written : serial.writes)
-            erased += device::DecodeFrame(written.bytes).payload.startsWith("GE") ? 1 : 0;
+            erased += device::decodeFrame(written.bytes).payload.startsWith("GE") ? 1 : 0;
         return erased;
     }
 };
@@ -86,7 +86,7 @@ private slots:
     void aSilentDisplayIsAReplyFailure()
     {
         Bench b;
-        b.peer.setFaults(Silent(17));
+        b.peer.setFaults(silent(17));
         NamesSender sender(b.guard, b.prompter);
         QVERIFY(!sender.SendNamesFile(Record("x")));
         QCOMPARE(sender.failure(), NamesSender::Failure::Reply);
@@ -98,9 +98,9 @@ private slots:
         Bench b;
         const QByteArray image = Record("Anna") + Record("Ugo");
         NamesSender sender(b.guard, b.prompter);
-        QVERIFY(sender.LoadNamesFile(image, QStringLiteral("/races/Final 10k.xls")));
+        QVERIFY(sender.loadNamesFile(image, QStringLiteral("/races/Final 10k.xls")));
         StoredNamesFile stored;
-        QVERIFY(sender.ReadNamesFile(stored));
+        QVERIFY(sender.readNamesFile(stored));
         QCOMPARE(stored.fileName, QStringLiteral("Final 10k.prg"));
         QCOMPARE(stored.image, image);
         QVERIFY(stored.info.endsWith(QStringLiteral("%    -")));
@@ -114,7 +114,7 @@ private slots:
         Bench b;
         NamesSender sender(b.guard, b.prompter);
         StoredNamesFile stored;
-        QVERIFY(sender.ReadNamesFile(stored));
+        QVERIFY(sender.readNamesFile(stored));
         QVERIFY(stored.fileName.isEmpty());
     }
 
@@ -148,17 +148,17 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, why);
         const QString path = QStringLiteral("/races/") + sheet;
-        QCOMPARE(NamesProgramName(path), stored);
-        QCOMPARE(device::BankNameProblem(stored), QString());
-        QCOMPARE(NamesProgramNameNote(path),
+        QCOMPARE(namesProgramName(path), stored);
+        QCOMPARE(device::bankNameProblem(stored), QString());
+        QCOMPARE(namesProgramNameNote(path),
                  why.isEmpty()
                      ? QString()
                      : QStringLiteral("\"%1\" is stored in bank 17 as \"%2\": %3").arg(sheet, stored, why));
         Bench b;
         NamesSender sender(b.guard, b.prompter);
-        QVERIFY(sender.LoadNamesFile(Record("Anna"), path));
+        QVERIFY(sender.loadNamesFile(Record("Anna"), path));
         StoredNamesFile read;
-        QVERIFY(sender.ReadNamesFile(read));
+        QVERIFY(sender.readNamesFile(read));
         QCOMPARE(read.fileName, stored);
         QCOMPARE(read.image, Record("Anna"));
     }
@@ -217,10 +217,10 @@ private slots:
         Bench b;
         b.writeSheet("1,Anna,Rossi\n");
         b.sync.CHSincroClick(true);
-        b.peer.setFaults(Silent(17));
+        b.peer.setFaults(silent(17));
         b.sync.Step();
         QCOMPARE(b.sync.status(), NamesSync::Status::Failed);
-        QCOMPARE(NamesSync::StatusText(b.sync.status()), QStringLiteral("Communication error"));
+        QCOMPARE(NamesSync::statusText(b.sync.status()), QStringLiteral("Communication error"));
         const int tried = b.sends();
         b.peer.setFaults({});
         b.clock.advance(NamesSync::TickMs);
@@ -285,7 +285,7 @@ private slots:
     {
         NamesSettings s;
         s.sheetFile = QStringLiteral("/nonexistent/race.csv");
-        const NamesBuild build = NamesBuild::FromSettings(s, graphics::LedFont());
+        const NamesBuild build = NamesBuild::fromSettings(s, graphics::LedFont());
         QVERIFY(!build.read);
         QVERIFY(build.error.contains(QStringLiteral("race.csv")));
         QVERIFY(build.image.isEmpty());

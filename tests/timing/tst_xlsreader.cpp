@@ -29,7 +29,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray Workbook()
+QByteArray sampleWorkbook()
 {
     Sheet sheet;
     sheet.rows = {{N(1, "1"), T("Anna"), T("Rossi")}, {N(2, "2"), T("Luca"), T("Bianchi")}};
@@ -37,9 +37,9 @@ QByteArray Workbook()
 }
 
 // The stream with the worksheet's DIMENSIONS claiming `rows` rows and `columns` columns.
-QByteArray WithDimensions(QByteArray stream, quint32 rows, quint16 columns)
+QByteArray withDimensions(QByteArray stream, quint32 rows, quint16 columns)
 {
-    for (const BiffRecord& record : BiffRecords(stream)) {
+    for (const BiffRecord& record : biffRecords(stream)) {
         if (record.type == 0x0200) {
             qToLittleEndian(rows, stream.data() + record.at + 8);
             qToLittleEndian(columns, stream.data() + record.at + 14);
@@ -58,7 +58,7 @@ QByteArray Record(quint16 type, const QByteArray& body)
 
 // A FORMULA record of the cell at `row`, `column` keeping `result` (eight bytes), with the
 // formula "=1" behind it.
-QByteArray FormulaRecord(quint16 row, quint16 column, const QByteArray& result)
+QByteArray formulaRecord(quint16 row, quint16 column, const QByteArray& result)
 {
     QByteArray body(6, '\0');
     qToLittleEndian(row, body.data());
@@ -73,7 +73,7 @@ QByteArray FormulaRecord(quint16 row, quint16 column, const QByteArray& result)
     return Record(0x0006, body);
 }
 
-QByteArray NumberResult(double value)
+QByteArray numberResult(double value)
 {
     QByteArray bytes(8, '\0');
     qToLittleEndian(value, bytes.data());
@@ -81,9 +81,9 @@ QByteArray NumberResult(double value)
 }
 
 // The stream with `records` put before the worksheet's EOF.
-QByteArray WithSheetRecords(QByteArray stream, const QByteArray& records)
+QByteArray withSheetRecords(QByteArray stream, const QByteArray& records)
 {
-    const QList<BiffRecord> all = BiffRecords(stream);
+    const QList<BiffRecord> all = biffRecords(stream);
     stream.insert(all.last().at, records);
     return stream;
 }
@@ -96,8 +96,8 @@ class TstXlsReader : public QObject {
 private slots:
     void xlwtWorkbook()
     {
-        if (!PythonOracleMissing().isEmpty())
-            QSKIP(qPrintable(PythonOracleMissing()));
+        if (!pythonOracleMissing().isEmpty())
+            QSKIP(qPrintable(pythonOracleMissing()));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("xlwt.xls"));
         const QString script = QStringLiteral(
@@ -116,7 +116,7 @@ private slots:
             "book.save(sys.argv[1])\n");
         QByteArray output;
         QString failure;
-        QVERIFY2(RunPython(script, {path}, output, failure), qPrintable(failure));
+        QVERIFY2(runPython(script, {path}, output, failure), qPrintable(failure));
 
         XlsReader reader;
         Sheet sheet;
@@ -153,7 +153,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes"); // null: no such file
         QTest::addColumn<QString>("reason");   // after the path
-        const QByteArray workbook = Workbook();
+        const QByteArray workbook = sampleWorkbook();
         QByteArray garbage(3000, '\0');
         for (qsizetype i = 0; i < garbage.size(); ++i)
             garbage[i] = char((i * 7919) % 251);
@@ -166,10 +166,10 @@ private slots:
             << "names.xls" << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + garbage
             << " is a newer workbook (.xlsx or .ods), not a legacy .xls; save it as .xls or .csv";
         QTest::newRow("protected by a password")
-            << "secret.xls" << CompoundFile(WithPassword(BiffWriter().workbook({}, QStringLiteral("Names"))))
+            << "secret.xls" << compoundFile(withPassword(BiffWriter().workbook({}, QStringLiteral("Names"))))
             << " is protected by a password";
         QTest::newRow("a container without a workbook")
-            << "other.xls" << CompoundFile(garbage) << " is not a spreadsheet or is damaged";
+            << "other.xls" << compoundFile(garbage) << " is not a spreadsheet or is damaged";
     }
     void refusedFiles()
     {
@@ -197,41 +197,41 @@ private slots:
         Sheet sheet;
         sheet.rows = {{N(1, "1"), T("Anna"), T("Rossi")}, {N(2, "2"), T("Luca"), T("x")}};
         const QByteArray stream = BiffWriter().workbook(sheet, QStringLiteral("Names"));
-        const QList<BiffRecord> records = BiffRecords(stream);
+        const QList<BiffRecord> records = biffRecords(stream);
         const auto find = [&](quint16 type) {
             return *std::find_if(records.cbegin(), records.cend(),
                                  [&](const BiffRecord& r) { return r.type == type; });
         };
         const QString damaged = QStringLiteral(" is not a spreadsheet or is damaged");
 
-        QTest::newRow("checked") << CompoundFile(stream) << "";
+        QTest::newRow("checked") << compoundFile(stream) << "";
         QTest::newRow("a bare workbook stream") << stream << "";
 
         // The last shared string, "x", made to claim 65396 two-byte characters.
         QByteArray longString = stream;
         const BiffRecord sst = find(0x00FC);
         longString.replace(sst.at + 4 + sst.body.size() - 4, 3, QByteArray::fromHex("74ff01"));
-        QTest::newRow("a shared string past its record") << CompoundFile(longString) << damaged;
+        QTest::newRow("a shared string past its record") << compoundFile(longString) << damaged;
 
         QByteArray longRecord = stream;
         longRecord.insert(find(0x00FC).at, QByteArray::fromHex("3412"
                                                                "2823") +
                                                QByteArray(9000, 'x'));
-        QTest::newRow("a record longer than 8224 bytes") << CompoundFile(longRecord) << damaged;
+        QTest::newRow("a record longer than 8224 bytes") << compoundFile(longRecord) << damaged;
 
-        QTest::newRow("a record cut short") << CompoundFile(stream.left(stream.size() - 6)) << damaged;
+        QTest::newRow("a record cut short") << compoundFile(stream.left(stream.size() - 6)) << damaged;
 
         QByteArray farColumn = stream;
         qToLittleEndian(quint16(300), farColumn.data() + find(0x00FD).at + 6);
-        QTest::newRow("a cell past column 256") << CompoundFile(farColumn) << damaged;
+        QTest::newRow("a cell past column 256") << compoundFile(farColumn) << damaged;
 
         QByteArray manyFormats = stream;
         const BiffRecord xf = find(0x00E0);
         manyFormats.insert(xf.at, stream.mid(xf.at, 4 + xf.body.size()).repeated(8192));
-        QTest::newRow("more than 8192 formats") << CompoundFile(manyFormats) << damaged;
+        QTest::newRow("more than 8192 formats") << compoundFile(manyFormats) << damaged;
 
         QTest::newRow("more rows than a worksheet has")
-            << CompoundFile(WithDimensions(stream, 70000, 3)) << damaged;
+            << compoundFile(withDimensions(stream, 70000, 3)) << damaged;
 
         Sheet longText;
         longText.rows = {{T(QString(20000, u'x'))}};
@@ -242,7 +242,7 @@ private slots:
         const BiffRecord boundSheet = find(0x0085);
         QByteArray noSheet = stream.left(qFromLittleEndian<quint32>(boundSheet.body.constData()));
         noSheet.remove(boundSheet.at, 4 + boundSheet.body.size());
-        QTest::newRow("a workbook without a worksheet") << CompoundFile(noSheet) << " has no worksheet";
+        QTest::newRow("a workbook without a worksheet") << compoundFile(noSheet) << " has no worksheet";
 
         QTest::newRow("an Excel 4 worksheet")
             << QByteArray::fromHex("0904060000001000") + stream.mid(20)
@@ -281,14 +281,14 @@ private slots:
         written.rows = {{N(45413, ""), N(last, ""), T("date")}};
         QByteArray stream = BiffWriter().workbook(written, QStringLiteral("Names"));
         // The cells' format (the sixteenth XF) made the built-in date format 14.
-        const QList<BiffRecord> records = BiffRecords(stream);
+        const QList<BiffRecord> records = biffRecords(stream);
         qsizetype xfs = 0;
         for (const BiffRecord& record : records)
             if (record.type == 0x00E0 && ++xfs == 16)
                 qToLittleEndian(quint16(14), stream.data() + record.at + 6);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("dates.xls"));
-        QVERIFY(WriteFile(path, CompoundFile(stream)));
+        QVERIFY(WriteFile(path, compoundFile(stream)));
         XlsReader reader;
         Sheet sheet;
         if (!read) {
@@ -314,16 +314,16 @@ private slots:
                         {N(3, "3"), T("Ugo"), T("")},
                         {N(4, "4"), T(""), T("Bianchi")},
                         {N(5, "5"), T(""), T("Verdi")}};
-        const QByteArray formulas = FormulaRecord(1, 1, QByteArray("\0\0\0\0\0\0\xFF\xFF", 8)) +
+        const QByteArray formulas = formulaRecord(1, 1, QByteArray("\0\0\0\0\0\0\xFF\xFF", 8)) +
                                     Record(0x0207, QByteArray("\x04\0\0Luca", 7)) +
-                                    FormulaRecord(2, 2, NumberResult(42)) +
-                                    FormulaRecord(3, 1, QByteArray("\x02\0\x07\0\0\0\xFF\xFF", 8)) +
-                                    FormulaRecord(4, 1, QByteArray("\x01\0\x01\0\0\0\xFF\xFF", 8));
+                                    formulaRecord(2, 2, numberResult(42)) +
+                                    formulaRecord(3, 1, QByteArray("\x02\0\x07\0\0\0\xFF\xFF", 8)) +
+                                    formulaRecord(4, 1, QByteArray("\x01\0\x01\0\0\0\xFF\xFF", 8));
         const QByteArray stream =
-            WithSheetRecords(BiffWriter().workbook(written, QStringLiteral("Names")), formulas);
+            withSheetRecords(BiffWriter().workbook(written, QStringLiteral("Names")), formulas);
         XlsReader reader;
         Sheet sheet;
-        QVERIFY2(reader.parse(CompoundFile(stream), QStringLiteral("race.xls"), sheet),
+        QVERIFY2(reader.parse(compoundFile(stream), QStringLiteral("race.xls"), sheet),
                  qPrintable(reader.error()));
         QCOMPARE(sheet.cell(1, 1), T("Luca"));
         QCOMPARE(sheet.cell(2, 2), N(42, "42"));
@@ -350,8 +350,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error"); // empty: read; otherwise after the path
-        QTest::newRow(".xls") << "names.xls" << Workbook() << "";
-        QTest::newRow(".XLS") << "NAMES.XLS" << Workbook() << "";
+        QTest::newRow(".xls") << "names.xls" << sampleWorkbook() << "";
+        QTest::newRow(".XLS") << "NAMES.XLS" << sampleWorkbook() << "";
         QTest::newRow(".csv") << "names.csv" << QByteArray("1,Anna,Rossi\n2,Luca,Bianchi\n") << "";
         QTest::newRow(".txt") << "names.txt" << QByteArray("1;Anna;Rossi\n2;Luca;Bianchi\n") << "";
         QTest::newRow(".xlsx") << "names.xlsx" << QByteArray("PK\x03\x04", 4)
@@ -359,7 +359,7 @@ private slots:
         QTest::newRow(".ods") << "names.ods" << QByteArray("PK\x03\x04", 4)
                               << ": only .xls and .csv spreadsheets are read";
         QTest::newRow("no extension")
-            << "names" << Workbook() << ": only .xls and .csv spreadsheets are read";
+            << "names" << sampleWorkbook() << ": only .xls and .csv spreadsheets are read";
         QTest::newRow("a missing .xls") << "missing.xls" << QByteArray() << " does not exist";
         // What stands at the path is told before any word about the extension.
         QTest::newRow("a missing file without extension") << "nope" << QByteArray() << " does not exist";
@@ -420,7 +420,7 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        QVERIFY(lumetra::testing::MakeBadFile(kind, path, {}, MaxSheetFileBytes + 1));
+        QVERIFY(lumetra::testing::makeBadFile(kind, path, {}, MaxSheetFileBytes + 1));
         Sheet sheet;
         sheet.rows = {{T("left from before")}};
         SheetFile file;

@@ -28,7 +28,7 @@ namespace {
 
 // Four hundred competitors with names of 40 characters, every other one beyond Latin-1, so that
 // the shared strings cross records inside one-byte and two-byte strings alike.
-Sheet Competitors()
+Sheet competitors()
 {
     Sheet sheet;
     sheet.rows = {
@@ -50,7 +50,7 @@ Sheet Competitors()
 }
 
 // The cells as xlrd's types see them: "row,column number 7.5" or "row,column text José".
-QStringList Cells(const Sheet& sheet)
+QStringList sheetCells(const Sheet& sheet)
 {
     QStringList cells;
     for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
@@ -88,11 +88,11 @@ class TstXlsWriter : public QObject {
 private slots:
     void xlrdReadsWhatIsWritten()
     {
-        if (!PythonOracleMissing().isEmpty())
-            QSKIP(qPrintable(PythonOracleMissing()));
+        if (!pythonOracleMissing().isEmpty())
+            QSKIP(qPrintable(pythonOracleMissing()));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("names.xls"));
-        const Sheet sheet = Competitors();
+        const Sheet sheet = competitors();
         XlsWriter writer;
         QVERIFY2(writer.write(path, sheet, QStringLiteral("Results: 2024/05")), qPrintable(writer.error()));
 
@@ -106,7 +106,7 @@ private slots:
                            "print(json.dumps({'sheets': book.sheet_names(), 'cells': cells}))\n");
         QByteArray output;
         QString failure;
-        QVERIFY2(RunPython(script, {path}, output, failure), qPrintable(failure));
+        QVERIFY2(runPython(script, {path}, output, failure), qPrintable(failure));
         const QJsonObject book = QJsonDocument::fromJson(output).object();
         QCOMPARE(book.value(u"sheets").toArray(), QJsonArray{QStringLiteral("Results_ 2024_05")});
         QStringList cells;
@@ -120,14 +120,14 @@ private slots:
             else
                 cells.append(QStringLiteral("%1 type %2").arg(at).arg(cell[2].toInt()));
         }
-        QCOMPARE(cells, Cells(sheet));
+        QCOMPARE(cells, sheetCells(sheet));
     }
 
     // The shared strings fill several CONTINUE records, and every EXTSST entry points at the first
     // string of its bucket: where it stands in the stream and in its record.
     void sharedStringsAreIndexed()
     {
-        const Sheet sheet = Competitors();
+        const Sheet sheet = competitors();
         QStringList strings; // in the order the cells first use them
         for (const auto& row : sheet.rows)
             for (const SheetCell& cell : row)
@@ -135,7 +135,7 @@ private slots:
                     strings.append(cell.text);
         BiffWriter writer;
         const QByteArray stream = writer.workbook(sheet, QStringLiteral("Names"));
-        const QList<BiffRecord> records = BiffRecords(stream);
+        const QList<BiffRecord> records = biffRecords(stream);
         QVERIFY(std::count_if(records.cbegin(), records.cend(),
                               [](const BiffRecord& r) { return r.type == 0x003C; }) >= 4);
         QVERIFY(std::all_of(records.cbegin(), records.cend(),
@@ -290,7 +290,7 @@ private slots:
         limit.rlim_cur = 4096;
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        const bool written = writer.write(path, Competitors());
+        const bool written = writer.write(path, competitors());
         setrlimit(RLIMIT_FSIZE, &restore);
         std::signal(SIGXFSZ, previous);
         QVERIFY(!written);
@@ -302,7 +302,7 @@ private slots:
         // A folder stands where the file should go.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.xls")));
         const QString folder = dir.filePath(QStringLiteral("folder.xls"));
-        QVERIFY(!writer.write(folder, Competitors()));
+        QVERIFY(!writer.write(folder, competitors()));
         QCOMPARE(writer.error(), folder + QStringLiteral(" is a folder"));
         QVERIFY(QFileInfo(folder).isDir());
 
@@ -310,7 +310,7 @@ private slots:
         // reader came, nor replaced.
         const QString fifo = dir.filePath(QStringLiteral("fifo.xls"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QVERIFY(!writer.write(fifo, Competitors()));
+        QVERIFY(!writer.write(fifo, competitors()));
         QCOMPARE(writer.error(),
                  fifo +
                      QStringLiteral(" is not a regular file (a device, FIFO or socket is never replaced)"));
@@ -320,7 +320,7 @@ private slots:
         // A folder that cannot be written to (root writes anywhere, so only for others).
         if (geteuid() != 0) {
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-            const bool intoReadOnly = writer.write(path, Competitors());
+            const bool intoReadOnly = writer.write(path, competitors());
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QVERIFY(!intoReadOnly);
             QCOMPARE(ReadFile(path), QByteArray("the old list"));

@@ -27,7 +27,7 @@ inline timing::SheetCell N(double number, const QString& text)
 }
 
 // Why the Python oracle cannot run (empty when it can): no /usr/bin/python3, or no xlrd and xlwt.
-inline QString PythonOracleMissing()
+inline QString pythonOracleMissing()
 {
     static const QString missing = [] {
         QProcess python;
@@ -44,7 +44,7 @@ inline QString PythonOracleMissing()
 }
 
 // Runs `script` with `arguments`; its standard output, or a failure naming what went wrong.
-inline bool RunPython(const QString& script, const QStringList& arguments, QByteArray& output,
+inline bool runPython(const QString& script, const QStringList& arguments, QByteArray& output,
                       QString& failure)
 {
     QProcess python;
@@ -70,7 +70,7 @@ struct BiffRecord {
 };
 
 // The records of a workbook stream, in order; a record cut short ends the list.
-inline QList<BiffRecord> BiffRecords(const QByteArray& stream)
+inline QList<BiffRecord> biffRecords(const QByteArray& stream)
 {
     QList<BiffRecord> records;
     for (qsizetype at = 0; at + 4 <= stream.size();) {
@@ -87,7 +87,7 @@ inline QList<BiffRecord> BiffRecords(const QByteArray& stream)
 // The stream with a FILEPASS record (XOR obfuscation, as a workbook saved with a password has it)
 // after the first BOF, and the worksheet's offset in BOUNDSHEET moved to match. The records after
 // it are left readable: a reader must refuse the file for the password alone.
-inline QByteArray WithPassword(QByteArray stream)
+inline QByteArray withPassword(QByteArray stream)
 {
     const QByteArray filePass = QByteArray::fromHex("2f000600"
                                                     "0000"
@@ -95,7 +95,7 @@ inline QByteArray WithPassword(QByteArray stream)
                                                     "7856");
     const qsizetype afterBof = 4 + qFromLittleEndian<quint16>(stream.constData() + 2);
     stream.insert(afterBof, filePass);
-    for (const BiffRecord& record : BiffRecords(stream)) {
+    for (const BiffRecord& record : biffRecords(stream)) {
         if (record.type == 0x0085) {
             char* offset = stream.data() + record.at + 4;
             qToLittleEndian(qFromLittleEndian<quint32>(offset) + quint32(filePass.size()), offset);

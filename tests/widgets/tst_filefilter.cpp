@@ -26,7 +26,7 @@ private slots:
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, items);
-        QCOMPARE(FileFilter::Items(filter), items);
+        QCOMPARE(FileFilter::itemsOf(filter), items);
     }
 
     void atMostAHundredPieces()
@@ -36,7 +36,7 @@ private slots:
             pieces.append(QStringLiteral("T%1 (*.t%1)").arg(i));
         // An empty piece among the first hundred still counts as a piece.
         pieces[10].clear();
-        const QStringList items = FileFilter::Items(pieces.join(QLatin1Char('|')));
+        const QStringList items = FileFilter::itemsOf(pieces.join(QLatin1Char('|')));
         QCOMPARE(items.size(), 99);
         QCOMPARE(items.last(), QStringLiteral("T99 (*.t99)"));
     }
@@ -70,8 +70,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, mask);
         QFETCH(QString, extension);
-        QCOMPARE(FileFilter::MaskOf(item), mask);
-        QCOMPARE(FileFilter::ExtensionOf(mask), extension);
+        QCOMPARE(FileFilter::maskOf(item), mask);
+        QCOMPARE(FileFilter::extensionOf(mask), extension);
     }
 
     void selectionFollowsIndex_data()
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, extension);
         QFETCH(QString, path);
-        QCOMPARE(FileFilter::FullPath(folder, name, extension), path);
+        QCOMPARE(FileFilter::fullPath(folder, name, extension), path);
     }
 };
 

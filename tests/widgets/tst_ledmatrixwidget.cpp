@@ -13,7 +13,7 @@ namespace {
 
 // A font in which every glyph has its own shape (glyph 32 excepted, which is blank), with the
 // cell's eighth byte set so that a widget drawing it would show.
-graphics::LedFont SyntheticFont()
+graphics::LedFont syntheticFont()
 {
     QByteArray data(graphics::LedFont::FileSize, '\0');
     for (int glyph = 0; glyph < graphics::LedFont::GlyphCount; ++glyph) {
@@ -28,7 +28,7 @@ graphics::LedFont SyntheticFont()
 
 // True when the widget lights exactly the dots of `glyph` in character cell (column, row) and
 // nothing else; says where it differs.
-bool LightsOnly(const LedMatrixWidget& widget, const graphics::LedFont& font, int glyph, int column, int row)
+bool lightsOnly(const LedMatrixWidget& widget, const graphics::LedFont& font, int glyph, int column, int row)
 {
     for (int y = 0; y < widget.rows() * LedMatrixWidget::DotsDown; ++y) {
         for (int x = 0; x < widget.columns() * LedMatrixWidget::DotsAcross; ++x) {
@@ -70,22 +70,22 @@ private slots:
     {
         QFETCH(QString, character);
         QFETCH(int, glyph);
-        const graphics::LedFont font = SyntheticFont();
+        const graphics::LedFont font = syntheticFont();
         QVERIFY(!font.isBlank('8'));
         LedMatrixWidget widget(font);
         widget.setShape(3, 2);
         // The second row's second cell; the first row is empty.
         widget.setLines({QString(), QStringLiteral(" ") + character});
-        QVERIFY(LightsOnly(widget, font, glyph, 1, 1));
+        QVERIFY(lightsOnly(widget, font, glyph, 1, 1));
     }
 
     void textIsCutAtTheWidth()
     {
-        const graphics::LedFont font = SyntheticFont();
+        const graphics::LedFont font = syntheticFont();
         LedMatrixWidget widget(font);
         widget.setShape(1, 1);
         widget.setLines({QStringLiteral("8A")});
-        QVERIFY(LightsOnly(widget, font, '8', 0, 0));
+        QVERIFY(lightsOnly(widget, font, '8', 0, 0));
     }
 
     void withoutAFontNothingLights()
@@ -93,13 +93,13 @@ private slots:
         LedMatrixWidget widget;
         widget.setShape(2, 1);
         widget.setLines({QStringLiteral("88")});
-        QVERIFY(LightsOnly(widget, graphics::LedFont(), -1, 0, 0));
+        QVERIFY(lightsOnly(widget, graphics::LedFont(), -1, 0, 0));
 
         // A font given later redraws the text already shown.
-        const graphics::LedFont font = SyntheticFont();
+        const graphics::LedFont font = syntheticFont();
         widget.setLedFont(font);
         widget.setShape(1, 1);
-        QVERIFY(LightsOnly(widget, font, '8', 0, 0));
+        QVERIFY(lightsOnly(widget, font, '8', 0, 0));
     }
 
     void paintsRoundDotsCentred_data()
@@ -115,7 +115,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(QPoint, origin);
-        const graphics::LedFont font = SyntheticFont();
+        const graphics::LedFont font = syntheticFont();
         LedMatrixWidget widget(font);
         widget.setShape(1, 1);
         widget.setLines({QStringLiteral("8")});

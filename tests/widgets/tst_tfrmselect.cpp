@@ -65,7 +65,7 @@ struct Bench {
     // Shows the dialog modally, runs `steps` in it, and says how it ended.
     int run(std::function<void()> steps)
     {
-        const auto driven = testing::OnNextModal([&](QWidget* shown) {
+        const auto driven = testing::onNextModal([&](QWidget* shown) {
             QCOMPARE(shown, &dialog);
             steps();
         });

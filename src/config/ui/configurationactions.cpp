@@ -30,26 +30,29 @@ ConfigurationActions::ConfigurationActions(SystemLayout& layout, device::WindowS
 {
     const auto action = [this](const QString& text, const char* name, auto slot,
                                const QKeySequence& keys = {}) {
-        QAction* a = widgets::NewAction(this, text, name, keys);
+        QAction* a = widgets::newAction(this, text, name, keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    nuovo_ = action(QStringLiteral("New"), "Nuovo", &ConfigurationActions::NuovoExecute, QKeySequence::New);
-    apri_ = action(QStringLiteral("Open"), "Apri", &ConfigurationActions::ApriExecute, QKeySequence::Open);
-    salva_ = action(QStringLiteral("Save"), "Salva", &ConfigurationActions::SalvaExecute, QKeySequence::Save);
-    salvaConNome_ = action(QStringLiteral("Save As"), "SalvaConNome", [this] { SalvaConNomeExecute(); });
-    leggi_ = action(QStringLiteral("Read configuration"), "LeggiConfigurazione",
-                    &ConfigurationActions::LeggiConfigurazioneExecute);
-    invia_ = action(QStringLiteral("Send configuration"), "InviaConfigurazione",
-                    &ConfigurationActions::InviaConfigurazioneExecute);
+    newAction_ =
+        action(QStringLiteral("New"), "Nuovo", &ConfigurationActions::newConfiguration, QKeySequence::New);
+    openAction_ =
+        action(QStringLiteral("Open"), "Apri", &ConfigurationActions::openConfiguration, QKeySequence::Open);
+    saveAction_ =
+        action(QStringLiteral("Save"), "Salva", &ConfigurationActions::saveConfiguration, QKeySequence::Save);
+    saveAsAction_ = action(QStringLiteral("Save As"), "SalvaConNome", [this] { saveConfigurationAs(); });
+    readAction_ = action(QStringLiteral("Read configuration"), "LeggiConfigurazione",
+                         &ConfigurationActions::LeggiConfigurazioneExecute);
+    sendAction_ = action(QStringLiteral("Send configuration"), "InviaConfigurazione",
+                         &ConfigurationActions::InviaConfigurazioneExecute);
     // Save As and a Save that asks for a name open a dialog, which would hold the exchange still.
-    widgets::DeclareWhileBusy({nuovo_, apri_, salva_, salvaConNome_, leggi_, invia_},
+    widgets::declareWhileBusy({newAction_, openAction_, saveAction_, saveAsAction_, readAction_, sendAction_},
                               widgets::WhileBusy::Disabled);
 }
 
 void ConfigurationActions::applyDeviceState(bool busy)
 {
-    for (QAction* a : {nuovo_, apri_, salva_, salvaConNome_, leggi_, invia_})
+    for (QAction* a : {newAction_, openAction_, saveAction_, saveAsAction_, readAction_, sendAction_})
         a->setEnabled(!busy);
 }
 
@@ -73,11 +76,11 @@ void ConfigurationActions::loadSystemFile(const QString& path)
     state_.Online = false;
     emit layoutChanged(widgets::LayoutChange::Replaced);
     if (!problems.isEmpty())
-        prompter_.message(IncompleteFileMessage(path, problems) +
+        prompter_.message(incompleteFileMessage(path, problems) +
                           QStringLiteral(": they were replaced by their defaults."));
 }
 
-void ConfigurationActions::NuovoExecute()
+void ConfigurationActions::newConfiguration()
 {
     if (confirmNew && !confirmNew())
         return;
@@ -91,20 +94,20 @@ void ConfigurationActions::NuovoExecute()
     emit layoutChanged(widgets::LayoutChange::Renewed);
 }
 
-void ConfigurationActions::ApriExecute()
+void ConfigurationActions::openConfiguration()
 {
     const QString path = prompter_.openFileName(configFolder(), VisFilter);
     if (!path.isEmpty())
         loadSystemFile(path);
 }
 
-void ConfigurationActions::SalvaExecute()
+void ConfigurationActions::saveConfiguration()
 {
     if (layout_.HasRepeatedLines() &&
         prompter_.question(QStringLiteral("Save configuration?")) != device::Prompter::Answer::Yes)
         return;
     if (currentConfigFile_.isEmpty()) {
-        SalvaConNomeExecute();
+        saveConfigurationAs();
         return;
     }
     QString error;
@@ -115,7 +118,7 @@ void ConfigurationActions::SalvaExecute()
     layout_.LayoutModified = false;
 }
 
-bool ConfigurationActions::SalvaConNomeExecute()
+bool ConfigurationActions::saveConfigurationAs()
 {
     QString path = prompter_.saveFileName(configFolder(), VisFilter);
     if (path.isEmpty())
@@ -159,7 +162,7 @@ bool ConfigurationActions::confirmClose()
         break;
     }
     if (currentConfigFile_.isEmpty())
-        return SalvaConNomeExecute();
+        return saveConfigurationAs();
     QString error;
     if (!VisFile::save(currentConfigFile_, layout_, &error)) {
         prompter_.message(error);

@@ -32,18 +32,18 @@ public:
     std::function<bool()> confirmNew;
     QString currentConfigFile() const { return currentConfigFile_; }
 
-    QAction* nuovo() const { return nuovo_; }
-    QAction* apri() const { return apri_; }
-    QAction* salva() const { return salva_; }
-    QAction* salvaConNome() const { return salvaConNome_; }
-    QAction* leggi() const { return leggi_; }
-    QAction* invia() const { return invia_; }
+    QAction* newAction() const { return newAction_; }
+    QAction* openAction() const { return openAction_; }
+    QAction* saveAction() const { return saveAction_; }
+    QAction* saveAsAction() const { return saveAsAction_; }
+    QAction* readAction() const { return readAction_; }
+    QAction* sendAction() const { return sendAction_; }
 
-    void NuovoExecute();
-    void ApriExecute();
-    void SalvaExecute();
+    void newConfiguration();
+    void openConfiguration();
+    void saveConfiguration();
     // Save As; false when cancelled or failed.
-    bool SalvaConNomeExecute();
+    bool saveConfigurationAs();
     void LeggiConfigurazioneExecute();
     void InviaConfigurazioneExecute();
     // Loads a ".vis" file as the current configuration; the program goes offline.
@@ -70,12 +70,12 @@ private:
     const AppSettings& settings_;
     ConfigurationExchange exchange_;
     QString currentConfigFile_;
-    QAction* nuovo_;
-    QAction* apri_;
-    QAction* salva_;
-    QAction* salvaConNome_;
-    QAction* leggi_;
-    QAction* invia_;
+    QAction* newAction_;
+    QAction* openAction_;
+    QAction* saveAction_;
+    QAction* saveAsAction_;
+    QAction* readAction_;
+    QAction* sendAction_;
 };
 
 } // namespace lumetra::config

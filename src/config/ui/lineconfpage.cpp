@@ -38,7 +38,7 @@ constexpr int TileGap = 8;
 // at a glance, so the preview asks for at least that much and the page scrolls in a smaller window.
 constexpr int MinTileWidth = 16 * 6 * 3 + 12;
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+QPushButton* createButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -98,9 +98,9 @@ LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, 
     form->addRow(QStringLiteral("Height"), heights);
     form->addRow(QStringLiteral("Lines"), lines);
 
-    createLines_ = Button(QStringLiteral("Automatic creation of lines"), "GBCreaLinee", this);
-    read_ = Button(QStringLiteral("Read"), "GBRead", this);
-    send_ = Button(QStringLiteral("Send"), "GBSend", this);
+    createLines_ = createButton(QStringLiteral("Automatic creation of lines"), "GBCreaLinee", this);
+    read_ = createButton(QStringLiteral("Read"), "GBRead", this);
+    send_ = createButton(QStringLiteral("Send"), "GBSend", this);
     auto* configuration = new QGroupBox(QStringLiteral("Configuration"), this);
     auto* exchange = new QVBoxLayout(configuration);
     exchange->addWidget(createLines_);
@@ -115,7 +115,7 @@ LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, 
     exchange->addWidget(showRepetition_);
     exchange->addWidget(showCrono_);
     // What the tiles show: the view only.
-    widgets::DeclareWhileBusy({showRepetition_, showCrono_}, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy({showRepetition_, showCrono_}, widgets::WhileBusy::Safe);
     exchange->addStretch();
 
     pixels_ = new QLabel(this);
@@ -199,7 +199,7 @@ void LineConfPage::pressTile(int column, int row, int x, int y, bool left)
 {
     PreviewTile* tile = tiles_[row * SystemLayout::MaxColumns + column];
     emit tilePressed();
-    if (layout_.PressPreviewTile(column, row, x, y, tile->width(), tile->height(), left)) {
+    if (layout_.pressPreviewTile(column, row, x, y, tile->width(), tile->height(), left)) {
         TFrmDisplay dialog(font_, this);
         dialog.edit(layout_.selected());
         layoutPreview();
@@ -249,8 +249,8 @@ void LineConfPage::resizeEvent(QResizeEvent* event)
 void LineConfPage::tick(const widgets::PageState& state)
 {
     updating_ = true;
-    widgets::SetValue(rows_, layout_.RowCount);
-    widgets::SetValue(columns_, layout_.ColumnCount);
+    widgets::updateValue(rows_, layout_.RowCount);
+    widgets::updateValue(columns_, layout_.ColumnCount);
     vertical_->setChecked(layout_.VerticalMode);
     updating_ = false;
 
@@ -270,9 +270,9 @@ void LineConfPage::tick(const widgets::PageState& state)
     x2_->setEnabled(!layout_.VerticalMode);
     x1_->setChecked(selected.Dim == 1);
     x2_->setChecked(selected.Dim == 2);
-    widgets::SetText(pixels_, QStringLiteral("Pixel Width : %1        Pixel Height : %2")
-                                  .arg(layout_.pixelWidth())
-                                  .arg(layout_.pixelHeight()));
+    widgets::updateText(pixels_, QStringLiteral("Pixel Width : %1        Pixel Height : %2")
+                                     .arg(layout_.pixelWidth())
+                                     .arg(layout_.pixelHeight()));
 
     // The tiles are drawn only where they are seen, and not while an operation works on the layout.
     if (state.busy || !state.current)

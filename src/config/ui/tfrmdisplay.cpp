@@ -22,7 +22,7 @@ namespace {
 // Every line a cell can show: a cell numbered 40 keeps its number through the dialog.
 constexpr int HighestChoice = SystemLayout::MaxLine;
 
-QString TwoDigits(int line)
+QString twoDigits(int line)
 {
     return line < 1 ? QStringLiteral("--") : QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0'));
 }
@@ -157,7 +157,7 @@ void TFrmDisplay::tick()
             combo->setCurrentIndex(HighestChoice - 1);
         else if (ok && typed >= 1 && combo->currentIndex() != typed - 1)
             combo->setCurrentIndex(typed - 1);
-        previews_[i]->setLines({TwoDigits(combo->currentIndex() + 1)});
+        previews_[i]->setLines({twoDigits(combo->currentIndex() + 1)});
     }
 }
 

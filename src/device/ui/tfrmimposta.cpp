@@ -31,7 +31,7 @@ void PortCombo::showPopup()
     QComboBox::showPopup();
 }
 
-bool TFrmImposta::KeyAllowed(int key)
+bool TFrmImposta::keyAllowed(int key)
 {
     const int code = key & 0xFF;
     return code == 8 || code == 13 || code == 46 || (code >= '0' && code <= '9') ||
@@ -99,7 +99,7 @@ bool TFrmImposta::eventFilter(QObject* watched, QEvent* event)
         const bool portPath =
             watched == port_->lineEdit() &&
             (port_->currentText().startsWith(QLatin1Char('/')) || text == QStringLiteral("/"));
-        if (!editing && !portPath && !(text.size() == 1 && KeyAllowed(text.at(0).unicode())))
+        if (!editing && !portPath && !(text.size() == 1 && keyAllowed(text.at(0).unicode())))
             return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -134,9 +134,9 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
         ConnectionSettings chosen = settings;
         chosen.UseLan = lan_->isChecked();
         QString error;
-        if (chosen.UseLan ? ParseLanAddress(address_->text(), chosen, error) &&
-                                ParseLanPort(tcpPort_->text(), chosen, error)
-                          : ParseSerialPort(port_->currentText(), chosen, error)) {
+        if (chosen.UseLan ? parseLanAddress(address_->text(), chosen, error) &&
+                                parseLanPort(tcpPort_->text(), chosen, error)
+                          : parseSerialPort(port_->currentText(), chosen, error)) {
             settings = chosen;
             return true;
         }

@@ -30,7 +30,7 @@ public:
     // Loads the dialog from the settings and shows it; true (with the new settings) on "Ok".
     bool edit(ConnectionSettings& settings);
     // Whether a key passes the dialog's filter (digits, '.', Backspace, Enter, 37..40).
-    static bool KeyAllowed(int key);
+    static bool keyAllowed(int key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

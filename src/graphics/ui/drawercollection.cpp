@@ -2,15 +2,15 @@
 
 namespace lumetra::graphics {
 
-bool DrawerCollection::Insert(TCustomDrawer* drawer)
+bool DrawerCollection::insert(TCustomDrawer* drawer)
 {
-    if (drawer == nullptr || Contains(drawer))
+    if (drawer == nullptr || contains(drawer))
         return false;
     slots_.insert(slots_.begin(), Slot{drawer, 0, nullptr});
     return true;
 }
 
-bool DrawerCollection::Remove(TCustomDrawer* drawer)
+bool DrawerCollection::remove(TCustomDrawer* drawer)
 {
     return std::erase_if(slots_, [drawer](const Slot& slot) { return slot.drawer == drawer; }) > 0;
 }
@@ -37,19 +37,19 @@ int DrawerCollection::Data(const TCustomDrawer* drawer) const
     return slot != nullptr ? slot->data : 0;
 }
 
-void DrawerCollection::SetData(const TCustomDrawer* drawer, int data)
+void DrawerCollection::setData(const TCustomDrawer* drawer, int data)
 {
     if (Slot* slot = slotOf(drawer))
         slot->data = data;
 }
 
-TDrawerObject* DrawerCollection::Object(const TCustomDrawer* drawer) const
+DrawerObject* DrawerCollection::object(const TCustomDrawer* drawer) const
 {
     const Slot* slot = slotOf(drawer);
     return slot != nullptr ? slot->object.get() : nullptr;
 }
 
-void DrawerCollection::SetObject(const TCustomDrawer* drawer, std::unique_ptr<TDrawerObject> object)
+void DrawerCollection::setObject(const TCustomDrawer* drawer, std::unique_ptr<DrawerObject> object)
 {
     if (Slot* slot = slotOf(drawer))
         slot->object = std::move(object);

@@ -14,27 +14,27 @@ namespace lumetra::graphics {
 class DrawerCollection {
 public:
     // Puts a drawer first; false when it is there already.
-    bool Insert(TCustomDrawer* drawer);
+    bool insert(TCustomDrawer* drawer);
     // Takes a drawer out, freeing its object; false when it was not there.
-    bool Remove(TCustomDrawer* drawer);
-    bool Contains(const TCustomDrawer* drawer) const { return slotOf(drawer) != nullptr; }
-    bool IsEmpty() const { return slots_.empty(); }
+    bool remove(TCustomDrawer* drawer);
+    bool contains(const TCustomDrawer* drawer) const { return slotOf(drawer) != nullptr; }
+    bool isEmpty() const { return slots_.empty(); }
     TCustomDrawer* First() const { return slots_.empty() ? nullptr : slots_.front().drawer; }
 
     int Data(const TCustomDrawer* drawer) const;
-    void SetData(const TCustomDrawer* drawer, int data);
-    TDrawerObject* Object(const TCustomDrawer* drawer) const;
-    void SetObject(const TCustomDrawer* drawer, std::unique_ptr<TDrawerObject> object);
+    void setData(const TCustomDrawer* drawer, int data);
+    DrawerObject* object(const TCustomDrawer* drawer) const;
+    void setObject(const TCustomDrawer* drawer, std::unique_ptr<DrawerObject> object);
 
     // Asks the drawers in order until one answers that it handled the call. A drawer may add or
     // remove drawers while it is asked; one removed before its turn is not asked.
-    template <class Call> bool Ask(Call call) const
+    template <class Call> bool ask(Call call) const
     {
         QList<TCustomDrawer*> drawers;
         for (const Slot& slot : slots_)
             drawers.append(slot.drawer);
         for (TCustomDrawer* drawer : drawers)
-            if (Contains(drawer) && call(*drawer))
+            if (contains(drawer) && call(*drawer))
                 return true;
         return false;
     }
@@ -43,7 +43,7 @@ private:
     struct Slot {
         TCustomDrawer* drawer = nullptr;
         int data = 0;
-        std::unique_ptr<TDrawerObject> object;
+        std::unique_ptr<DrawerObject> object;
     };
     const Slot* slotOf(const TCustomDrawer* drawer) const;
     Slot* slotOf(const TCustomDrawer* drawer);

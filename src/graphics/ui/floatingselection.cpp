@@ -7,34 +7,34 @@
 
 namespace lumetra::graphics {
 
-QImage FloatingSelection::Clip(const QImage& image) const
+QImage FloatingSelection::clip(const QImage& image) const
 {
-    if (Floating())
+    if (isFloating())
         return Picture;
-    return CropImage(image, Rect);
+    return cropImage(image, Rect);
 }
 
-void FloatingSelection::Lift(const QImage& image)
+void FloatingSelection::lift(const QImage& image)
 {
     Rect = Rect.intersected(image.rect());
-    Picture = CropImage(image, Rect);
+    Picture = cropImage(image, Rect);
     Hole = Rect;
 }
 
-void FloatingSelection::PutDown(QImage& image, const QColor& back) const
+void FloatingSelection::putDown(QImage& image, const QColor& back) const
 {
     QPainter painter(&image);
     if (!Hole.isEmpty())
         painter.fillRect(Hole, back);
-    if (Floating())
+    if (isFloating())
         painter.drawImage(Rect.topLeft(), Picture);
 }
 
-void FloatingSelection::Paint(QPainter& painter, const QColor& back) const
+void FloatingSelection::paint(QPainter& painter, const QColor& back) const
 {
     if (!Hole.isEmpty())
         painter.fillRect(Hole, back);
-    if (Floating())
+    if (isFloating())
         painter.drawImage(Rect.topLeft(), Picture);
     // A frame one view pixel wide just outside the area, dark dashes on light.
     QPen light(Qt::white, 0);

@@ -21,7 +21,7 @@ namespace lumetra::graphics {
 
 namespace {
 
-QAction* Button(QToolBar* bar, const QString& text, const char* name, const QString& tip)
+QAction* createButton(QToolBar* bar, const QString& text, const char* name, const QString& tip)
 {
     QAction* action = bar->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
@@ -30,7 +30,7 @@ QAction* Button(QToolBar* bar, const QString& text, const char* name, const QStr
 }
 
 // Whether a tool draws with a pen or square of size `Value`.
-bool UsesValue(int tool)
+bool usesValue(int tool)
 {
     switch (tool) {
     case stEraser:
@@ -46,11 +46,11 @@ bool UsesValue(int tool)
     }
 }
 
-QStringList ModeNames(int tool)
+QStringList modeNames(int tool)
 {
     if (tool == stSpray) {
         QStringList patterns;
-        for (int k = 0; k < SprayPatternCount(); ++k)
+        for (int k = 0; k < sprayPatternCount(); ++k)
             patterns.append(QStringLiteral("Pattern %1").arg(k + 1));
         return patterns;
     }
@@ -63,7 +63,7 @@ QStringList ModeNames(int tool)
 
 } // namespace
 
-QString ImageEditorPanel::ToolButtonName(int tool)
+QString ImageEditorPanel::toolButtonName(int tool)
 {
     static const char* const names[] = {
         "",      "Selection", "Dropper",   "Eraser",         "Pencil",  "Polyline", "Brush",
@@ -76,8 +76,8 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ImageEditorPanel"));
     editor_ = new TImageEditor(this);
     palette_ = new TColorToolbar(this);
-    palette_->SetEditor(editor_);
-    palette_->SetDefaultColors(dcAdvanced);
+    palette_->setEditor(editor_);
+    palette_->setDefaultColors(dcAdvanced);
 
     // The tools, with the size and the pattern or style they draw with.
     auto* toolBar = new QToolBar(QStringLiteral("Tools"), this);
@@ -87,10 +87,10 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     // Exclusive: clicking the tool in use keeps it (no tool shows as no button checked).
     tools_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int tool = 1; tool <= StandardToolCount; ++tool) {
-        const QString name = TStandardDrawer::ToolName(tool);
+        const QString name = TStandardDrawer::toolName(tool);
         QAction* action =
-            toolBar->addAction(ToolIcon(tool), name.isEmpty() ? QStringLiteral("Colour picker") : name);
-        action->setObjectName(ToolButtonName(tool));
+            toolBar->addAction(toolIcon(tool), name.isEmpty() ? QStringLiteral("Colour picker") : name);
+        action->setObjectName(toolButtonName(tool));
         action->setCheckable(true);
         action->setData(tool);
         tools_->addAction(action);
@@ -111,27 +111,29 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
     // The view, undo and the selection.
     auto* viewBar = new QToolBar(QStringLiteral("View"), this);
     viewBar->setObjectName(QStringLiteral("ViewBar"));
-    undo_ = Button(viewBar, QStringLiteral("Undo"), "Undo", QStringLiteral("Undo"));
+    undo_ = createButton(viewBar, QStringLiteral("Undo"), "Undo", QStringLiteral("Undo"));
     undo_->setShortcut(QKeySequence::Undo);
-    redo_ = Button(viewBar, QStringLiteral("Redo"), "Redo", QStringLiteral("Redo"));
+    redo_ = createButton(viewBar, QStringLiteral("Redo"), "Redo", QStringLiteral("Redo"));
     redo_->setShortcut(QKeySequence::Redo);
     viewBar->addSeparator();
-    QAction* zoomOut = Button(viewBar, QStringLiteral("\u2212"), "ZoomOut", QStringLiteral("Zoom out"));
-    QAction* zoomIn = Button(viewBar, QStringLiteral("+"), "ZoomIn", QStringLiteral("Zoom in"));
-    QAction* fit = Button(viewBar, QStringLiteral("Fit"), "FitToClient",
-                          QStringLiteral("Fit the picture to the window"));
-    QAction* real = Button(viewBar, QStringLiteral("1:1"), "RealSize", QStringLiteral("Real size"));
+    QAction* zoomOut = createButton(viewBar, QStringLiteral("\u2212"), "ZoomOut", QStringLiteral("Zoom out"));
+    QAction* zoomIn = createButton(viewBar, QStringLiteral("+"), "ZoomIn", QStringLiteral("Zoom in"));
+    QAction* fit = createButton(viewBar, QStringLiteral("Fit"), "FitToClient",
+                                QStringLiteral("Fit the picture to the window"));
+    QAction* real = createButton(viewBar, QStringLiteral("1:1"), "RealSize", QStringLiteral("Real size"));
     scale_ = new QLabel(viewBar);
     scale_->setObjectName(QStringLiteral("ScaleLabel"));
     scale_->setMinimumWidth(56);
     scale_->setAlignment(Qt::AlignCenter);
     viewBar->addWidget(scale_);
     viewBar->addSeparator();
-    QAction* cut = Button(viewBar, QStringLiteral("Cut"), "CutClip", QStringLiteral("Cut the selection"));
-    QAction* copy = Button(viewBar, QStringLiteral("Copy"), "CopyClip", QStringLiteral("Copy the selection"));
-    QAction* paste = Button(viewBar, QStringLiteral("Paste"), "PasteClip", QStringLiteral("Paste"));
+    QAction* cut =
+        createButton(viewBar, QStringLiteral("Cut"), "CutClip", QStringLiteral("Cut the selection"));
+    QAction* copy =
+        createButton(viewBar, QStringLiteral("Copy"), "CopyClip", QStringLiteral("Copy the selection"));
+    QAction* paste = createButton(viewBar, QStringLiteral("Paste"), "PasteClip", QStringLiteral("Paste"));
     QAction* erase =
-        Button(viewBar, QStringLiteral("Delete"), "DeleteClip", QStringLiteral("Delete the selection"));
+        createButton(viewBar, QStringLiteral("Delete"), "DeleteClip", QStringLiteral("Delete the selection"));
     viewBar->addSeparator();
     toolName_ = new QLabel(viewBar);
     toolName_->setObjectName(QStringLiteral("ToolName"));
@@ -175,24 +177,24 @@ ImageEditorPanel::ImageEditorPanel(QWidget* parent) : QWidget(parent)
             editor_->SetMode(mode);
     });
 
-    connect(editor_, &TImageEditor::ToolChanged, this, &ImageEditorPanel::showTool);
-    connect(editor_, &TImageEditor::SettingsChanged, this, &ImageEditorPanel::showSettings);
-    connect(editor_, &TImageEditor::UndoChanged, this, &ImageEditorPanel::showUndo);
-    connect(editor_, &TImageEditor::ScaleChanged, this, &ImageEditorPanel::showScale);
-    connect(editor_, &TImageEditor::ColorsChanged, this, &ImageEditorPanel::showColors);
-    connect(editor_, &TImageEditor::CursorMoved, this, [this](QPoint p) {
+    connect(editor_, &TImageEditor::toolChanged, this, &ImageEditorPanel::showTool);
+    connect(editor_, &TImageEditor::settingsChanged, this, &ImageEditorPanel::showSettings);
+    connect(editor_, &TImageEditor::undoChanged, this, &ImageEditorPanel::showUndo);
+    connect(editor_, &TImageEditor::scaleChanged, this, &ImageEditorPanel::showScale);
+    connect(editor_, &TImageEditor::colorsChanged, this, &ImageEditorPanel::showColors);
+    connect(editor_, &TImageEditor::cursorMoved, this, [this](QPoint p) {
         const bool inside = editor_->GetImage().rect().contains(p);
-        widgets::SetText(position_, inside ? QStringLiteral("%1, %2").arg(p.x()).arg(p.y()) : QString());
+        widgets::updateText(position_, inside ? QStringLiteral("%1, %2").arg(p.x()).arg(p.y()) : QString());
     });
     showTool();
     showUndo();
     showScale();
     showColors();
     // Drawing works on the panel's own picture; a send takes a copy of it before it starts.
-    widgets::DeclareWhileBusyWithin(this, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusyWithin(this, widgets::WhileBusy::Safe);
 }
 
-QAction* ImageEditorPanel::ToolAction(int tool) const
+QAction* ImageEditorPanel::toolAction(int tool) const
 {
     for (QAction* action : tools_->actions())
         if (action->data().toInt() == tool)
@@ -205,9 +207,9 @@ void ImageEditorPanel::showTool()
     const int tool = editor_->Tool();
     for (QAction* action : tools_->actions())
         action->setChecked(action->data().toInt() == tool);
-    widgets::SetText(toolName_, editor_->ToolName());
+    widgets::updateText(toolName_, editor_->toolName());
     updating_ = true;
-    const QStringList modes = ModeNames(tool);
+    const QStringList modes = modeNames(tool);
     mode_->clear();
     mode_->addItems(modes);
     updating_ = false;
@@ -219,9 +221,9 @@ void ImageEditorPanel::showSettings()
 {
     const int tool = editor_->Tool();
     updating_ = true;
-    value_->setEnabled(UsesValue(tool));
-    if (UsesValue(tool))
-        widgets::SetValue(value_, editor_->Value());
+    value_->setEnabled(usesValue(tool));
+    if (usesValue(tool))
+        widgets::updateValue(value_, editor_->Value());
     if (mode_->count() > 0 && mode_->currentIndex() != editor_->Mode())
         mode_->setCurrentIndex(editor_->Mode());
     updating_ = false;
@@ -235,7 +237,7 @@ void ImageEditorPanel::showUndo()
 
 void ImageEditorPanel::showScale()
 {
-    widgets::SetText(scale_, QStringLiteral("%1 %").arg(editor_->Scale()));
+    widgets::updateText(scale_, QStringLiteral("%1 %").arg(editor_->Scale()));
 }
 
 void ImageEditorPanel::showColors()

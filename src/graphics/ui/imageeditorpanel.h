@@ -21,13 +21,13 @@ class ImageEditorPanel : public QWidget {
 public:
     explicit ImageEditorPanel(QWidget* parent = nullptr);
 
-    TImageEditor* Editor() const { return editor_; }
-    TColorToolbar* Palette() const { return palette_; }
+    TImageEditor* imageEditor() const { return editor_; }
+    TColorToolbar* colorToolbar() const { return palette_; }
     // The button of a tool (1..12).
-    QAction* ToolAction(int tool) const;
+    QAction* toolAction(int tool) const;
 
     // Button names of the tools, by number (1 "Selection" .. 12 "Text").
-    static QString ToolButtonName(int tool);
+    static QString toolButtonName(int tool);
 
 private:
     void showTool();

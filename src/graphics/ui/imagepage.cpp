@@ -35,7 +35,7 @@ namespace {
 const QSize ThumbnailSize(96, 32);
 const QString BitmapFilter = QStringLiteral("Bitmap (*.bmp)");
 
-QString Absolute(const QString& path)
+QString absolutePath(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
@@ -49,10 +49,10 @@ ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard&
       list_(new widgets::NamedFileList(QStringLiteral("SGImmagini"), prompter, this))
 {
     setObjectName(QStringLiteral("TSImmagine"));
-    TImageEditor* editor = Editor();
+    TImageEditor* editor = imageEditor();
     // The surface draws lit LEDs with the left button and unlit ones with the right.
-    panel_->Palette()->AddColor(QColor::fromRgb(UnlitColor));
-    panel_->Palette()->AddColor(QColor::fromRgb(LitColor));
+    panel_->colorToolbar()->addColor(QColor::fromRgb(UnlitColor));
+    panel_->colorToolbar()->addColor(QColor::fromRgb(LitColor));
     editor->SetBackColor(QColor::fromRgb(UnlitColor));
     editor->SetForeColor(QColor::fromRgb(LitColor));
     QFont font = editor->font();
@@ -67,8 +67,8 @@ ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard&
     list_->unsaved = [this] {
         // A pasted picture not yet put down or a text still being typed is drawing too: loading
         // another picture would drop it unasked.
-        Editor()->ApplyChanges();
-        return Editor()->Modified();
+        imageEditor()->ApplyChanges();
+        return imageEditor()->isModified();
     };
     list_->save = [this] { return SalvaImmagineExecute(); };
     connect(list_, &widgets::NamedFileList::fileChosen, this, &ImagePage::LoadImage);
@@ -123,10 +123,10 @@ QToolBar* ImagePage::buildToolBar()
     bar->addSeparator();
     QAction* fontButton = add(QStringLiteral("Font"), "GBFont", [this] {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, Editor()->font(), this);
+        const QFont chosen = QFontDialog::getFont(&ok, imageEditor()->font(), this);
         if (!ok)
             return;
-        Editor()->setFont(chosen);
+        imageEditor()->setFont(chosen);
         const int at = fontSize_->findText(QString::number(chosen.pointSize()));
         if (at >= 0)
             fontSize_->setCurrentIndex(at);
@@ -138,37 +138,37 @@ QToolBar* ImagePage::buildToolBar()
         fontSize_->addItem(QString::number(size), size);
     fontSize_->setCurrentIndex(fontSize_->findData(DefaultFontSize));
     connect(fontSize_, &QComboBox::currentIndexChanged, this, [this] {
-        QFont font = Editor()->font();
+        QFont font = imageEditor()->font();
         font.setPointSize(fontSize_->currentData().toInt());
-        Editor()->setFont(font);
+        imageEditor()->setFont(font);
     });
     bar->addWidget(fontSize_);
     // Files, dialogs and the sending setting wait for the running operation; the picture's own
     // edits do not touch what a send took.
     // The colour bar opens a colour dialog on a double click.
     idle_.add({newImage_, save_, saveAs_, delete_, import_, fontButton, loadReverse_, list_->table(),
-               panel_->Palette()});
+               panel_->colorToolbar()});
     idle_.addOnline({sendImage_, sendFile_});
-    widgets::DeclareWhileBusy({clear_, reverse_, fontSize_}, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy({clear_, reverse_, fontSize_}, widgets::WhileBusy::Safe);
     return bar;
 }
 
-TImageEditor* ImagePage::Editor() const
+TImageEditor* ImagePage::imageEditor() const
 {
-    return panel_->Editor();
+    return panel_->imageEditor();
 }
 
-QTableWidget* ImagePage::ImageList() const
+QTableWidget* ImagePage::imageList() const
 {
     return list_->table();
 }
 
-const QStringList& ImagePage::ImagePaths() const
+const QStringList& ImagePage::imagePaths() const
 {
     return list_->paths();
 }
 
-QSize ImagePage::DisplaySize() const
+QSize ImagePage::displaySize() const
 {
     grafici_.setGeometry(layout_);
     return {grafici_.displayWidth(), grafici_.displayHeight()};
@@ -176,7 +176,7 @@ QSize ImagePage::DisplaySize() const
 
 QImage ImagePage::blankPicture() const
 {
-    return ToEditor({}, {}, DisplaySize(), true, false);
+    return ToEditor({}, {}, displaySize(), true, false);
 }
 
 bool ImagePage::LoadReverse() const
@@ -191,7 +191,7 @@ void ImagePage::ListImages()
     const QSignalBlocker quiet(table);
     grafici_.setGeometry(layout_);
     folder_ = grafici_.ImagesFolder();
-    const QSize display = DisplaySize();
+    const QSize display = displaySize();
     const QFileInfoList files =
         QDir(folder_).entryInfoList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
@@ -202,7 +202,7 @@ void ImagePage::ListImages()
     for (int row = 0; row < paths.size(); ++row) {
         QImage bitmap;
         QString error;
-        if (ReadPictureFile(paths[row], bitmap, error)) {
+        if (readPictureFile(paths[row], bitmap, error)) {
             const QImage shown = ToEditor(bitmap, {}, display, true, false);
             table->item(row, 0)->setIcon(
                 QPixmap::fromImage(shown.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation)));
@@ -214,11 +214,11 @@ void ImagePage::ListImages()
 
 void ImagePage::showPicture(const QImage& picture, const QString& file)
 {
-    TImageEditor* editor = Editor();
+    TImageEditor* editor = imageEditor();
     const int tool = editor->Tool();
     editor->SetImage(picture);
     editor->SetTool(tool == 0 ? int(stPencil) : tool);
-    currentFile_ = Absolute(file);
+    currentFile_ = absolutePath(file);
     list_->selectRow(list_->rowOf(currentFile_));
     if (fitted_)
         editor->FitToClient();
@@ -231,17 +231,17 @@ void ImagePage::LoadImage(int row)
         return;
     QImage bitmap;
     QString error;
-    if (!ReadPictureFile(paths[row], bitmap, error)) {
+    if (!readPictureFile(paths[row], bitmap, error)) {
         prompter_.message(error);
         list_->selectRow(list_->rowOf(currentFile_));
         return;
     }
-    showPicture(ToEditor(bitmap, Editor()->GetImage(), DisplaySize(), true, false), paths[row]);
+    showPicture(ToEditor(bitmap, imageEditor()->GetImage(), displaySize(), true, false), paths[row]);
 }
 
 bool ImagePage::saveOver(const QString& path)
 {
-    TImageEditor* editor = Editor();
+    TImageEditor* editor = imageEditor();
     editor->ApplyChanges();
     const QImage bitmap = FromEditor(editor->GetImage(), false);
     if (bitmap.isNull()) {
@@ -255,14 +255,14 @@ bool ImagePage::saveOver(const QString& path)
             return false;
     } else {
         QString error;
-        if (!SaveBitmapFile(bitmap, written, error)) {
+        if (!saveBitmapFile(bitmap, written, error)) {
             prompter_.message(error);
             return false;
         }
     }
     // Only a picture that reached its file stops counting as unsaved.
-    editor->SetModified(false);
-    currentFile_ = Absolute(written);
+    editor->setModified(false);
+    currentFile_ = absolutePath(written);
     ListImages();
     return true;
 }
@@ -287,7 +287,7 @@ void ImagePage::NuovaImmagineExecute()
     // Without a name the page stays as it was.
     if (path.isEmpty())
         return;
-    currentFile_ = Absolute(path);
+    currentFile_ = absolutePath(path);
     ListImages();
     const int row = list_->rowOf(path);
     if (row >= 0)
@@ -303,7 +303,7 @@ void ImagePage::EliminaImmagineExecute()
         return;
     if (prompter_.question(QStringLiteral("Delete image?")) != device::Prompter::Answer::Yes)
         return;
-    if (QString error; !files::RemoveUserFile(list_->paths()[row], error)) {
+    if (QString error; !files::removeUserFile(list_->paths()[row], error)) {
         prompter_.message(error);
         return;
     }
@@ -317,16 +317,16 @@ void ImagePage::EliminaImmagineExecute()
 
 void ImagePage::PulisciImmagineExecute()
 {
-    TImageEditor* editor = Editor();
+    TImageEditor* editor = imageEditor();
     editor->ApplyChanges();
     QImage picture = editor->GetImage();
     picture.fill(UnlitColor);
-    editor->ChangeImage(picture, QStringLiteral("Clear"));
+    editor->changeImage(picture, QStringLiteral("Clear"));
 }
 
 void ImagePage::GBReverseClick()
 {
-    TImageEditor* editor = Editor();
+    TImageEditor* editor = imageEditor();
     editor->ApplyChanges();
     QImage picture = editor->GetImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
@@ -334,7 +334,7 @@ void ImagePage::GBReverseClick()
         for (int x = 0; x < picture.width(); ++x)
             line[x] = line[x] == LitColor ? UnlitColor : LitColor;
     }
-    editor->ChangeImage(picture, QStringLiteral("Reverse"));
+    editor->changeImage(picture, QStringLiteral("Reverse"));
 }
 
 void ImagePage::ImportaImmagineExecute()
@@ -344,31 +344,31 @@ void ImagePage::ImportaImmagineExecute()
         importDialog_->setObjectName(QStringLiteral("FrmImport"));
     }
     importDialog_->setColourMode(1);
-    importDialog_->setDisplaySize(DisplaySize());
+    importDialog_->setDisplaySize(displaySize());
     importDialog_->exec();
-    if (importDialog_->Imported())
-        importPicture(importDialog_->Composed(), importDialog_->LitOnly());
+    if (importDialog_->imported())
+        importPicture(importDialog_->composed(), importDialog_->litOnly());
 }
 
 void ImagePage::importPicture(const QImage& composed, bool litOnly)
 {
-    TImageEditor* editor = Editor();
+    TImageEditor* editor = imageEditor();
     editor->ApplyChanges();
-    editor->ChangeImage(ToEditor(composed, editor->GetImage(), DisplaySize(), !litOnly, false),
+    editor->changeImage(ToEditor(composed, editor->GetImage(), displaySize(), !litOnly, false),
                         QStringLiteral("Import"));
-    editor->SetModified(true);
+    editor->setModified(true);
     editor->SetTool(stPencil);
 }
 
 void ImagePage::InviaImmagineExecute()
 {
     // Changing the tool puts down what it holds unfinished (a text, a floating selection).
-    TImageEditor* editor = Editor();
+    TImageEditor* editor = imageEditor();
     const int tool = editor->Tool();
     editor->SetTool(stPencil);
     editor->SetTool(tool);
     // A picture drawn for another geometry goes out at the display's size: cut, or padded unlit.
-    sender_.SendPicture(editor->GetImage().copy(QRect(QPoint(0, 0), DisplaySize())));
+    sender_.sendPicture(editor->GetImage().copy(QRect(QPoint(0, 0), displaySize())));
 }
 
 void ImagePage::InviaFileBmpExecute()
@@ -380,9 +380,9 @@ void ImagePage::InviaFileBmpExecute()
         return;
     QImage picture;
     QString error;
-    if (ImageSender::ReadMonochrome(path, picture, error))
+    if (ImageSender::readMonochrome(path, picture, error))
         lastSentFile_ = path;
-    sender_.SendBitmapFile(path, DisplaySize(), LoadReverse());
+    sender_.sendBitmapFile(path, displaySize(), LoadReverse());
 }
 
 void ImagePage::applyDeviceState(const widgets::PageState& state)
@@ -396,8 +396,8 @@ void ImagePage::layoutChanged(widgets::LayoutChange)
     if (grafici_.ImagesFolder() == folder_)
         return;
     ListImages();
-    Editor()->ApplyChanges();
-    if (Editor()->Modified())
+    imageEditor()->ApplyChanges();
+    if (imageEditor()->isModified())
         return; // the drawing stays, with its own file
     if (!list_->paths().isEmpty())
         LoadImage(0);
@@ -408,8 +408,8 @@ void ImagePage::layoutChanged(widgets::LayoutChange)
 QString ImagePage::unsavedWork() const
 {
     // What is still unfinished counts: it is put down first.
-    Editor()->ApplyChanges();
-    return Editor()->Modified() ? QStringLiteral("Image") : QString();
+    imageEditor()->ApplyChanges();
+    return imageEditor()->isModified() ? QStringLiteral("Image") : QString();
 }
 
 void ImagePage::entered()
@@ -441,7 +441,7 @@ void ImagePage::showEvent(QShowEvent* event)
     // The first time the page shows, the picture fills the room it has.
     if (!fitted_) {
         fitted_ = true;
-        Editor()->FitToClient();
+        imageEditor()->FitToClient();
     }
 }
 

@@ -38,15 +38,15 @@ public:
     ImagePage(const config::SystemLayout& layout, device::OperationGuard& guard, device::Prompter& prompter,
               TGrafici& grafici, QWidget* parent = nullptr);
 
-    ImageEditorPanel* Panel() const { return panel_; }
-    TImageEditor* Editor() const;
-    QTableWidget* ImageList() const;
+    ImageEditorPanel* editorPanel() const { return panel_; }
+    TImageEditor* imageEditor() const;
+    QTableWidget* imageList() const;
     // The display's size in pixels, from the layout's module counts.
-    QSize DisplaySize() const;
+    QSize displaySize() const;
     // The full paths of the listed files, row by row.
-    const QStringList& ImagePaths() const;
+    const QStringList& imagePaths() const;
     // The file the surface's picture came from or was last saved to; empty for a picture of none.
-    QString CurrentFile() const { return currentFile_; }
+    QString currentFile() const { return currentFile_; }
 
     // Lists the image pages of the current geometry, keeping the current file's row selected.
     void ListImages();

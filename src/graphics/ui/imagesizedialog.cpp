@@ -98,29 +98,29 @@ void ImageSizeDialog::sideChanged(bool width)
     updating_ = false;
 }
 
-int ImageSizeDialog::ImageWidth() const
+int ImageSizeDialog::imageWidth() const
 {
     return width_->value();
 }
 
-int ImageSizeDialog::ImageHeight() const
+int ImageSizeDialog::imageHeight() const
 {
     return height_->value();
 }
 
-THorzAlign ImageSizeDialog::HorzAlign() const
+HorizontalAlign ImageSizeDialog::horizontalAlign() const
 {
     const int anchor = anchors_ != nullptr ? anchors_->checkedId() : 0;
-    return THorzAlign(std::max(anchor, 0) % 3);
+    return HorizontalAlign(std::max(anchor, 0) % 3);
 }
 
-TVertAlign ImageSizeDialog::VertAlign() const
+VerticalAlign ImageSizeDialog::verticalAlign() const
 {
     const int anchor = anchors_ != nullptr ? anchors_->checkedId() : 0;
-    return TVertAlign(std::max(anchor, 0) / 3);
+    return VerticalAlign(std::max(anchor, 0) / 3);
 }
 
-bool ImageSizeDialog::Smoothing() const
+bool ImageSizeDialog::smoothing() const
 {
     return smoothing_ != nullptr && smoothing_->isChecked();
 }

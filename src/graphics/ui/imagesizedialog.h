@@ -21,11 +21,11 @@ public:
 
     ImageSizeDialog(Purpose purpose, QSize current, QWidget* parent = nullptr);
 
-    int ImageWidth() const;
-    int ImageHeight() const;
-    THorzAlign HorzAlign() const;
-    TVertAlign VertAlign() const;
-    bool Smoothing() const;
+    int imageWidth() const;
+    int imageHeight() const;
+    HorizontalAlign horizontalAlign() const;
+    VerticalAlign verticalAlign() const;
+    bool smoothing() const;
 
     static constexpr int MaxSide = 10000;
 

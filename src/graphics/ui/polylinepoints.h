@@ -11,7 +11,7 @@
 namespace lumetra::graphics {
 
 // The polyline tool's unfinished line, kept on the surface between clicks.
-class PolylinePoints : public TDrawerObject {
+class PolylinePoints : public DrawerObject {
 public:
     QList<QPoint> Points;
     QColor Colour;                // of the button that placed the first point

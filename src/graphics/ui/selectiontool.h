@@ -16,24 +16,24 @@ class SelectionTool {
 public:
     explicit SelectionTool(const TCustomDrawer& owner) : owner_(owner) {}
 
-    bool Start(TImageEditor& editor, const TDrawEvent& event);
-    bool Draw(TImageEditor& editor, const TDrawEvent& event);
-    bool Stop(TImageEditor& editor, const TDrawEvent& event);
+    bool start(TImageEditor& editor, const DrawEvent& event);
+    bool Draw(TImageEditor& editor, const DrawEvent& event);
+    bool Stop(TImageEditor& editor, const DrawEvent& event);
     bool SetCursor(TImageEditor& editor, QPoint point) const;
     // The area on the surface, if any.
-    FloatingSelection* Selection(const TImageEditor& editor) const;
+    FloatingSelection* floatingSelection(const TImageEditor& editor) const;
     // Puts floating pixels down as one undoable change; false when nothing floated.
-    bool Drop(TImageEditor& editor);
+    bool drop(TImageEditor& editor);
     // Forgets the area, floating pixels and all; false when there was none.
-    bool Discard(TImageEditor& editor);
+    bool discard(TImageEditor& editor);
     // Fills the area with the back colour (floating pixels are thrown away).
     bool Delete(TImageEditor& editor);
-    bool Copy(TImageEditor& editor) const;
+    bool copy(TImageEditor& editor) const;
     // `picture` floats at the view's top-left corner.
-    bool Paste(TImageEditor& editor, const QImage& picture);
+    bool paste(TImageEditor& editor, const QImage& picture);
     // False when there is no selection; `written` tells whether the file was written.
-    bool SaveClip(TImageEditor& editor, const QString& fileName, bool& written) const;
-    bool Crop(TImageEditor& editor);
+    bool saveClip(TImageEditor& editor, const QString& fileName, bool& written) const;
+    bool crop(TImageEditor& editor);
 
 private:
     enum class Drag { None, Marking, Moving };

@@ -15,12 +15,12 @@ namespace lumetra::graphics {
 
 namespace {
 
-bool Vertical(TColorDirection direction)
+bool Vertical(ColorDirection direction)
 {
     return direction == cdUpToDown || direction == cdDownToUp;
 }
 
-QList<QColor> GreyScale(int steps)
+QList<QColor> greyScale(int steps)
 {
     QList<QColor> greys;
     for (int k = 0; k < steps; ++k) {
@@ -35,19 +35,19 @@ QList<QColor> GreyScale(int steps)
 TColorToolbar::TColorToolbar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ColorToolbar"));
-    colors_ = DefaultColors(dcVGAColors);
+    colors_ = defaultColors(dcVGAColors);
     setToolTip(
         QStringLiteral("Left click: fore colour. Right click: back colour. Double click beside the colours: "
                        "another colour."));
 }
 
-QList<QColor> TColorToolbar::DefaultColors(TDefaultColors preset)
+QList<QColor> TColorToolbar::defaultColors(ColorPreset preset)
 {
     switch (preset) {
     case dcGrayScaleSmall:
-        return GreyScale(8);
+        return greyScale(8);
     case dcGrayScaleLarge:
-        return GreyScale(32);
+        return greyScale(32);
     case dcVGAColors:
         return {QColor(0x00, 0x00, 0x00), QColor(0x80, 0x00, 0x00), QColor(0x00, 0x80, 0x00),
                 QColor(0x80, 0x80, 0x00), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x80),
@@ -64,53 +64,53 @@ QList<QColor> TColorToolbar::DefaultColors(TDefaultColors preset)
         }
         for (int hue = 0; hue < 360; hue += 30)
             colours.append(QColor::fromHsv(hue, 96, 255));
-        colours.append(GreyScale(12));
+        colours.append(greyScale(12));
         return colours;
     }
     }
     return {};
 }
 
-void TColorToolbar::SetDirection(TColorDirection direction)
+void TColorToolbar::setDirection(ColorDirection direction)
 {
     direction_ = direction;
     updateGeometry();
     update();
 }
 
-void TColorToolbar::SetCellSize(int size)
+void TColorToolbar::setCellSize(int size)
 {
     cellSize_ = std::max(size, 4);
     updateGeometry();
     update();
 }
 
-void TColorToolbar::SetLines(int lines)
+void TColorToolbar::setLines(int lines)
 {
     lines_ = std::max(lines, 1);
     updateGeometry();
     update();
 }
 
-void TColorToolbar::SetColors(const QList<QColor>& colors)
+void TColorToolbar::setColors(const QList<QColor>& colors)
 {
     colors_ = colors;
     updateGeometry();
     update();
-    emit ColorsChanged();
+    emit colorsChanged();
 }
 
-void TColorToolbar::SetDefaultColors(TDefaultColors preset)
+void TColorToolbar::setDefaultColors(ColorPreset preset)
 {
-    SetColors(DefaultColors(preset));
+    setColors(defaultColors(preset));
 }
 
-void TColorToolbar::AddColor(const QColor& colour)
+void TColorToolbar::addColor(const QColor& colour)
 {
     colors_.append(colour);
     updateGeometry();
     update();
-    emit ColorsChanged();
+    emit colorsChanged();
 }
 
 QSize TColorToolbar::sizeHint() const
@@ -131,7 +131,7 @@ int TColorToolbar::perLine() const
     return std::max(1, room / cellSize_);
 }
 
-QRect TColorToolbar::CellRect(int index) const
+QRect TColorToolbar::cellRect(int index) const
 {
     if (index < 0 || index >= colors_.size())
         return {};
@@ -151,10 +151,10 @@ QRect TColorToolbar::CellRect(int index) const
     return {};
 }
 
-int TColorToolbar::CellAt(QPoint point) const
+int TColorToolbar::cellAt(QPoint point) const
 {
     for (int k = 0; k < colors_.size(); ++k)
-        if (CellRect(k).contains(point))
+        if (cellRect(k).contains(point))
             return k;
     return -1;
 }
@@ -163,7 +163,7 @@ void TColorToolbar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     for (int k = 0; k < colors_.size(); ++k) {
-        const QRect cell = CellRect(k);
+        const QRect cell = cellRect(k);
         painter.fillRect(cell.adjusted(1, 1, -1, -1), colors_[k]);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
@@ -172,7 +172,7 @@ void TColorToolbar::paintEvent(QPaintEvent*)
 
 void TColorToolbar::mousePressEvent(QMouseEvent* event)
 {
-    const int cell = CellAt(event->position().toPoint());
+    const int cell = cellAt(event->position().toPoint());
     if (cell < 0)
         return;
     if (event->button() == Qt::LeftButton)
@@ -183,7 +183,7 @@ void TColorToolbar::mousePressEvent(QMouseEvent* event)
 
 void TColorToolbar::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (CellAt(event->position().toPoint()) >= 0) {
+    if (cellAt(event->position().toPoint()) >= 0) {
         mousePressEvent(event);
         return;
     }
@@ -191,7 +191,7 @@ void TColorToolbar::mouseDoubleClickEvent(QMouseEvent* event)
     const QColor chosen = askColor ? askColor(initial) : QColorDialog::getColor(initial, this);
     if (!chosen.isValid())
         return;
-    AddColor(chosen);
+    addColor(chosen);
     pick(chosen, true);
 }
 
@@ -206,7 +206,7 @@ void TColorToolbar::pick(const QColor& colour, bool fore)
     emit ColorPicked(colour, fore);
 }
 
-bool TColorToolbar::SaveToStream(QIODevice& stream) const
+bool TColorToolbar::saveToStream(QIODevice& stream) const
 {
     QByteArray text;
     for (const QColor& colour : colors_)
@@ -214,7 +214,7 @@ bool TColorToolbar::SaveToStream(QIODevice& stream) const
     return stream.write(text) == text.size();
 }
 
-bool TColorToolbar::LoadFromStream(QIODevice& stream)
+bool TColorToolbar::loadFromStream(QIODevice& stream)
 {
     QList<QColor> loaded;
     while (!stream.atEnd()) {
@@ -226,29 +226,29 @@ bool TColorToolbar::LoadFromStream(QIODevice& stream)
             return false;
         loaded.append(colour);
     }
-    SetColors(loaded);
+    setColors(loaded);
     return true;
 }
 
-bool TColorToolbar::SaveToFile(const QString& fileName) const
+bool TColorToolbar::saveToFile(const QString& fileName) const
 {
     QByteArray text;
     QBuffer buffer(&text);
     QString error;
-    return buffer.open(QIODevice::WriteOnly) && SaveToStream(buffer) &&
-           files::WriteUserFile(fileName, text, error);
+    return buffer.open(QIODevice::WriteOnly) && saveToStream(buffer) &&
+           files::writeUserFile(fileName, text, error);
 }
 
-bool TColorToolbar::LoadFromFile(const QString& fileName)
+bool TColorToolbar::loadFromFile(const QString& fileName)
 {
     // A palette is a line a colour: a few kilobytes at the most.
     constexpr qint64 PaletteFileLimit = 64 * 1024;
     QByteArray text;
     QString error;
-    if (!files::ReadUserFile(fileName, text, error, PaletteFileLimit))
+    if (!files::readUserFile(fileName, text, error, PaletteFileLimit))
         return false;
     QBuffer buffer(&text);
-    return buffer.open(QIODevice::ReadOnly) && LoadFromStream(buffer);
+    return buffer.open(QIODevice::ReadOnly) && loadFromStream(buffer);
 }
 
 } // namespace lumetra::graphics

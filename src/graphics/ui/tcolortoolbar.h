@@ -14,9 +14,9 @@ class TImageEditor;
 
 // Which way the cells follow each other; they wrap into the next column (up/down) or row
 // (left/right) when the bar is full.
-enum TColorDirection { cdUpToDown, cdDownToUp, cdLeftToRight, cdRightToLeft };
+enum ColorDirection { cdUpToDown, cdDownToUp, cdLeftToRight, cdRightToLeft };
 // The preset colour sets.
-enum TDefaultColors { dcGrayScaleSmall, dcGrayScaleLarge, dcVGAColors, dcAdvanced };
+enum ColorPreset { dcGrayScaleSmall, dcGrayScaleLarge, dcVGAColors, dcAdvanced };
 
 // The palette bar: a grid of colour cells. A left click on a cell makes it the surface's fore
 // colour, a right click its back colour; a double click beside the cells asks for any colour,
@@ -27,30 +27,30 @@ public:
     explicit TColorToolbar(QWidget* parent = nullptr);
 
     // The surface whose colours the cells set (may be none: the signals still tell).
-    void SetEditor(TImageEditor* editor) { editor_ = editor; }
-    TColorDirection Direction() const { return direction_; }
-    void SetDirection(TColorDirection direction);
-    int CellSize() const { return cellSize_; }
-    void SetCellSize(int size);
+    void setEditor(TImageEditor* editor) { editor_ = editor; }
+    ColorDirection Direction() const { return direction_; }
+    void setDirection(ColorDirection direction);
+    int cellSize() const { return cellSize_; }
+    void setCellSize(int size);
     // How many rows (left/right) or columns (up/down) the bar asks room for.
-    int Lines() const { return lines_; }
-    void SetLines(int lines);
-    const QList<QColor>& Colors() const { return colors_; }
-    void SetColors(const QList<QColor>& colors);
-    void SetDefaultColors(TDefaultColors preset);
-    static QList<QColor> DefaultColors(TDefaultColors preset);
-    void AddColor(const QColor& colour);
+    int lines() const { return lines_; }
+    void setLines(int lines);
+    const QList<QColor>& colors() const { return colors_; }
+    void setColors(const QList<QColor>& colors);
+    void setDefaultColors(ColorPreset preset);
+    static QList<QColor> defaultColors(ColorPreset preset);
+    void addColor(const QColor& colour);
 
     // The cells as text, one "#rrggbb" a line. Loading refuses a list with a line that is not a
     // colour, and leaves the bar as it was.
-    bool SaveToStream(QIODevice& stream) const;
-    bool LoadFromStream(QIODevice& stream);
-    bool SaveToFile(const QString& fileName) const;
-    bool LoadFromFile(const QString& fileName);
+    bool saveToStream(QIODevice& stream) const;
+    bool loadFromStream(QIODevice& stream);
+    bool saveToFile(const QString& fileName) const;
+    bool loadFromFile(const QString& fileName);
 
     // The cell at a point of the bar; -1 beside the cells.
-    int CellAt(QPoint point) const;
-    QRect CellRect(int index) const;
+    int cellAt(QPoint point) const;
+    QRect cellRect(int index) const;
 
     // Asks for a colour on a double click beside the cells; the system colour dialog unless set.
     std::function<QColor(const QColor& initial)> askColor;
@@ -60,7 +60,7 @@ public:
 
 signals:
     void ColorPicked(const QColor& colour, bool fore);
-    void ColorsChanged();
+    void colorsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,7 +73,7 @@ private:
     void pick(const QColor& colour, bool fore);
 
     TImageEditor* editor_ = nullptr;
-    TColorDirection direction_ = cdLeftToRight;
+    ColorDirection direction_ = cdLeftToRight;
     int cellSize_ = 16;
     int lines_ = 2;
     QList<QColor> colors_;

@@ -15,13 +15,13 @@ class TImageEditor;
 
 // Something a drawer keeps on the surface between mouse events: the polyline's points, the
 // floating selection.
-class TDrawerObject {
+class DrawerObject {
 public:
-    virtual ~TDrawerObject() = default;
+    virtual ~DrawerObject() = default;
 };
 
 // A mouse event as a drawer sees it.
-struct TDrawEvent {
+struct DrawEvent {
     Qt::MouseButton button = Qt::NoButton; // the button pressed or released
     Qt::MouseButtons buttons;              // the buttons held
     Qt::KeyboardModifiers modifiers;
@@ -45,11 +45,11 @@ public:
     virtual bool MouseEnter(TImageEditor&) { return false; }
     virtual bool MouseLeave(TImageEditor&) { return false; }
     // The cursor moved with no stroke going on.
-    virtual bool Move(TImageEditor&, const TDrawEvent&) { return false; }
+    virtual bool Move(TImageEditor&, const DrawEvent&) { return false; }
     // A button went down, the cursor moved with it held, it came up.
-    virtual bool StartDraw(TImageEditor&, const TDrawEvent&) { return false; }
-    virtual bool Draw(TImageEditor&, const TDrawEvent&) { return false; }
-    virtual bool StopDraw(TImageEditor&, const TDrawEvent&) { return false; }
+    virtual bool StartDraw(TImageEditor&, const DrawEvent&) { return false; }
+    virtual bool Draw(TImageEditor&, const DrawEvent&) { return false; }
+    virtual bool StopDraw(TImageEditor&, const DrawEvent&) { return false; }
     // Drop or put down what the current tool holds unfinished.
     virtual bool CancelChanges(TImageEditor&) { return false; }
     virtual bool ApplyChanges(TImageEditor&) { return false; }

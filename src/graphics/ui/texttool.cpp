@@ -39,7 +39,7 @@ protected:
 };
 
 // The box shows the text as large as the picture will at the current scale.
-QFont ScaledFont(const QFont& font, int scale)
+QFont scaledFont(const QFont& font, int scale)
 {
     QFont scaled = font;
     if (font.pixelSize() > 0)
@@ -56,40 +56,40 @@ TextTool::~TextTool()
     delete box_.data();
 }
 
-bool TextTool::Start(TImageEditor& editor, const TDrawEvent& event)
+bool TextTool::start(TImageEditor& editor, const DrawEvent& event)
 {
-    Apply(editor);
+    apply(editor);
     if (!editor.GetImage().rect().contains(event.point))
         return true;
     auto* box = new TextBox(editor.viewport());
     box->setObjectName(QStringLiteral("TextBox"));
     box->setFrame(false);
     box->setTextMargins(0, 0, 0, 0);
-    box->accepted = [this, &editor] { Apply(editor); };
+    box->accepted = [this, &editor] { apply(editor); };
     box->cancelled = [this, &editor] {
-        Discard();
+        discard();
         editor.setFocus();
     };
-    QObject::connect(box, &QLineEdit::textChanged, box, [this, &editor] { Place(editor); });
+    QObject::connect(box, &QLineEdit::textChanged, box, [this, &editor] { place(editor); });
     box_ = box;
     at_ = event.point;
-    Place(editor);
+    place(editor);
     box->show();
     box->setFocus();
     return true;
 }
 
-bool TextTool::Apply(TImageEditor& editor)
+bool TextTool::apply(TImageEditor& editor)
 {
     if (box_ == nullptr)
         return false;
     const QString text = box_->text();
-    Discard();
+    discard();
     editor.setFocus();
     if (text.isEmpty())
         return true;
     {
-        QPainter painter(&editor.Canvas());
+        QPainter painter(&editor.canvas());
         QFont font = editor.font();
         font.setStyleStrategy(QFont::NoAntialias);
         painter.setFont(font);
@@ -97,12 +97,12 @@ bool TextTool::Apply(TImageEditor& editor)
         painter.drawText(QRect(at_, QSize(65535, 65535)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          text);
     }
-    editor.ImageModified();
+    editor.markImageModified();
     editor.SaveUndo(QStringLiteral("Text"));
     return true;
 }
 
-bool TextTool::Discard()
+bool TextTool::discard()
 {
     if (box_ == nullptr)
         return false;
@@ -114,11 +114,11 @@ bool TextTool::Discard()
     return true;
 }
 
-void TextTool::Place(TImageEditor& editor)
+void TextTool::place(TImageEditor& editor)
 {
     if (box_ == nullptr)
         return;
-    const QFont font = ScaledFont(editor.font(), editor.Scale());
+    const QFont font = scaledFont(editor.font(), editor.Scale());
     QPalette colours = box_->palette();
     colours.setColor(QPalette::Base, editor.BackColor());
     colours.setColor(QPalette::Text, editor.ForeColor());
@@ -128,7 +128,7 @@ void TextTool::Place(TImageEditor& editor)
     // The line edit keeps a small margin of its own before the text.
     constexpr int margin = 2;
     const int width = metrics.horizontalAdvance(box_->text() + QStringLiteral("MM")) + 2 * margin;
-    const QPointF corner = editor.ViewPoint(at_);
+    const QPointF corner = editor.viewPoint(at_);
     box_->setGeometry(int(corner.x()) - margin, int(corner.y()), width, metrics.height() + 2);
 }
 

@@ -18,14 +18,14 @@ public:
     ~TextTool();
 
     // Puts down an open box, then opens one at the pressed pixel.
-    bool Start(TImageEditor& editor, const TDrawEvent& event);
+    bool start(TImageEditor& editor, const DrawEvent& event);
     // Draws the typed text as one undoable change; false when no box was open.
-    bool Apply(TImageEditor& editor);
+    bool apply(TImageEditor& editor);
     // Closes the box without drawing; false when none was open.
-    bool Discard();
+    bool discard();
     // Follows the surface's scale, scroll position, font and colours.
-    void Place(TImageEditor& editor);
-    QLineEdit* Box() const { return box_; }
+    void place(TImageEditor& editor);
+    QLineEdit* box() const { return box_; }
 
 private:
     QPointer<QLineEdit> box_;

@@ -29,7 +29,7 @@ constexpr int ViewHeight = 256;
 constexpr int MaxScale = 8;
 
 // Every picture type the reader knows, and videos, which are offered only to be refused.
-QString PictureFilter()
+QString pictureFilter()
 {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
@@ -39,7 +39,7 @@ QString PictureFilter()
     return QStringLiteral("Pictures and videos (%1 *.avi);;Pictures (%1);;Videos (*.avi)").arg(pictures);
 }
 
-QSlider* TrackBar(const QString& name, int low, int high, int value, QWidget* parent)
+QSlider* trackBar(const QString& name, int low, int high, int value, QWidget* parent)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(name);
@@ -48,7 +48,7 @@ QSlider* TrackBar(const QString& name, int low, int high, int value, QWidget* pa
     return slider;
 }
 
-QToolButton* SpeedButton(const QString& name, const QString& text, QWidget* parent)
+QToolButton* speedButton(const QString& name, const QString& text, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -73,8 +73,8 @@ TFrmImport::TFrmImport(device::Prompter& prompter, QWidget* parent) : QDialog(pa
     viewer_->setStyleSheet(QStringLiteral("QLabel#Viewer { background: white; }"));
 
     // Contrast.
-    red_ = TrackBar(QStringLiteral("TBRosso"), 0, 255, PictureImport::DefaultThreshold, this);
-    green_ = TrackBar(QStringLiteral("TBVerde"), 0, 255, PictureImport::DefaultThreshold, this);
+    red_ = trackBar(QStringLiteral("TBRosso"), 0, 255, PictureImport::DefaultThreshold, this);
+    green_ = trackBar(QStringLiteral("TBVerde"), 0, 255, PictureImport::DefaultThreshold, this);
     reverse_ = new QCheckBox(QStringLiteral("Reverse"), this);
     reverse_->setObjectName(QStringLiteral("CHReverse"));
     auto* contrast = new QGroupBox(QStringLiteral("Contrast"), this);
@@ -101,14 +101,14 @@ TFrmImport::TFrmImport(device::Prompter& prompter, QWidget* parent) : QDialog(pa
         {"SBDown", "\u2193", PictureImport::Down, 2, 1},
     };
     for (const auto& b : buttons) {
-        QToolButton* button = SpeedButton(QString::fromLatin1(b.name), QString::fromUtf8(b.text), position);
+        QToolButton* button = speedButton(QString::fromLatin1(b.name), QString::fromUtf8(b.text), position);
         arrows->addWidget(button, b.row, b.column);
         const PictureImport::Direction direction = b.direction;
         connect(button, &QToolButton::clicked, this, [this, direction] { SBLeftClick(direction); });
         if (direction == PictureImport::Centre)
             button->setToolTip(QStringLiteral("Centre the image in the box"));
     }
-    step_ = TrackBar(QStringLiteral("TBSpostamento"), PictureImport::StepMinimum, PictureImport::StepMaximum,
+    step_ = trackBar(QStringLiteral("TBSpostamento"), PictureImport::StepMinimum, PictureImport::StepMaximum,
                      PictureImport::StepMinimum, position);
     auto* stepRow = new QHBoxLayout;
     stepRow->addWidget(new QLabel(QStringLiteral("Step"), position));
@@ -119,17 +119,17 @@ TFrmImport::TFrmImport(device::Prompter& prompter, QWidget* parent) : QDialog(pa
 
     // Size.
     auto* size = new QGroupBox(QStringLiteral("Size"), this);
-    QToolButton* smaller = SpeedButton(QStringLiteral("SBDiminuisci"), QStringLiteral("\u2212"), size);
-    QToolButton* larger = SpeedButton(QStringLiteral("SBAumenta"), QStringLiteral("+"), size);
+    QToolButton* smaller = speedButton(QStringLiteral("SBDiminuisci"), QStringLiteral("\u2212"), size);
+    QToolButton* larger = speedButton(QStringLiteral("SBAumenta"), QStringLiteral("+"), size);
     auto* sizeLayout = new QHBoxLayout(size);
     sizeLayout->addWidget(smaller);
     sizeLayout->addWidget(larger);
     connect(smaller, &QToolButton::clicked, this, [this] {
-        import_.ChangeSize(-1);
+        import_.changeSize(-1);
         Redraw();
     });
     connect(larger, &QToolButton::clicked, this, [this] {
-        import_.ChangeSize(+1);
+        import_.changeSize(+1);
         Redraw();
     });
 
@@ -148,7 +148,7 @@ TFrmImport::TFrmImport(device::Prompter& prompter, QWidget* parent) : QDialog(pa
     cancel->setObjectName(QStringLiteral("GBEsc"));
     cancel->setAutoDefault(false);
     connect(open, &QPushButton::clicked, this, &TFrmImport::SBApriClick);
-    connect(importButton_, &QPushButton::clicked, this, &TFrmImport::SBSalvaClick);
+    connect(importButton_, &QPushButton::clicked, this, &TFrmImport::acceptImport);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* controls = new QHBoxLayout;
@@ -196,13 +196,13 @@ void TFrmImport::setDisplaySize(QSize display)
     viewer_->setFixedSize(display * scale_ + QSize(2, 2));
     // A picture opened for another display is fitted to this one.
     if (changed && import_.loaded()) {
-        import_.Fit();
+        import_.fit();
         import_.Move(PictureImport::Centre);
     }
     Redraw();
 }
 
-bool TFrmImport::LitOnly() const
+bool TFrmImport::litOnly() const
 {
     return litOnly_->isChecked();
 }
@@ -217,7 +217,7 @@ void TFrmImport::showEvent(QShowEvent* event)
 
 void TFrmImport::SBApriClick()
 {
-    const QString path = prompter_.openFileName(lastFile_, PictureFilter());
+    const QString path = prompter_.openFileName(lastFile_, pictureFilter());
     if (path.isEmpty())
         return;
     title_->setText(QFileInfo(path).fileName());
@@ -236,7 +236,7 @@ void TFrmImport::SBLeftClick(PictureImport::Direction direction)
     Redraw();
 }
 
-void TFrmImport::SBSalvaClick()
+void TFrmImport::acceptImport()
 {
     imported_ = true;
     accept();

@@ -15,7 +15,7 @@ namespace lumetra::graphics {
 
 // "Importa": the operator opens a picture file, sets the thresholds, its place and its size while
 // watching the display-size result, and imports it. The image page fills the settings (colour mode,
-// display size) before showing it and takes Composed() when Imported().
+// display size) before showing it and takes composed() when imported().
 class TFrmImport : public QDialog {
     Q_OBJECT
 public:
@@ -24,11 +24,11 @@ public:
     void setColourMode(int mode);
     void setDisplaySize(QSize display);
 
-    bool Imported() const { return imported_; }
+    bool imported() const { return imported_; }
     // The display-size picture as it shows: in monochrome a 1-bit bitmap, black where lit.
-    QImage Composed() const { return import_.Redraw(); }
+    QImage composed() const { return import_.Redraw(); }
     // "Exports only the turned on leds": the picture is laid over the page instead of replacing it.
-    bool LitOnly() const;
+    bool litOnly() const;
     // The file opened last; the next open starts there.
     QString lastFile() const { return lastFile_; }
 
@@ -43,7 +43,7 @@ protected:
 
 private:
     void SBLeftClick(PictureImport::Direction direction);
-    void SBSalvaClick();
+    void acceptImport();
 
     device::Prompter& prompter_;
     PictureImport import_;

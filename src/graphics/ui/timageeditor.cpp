@@ -30,18 +30,18 @@ TImageEditor::TImageEditor(QWidget* parent)
     viewport()->setCursor(Qt::CrossCursor);
     viewport()->setAutoFillBackground(false);
     undo_.consent = [this](UndoStep step) {
-        return !Ask([&](TCustomDrawer& d) { return d.UndoChange(*this, step); });
+        return !ask([&](TCustomDrawer& d) { return d.UndoChange(*this, step); });
     };
-    undo_.changed = [this] { emit UndoChanged(); };
-    InsertDrawer(standard_.get());
+    undo_.changed = [this] { emit undoChanged(); };
+    insertDrawer(standard_.get());
 }
 
 TImageEditor::~TImageEditor()
 {
     undo_.consent = nullptr;
     undo_.changed = nullptr;
-    while (!drawers_.IsEmpty())
-        RemoveDrawer(drawers_.First());
+    while (!drawers_.isEmpty())
+        removeDrawer(drawers_.First());
 }
 
 // The picture -------------------------------------------------------------------------------------
@@ -81,7 +81,7 @@ bool TImageEditor::CreateImageFromScreenshot()
 
 bool TImageEditor::LoadImageFromFile(const QString& fileName)
 {
-    const QImage loaded = ReadImageFile(fileName);
+    const QImage loaded = readImageFile(fileName);
     if (loaded.isNull())
         return false;
     SetImage(loaded);
@@ -90,53 +90,53 @@ bool TImageEditor::LoadImageFromFile(const QString& fileName)
 
 bool TImageEditor::SaveImageToFile(const QString& fileName) const
 {
-    return WriteImageFile(image_, fileName);
+    return writeImageFile(image_, fileName);
 }
 
 bool TImageEditor::SaveImageToJpeg(const QString& fileName, int quality) const
 {
-    return WriteImageFile(image_, fileName, "jpg", std::clamp(quality, 0, 100));
+    return writeImageFile(image_, fileName, "jpg", std::clamp(quality, 0, 100));
 }
 
 void TImageEditor::SetImage(const QImage& image)
 {
     CancelChanges();
-    image_ = ToRgb24(image);
+    image_ = toRgb24(image);
     undo_.Reset(image_);
     modified_ = false;
     imageReplaced();
 }
 
-void TImageEditor::ChangeImage(const QImage& image, const QString& name)
+void TImageEditor::changeImage(const QImage& image, const QString& name)
 {
     ApplyChanges();
-    image_ = ToRgb24(image);
+    image_ = toRgb24(image);
     modified_ = true;
     imageReplaced();
     SaveUndo(name);
 }
 
-void TImageEditor::ImageModified()
+void TImageEditor::markImageModified()
 {
     modified_ = true;
     viewport()->update();
-    emit ImageChanged();
+    emit imageChanged();
 }
 
 void TImageEditor::imageReplaced()
 {
     updateScrollBars();
     viewport()->update();
-    Ask([&](TCustomDrawer& d) { return d.ImageChange(*this); });
-    emit ImageChanged();
+    ask([&](TCustomDrawer& d) { return d.ImageChange(*this); });
+    emit imageChanged();
 }
 
 // Geometry ----------------------------------------------------------------------------------------
 
-void TImageEditor::Resize(int width, int height, THorzAlign horz, TVertAlign vert)
+void TImageEditor::Resize(int width, int height, HorizontalAlign horz, VerticalAlign vert)
 {
     ApplyChanges();
-    image_ = ResizeImage(image_, width, height, horz, vert, backColor_);
+    image_ = resizeImage(image_, width, height, horz, vert, backColor_);
     modified_ = true;
     imageReplaced();
     SaveUndo(QStringLiteral("Resize"));
@@ -147,7 +147,7 @@ void TImageEditor::Resample(int width, int height, bool smoothing)
     if (image_.isNull())
         return;
     ApplyChanges();
-    image_ = ResampleImage(image_, width, height, smoothing);
+    image_ = resampleImage(image_, width, height, smoothing);
     modified_ = true;
     imageReplaced();
     SaveUndo(QStringLiteral("Resample"));
@@ -158,7 +158,7 @@ bool TImageEditor::ResizeDialog()
     ImageSizeDialog dialog(ImageSizeDialog::ForResize, image_.size(), this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    Resize(dialog.ImageWidth(), dialog.ImageHeight(), dialog.HorzAlign(), dialog.VertAlign());
+    Resize(dialog.imageWidth(), dialog.imageHeight(), dialog.horizontalAlign(), dialog.verticalAlign());
     return true;
 }
 
@@ -167,14 +167,14 @@ bool TImageEditor::ResampleDialog()
     ImageSizeDialog dialog(ImageSizeDialog::ForResample, image_.size(), this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    Resample(dialog.ImageWidth(), dialog.ImageHeight(), dialog.Smoothing());
+    Resample(dialog.imageWidth(), dialog.imageHeight(), dialog.smoothing());
     return true;
 }
 
 bool TImageEditor::CropByRect(const QRect& rect)
 {
     ApplyChanges();
-    const QImage cropped = CropImage(image_, rect);
+    const QImage cropped = cropImage(image_, rect);
     if (cropped.isNull())
         return false;
     image_ = cropped;
@@ -186,14 +186,14 @@ bool TImageEditor::CropByRect(const QRect& rect)
 
 bool TImageEditor::CropBySelection()
 {
-    return Ask([&](TCustomDrawer& d) { return d.CropBySelection(*this); });
+    return ask([&](TCustomDrawer& d) { return d.CropBySelection(*this); });
 }
 
 // The selection -----------------------------------------------------------------------------------
 
 void TImageEditor::DeleteClip()
 {
-    Ask([&](TCustomDrawer& d) { return d.DeleteClip(*this); });
+    ask([&](TCustomDrawer& d) { return d.DeleteClip(*this); });
 }
 
 void TImageEditor::CutClipToClipboard()
@@ -205,33 +205,33 @@ void TImageEditor::CutClipToClipboard()
 void TImageEditor::CopyClipToClipboard()
 {
     // Without a selection the whole picture is copied.
-    if (!Ask([&](TCustomDrawer& d) { return d.CopyClipToClipboard(*this); }) && !image_.isNull())
+    if (!ask([&](TCustomDrawer& d) { return d.CopyClipToClipboard(*this); }) && !image_.isNull())
         QGuiApplication::clipboard()->setImage(image_);
 }
 
 void TImageEditor::PasteClipFromClipboard()
 {
-    if (Ask([&](TCustomDrawer& d) { return d.PasteClipFromClipboard(*this); }))
+    if (ask([&](TCustomDrawer& d) { return d.PasteClipFromClipboard(*this); }))
         return;
-    placePicture(QGuiApplication::clipboard()->image(), VisibleOrigin(), QStringLiteral("Paste"));
+    placePicture(QGuiApplication::clipboard()->image(), visibleOrigin(), QStringLiteral("Paste"));
 }
 
 bool TImageEditor::SaveClipToFile(const QString& fileName)
 {
     bool written = false;
-    if (Ask([&](TCustomDrawer& d) { return d.SaveClipToFile(*this, fileName, written); }))
+    if (ask([&](TCustomDrawer& d) { return d.SaveClipToFile(*this, fileName, written); }))
         return written;
     return SaveImageToFile(fileName);
 }
 
 bool TImageEditor::LoadClipFromFile(const QString& fileName)
 {
-    if (Ask([&](TCustomDrawer& d) { return d.LoadClipFromFile(*this, fileName); }))
+    if (ask([&](TCustomDrawer& d) { return d.LoadClipFromFile(*this, fileName); }))
         return true;
-    const QImage loaded = ReadImageFile(fileName);
+    const QImage loaded = readImageFile(fileName);
     if (loaded.isNull())
         return false;
-    placePicture(loaded, VisibleOrigin(), QStringLiteral("Paste"));
+    placePicture(loaded, visibleOrigin(), QStringLiteral("Paste"));
     return true;
 }
 
@@ -241,9 +241,9 @@ void TImageEditor::placePicture(const QImage& picture, QPoint at, const QString&
         return;
     {
         QPainter painter(&image_);
-        painter.drawImage(at, ToRgb24(picture));
+        painter.drawImage(at, toRgb24(picture));
     }
-    ImageModified();
+    markImageModified();
     SaveUndo(name);
 }
 
@@ -251,7 +251,7 @@ void TImageEditor::placePicture(const QImage& picture, QPoint at, const QString&
 
 void TImageEditor::SetScale(int scale)
 {
-    scale = ClampScale(scale);
+    scale = clampScale(scale);
     if (scale == scale_)
         return;
     // Keep the picture's point at the middle of the view where it is.
@@ -261,19 +261,19 @@ void TImageEditor::SetScale(int scale)
     const QPoint scroll = before.scrollKeepingMiddle(scale_);
     horizontalScrollBar()->setValue(scroll.x());
     verticalScrollBar()->setValue(scroll.y());
-    Ask([&](TCustomDrawer& d) { return d.Rescale(*this); });
+    ask([&](TCustomDrawer& d) { return d.Rescale(*this); });
     viewport()->update();
-    emit ScaleChanged(scale_);
+    emit scaleChanged(scale_);
 }
 
 void TImageEditor::ZoomIn()
 {
-    SetScale(ZoomInScale(scale_));
+    SetScale(zoomInScale(scale_));
 }
 
 void TImageEditor::ZoomOut()
 {
-    SetScale(ZoomOutScale(scale_));
+    SetScale(zoomOutScale(scale_));
 }
 
 void TImageEditor::FitToClient()
@@ -336,13 +336,13 @@ void TImageEditor::SetTool(int tool)
     if (tool == tool_)
         return;
     emit ToolChanging(tool_, tool);
-    Ask([&](TCustomDrawer& d) { return d.ToolChanging(*this, tool); });
+    ask([&](TCustomDrawer& d) { return d.ToolChanging(*this, tool); });
     tool_ = tool;
     mode_ = option_ = value_ = 0;
-    Ask([&](TCustomDrawer& d) { return d.ToolChange(*this); });
+    ask([&](TCustomDrawer& d) { return d.ToolChange(*this); });
     viewport()->update();
-    emit ToolChanged(tool_);
-    emit SettingsChanged();
+    emit toolChanged(tool_);
+    emit settingsChanged();
 }
 
 void TImageEditor::SetMode(int mode)
@@ -350,8 +350,8 @@ void TImageEditor::SetMode(int mode)
     if (mode == mode_)
         return;
     mode_ = mode;
-    Ask([&](TCustomDrawer& d) { return d.SettingsChange(*this); });
-    emit SettingsChanged();
+    ask([&](TCustomDrawer& d) { return d.SettingsChange(*this); });
+    emit settingsChanged();
 }
 
 void TImageEditor::SetOption(int option)
@@ -359,8 +359,8 @@ void TImageEditor::SetOption(int option)
     if (option == option_)
         return;
     option_ = option;
-    Ask([&](TCustomDrawer& d) { return d.SettingsChange(*this); });
-    emit SettingsChanged();
+    ask([&](TCustomDrawer& d) { return d.SettingsChange(*this); });
+    emit settingsChanged();
 }
 
 void TImageEditor::SetValue(int value)
@@ -368,8 +368,8 @@ void TImageEditor::SetValue(int value)
     if (value == value_)
         return;
     value_ = value;
-    Ask([&](TCustomDrawer& d) { return d.SettingsChange(*this); });
-    emit SettingsChanged();
+    ask([&](TCustomDrawer& d) { return d.SettingsChange(*this); });
+    emit settingsChanged();
 }
 
 void TImageEditor::SetForeColor(const QColor& colour)
@@ -377,8 +377,8 @@ void TImageEditor::SetForeColor(const QColor& colour)
     if (colour == foreColor_)
         return;
     foreColor_ = colour;
-    Ask([&](TCustomDrawer& d) { return d.ColorsChange(*this); });
-    emit ColorsChanged();
+    ask([&](TCustomDrawer& d) { return d.ColorsChange(*this); });
+    emit colorsChanged();
 }
 
 void TImageEditor::SetBackColor(const QColor& colour)
@@ -386,11 +386,11 @@ void TImageEditor::SetBackColor(const QColor& colour)
     if (colour == backColor_)
         return;
     backColor_ = colour;
-    Ask([&](TCustomDrawer& d) { return d.ColorsChange(*this); });
-    emit ColorsChanged();
+    ask([&](TCustomDrawer& d) { return d.ColorsChange(*this); });
+    emit colorsChanged();
 }
 
-QColor TImageEditor::StrokeColor(Qt::MouseButton button) const
+QColor TImageEditor::strokeColor(Qt::MouseButton button) const
 {
     return button == Qt::RightButton ? backColor_ : foreColor_;
 }
@@ -398,35 +398,35 @@ QColor TImageEditor::StrokeColor(Qt::MouseButton button) const
 QString TImageEditor::GetToolName(int tool)
 {
     QString name;
-    Ask([&](TCustomDrawer& d) { return d.GetToolName(*this, tool, name); });
-    emit ToolNameRequest(tool, &name);
+    ask([&](TCustomDrawer& d) { return d.GetToolName(*this, tool, name); });
+    emit toolNameRequest(tool, &name);
     return name;
 }
 
 void TImageEditor::ApplyChanges()
 {
-    Ask([&](TCustomDrawer& d) { return d.ApplyChanges(*this); });
+    ask([&](TCustomDrawer& d) { return d.ApplyChanges(*this); });
 }
 
 void TImageEditor::CancelChanges()
 {
-    Ask([&](TCustomDrawer& d) { return d.CancelChanges(*this); });
+    ask([&](TCustomDrawer& d) { return d.CancelChanges(*this); });
 }
 
 // Drawers -----------------------------------------------------------------------------------------
 
-void TImageEditor::InsertDrawer(TCustomDrawer* drawer)
+void TImageEditor::insertDrawer(TCustomDrawer* drawer)
 {
-    if (drawers_.Insert(drawer))
+    if (drawers_.insert(drawer))
         drawer->CreateDrawerObject(*this);
 }
 
-void TImageEditor::RemoveDrawer(TCustomDrawer* drawer)
+void TImageEditor::removeDrawer(TCustomDrawer* drawer)
 {
-    if (!drawers_.Contains(drawer))
+    if (!drawers_.contains(drawer))
         return;
     drawer->DestroyDrawerObject(*this);
-    drawers_.Remove(drawer);
+    drawers_.remove(drawer);
 }
 
 // Events ------------------------------------------------------------------------------------------
@@ -440,15 +440,15 @@ void TImageEditor::paintEvent(QPaintEvent* event)
     painter.translate(-view.scrollPosition().x(), -view.scrollPosition().y());
     painter.scale(view.zoomFactor(), view.zoomFactor());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    emit BeforePaint(&painter);
-    Ask([&](TCustomDrawer& d) { return d.BeforePaintEditor(*this, painter); });
+    emit beforePaint(&painter);
+    ask([&](TCustomDrawer& d) { return d.BeforePaintEditor(*this, painter); });
     // Only the picture's pixels that show.
     const QRect shown =
         painter.transform().inverted().mapRect(QRectF(exposed)).toAlignedRect().intersected(image_.rect());
     if (!shown.isEmpty())
         painter.drawImage(QRectF(shown), image_, QRectF(shown));
-    Ask([&](TCustomDrawer& d) { return d.AfterPaintEditor(*this, painter); });
-    emit AfterPaint(&painter);
+    ask([&](TCustomDrawer& d) { return d.AfterPaintEditor(*this, painter); });
+    emit afterPaint(&painter);
 }
 
 void TImageEditor::resizeEvent(QResizeEvent* event)
@@ -459,18 +459,18 @@ void TImageEditor::resizeEvent(QResizeEvent* event)
 
 void TImageEditor::scrollContentsBy(int, int)
 {
-    Ask([&](TCustomDrawer& d) { return d.Rescale(*this); });
+    ask([&](TCustomDrawer& d) { return d.Rescale(*this); });
     viewport()->update();
 }
 
-TDrawEvent TImageEditor::drawEvent(const QMouseEvent* event, bool doubleClick) const
+DrawEvent TImageEditor::drawEvent(const QMouseEvent* event, bool doubleClick) const
 {
-    TDrawEvent draw;
+    DrawEvent draw;
     draw.button = event->button();
     draw.buttons = event->buttons();
     draw.modifiers = event->modifiers();
     draw.viewPoint = event->position();
-    draw.point = ImagePoint(event->position());
+    draw.point = imagePoint(event->position());
     draw.doubleClick = doubleClick;
     return draw;
 }
@@ -482,8 +482,8 @@ void TImageEditor::press(QMouseEvent* event, bool doubleClick)
     if (stroke_ != Qt::NoButton || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton))
         return;
     stroke_ = event->button();
-    const TDrawEvent draw = drawEvent(event, doubleClick);
-    Ask([&](TCustomDrawer& d) { return d.StartDraw(*this, draw); });
+    const DrawEvent draw = drawEvent(event, doubleClick);
+    ask([&](TCustomDrawer& d) { return d.StartDraw(*this, draw); });
 }
 
 void TImageEditor::mousePressEvent(QMouseEvent* event)
@@ -498,23 +498,23 @@ void TImageEditor::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TImageEditor::mouseMoveEvent(QMouseEvent* event)
 {
-    const TDrawEvent draw = drawEvent(event, false);
+    const DrawEvent draw = drawEvent(event, false);
     if (stroke_ != Qt::NoButton)
-        Ask([&](TCustomDrawer& d) { return d.Draw(*this, draw); });
+        ask([&](TCustomDrawer& d) { return d.Draw(*this, draw); });
     else
-        Ask([&](TCustomDrawer& d) { return d.Move(*this, draw); });
-    if (!Ask([&](TCustomDrawer& d) { return d.SetCursor(*this, draw.point); }))
+        ask([&](TCustomDrawer& d) { return d.Move(*this, draw); });
+    if (!ask([&](TCustomDrawer& d) { return d.SetCursor(*this, draw.point); }))
         viewport()->setCursor(Qt::CrossCursor);
-    emit CursorMoved(draw.point);
+    emit cursorMoved(draw.point);
 }
 
 void TImageEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != stroke_)
         return;
-    const TDrawEvent draw = drawEvent(event, false);
+    const DrawEvent draw = drawEvent(event, false);
     stroke_ = Qt::NoButton;
-    Ask([&](TCustomDrawer& d) { return d.StopDraw(*this, draw); });
+    ask([&](TCustomDrawer& d) { return d.StopDraw(*this, draw); });
 }
 
 void TImageEditor::wheelEvent(QWheelEvent* event)
@@ -532,32 +532,32 @@ void TImageEditor::wheelEvent(QWheelEvent* event)
 
 void TImageEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (Ask([&](TCustomDrawer& d) { return d.KeyDown(*this, *event); }))
+    if (ask([&](TCustomDrawer& d) { return d.KeyDown(*this, *event); }))
         return;
-    if (!event->text().isEmpty() && Ask([&](TCustomDrawer& d) { return d.KeyPress(*this, event->text()); }))
+    if (!event->text().isEmpty() && ask([&](TCustomDrawer& d) { return d.KeyPress(*this, event->text()); }))
         return;
     QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TImageEditor::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!Ask([&](TCustomDrawer& d) { return d.KeyUp(*this, *event); }))
+    if (!ask([&](TCustomDrawer& d) { return d.KeyUp(*this, *event); }))
         QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 bool TImageEditor::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Enter)
-        Ask([&](TCustomDrawer& d) { return d.MouseEnter(*this); });
+        ask([&](TCustomDrawer& d) { return d.MouseEnter(*this); });
     else if (event->type() == QEvent::Leave)
-        Ask([&](TCustomDrawer& d) { return d.MouseLeave(*this); });
+        ask([&](TCustomDrawer& d) { return d.MouseLeave(*this); });
     return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TImageEditor::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
-        Ask([&](TCustomDrawer& d) { return d.FontChange(*this); });
+        ask([&](TCustomDrawer& d) { return d.FontChange(*this); });
     QAbstractScrollArea::changeEvent(event);
 }
 

@@ -43,15 +43,15 @@ public:
     // surface is not modified.
     void SetImage(const QImage& image);
     // Replaces the picture as one change the operator can undo, named `name`.
-    void ChangeImage(const QImage& image, const QString& name);
+    void changeImage(const QImage& image, const QString& name);
     int GetImageWidth() const { return image_.width(); }
     int GetImageHeight() const { return image_.height(); }
-    // Drawn on since the picture was set, created or loaded, or since `SetModified(false)`.
-    bool Modified() const { return modified_; }
-    void SetModified(bool modified) { modified_ = modified; }
+    // Drawn on since the picture was set, created or loaded, or since `setModified(false)`.
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
 
     // Geometry: each is one undoable change.
-    void Resize(int width, int height, THorzAlign horz, TVertAlign vert);
+    void Resize(int width, int height, HorizontalAlign horz, VerticalAlign vert);
     void Resample(int width, int height, bool smoothing);
     // Ask for the sizes with the "Image size" dialog; false when it was cancelled.
     bool ResizeDialog();
@@ -87,7 +87,7 @@ public:
     QString GetUndoName(int i) const { return undo_.GetUndoName(i); }
     int UndoLimit() const { return undo_.UndoLimit(); }
     void SetUndoLimit(int limit) { undo_.SetUndoLimit(limit); }
-    const UndoList& Undos() const { return undo_; }
+    const UndoList& undoList() const { return undo_; }
 
     // The tool and its three settings, whose meaning belongs to the tool.
     int Tool() const { return tool_; }
@@ -103,54 +103,54 @@ public:
     void SetForeColor(const QColor& colour);
     void SetBackColor(const QColor& colour);
     // The colour of a stroke made with `button`.
-    QColor StrokeColor(Qt::MouseButton button) const;
+    QColor strokeColor(Qt::MouseButton button) const;
     // The name of a tool (empty for one without a name); the current tool's.
     QString GetToolName(int tool);
-    QString ToolName() { return GetToolName(tool_); }
+    QString toolName() { return GetToolName(tool_); }
     // Puts down, or drops, what the tool holds unfinished (a floating selection, a polyline, text).
     void ApplyChanges();
     void CancelChanges();
 
     // The drawers, asked in order; the standard one is there from the start.
-    void InsertDrawer(TCustomDrawer* drawer);
-    void RemoveDrawer(TCustomDrawer* drawer);
-    TStandardDrawer& StandardDrawer() { return *standard_; }
-    int DrawerData(const TCustomDrawer* drawer) const { return drawers_.Data(drawer); }
-    void SetDrawerData(const TCustomDrawer* drawer, int data) { drawers_.SetData(drawer, data); }
-    TDrawerObject* DrawerObject(const TCustomDrawer* drawer) const { return drawers_.Object(drawer); }
-    void SetDrawerObject(const TCustomDrawer* drawer, std::unique_ptr<TDrawerObject> object)
+    void insertDrawer(TCustomDrawer* drawer);
+    void removeDrawer(TCustomDrawer* drawer);
+    TStandardDrawer& standardDrawer() { return *standard_; }
+    int drawerData(const TCustomDrawer* drawer) const { return drawers_.Data(drawer); }
+    void setDrawerData(const TCustomDrawer* drawer, int data) { drawers_.setData(drawer, data); }
+    DrawerObject* drawerObject(const TCustomDrawer* drawer) const { return drawers_.object(drawer); }
+    void setDrawerObject(const TCustomDrawer* drawer, std::unique_ptr<DrawerObject> object)
     {
-        drawers_.SetObject(drawer, std::move(object));
+        drawers_.setObject(drawer, std::move(object));
     }
 
     // For drawers: the picture to draw on, and the call after drawing on it.
-    QImage& Canvas() { return image_; }
-    void ImageModified();
+    QImage& canvas() { return image_; }
+    void markImageModified();
     // Between the view and the picture: the pixel under a point of the view, and where a pixel's
     // top-left corner lies in the view.
-    QPoint ImagePoint(QPointF viewPoint) const { return editorViewport().imagePoint(viewPoint); }
-    QPointF ViewPoint(QPoint imagePoint) const { return editorViewport().viewPoint(imagePoint); }
-    QRectF ViewRect(const QRect& imageRect) const { return editorViewport().viewRect(imageRect); }
+    QPoint imagePoint(QPointF viewPoint) const { return editorViewport().imagePoint(viewPoint); }
+    QPointF viewPoint(QPoint imagePoint) const { return editorViewport().viewPoint(imagePoint); }
+    QRectF viewRect(const QRect& imageRect) const { return editorViewport().viewRect(imageRect); }
     // The first picture pixel shown at the view's top-left.
-    QPoint VisibleOrigin() const { return editorViewport().visibleOrigin(); }
+    QPoint visibleOrigin() const { return editorViewport().visibleOrigin(); }
 
     QSize sizeHint() const override { return QSize(240, 180); }
 
 signals:
     void ToolChanging(int oldTool, int newTool);
-    void ToolChanged(int tool);
-    void SettingsChanged();
-    void ColorsChanged();
-    void ImageChanged();
-    void UndoChanged();
-    void ScaleChanged(int scale);
+    void toolChanged(int tool);
+    void settingsChanged();
+    void colorsChanged();
+    void imageChanged();
+    void undoChanged();
+    void scaleChanged(int scale);
     // Lets the page name a tool; `name` holds the drawer's name.
-    void ToolNameRequest(int tool, QString* name);
+    void toolNameRequest(int tool, QString* name);
     // Painting in picture coordinates, before and after the picture.
-    void BeforePaint(QPainter* painter);
-    void AfterPaint(QPainter* painter);
+    void beforePaint(QPainter* painter);
+    void afterPaint(QPainter* painter);
     // The picture's pixel under the cursor.
-    void CursorMoved(QPoint point);
+    void cursorMoved(QPoint point);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -167,8 +167,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    template <class Call> bool Ask(Call call) { return drawers_.Ask(call); }
-    TDrawEvent drawEvent(const QMouseEvent* event, bool doubleClick) const;
+    template <class Call> bool ask(Call call) { return drawers_.ask(call); }
+    DrawEvent drawEvent(const QMouseEvent* event, bool doubleClick) const;
     void press(QMouseEvent* event, bool doubleClick);
     // The picture was replaced: new size, drawers told, page told.
     void imageReplaced();

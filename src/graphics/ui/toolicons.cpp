@@ -12,7 +12,7 @@ namespace {
 
 constexpr int Side = 24;
 
-void DrawTool(QPainter& p, int tool)
+void drawTool(QPainter& p, int tool)
 {
     const QColor ink(0x20, 0x20, 0x20);
     const QColor red(0xE0, 0x20, 0x20);
@@ -113,13 +113,13 @@ void DrawTool(QPainter& p, int tool)
 
 } // namespace
 
-QIcon ToolIcon(int tool)
+QIcon toolIcon(int tool)
 {
     QPixmap picture(Side, Side);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    DrawTool(painter, tool);
+    drawTool(painter, tool);
     painter.end();
     return QIcon(picture);
 }

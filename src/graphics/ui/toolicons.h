@@ -5,6 +5,6 @@
 namespace lumetra::graphics {
 
 // The drawing tools' button pictures, drawn here at run time: tool numbers 1..12.
-QIcon ToolIcon(int tool);
+QIcon toolIcon(int tool);
 
 } // namespace lumetra::graphics

@@ -16,12 +16,12 @@ namespace lumetra::graphics {
 
 namespace {
 
-bool IsShape(int tool)
+bool isShape(int tool)
 {
     return tool == stRectangle || tool == stRoundRect || tool == stEllipse;
 }
 
-Shape ShapeOf(int tool)
+Shape shapeOf(int tool)
 {
     switch (tool) {
     case stRoundRect:
@@ -39,7 +39,7 @@ TStandardDrawer::TStandardDrawer() : selection_(*this) {}
 
 TStandardDrawer::~TStandardDrawer() = default;
 
-QString TStandardDrawer::ToolName(int tool)
+QString TStandardDrawer::toolName(int tool)
 {
     switch (tool) {
     case stSelection:
@@ -69,14 +69,14 @@ QString TStandardDrawer::ToolName(int tool)
     }
 }
 
-PolylinePoints* TStandardDrawer::Polyline(const TImageEditor& editor) const
+PolylinePoints* TStandardDrawer::polylinePoints(const TImageEditor& editor) const
 {
-    return dynamic_cast<PolylinePoints*>(editor.DrawerObject(this));
+    return dynamic_cast<PolylinePoints*>(editor.drawerObject(this));
 }
 
 bool TStandardDrawer::GetToolName(TImageEditor&, int tool, QString& name)
 {
-    name = ToolName(tool);
+    name = toolName(tool);
     return true;
 }
 
@@ -86,7 +86,7 @@ bool TStandardDrawer::KeyDown(TImageEditor& editor, QKeyEvent& event)
 {
     switch (event.key()) {
     case Qt::Key_Escape:
-        return CancelChanges(editor) || selection_.Discard(editor);
+        return CancelChanges(editor) || selection_.discard(editor);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return ApplyChanges(editor);
@@ -113,9 +113,9 @@ bool TStandardDrawer::SetCursor(TImageEditor& editor, QPoint point)
     }
 }
 
-bool TStandardDrawer::Move(TImageEditor& editor, const TDrawEvent& event)
+bool TStandardDrawer::Move(TImageEditor& editor, const DrawEvent& event)
 {
-    PolylinePoints* polyline = Polyline(editor);
+    PolylinePoints* polyline = polylinePoints(editor);
     if (polyline == nullptr || polyline->Points.isEmpty())
         return false;
     polyline->Cursor = event.point;
@@ -125,7 +125,7 @@ bool TStandardDrawer::Move(TImageEditor& editor, const TDrawEvent& event)
 
 bool TStandardDrawer::MouseLeave(TImageEditor& editor)
 {
-    PolylinePoints* polyline = Polyline(editor);
+    PolylinePoints* polyline = polylinePoints(editor);
     if (polyline == nullptr || !polyline->Cursor)
         return false;
     polyline->Cursor.reset();
@@ -135,18 +135,18 @@ bool TStandardDrawer::MouseLeave(TImageEditor& editor)
 
 // Strokes -----------------------------------------------------------------------------------------
 
-bool TStandardDrawer::StartDraw(TImageEditor& editor, const TDrawEvent& event)
+bool TStandardDrawer::StartDraw(TImageEditor& editor, const DrawEvent& event)
 {
     const int tool = editor.Tool();
     const QPoint p = event.point;
-    QImage& image = editor.Canvas();
+    QImage& image = editor.canvas();
     if (tool == stNone || image.isNull())
         return false;
     switch (tool) {
     case stSelection:
-        return selection_.Start(editor, event);
+        return selection_.start(editor, event);
     case stText:
-        return text_.Start(editor, event);
+        return text_.start(editor, event);
     case stColorPicker:
         if (image.rect().contains(p)) {
             const QColor picked = image.pixelColor(p);
@@ -157,22 +157,22 @@ bool TStandardDrawer::StartDraw(TImageEditor& editor, const TDrawEvent& event)
         }
         return true;
     case stFill:
-        if (FloodFill(image, p, editor.StrokeColor(event.button), editor.Mode())) {
-            editor.ImageModified();
-            editor.SaveUndo(ToolName(stFill));
+        if (floodFill(image, p, editor.strokeColor(event.button), editor.Mode())) {
+            editor.markImageModified();
+            editor.SaveUndo(toolName(stFill));
         }
         return true;
     case stPolyline: {
-        PolylinePoints* polyline = Polyline(editor);
+        PolylinePoints* polyline = polylinePoints(editor);
         if (polyline == nullptr) {
-            editor.SetDrawerObject(this, std::make_unique<PolylinePoints>());
-            polyline = Polyline(editor);
+            editor.setDrawerObject(this, std::make_unique<PolylinePoints>());
+            polyline = polylinePoints(editor);
         }
         // The first click of a double click placed the last point already.
         if (event.doubleClick)
             return finishPolyline(editor);
         if (polyline->Points.isEmpty())
-            polyline->Colour = editor.StrokeColor(event.button);
+            polyline->Colour = editor.strokeColor(event.button);
         polyline->Points.append(p);
         polyline->Cursor = p;
         editor.viewport()->update();
@@ -183,30 +183,30 @@ bool TStandardDrawer::StartDraw(TImageEditor& editor, const TDrawEvent& event)
     }
     stroke_ = Stroke();
     stroke_.active = true;
-    stroke_.colour = tool == stEraser ? editor.BackColor() : editor.StrokeColor(event.button);
+    stroke_.colour = tool == stEraser ? editor.BackColor() : editor.strokeColor(event.button);
     stroke_.start = stroke_.last = p;
-    if (IsShape(tool))
+    if (isShape(tool))
         stroke_.base = image;
     switch (tool) {
     case stPencil:
-        DrawDot(image, p, stroke_.colour, editor.Value());
+        drawDot(image, p, stroke_.colour, editor.Value());
         break;
     case stEraser:
     case stBrush:
-        StampSquares(image, p, p, editor.Value(), stroke_.colour);
+        stampSquares(image, p, p, editor.Value(), stroke_.colour);
         break;
     case stSpray:
-        SprayStamp(image, editor.Mode(), p, stroke_.colour);
+        sprayStamp(image, editor.Mode(), p, stroke_.colour);
         break;
     default:
-        DrawShape(image, ShapeOf(tool), p, p, stroke_.colour, editor.Value());
+        drawShape(image, shapeOf(tool), p, p, stroke_.colour, editor.Value());
         break;
     }
-    editor.ImageModified();
+    editor.markImageModified();
     return true;
 }
 
-bool TStandardDrawer::Draw(TImageEditor& editor, const TDrawEvent& event)
+bool TStandardDrawer::Draw(TImageEditor& editor, const DrawEvent& event)
 {
     if (editor.Tool() == stSelection)
         return selection_.Draw(editor, event);
@@ -216,7 +216,7 @@ bool TStandardDrawer::Draw(TImageEditor& editor, const TDrawEvent& event)
     return true;
 }
 
-bool TStandardDrawer::StopDraw(TImageEditor& editor, const TDrawEvent& event)
+bool TStandardDrawer::StopDraw(TImageEditor& editor, const DrawEvent& event)
 {
     if (editor.Tool() == stSelection)
         return selection_.Stop(editor, event);
@@ -228,28 +228,28 @@ bool TStandardDrawer::StopDraw(TImageEditor& editor, const TDrawEvent& event)
 
 void TStandardDrawer::paintTo(TImageEditor& editor, QPoint point)
 {
-    QImage& image = editor.Canvas();
+    QImage& image = editor.canvas();
     const int tool = editor.Tool();
     switch (tool) {
     case stPencil:
-        DrawLine(image, stroke_.last, point, stroke_.colour, editor.Value());
+        drawLine(image, stroke_.last, point, stroke_.colour, editor.Value());
         break;
     case stEraser:
     case stBrush:
-        StampSquares(image, stroke_.last, point, editor.Value(), stroke_.colour);
+        stampSquares(image, stroke_.last, point, editor.Value(), stroke_.colour);
         break;
     case stSpray:
-        SprayStamp(image, editor.Mode(), point, stroke_.colour);
+        sprayStamp(image, editor.Mode(), point, stroke_.colour);
         break;
     default:
-        if (IsShape(tool)) {
+        if (isShape(tool)) {
             image = stroke_.base;
-            DrawShape(image, ShapeOf(tool), stroke_.start, point, stroke_.colour, editor.Value());
+            drawShape(image, shapeOf(tool), stroke_.start, point, stroke_.colour, editor.Value());
         }
         break;
     }
     stroke_.last = point;
-    editor.ImageModified();
+    editor.markImageModified();
 }
 
 void TStandardDrawer::finishStroke(TImageEditor& editor, QPoint point)
@@ -257,25 +257,25 @@ void TStandardDrawer::finishStroke(TImageEditor& editor, QPoint point)
     if (point != stroke_.last)
         paintTo(editor, point);
     stroke_ = Stroke();
-    editor.SaveUndo(ToolName(editor.Tool()));
+    editor.SaveUndo(toolName(editor.Tool()));
 }
 
 bool TStandardDrawer::finishPolyline(TImageEditor& editor)
 {
-    PolylinePoints* polyline = Polyline(editor);
+    PolylinePoints* polyline = polylinePoints(editor);
     if (polyline == nullptr || polyline->Points.isEmpty())
         return false;
-    DrawPolyline(editor.Canvas(), polyline->Points, polyline->Colour, editor.Value());
+    drawPolyline(editor.canvas(), polyline->Points, polyline->Colour, editor.Value());
     polyline->Points.clear();
     polyline->Cursor.reset();
-    editor.ImageModified();
-    editor.SaveUndo(ToolName(stPolyline));
+    editor.markImageModified();
+    editor.SaveUndo(toolName(stPolyline));
     return true;
 }
 
 bool TStandardDrawer::dropPolyline(TImageEditor& editor)
 {
-    PolylinePoints* polyline = Polyline(editor);
+    PolylinePoints* polyline = polylinePoints(editor);
     if (polyline == nullptr || polyline->Points.isEmpty())
         return false;
     polyline->Points.clear();
@@ -292,19 +292,19 @@ bool TStandardDrawer::CancelChanges(TImageEditor& editor)
     if (stroke_.active) {
         // A shape goes back to the picture before it; the stroke ends here.
         if (!stroke_.base.isNull()) {
-            editor.Canvas() = stroke_.base;
-            editor.ImageModified();
+            editor.canvas() = stroke_.base;
+            editor.markImageModified();
         } else {
-            editor.SaveUndo(ToolName(editor.Tool()));
+            editor.SaveUndo(toolName(editor.Tool()));
         }
         stroke_ = Stroke();
         cancelled = true;
     }
     cancelled |= dropPolyline(editor);
-    if (FloatingSelection* selection = selection_.Selection(editor);
-        selection != nullptr && selection->Floating())
-        cancelled |= selection_.Discard(editor);
-    cancelled |= text_.Discard();
+    if (FloatingSelection* selection = selection_.floatingSelection(editor);
+        selection != nullptr && selection->isFloating())
+        cancelled |= selection_.discard(editor);
+    cancelled |= text_.discard();
     if (cancelled)
         editor.viewport()->update();
     return cancelled;
@@ -318,8 +318,8 @@ bool TStandardDrawer::ApplyChanges(TImageEditor& editor)
         applied = true;
     }
     applied |= finishPolyline(editor);
-    applied |= selection_.Drop(editor);
-    applied |= text_.Apply(editor);
+    applied |= selection_.drop(editor);
+    applied |= text_.apply(editor);
     return applied;
 }
 
@@ -329,7 +329,7 @@ bool TStandardDrawer::UndoChange(TImageEditor& editor, UndoStep step)
         return false;
     // An undo first takes back what is still unfinished; only a mere marked area lets it through.
     const bool pending = CancelChanges(editor);
-    if (!pending && selection_.Discard(editor))
+    if (!pending && selection_.discard(editor))
         return false;
     return pending;
 }
@@ -342,16 +342,16 @@ bool TStandardDrawer::ToolChanging(TImageEditor& editor, int)
         finishStroke(editor, stroke_.last);
     switch (editor.Tool()) {
     case stSelection:
-        selection_.Drop(editor);
-        selection_.Discard(editor);
+        selection_.drop(editor);
+        selection_.discard(editor);
         break;
     case stPolyline:
         // An unfinished polyline is dropped, its points go with it.
-        editor.SetDrawerObject(this, nullptr);
+        editor.setDrawerObject(this, nullptr);
         editor.viewport()->update();
         break;
     case stText:
-        text_.Apply(editor);
+        text_.apply(editor);
         break;
     default:
         break;
@@ -363,7 +363,7 @@ bool TStandardDrawer::ToolChange(TImageEditor& editor)
 {
     switch (editor.Tool()) {
     case stSelection:
-        selection_.Drop(editor);
+        selection_.drop(editor);
         break;
     case stEraser:
     case stBrush:
@@ -378,7 +378,7 @@ bool TStandardDrawer::ToolChange(TImageEditor& editor)
         break;
     case stPolyline:
         editor.SetValue(1);
-        editor.SetDrawerObject(this, std::make_unique<PolylinePoints>());
+        editor.setDrawerObject(this, std::make_unique<PolylinePoints>());
         break;
     case stSpray:
         editor.SetMode(sprayPattern_);
@@ -388,7 +388,7 @@ bool TStandardDrawer::ToolChange(TImageEditor& editor)
         break;
     case stText:
         editor.SetMode(0);
-        text_.Discard();
+        text_.discard();
         break;
     default:
         break;
@@ -409,43 +409,43 @@ bool TStandardDrawer::SettingsChange(TImageEditor& editor)
 
 bool TStandardDrawer::ColorsChange(TImageEditor& editor)
 {
-    text_.Place(editor);
+    text_.place(editor);
     return false;
 }
 
 bool TStandardDrawer::FontChange(TImageEditor& editor)
 {
-    text_.Place(editor);
+    text_.place(editor);
     return false;
 }
 
 bool TStandardDrawer::Rescale(TImageEditor& editor)
 {
-    text_.Place(editor);
+    text_.place(editor);
     return false;
 }
 
 bool TStandardDrawer::AfterPaintEditor(TImageEditor& editor, QPainter& painter)
 {
-    if (const FloatingSelection* selection = selection_.Selection(editor)) {
-        selection->Paint(painter, editor.BackColor());
+    if (const FloatingSelection* selection = selection_.floatingSelection(editor)) {
+        selection->paint(painter, editor.BackColor());
         return true;
     }
-    const PolylinePoints* polyline = Polyline(editor);
+    const PolylinePoints* polyline = polylinePoints(editor);
     if (polyline == nullptr || polyline->Points.isEmpty())
         return false;
     // The line as it will be drawn, on a transparent layer over its own pixels only.
     QList<QPoint> points = polyline->Points;
     if (polyline->Cursor)
         points.append(*polyline->Cursor);
-    const QRect bounds = PolylineBounds(points, editor.Value()).intersected(editor.GetImage().rect());
+    const QRect bounds = polylineBounds(points, editor.Value()).intersected(editor.GetImage().rect());
     if (bounds.isEmpty())
         return false;
     QImage layer(bounds.size(), QImage::Format_ARGB32);
     layer.fill(Qt::transparent);
     for (QPoint& p : points)
         p -= bounds.topLeft();
-    DrawPolyline(layer, points, polyline->Colour, editor.Value());
+    drawPolyline(layer, points, polyline->Colour, editor.Value());
     painter.drawImage(bounds.topLeft(), layer);
     return true;
 }
@@ -459,7 +459,7 @@ bool TStandardDrawer::DeleteClip(TImageEditor& editor)
 
 bool TStandardDrawer::CopyClipToClipboard(TImageEditor& editor)
 {
-    return selection_.Copy(editor);
+    return selection_.copy(editor);
 }
 
 bool TStandardDrawer::PasteClipFromClipboard(TImageEditor& editor)
@@ -468,32 +468,32 @@ bool TStandardDrawer::PasteClipFromClipboard(TImageEditor& editor)
     if (clip.isNull() || editor.GetImage().isNull())
         return false;
     editor.SetTool(stSelection);
-    return selection_.Paste(editor, clip);
+    return selection_.paste(editor, clip);
 }
 
 bool TStandardDrawer::LoadClipFromFile(TImageEditor& editor, const QString& fileName)
 {
-    const QImage loaded = ReadImageFile(fileName);
+    const QImage loaded = readImageFile(fileName);
     if (loaded.isNull() || editor.GetImage().isNull())
         return false;
     editor.SetTool(stSelection);
-    return selection_.Paste(editor, loaded);
+    return selection_.paste(editor, loaded);
 }
 
 bool TStandardDrawer::SaveClipToFile(TImageEditor& editor, const QString& fileName, bool& written)
 {
-    return selection_.SaveClip(editor, fileName, written);
+    return selection_.saveClip(editor, fileName, written);
 }
 
 bool TStandardDrawer::CropBySelection(TImageEditor& editor)
 {
-    return selection_.Crop(editor);
+    return selection_.crop(editor);
 }
 
 bool TStandardDrawer::DestroyDrawerObject(TImageEditor& editor)
 {
-    text_.Discard();
-    editor.SetDrawerObject(this, nullptr);
+    text_.discard();
+    editor.setDrawerObject(this, nullptr);
     return false;
 }
 

@@ -13,7 +13,7 @@ namespace lumetra::graphics {
 class PolylinePoints;
 
 // The standard drawer's tools, by the number the surface's `Tool` holds.
-enum TStandardTool {
+enum StandardTool {
     stNone,
     stSelection,
     stColorPicker,
@@ -39,18 +39,18 @@ public:
     ~TStandardDrawer() override;
 
     // The name the status bar shows; the colour picker has none.
-    static QString ToolName(int tool);
+    static QString toolName(int tool);
     // The polyline's points while it is being drawn; the open text box.
-    PolylinePoints* Polyline(const TImageEditor& editor) const;
-    QLineEdit* TextBox() const { return text_.Box(); }
+    PolylinePoints* polylinePoints(const TImageEditor& editor) const;
+    QLineEdit* TextBox() const { return text_.box(); }
 
     bool KeyDown(TImageEditor& editor, QKeyEvent& event) override;
     bool SetCursor(TImageEditor& editor, QPoint point) override;
     bool MouseLeave(TImageEditor& editor) override;
-    bool Move(TImageEditor& editor, const TDrawEvent& event) override;
-    bool StartDraw(TImageEditor& editor, const TDrawEvent& event) override;
-    bool Draw(TImageEditor& editor, const TDrawEvent& event) override;
-    bool StopDraw(TImageEditor& editor, const TDrawEvent& event) override;
+    bool Move(TImageEditor& editor, const DrawEvent& event) override;
+    bool StartDraw(TImageEditor& editor, const DrawEvent& event) override;
+    bool Draw(TImageEditor& editor, const DrawEvent& event) override;
+    bool StopDraw(TImageEditor& editor, const DrawEvent& event) override;
     bool CancelChanges(TImageEditor& editor) override;
     bool ApplyChanges(TImageEditor& editor) override;
     bool ToolChanging(TImageEditor& editor, int newTool) override;

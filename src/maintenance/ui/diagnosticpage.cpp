@@ -27,7 +27,7 @@ namespace {
 constexpr int DisplayCharacters = 8; // "hh:mm:ss", "dd/mm/yy"
 constexpr int DotPitch = 5;
 
-widgets::LedMatrixWidget* ClockMatrix(const graphics::LedFont& font, const char* name, QWidget* parent)
+widgets::LedMatrixWidget* clockMatrix(const graphics::LedFont& font, const char* name, QWidget* parent)
 {
     auto* matrix = new widgets::LedMatrixWidget(font, parent);
     matrix->setObjectName(QString::fromLatin1(name));
@@ -37,7 +37,7 @@ widgets::LedMatrixWidget* ClockMatrix(const graphics::LedFont& font, const char*
     return matrix;
 }
 
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
+QPushButton* createButton(const QString& caption, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -50,12 +50,12 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
                                device::Clock& clock, device::Prompter& prompter,
                                const graphics::LedFont& font, QWidget* parent)
     : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), guard_(guard),
-      clock_(clock), signClock_(guard, clock, prompter, this), time_(ClockMatrix(font, "MOra", this)),
-      date_(ClockMatrix(font, "MData", this)), temperature_(new QLabel(this)),
-      update_(Button(QStringLiteral("Update"), "GBAggiornaOra", this)),
-      startReading_(Button(QStringLiteral("Reading"), "DBLetturaOra", this)),
-      stopReading_(Button(QStringLiteral("Stop reading"), "DBStopReading", this)), tests_(guard, prompter),
-      stepped_(guard, prompter)
+      clock_(clock), signClock_(guard, clock, prompter, this), time_(clockMatrix(font, "MOra", this)),
+      date_(clockMatrix(font, "MData", this)), temperature_(new QLabel(this)),
+      update_(createButton(QStringLiteral("Update"), "GBAggiornaOra", this)),
+      startReading_(createButton(QStringLiteral("Reading"), "DBLetturaOra", this)),
+      stopReading_(createButton(QStringLiteral("Stop reading"), "DBStopReading", this)),
+      tests_(guard, prompter), stepped_(guard, prompter)
 {
     setObjectName(QStringLiteral("TSTime"));
     temperature_->setObjectName(QStringLiteral("GLTemp"));
@@ -83,9 +83,9 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
         showReadingButtons();
     });
 
-    QAction* set = widgets::NewAction(this, QStringLiteral("Update date and time"), "AggiornaOra");
+    QAction* set = widgets::newAction(this, QStringLiteral("Update date and time"), "AggiornaOra");
     connect(set, &QAction::triggered, update_, &QPushButton::click);
-    QAction* read = widgets::NewAction(this, QStringLiteral("Read date and time"), "LeggiOra");
+    QAction* read = widgets::newAction(this, QStringLiteral("Read date and time"), "LeggiOra");
     connect(read, &QAction::triggered, this, [this] {
         act([this] {
             const widgets::WaitCursor busy;
@@ -93,14 +93,14 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
         });
     });
     QAction* addresses =
-        widgets::NewAction(this, QStringLiteral("Address visualization"), "IndirizziDisplay");
+        widgets::newAction(this, QStringLiteral("Address visualization"), "IndirizziDisplay");
     connect(addresses, &QAction::triggered, this, [this] {
         act([this] {
             const widgets::WaitCursor busy;
             tests_.IndirizziDisplayExecute();
         });
     });
-    QAction* lineTest = widgets::NewAction(this, QStringLiteral("Line test"), "TestLinea");
+    QAction* lineTest = widgets::newAction(this, QStringLiteral("Line test"), "TestLinea");
     connect(lineTest, &QAction::triggered, this, [this] {
         act([this] {
             const widgets::WaitCursor busy;
@@ -143,22 +143,22 @@ DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGu
     for (QPushButton* button : std::as_const(testButtons_))
         idle_.add({button});
     // Stopping ends what runs; the stepped test's boxes steer it while it runs and wait otherwise.
-    widgets::DeclareWhileBusy({stopReading_, stopTests_[0], stopTests_[1], row_, column_, interval_},
+    widgets::declareWhileBusy({stopReading_, stopTests_[0], stopTests_[1], row_, column_, interval_},
                               widgets::WhileBusy::Safe);
     showReadingButtons();
 }
 
-QString DiagnosticPage::TimeShown() const
+QString DiagnosticPage::timeShown() const
 {
     return time_->lines().value(0);
 }
 
-QString DiagnosticPage::DateShown() const
+QString DiagnosticPage::dateShown() const
 {
     return date_->lines().value(0);
 }
 
-QString DiagnosticPage::TemperatureShown() const
+QString DiagnosticPage::temperatureShown() const
 {
     return temperature_->text();
 }
@@ -177,13 +177,13 @@ QWidget* DiagnosticPage::buildTests()
     column_ = spin("CSTestColonne", 1, DisplayTests::Columns, stepped_.column);
     interval_ = spin("CSVel", SteppedTest::MinInterval, SteppedTest::MaxInterval, stepped_.interval);
     interval_->setSingleStep(100);
-    QPushButton* addresses = Button(QStringLiteral("Address visualization"), "GBIndirizzi", box);
-    QPushButton* lines = Button(QStringLiteral("Line test"), "GBTestLinea", box);
-    QPushButton* rows = Button(QStringLiteral("Test rows"), "GBTestRighe", box);
-    QPushButton* columns = Button(QStringLiteral("Test columns"), "GBTestCol", box);
+    QPushButton* addresses = createButton(QStringLiteral("Address visualization"), "GBIndirizzi", box);
+    QPushButton* lines = createButton(QStringLiteral("Line test"), "GBTestLinea", box);
+    QPushButton* rows = createButton(QStringLiteral("Test rows"), "GBTestRighe", box);
+    QPushButton* columns = createButton(QStringLiteral("Test columns"), "GBTestCol", box);
     // While a test runs, a "Stop" stands in place of each start button.
-    stopTests_ = {Button(QStringLiteral("Stop"), "GBStop1", box),
-                  Button(QStringLiteral("Stop"), "GBStop2", box)};
+    stopTests_ = {createButton(QStringLiteral("Stop"), "GBStop1", box),
+                  createButton(QStringLiteral("Stop"), "GBStop2", box)};
     startTests_ = {rows, columns};
     testButtons_ = {addresses, lines, rows, columns};
     connect(addresses, &QPushButton::clicked, this, [this] { actions_[2]->trigger(); });
@@ -201,7 +201,7 @@ QWidget* DiagnosticPage::buildTests()
         connect(box, &QSpinBox::valueChanged, this, [this, line, &value](int n) {
             value = n;
             if (!stepped_.running())
-                act([this, line, n] { tests_.Light(line, n); });
+                act([this, line, n] { tests_.light(line, n); });
         });
         connect(start, &QPushButton::clicked, this, [this, line, box, &value] {
             act([this, line, box, &value] {
@@ -266,9 +266,9 @@ void DiagnosticPage::showLevels()
     const std::array<int, 3>& level = layout_.BrightnessLevel;
     // A link only while it can be followed: a disabled label keeps a link's colour.
     const QString words = QStringLiteral("Modify brightness value of each brightness level ...");
-    widgets::SetText(levels_,
-                     (levels_->isEnabled() ? QStringLiteral("<a href=\"levels\">%1</a>").arg(words) : words) +
-                         QStringLiteral(" (%1% - %2% - %3%)").arg(level[0]).arg(level[1]).arg(level[2]));
+    widgets::updateText(
+        levels_, (levels_->isEnabled() ? QStringLiteral("<a href=\"levels\">%1</a>").arg(words) : words) +
+                     QStringLiteral(" (%1% - %2% - %3%)").arg(level[0]).arg(level[1]).arg(level[2]));
 }
 
 void DiagnosticPage::act(std::function<void()> action)

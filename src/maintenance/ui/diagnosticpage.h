@@ -43,9 +43,9 @@ public:
 
     SignClock& signClock() { return signClock_; }
     SteppedTest& steppedTest() { return stepped_; }
-    QString TimeShown() const;
-    QString DateShown() const;
-    QString TemperatureShown() const;
+    QString timeShown() const;
+    QString dateShown() const;
+    QString temperatureShown() const;
 
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("Diagnostic"); }

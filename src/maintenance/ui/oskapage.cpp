@@ -20,17 +20,17 @@ namespace lumetra::maintenance {
 namespace {
 
 // A box the program ticks, not the operator.
-QCheckBox* ShownBox(const QString& caption, const QString& name, QWidget* parent)
+QCheckBox* shownBox(const QString& caption, const QString& name, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->setFocusPolicy(Qt::NoFocus);
-    widgets::DeclareWhileBusy(box, widgets::WhileBusy::Safe); // it shows, it takes no input
+    widgets::declareWhileBusy(box, widgets::WhileBusy::Safe); // it shows, it takes no input
     return box;
 }
 
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
+QPushButton* createButton(const QString& caption, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -79,12 +79,12 @@ OskaPage::OskaPage(device::WindowState& state, device::OperationGuard& guard, de
                 {"Ventola", "CHVentola"}};
     for (int i = 0; i < 5; ++i) {
         const QString name = QString::fromLatin1(rows[i].name);
-        steps_[i] = {ShownBox(QString::fromLatin1(rows[i].caption), name, testBox),
-                     ShownBox(QString(), name + QLatin1Char('1'), testBox)};
+        steps_[i] = {shownBox(QString::fromLatin1(rows[i].caption), name, testBox),
+                     shownBox(QString(), name + QLatin1Char('1'), testBox)};
         grid->addWidget(steps_[i].step, i, 0);
         grid->addWidget(steps_[i].result, i, 1);
     }
-    QPushButton* start = Button(QStringLiteral("Start Test"), "GBTest", testBox);
+    QPushButton* start = createButton(QStringLiteral("Start Test"), "GBTest", testBox);
     connect(start, &QPushButton::clicked, this, &OskaPage::GBTestClick);
     grid->addWidget(withFan_, 5, 0);
     grid->addWidget(start, 6, 0);
@@ -93,8 +93,8 @@ OskaPage::OskaPage(device::WindowState& state, device::OperationGuard& guard, de
 
     auto* setupBox = new QGroupBox(QStringLiteral("3. Setup"), this);
     auto* setupRow = new QHBoxLayout(setupBox);
-    QPushButton* write = Button(QStringLiteral("Write setup"), "GBWriteSetup", setupBox);
-    QPushButton* read = Button(QStringLiteral("Read setup"), "GBReadSetup", setupBox);
+    QPushButton* write = createButton(QStringLiteral("Write setup"), "GBWriteSetup", setupBox);
+    QPushButton* read = createButton(QStringLiteral("Read setup"), "GBReadSetup", setupBox);
     connect(write, &QPushButton::clicked, this, &OskaPage::GBWriteSetupClick);
     connect(read, &QPushButton::clicked, this, &OskaPage::GBReadSetupClick);
     for (QWidget* w : std::initializer_list<QWidget*>{kind_, write, read, setupResult_})
@@ -104,25 +104,26 @@ OskaPage::OskaPage(device::WindowState& state, device::OperationGuard& guard, de
     auto* configurationBox = new QGroupBox(QStringLiteral("5. Configuration"), this);
     auto* configurationRow = new QHBoxLayout(configurationBox);
     QPushButton* sendConfiguration =
-        Button(QStringLiteral("Send current configuration"), "GBSendCurrentConf", configurationBox);
+        createButton(QStringLiteral("Send current configuration"), "GBSendCurrentConf", configurationBox);
     connect(sendConfiguration, &QPushButton::clicked, this, &OskaPage::GBSendCurrentConfClick);
     configurationRow->addWidget(sendConfiguration);
     configurationRow->addWidget(configuration_);
     configurationRow->addStretch(1);
 
-    QPushButton* testAll = Button(QStringLiteral("Test All"), "GBTestAll", this);
+    QPushButton* testAll = createButton(QStringLiteral("Test All"), "GBTestAll", this);
     connect(testAll, &QPushButton::clicked, this, &OskaPage::GBTestAllClick);
     auto* testAllRow = new QHBoxLayout;
     testAllRow->addWidget(testAll);
     testAllRow->addWidget(testAll_);
     testAllRow->addStretch(1);
 
-    QPushButton* board = Button(QStringLiteral("Identifica scheda"), "AdvGlowButton10", this);
+    QPushButton* board = createButton(QStringLiteral("Identifica scheda"), "AdvGlowButton10", this);
     connect(board, &QPushButton::clicked, this, [this] {
         const widgets::WaitCursor busy;
         setup_.AdvGlowButton10Click();
     });
-    QPushButton* timeOut = Button(QStringLiteral("Modifica TimeOut Identifica"), "BModificaTimeOut", this);
+    QPushButton* timeOut =
+        createButton(QStringLiteral("Modifica TimeOut Identifica"), "BModificaTimeOut", this);
     connect(timeOut, &QPushButton::clicked, this, &OskaPage::BModificaTimeOutClick);
     // Every button talks to the sign or opens a dialog; the fan and kind choices steer what they send.
     idle_.add({start, write, read, board, sendConfiguration, testAll, timeOut, withFan_, kind_});
@@ -146,7 +147,7 @@ OskaPage::OskaPage(device::WindowState& state, device::OperationGuard& guard, de
     column->addStretch(1);
 }
 
-QString OskaPage::Verdict() const
+QString OskaPage::verdict() const
 {
     return verdict_->text();
 }
@@ -156,12 +157,12 @@ QString OskaPage::SetupResult() const
     return setupResult_->text();
 }
 
-QString OskaPage::ConfigurationResult() const
+QString OskaPage::configurationResult() const
 {
     return configuration_->text();
 }
 
-QString OskaPage::TestAllResult() const
+QString OskaPage::testAllResult() const
 {
     return testAll_->text();
 }
@@ -181,7 +182,7 @@ void OskaPage::GBSendCurrentConfClick()
         return;
     }
     say(configuration_, QStringLiteral("Reading configuration ..."));
-    say(configuration_, Outcome(ConfigurationReadsBack(guard_, prompter_, configurationRecord())));
+    say(configuration_, Outcome(configurationReadsBack(guard_, prompter_, configurationRecord())));
 }
 
 void OskaPage::GBTestAllClick()

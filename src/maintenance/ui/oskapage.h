@@ -52,10 +52,10 @@ public:
     // the old value kept.
     void BModificaTimeOutClick();
 
-    QString Verdict() const;
+    QString verdict() const;
     QString SetupResult() const;
-    QString ConfigurationResult() const;
-    QString TestAllResult() const;
+    QString configurationResult() const;
+    QString testAllResult() const;
 
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("Oska"); }

@@ -71,7 +71,7 @@ SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& c
     for (const auto& update : updates) {
         auto* button = new QPushButton(QString::fromLatin1(update.caption), this);
         button->setObjectName(QString::fromLatin1(update.name));
-        connect(button, &QPushButton::clicked, this, [this, kind = update.kind] { AggiornaExecute(kind); });
+        connect(button, &QPushButton::clicked, this, [this, kind = update.kind] { updateFirmware(kind); });
         updates_.append(button);
         top->addWidget(button);
     }
@@ -82,9 +82,9 @@ SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& c
     for (QPushButton* button : std::as_const(updates_))
         idle_.add({button});
     // The folder the next file dialog opens in, and what the last identification found.
-    widgets::DeclareWhileBusy({openDefault_, grid_}, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy({openDefault_, grid_}, widgets::WhileBusy::Safe);
     for (QLabel* label : power_)
-        widgets::DeclareWhileBusy(label, widgets::WhileBusy::Safe);
+        widgets::declareWhileBusy(label, widgets::WhileBusy::Safe);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(boxes);
@@ -92,7 +92,7 @@ SystemCheckPage::SystemCheckPage(device::OperationGuard& guard, device::Clock& c
     refresh();
 }
 
-QString SystemCheckPage::PowerLabel(int box) const
+QString SystemCheckPage::powerLabel(int box) const
 {
     return box >= 1 && box <= MaxPower ? power_[box - 1]->text() : QString();
 }
@@ -102,13 +102,13 @@ void SystemCheckPage::IdentificaExecute()
     identification_.IdentificaExecute();
 }
 
-bool SystemCheckPage::AggiornaExecute(FirmwareKind kind)
+bool SystemCheckPage::updateFirmware(FirmwareKind kind)
 {
-    config::TGlobal::TDriver& driver = DriverOf(global_, kind);
+    config::TGlobal::TDriver& driver = driverOf(global_, kind);
     FindFirmwareFiles(global_);
     const QString start = openDefault_->isChecked() ? driver.Path : driver.LastPath;
     // The files the search finds and the kind's own file name, which the dialog starts on.
-    const QString search = QString::fromLatin1(FormatOf(kind).searchPattern); // "KzPower*.s1x"
+    const QString search = QString::fromLatin1(formatOf(kind).searchPattern); // "KzPower*.s1x"
     QStringList patterns{search};
     if (const QString suffix = QFileInfo(driver.FileName).suffix(); !suffix.isEmpty()) {
         const QString own =

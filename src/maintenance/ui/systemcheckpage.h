@@ -27,7 +27,7 @@ public:
                     config::TGlobal& global, QWidget* parent = nullptr);
 
     QTableWidget* Grid() const { return grid_; }
-    QString PowerLabel(int box) const;
+    QString powerLabel(int box) const;
     const Identification& identification() const { return identification_; }
     // The identify requests' reply time-out (the service page changes it).
     void setIdTimeOut(int ms) { identification_.setIdTimeOut(ms); }
@@ -38,7 +38,7 @@ public:
     // Driver folder with "Open default drivers", else from the last one chosen) and written into
     // every unit of the kind (InteractiveUpdate): identified before and after, released whatever
     // happened, and a unit that did not take the firmware named in a message.
-    bool AggiornaExecute(FirmwareKind kind);
+    bool updateFirmware(FirmwareKind kind);
 
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("System check"); }

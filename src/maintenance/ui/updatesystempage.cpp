@@ -21,7 +21,7 @@ namespace lumetra::maintenance {
 
 namespace {
 
-QPushButton* Button(const QString& caption, const char* name, const QString& tip, QWidget* parent)
+QPushButton* createButton(const QString& caption, const char* name, const QString& tip, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -29,7 +29,7 @@ QPushButton* Button(const QString& caption, const char* name, const QString& tip
     return button;
 }
 
-QProgressBar* Bar(const char* name, QWidget* parent)
+QProgressBar* createProgressBar(const char* name, QWidget* parent)
 {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
@@ -37,7 +37,7 @@ QProgressBar* Bar(const char* name, QWidget* parent)
     return bar;
 }
 
-QString TimeLeftText(int seconds)
+QString timeLeftText(int seconds)
 {
     if (seconds >= 60)
         return QStringLiteral("Time left: about %1 min %2 s")
@@ -52,18 +52,21 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
                                    device::Prompter& prompter, config::TGlobal& global, QWidget* parent)
     : WindowPage(parent), clock_(clock), prompter_(prompter), global_(global),
       identification_(guard, prompter, this), update_(guard, clock, prompter, this),
-      identify_(Button(QStringLiteral("Identify"), "GBIdentificaFacile",
-                       QStringLiteral("Search the units and compare their firmware with the files"), this)),
-      check_(Button(QStringLiteral("Check graphic display"), "GBControllaSistema",
-                    QStringLiteral("Bring every unit to the firmware of the Driver folder"), this)),
-      restore_(Button(QStringLiteral("Restore system"), "AggiornaSistema",
-                      QStringLiteral("Write the firmware of the Driver folder into every unit again"), this)),
-      stop_(Button(QStringLiteral("Stop"), "GBStopUpdate", QStringLiteral("Stop the update at its next step"),
-                   this)),
+      identify_(createButton(QStringLiteral("Identify"), "GBIdentificaFacile",
+                             QStringLiteral("Search the units and compare their firmware with the files"),
+                             this)),
+      check_(createButton(QStringLiteral("Check graphic display"), "GBControllaSistema",
+                          QStringLiteral("Bring every unit to the firmware of the Driver folder"), this)),
+      restore_(createButton(QStringLiteral("Restore system"), "AggiornaSistema",
+                            QStringLiteral("Write the firmware of the Driver folder into every unit again"),
+                            this)),
+      stop_(createButton(QStringLiteral("Stop"), "GBStopUpdate",
+                         QStringLiteral("Stop the update at its next step"), this)),
       report_(new QPlainTextEdit(this)), unitText_(new QLabel(this)), displayText_(new QLabel(this)),
-      unitProgress_(Bar("PBUnita", this)), displayProgress_(Bar("PBUnita1", this)),
-      indicator_(new QProgressBar(this)), reportLine_(new QLabel(this)), detail_(new QLabel(this)),
-      writing_(new QLabel(this)), kindProgress_(Bar("PBKind", this)), allProgress_(Bar("PBTotal", this)),
+      unitProgress_(createProgressBar("PBUnita", this)),
+      displayProgress_(createProgressBar("PBUnita1", this)), indicator_(new QProgressBar(this)),
+      reportLine_(new QLabel(this)), detail_(new QLabel(this)), writing_(new QLabel(this)),
+      kindProgress_(createProgressBar("PBKind", this)), allProgress_(createProgressBar("PBTotal", this)),
       timeLeft_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TSCheck"));
@@ -71,15 +74,15 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     connect(check_, &QPushButton::clicked, this, &UpdateSystemPage::ControllaSistemaExecute);
     connect(restore_, &QPushButton::clicked, this, &UpdateSystemPage::UpdateTuttoExecute);
     connect(stop_, &QPushButton::clicked, this, &UpdateSystemPage::GBStopUpdateClick);
-    QAction* check = widgets::NewAction(this, check_->text(), "ControllaSistema");
+    QAction* check = widgets::newAction(this, check_->text(), "ControllaSistema");
     connect(check, &QAction::triggered, this, &UpdateSystemPage::ControllaSistemaExecute);
-    QAction* restore = widgets::NewAction(this, restore_->text(), "UpdateTutto");
+    QAction* restore = widgets::newAction(this, restore_->text(), "UpdateTutto");
     restoreAction_ = restore;
     connect(restore, &QAction::triggered, this, &UpdateSystemPage::UpdateTuttoExecute);
     actions_ = {check, restore};
     idle_.add({identify_, check_, restore_, check, restore});
     // The report is read only; stopping is what a running update waits for.
-    widgets::DeclareWhileBusy({report_, stop_}, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy({report_, stop_}, widgets::WhileBusy::Safe);
     report_->setObjectName(QStringLiteral("MSistema"));
     report_->setReadOnly(true);
     report_->setMaximumBlockCount(3);
@@ -137,12 +140,12 @@ UpdateSystemPage::UpdateSystemPage(device::OperationGuard& guard, device::Clock&
     setVerdictDetail(QString());
 }
 
-QString UpdateSystemPage::Report() const
+QString UpdateSystemPage::report() const
 {
     return report_->toPlainText();
 }
 
-QString UpdateSystemPage::ReportLine() const
+QString UpdateSystemPage::reportLine() const
 {
     return reportLine_->text();
 }
@@ -156,7 +159,7 @@ void UpdateSystemPage::reveal()
 void UpdateSystemPage::IdentificaSimpleExecute()
 {
     FindFirmwareFiles(global_);
-    identification_.IdentificaSimpleExecute(FileVersionsOf(global_));
+    identification_.IdentificaSimpleExecute(fileVersionsOf(global_));
 }
 
 void UpdateSystemPage::ControllaSistemaExecute()
@@ -175,7 +178,7 @@ void UpdateSystemPage::UpdateSystem()
 {
     reveal();
     FindFirmwareFiles(global_);
-    update_.UpdateSystem(false, UpdateFiles::Of(global_), global_.SystemFile);
+    update_.UpdateSystem(false, UpdateFiles::fromGlobal(global_), global_.SystemFile);
     afterUpdate();
 }
 
@@ -288,7 +291,7 @@ void UpdateSystemPage::showTimeLeft()
         timeLeft_->clear();
         return;
     }
-    timeLeft_->setText(TimeLeftText(int((left + 999) / 1000)));
+    timeLeft_->setText(timeLeftText(int((left + 999) / 1000)));
 }
 
 void UpdateSystemPage::tick(const widgets::PageState& state)

@@ -31,8 +31,8 @@ public:
     UpdateSystemPage(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                      config::TGlobal& global, QWidget* parent = nullptr);
 
-    QString Report() const;
-    QString ReportLine() const;
+    QString report() const;
+    QString reportLine() const;
     const SimpleIdentification& identification() const { return identification_; }
     const SystemUpdate& systemUpdate() const { return update_; }
     // The identify requests' reply time-out (the service page changes it).

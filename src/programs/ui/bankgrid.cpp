@@ -16,7 +16,7 @@ enum Icon { NoIcon, PlayShown, StopShown };
 
 } // namespace
 
-BankGrid::BankGrid(QWidget* parent) : QTableWidget(Banks, 5, parent), play_(PlayIcon()), stop_(StopIcon())
+BankGrid::BankGrid(QWidget* parent) : QTableWidget(Banks, 5, parent), play_(playIcon()), stop_(stopIcon())
 {
     setObjectName(QStringLiteral("SGProgRead"));
     setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Play"), QStringLiteral("Program Name"),

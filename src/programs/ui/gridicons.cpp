@@ -16,16 +16,16 @@ constexpr int Side = 16;
 const QColor Lit(0xFF, 0x38, 0x1C);
 
 // An arrow along the icon's middle pointing right, turned to its direction.
-QPixmap Blank()
+QPixmap blank()
 {
     QPixmap pixmap(Side, Side);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
 
-QPixmap Arrow(qreal degrees)
+QPixmap arrow(qreal degrees)
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(Side / 2.0, Side / 2.0);
@@ -37,9 +37,9 @@ QPixmap Arrow(qreal degrees)
     return pixmap;
 }
 
-QPixmap Block()
+QPixmap block()
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter painter(&pixmap);
     painter.fillRect(QRect(3, 3, Side - 6, Side - 6), Lit);
     return pixmap;
@@ -47,9 +47,9 @@ QPixmap Block()
 
 } // namespace
 
-QIcon PlayIcon()
+QIcon playIcon()
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -58,21 +58,21 @@ QIcon PlayIcon()
     return QIcon(pixmap);
 }
 
-QIcon StopIcon()
+QIcon stopIcon()
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter painter(&pixmap);
     painter.fillRect(QRect(3, 3, Side - 6, Side - 6), Qt::white);
     return QIcon(pixmap);
 }
 
-QIcon EffectIcon(int effect)
+QIcon effectIcon(int effect)
 {
     // Right to left, left to right, bottom to top, top to bottom.
     static const std::array<qreal, 4> directions{180, 0, 270, 90};
     if (effect < 0 || effect >= int(ProgramEffects.size()))
         return {};
-    return QIcon(effect == 0 ? Block() : Arrow(directions[effect - 1]));
+    return QIcon(effect == 0 ? block() : arrow(directions[effect - 1]));
 }
 
 } // namespace lumetra::programs

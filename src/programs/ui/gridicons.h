@@ -6,11 +6,11 @@ namespace lumetra::programs {
 
 // The step grid's picture of each effect (0..4): a lit block for "Immediate", an arrow in the
 // direction the page scrolls for the others. An effect out of range gets no icon.
-QIcon EffectIcon(int effect);
+QIcon effectIcon(int effect);
 
 // The bank grid's "Play" cell: a light triangle (the program can be run) or square (it runs), to
 // stand out on the cells' dark colours.
-QIcon PlayIcon();
-QIcon StopIcon();
+QIcon playIcon();
+QIcon stopIcon();
 
 } // namespace lumetra::programs

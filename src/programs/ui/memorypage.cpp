@@ -40,7 +40,7 @@ MemoryPage::MemoryPage(const config::SystemLayout& layout, device::WindowState& 
     erasing_->setObjectName(QStringLiteral("GLCanc"));
 
     const auto action = [this](const QString& text, const char* name, auto slot) {
-        QAction* made = widgets::NewAction(this, text, name);
+        QAction* made = widgets::newAction(this, text, name);
         connect(made, &QAction::triggered, this, slot);
         actions_.append(made);
         return made;
@@ -140,7 +140,7 @@ QString MemoryPage::imagesFolder() const
 namespace {
 
 // The reading label's word for banks that did not answer the list's request.
-QString UnansweredText(const QList<int>& banks)
+QString unansweredText(const QList<int>& banks)
 {
     if (banks.isEmpty())
         return {};
@@ -158,12 +158,12 @@ QString UnansweredText(const QList<int>& banks)
 
 } // namespace
 
-QString MemoryPage::SendingCaption() const
+QString MemoryPage::sendingCaption() const
 {
     return sending_->text();
 }
 
-QString MemoryPage::EraseCaption() const
+QString MemoryPage::eraseCaption() const
 {
     return erasing_->text();
 }
@@ -179,7 +179,7 @@ void MemoryPage::LeggiListaProgExecute()
     const bool read = reader.Read(layout_.ColumnCount, layout_.RowCount);
     if (read || reader.failure() == BankListReader::Failure::Reply)
         banks_->showBanks(reader.mergedInto(banks_->banks()));
-    reading_->setText(UnansweredText(reader.unanswered()));
+    reading_->setText(unansweredText(reader.unanswered()));
     sending_->clear();
 }
 
@@ -225,7 +225,7 @@ void MemoryPage::CancProgExecute()
     const widgets::WaitCursor hourglass;
     sending_->setText(QStringLiteral("Cancel ..."));
     BankEraser eraser(guard_, prompter_);
-    if (eraser.EraseBank(bank))
+    if (eraser.eraseBank(bank))
         banks_->clearBank(bank);
     sending_->clear();
 }
@@ -235,7 +235,7 @@ void MemoryPage::CancAllProgExecute()
     const widgets::WaitCursor hourglass;
     sending_->setText(QStringLiteral("Cancel ..."));
     BankEraser eraser(guard_, prompter_);
-    eraser.EraseAllPrograms([this](int bank) { banks_->setCurrentCell(bank - 1, BankGrid::BankColumn); });
+    eraser.eraseAllPrograms([this](int bank) { banks_->setCurrentCell(bank - 1, BankGrid::BankColumn); });
     sending_->clear();
     if (eraser.failure() != BankEraser::Failure::Busy && eraser.failure() != BankEraser::Failure::Link)
         LeggiListaProgExecute();
@@ -246,7 +246,7 @@ void MemoryPage::CancAllBanksExecute()
     const widgets::WaitCursor hourglass;
     erasing_->setText(QStringLiteral("Erase ..."));
     BankEraser eraser(guard_, prompter_);
-    const bool erased = eraser.EraseAllBanks([this](int bank) {
+    const bool erased = eraser.eraseAllBanks([this](int bank) {
         erasing_->setText(QStringLiteral("Erase bank %1/%2  ...").arg(bank).arg(BankEraser::AllBanks));
     });
     switch (eraser.failure()) {
@@ -272,7 +272,7 @@ void MemoryPage::GBInviaPrgClick()
     sending_->setText(QStringLiteral("Sending ..."));
     ProgramSender sender(guard_, prompter_, imagesFolder(), layout_);
     sender.sending = [this](const QString& file) { sending_->setText(file + QStringLiteral(" ...")); };
-    sender.SendPrograms(sendGrid_->rows());
+    sender.sendPrograms(sendGrid_->rows());
     sending_->clear();
     // The list shows what was stored; when nothing was, it has not changed (and a sign that went
     // away would only be said to be away a second time).
@@ -291,7 +291,7 @@ void MemoryPage::tick(const widgets::PageState& state)
 {
     online_ = state.online;
     banks_->RefreshMemoryGrid(state.online);
-    sendGrid_->RefreshBanks();
+    sendGrid_->refreshBanks();
     if (!state.current)
         return;
     if (!state.online) {

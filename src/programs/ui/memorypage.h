@@ -35,10 +35,10 @@ public:
     // The displays' brightness level (1..3) that programs run with.
     std::function<int()> brightness = [] { return 3; };
 
-    ProgramSendGrid* SendGrid() const { return sendGrid_; }
+    ProgramSendGrid* sendGrid() const { return sendGrid_; }
     BankGrid* Banks() const { return banks_; }
-    QString SendingCaption() const;
-    QString EraseCaption() const;
+    QString sendingCaption() const;
+    QString eraseCaption() const;
 
     void LeggiListaProgExecute();
     void RunExecute();

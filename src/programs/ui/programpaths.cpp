@@ -6,7 +6,7 @@
 
 namespace lumetra::programs {
 
-void ProgramPaths::List(const QString& folder)
+void ProgramPaths::list(const QString& folder)
 {
     folder_ = folder;
     paths_ = ListFiles(folder, QStringLiteral("*") + QLatin1String(ProgramFile::Extension), true);

@@ -13,7 +13,7 @@ public:
     using QObject::QObject;
 
     // Lists the ".prg" files of `folder` by name.
-    void List(const QString& folder);
+    void list(const QString& folder);
     const QString& folder() const { return folder_; }
     const QStringList& paths() const { return paths_; }
     // The programs' names: their file names without ".prg".

@@ -43,13 +43,13 @@ ProgramPreviewPanel::ProgramPreviewPanel(const config::SystemLayout& layout, gra
         button->setToolTip(QString::fromLatin1(entry.hint));
         connect(button, &QPushButton::clicked, this,
                 [this, which = entry.button] { emit navigationClicked(which); });
-        widgets::DeclareWhileBusy(button, widgets::WhileBusy::Safe);
+        widgets::declareWhileBusy(button, widgets::WhileBusy::Safe);
         nav->addWidget(button);
     }
     buttons->addLayout(nav);
     stop_ = new QPushButton(QStringLiteral("Stop preview"), this);
     stop_->setObjectName(QStringLiteral("GBStop"));
-    widgets::DeclareWhileBusy(stop_, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy(stop_, widgets::WhileBusy::Safe);
     buttons->addWidget(stop_);
     sendFile_ = new QPushButton(QStringLiteral("Send file"), this);
     sendFile_->setObjectName(QStringLiteral("GBInvia"));
@@ -91,13 +91,13 @@ void ProgramPreviewPanel::tick()
 {
     if (guard_.Busy())
         return;
-    const int step = player_.Tick(times_);
+    const int step = player_.tick(times_);
     if (step < 0)
         return;
     const QString file = ProgramFile::ParseStepLine(lines_[step]).FileName;
     // A step names a file of the images folder; one that names a path is not looked for elsewhere.
     QString refused;
-    preview_->ShowStep(StepPath(pagesFolder(), file, refused), stepCaption(step));
+    preview_->showStep(stepPath(pagesFolder(), file, refused), stepCaption(step));
 }
 
 void ProgramPreviewPanel::navigate(Navigate button)

@@ -13,7 +13,7 @@ namespace {
 const QString Ticked = QStringLiteral("\u2611");
 const QString Clear = QStringLiteral("\u2610");
 
-QTableWidgetItem* FixedItem(const QString& text)
+QTableWidgetItem* fixedItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -55,14 +55,14 @@ void ProgramSendGrid::setPrograms(const QStringList& names)
     for (int r = 0; r < ProgramRows; ++r) {
         const QString name = names.value(r);
         // A program whose name is all digits has no bank of its own: it goes to its row's.
-        const bool ownBank = !name.isEmpty() && !IsBankNumber(name);
+        const bool ownBank = !name.isEmpty() && !isBankNumber(name);
         ProgramRow row{name, ownBank ? QString::number(FindFreeBank(r + 1, r + 1, false, {})) : QString(),
                        false};
         // A program listed before keeps its bank and tick.
         for (const ProgramRow& old : before)
             if (!name.isEmpty() && old.name == name)
                 row = old;
-        setItem(r, NameColumn, FixedItem(name));
+        setItem(r, NameColumn, fixedItem(name));
         auto* bank = new QTableWidgetItem(row.bank);
         bank->setTextAlignment(Qt::AlignCenter);
         bank->setFlags(name.isEmpty() ? Qt::ItemIsEnabled
@@ -139,13 +139,13 @@ void ProgramSendGrid::clampBank(QTableWidgetItem* item)
     }
 }
 
-bool ProgramSendGrid::RefreshBanks()
+bool ProgramSendGrid::refreshBanks()
 {
     const QList<ProgramRow> all = rows();
     bool changed = false;
     const QSignalBlocker quiet(this);
     for (int r = 0; r < all.size(); ++r) {
-        if (r == currentRow() || !IsBankNumber(all[r].bank))
+        if (r == currentRow() || !isBankNumber(all[r].bank))
             continue;
         const int bank = FindFreeBank(all[r].bank.toInt(), r + 1, true, rows());
         if (QString::number(bank) != all[r].bank) {

@@ -25,7 +25,7 @@ public:
     void setAllTicked(bool ticked);
     // The main timer's duty: every row but the current one whose bank another ticked row uses gets
     // the lowest free bank. True when a cell changed.
-    bool RefreshBanks();
+    bool refreshBanks();
 
 private:
     void clampBank(QTableWidgetItem* item);

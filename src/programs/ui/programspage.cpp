@@ -34,7 +34,7 @@ using Answer = device::Prompter::Answer;
 
 // The warning above the steps: first a step that names a path, which the build refuses (a
 // program from another computer), else files that are missing.
-QString StepsWarning(const QList<StepRow>& rows, bool allThere)
+QString stepsWarning(const QList<StepRow>& rows, bool allThere)
 {
     if (const int row = ProgramFolder::firstPathStep(rows); row >= 0)
         return QStringLiteral("!   step %1 (%2) names a path, not a file of the images folder: the "
@@ -74,7 +74,7 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, device::WindowSta
     list_->shownFile = [this] { return selected_; };
     list_->unsaved = [this] {
         grid_->commitEdit();
-        return Modified();
+        return isModified();
     };
     list_->save = [this] { return SalvaProgrammaExecute(); };
     connect(list_, &widgets::NamedFileList::fileChosen, this, &ProgramsPage::SelectProgram);
@@ -88,7 +88,7 @@ ProgramsPage::ProgramsPage(const config::SystemLayout& layout, device::WindowSta
         BuildProgramLines();
     });
     connect(grid_, &StepGrid::fileClicked, this, [this](int row) { ShowStepPreview(grid_->pathAt(row)); });
-    connect(grid_, &StepGrid::playClicked, this, &ProgramsPage::PlayFileClick);
+    connect(grid_, &StepGrid::playClicked, this, &ProgramsPage::playRow);
 
     auto* group = new QGroupBox(QStringLiteral("Build your programs "), this);
     auto* steps = new QVBoxLayout(group);
@@ -158,17 +158,17 @@ QWidget* ProgramsPage::buildPreview(graphics::TGrafici& grafici)
     return preview_;
 }
 
-QTableWidget* ProgramsPage::ProgramList() const
+QTableWidget* ProgramsPage::programList() const
 {
     return list_->table();
 }
 
-StepPreview* ProgramsPage::Preview() const
+StepPreview* ProgramsPage::preview() const
 {
     return preview_->preview();
 }
 
-const PreviewPlayer& ProgramsPage::Player() const
+const PreviewPlayer& ProgramsPage::player() const
 {
     return preview_->player();
 }
@@ -178,7 +178,7 @@ QString ProgramsPage::programFolder() const
     return selected_.isEmpty() ? listedFolder_ : ProgramFolder::folderOf(selected_);
 }
 
-bool ProgramsPage::Modified() const
+bool ProgramsPage::isModified() const
 {
     return state_.ProgramsModified;
 }
@@ -188,7 +188,7 @@ void ProgramsPage::setModified(bool modified)
     state_.ProgramsModified = modified;
 }
 
-QString ProgramsPage::MissingFilesWarning() const
+QString ProgramsPage::missingFilesWarning() const
 {
     return warning_->text();
 }
@@ -198,7 +198,7 @@ void ProgramsPage::ListPrograms()
     const widgets::WaitCursor hourglass;
     listedFolder_ = folder_.current();
     warning_->clear();
-    programs_.List(listedFolder_);
+    programs_.list(listedFolder_);
     // One row a program, and no row for none.
     list_->setFiles(programs_.paths());
     list_->selectRow(programs_.indexOf(selected_));
@@ -224,7 +224,7 @@ void ProgramsPage::SelectProgram(int row)
             selected_.clear();
         }
         const QList<StepRow> rows = ProgramFile::LoadProgramGrid(lines);
-        warning_->setText(StepsWarning(rows, grid_->setSteps(rows, listedFolder_)));
+        warning_->setText(stepsWarning(rows, grid_->setSteps(rows, listedFolder_)));
     }
     BuildProgramLines();
     ShowStepPreview();
@@ -239,7 +239,7 @@ void ProgramsPage::BuildProgramLines()
 
 void ProgramsPage::ShowStepPreview(const QString& path)
 {
-    Preview()->ShowStep(path.isEmpty() ? grid_->pathAt(grid_->currentRow()) : path);
+    preview()->showStep(path.isEmpty() ? grid_->pathAt(grid_->currentRow()) : path);
 }
 
 bool ProgramsPage::SalvaProgrammaExecute()
@@ -273,7 +273,7 @@ void ProgramsPage::NuovoProgrammaExecute()
     selected_ = path;
     ListPrograms();
     const int row = programs_.indexOf(path);
-    SelectProgram(row >= 0 ? row : ProgramList()->rowCount() - 1);
+    SelectProgram(row >= 0 ? row : programList()->rowCount() - 1);
 }
 
 void ProgramsPage::EliminaProgrammaExecute()
@@ -383,7 +383,7 @@ void ProgramsPage::GBInviaClick()
     showOnDisplay(grid_->currentRow());
 }
 
-void ProgramsPage::PlayFileClick(int row)
+void ProgramsPage::playRow(int row)
 {
     if (!online_ || guard_.Busy())
         return;
@@ -418,7 +418,7 @@ void ProgramsPage::GBInviaProgrammaClick()
 
 void ProgramsPage::tick(const widgets::PageState&)
 {
-    if (grid_->ValidateCells())
+    if (grid_->validateCells())
         BuildProgramLines();
 }
 
@@ -433,7 +433,7 @@ void ProgramsPage::layoutChanged(widgets::LayoutChange)
     if (folder_.current() == listedFolder_)
         return;
     // Unsaved steps stay with their own program; otherwise the other folder's first program shows.
-    const bool keep = Modified();
+    const bool keep = isModified();
     ListPrograms();
     if (!keep)
         SelectProgram(0);
@@ -443,7 +443,7 @@ QString ProgramsPage::unsavedWork() const
 {
     // A time or speed still being typed is work too.
     grid_->commitEdit();
-    return Modified() ? QStringLiteral("Programs") : QString();
+    return isModified() ? QStringLiteral("Programs") : QString();
 }
 
 void ProgramsPage::entered()
@@ -451,7 +451,7 @@ void ProgramsPage::entered()
     // Image and text pages may have changed elsewhere.
     const QString current = selected_;
     ListPrograms();
-    if (!Modified() && !current.isEmpty() && programs_.indexOf(current) < 0)
+    if (!isModified() && !current.isEmpty() && programs_.indexOf(current) < 0)
         SelectProgram(0);
 }
 

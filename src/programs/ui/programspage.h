@@ -51,16 +51,16 @@ public:
     // The displays' brightness level (1..3) that steps are shown with.
     std::function<int()> brightness = [] { return 3; };
 
-    QTableWidget* ProgramList() const;
-    StepGrid* Steps() const { return grid_; }
-    StepPreview* Preview() const;
-    const PreviewPlayer& Player() const;
+    QTableWidget* programList() const;
+    StepGrid* steps() const { return grid_; }
+    StepPreview* preview() const;
+    const PreviewPlayer& player() const;
     // The selected program's lines as they will be saved.
     const QStringList& ProgramLines() const { return lines_; }
     // The program file the step grid shows; empty when none.
-    const QString& SelectedProgram() const { return selected_; }
-    bool Modified() const;
-    QString MissingFilesWarning() const;
+    const QString& selectedProgram() const { return selected_; }
+    bool isModified() const;
+    QString missingFilesWarning() const;
 
     void ListPrograms();
     // Shows the program of list row `row` (0-based); a row past the programs empties the grid.
@@ -85,7 +85,7 @@ public:
     void GBInviaClick();
     // A click in a step's "Play file" cell while online: the step is shown, and the next click
     // on the same row clears the display.
-    void PlayFileClick(int row);
+    void playRow(int row);
     // "Save program": the selected program's image, beside it as ".bin".
     void GBInviaProgrammaClick();
 

@@ -21,14 +21,14 @@ const QString Yes = QStringLiteral("YES");
 const QString No = QStringLiteral("NO");
 const QString PlaySign = QStringLiteral("\u25B6");
 
-bool AllDigits(const QString& text)
+bool allDigits(const QString& text)
 {
     return !text.isEmpty() &&
            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // The value of a cell of digits, saturated where it would not fit.
-qint64 DigitsValue(const QString& text)
+qint64 digitsValue(const QString& text)
 {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
@@ -64,7 +64,7 @@ StepGrid::StepGrid(QWidget* parent) : QTableWidget(1, Columns, parent)
 
     effectMenu_.setObjectName(QStringLiteral("PMEffetti"));
     for (int effect = 0; effect < EffectCount; ++effect) {
-        QAction* item = effectMenu_.addAction(EffectIcon(effect),
+        QAction* item = effectMenu_.addAction(effectIcon(effect),
                                               QString::fromLatin1(ProgramEffects[effect].caption).trimmed());
         item->setData(effect);
         connect(item, &QAction::triggered, this, [this, effect] { setEffect(currentRow(), effect); });
@@ -95,7 +95,7 @@ void StepGrid::setCell(int row, int column, const QString& text)
         at->setText(text);
 }
 
-bool StepGrid::IsImage(const QString& file)
+bool StepGrid::isImage(const QString& file)
 {
     // As a program's image is built: the extension as written.
     return file.endsWith(QLatin1String(".bmp"));
@@ -140,15 +140,15 @@ void StepGrid::showEffect(int row)
     QTableWidgetItem* at = item(row, EffectColumn);
     const QString file = cell(row, FileColumn);
     const QString number = cell(row, EffectNumberColumn);
-    const int effect = AllDigits(number) ? int(qMin<qint64>(DigitsValue(number), 1000)) : 0;
+    const int effect = allDigits(number) ? int(qMin<qint64>(digitsValue(number), 1000)) : 0;
     // A text step shows no effect: it is built without one.
-    if (!IsImage(file) || effect >= EffectCount) {
+    if (!isImage(file) || effect >= EffectCount) {
         at->setIcon({});
         at->setText({});
         at->setToolTip({});
         return;
     }
-    at->setIcon(EffectIcon(effect));
+    at->setIcon(effectIcon(effect));
     at->setText(QString::fromLatin1(ProgramEffects[effect].shortName));
     at->setToolTip(QString::fromLatin1(ProgramEffects[effect].caption).trimmed());
 }
@@ -163,7 +163,7 @@ bool StepGrid::setSteps(const QList<StepRow>& rows, const QString& folder)
         const StepRow& step = rows[row];
         // A step names a file of the images folder by its bare name; anything else is not looked up.
         const QString path =
-            graphics::IsBareFileName(step.File) ? QDir(folder).filePath(step.File) : QString();
+            graphics::isBareFileName(step.File) ? QDir(folder).filePath(step.File) : QString();
         const bool missing = path.isEmpty() || !QFileInfo(path).isFile();
         allThere = allThere && !missing;
         fillRow(row, step, path, missing);
@@ -268,9 +268,9 @@ void StepGrid::advanceEffect(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    if (IsImage(cell(row, FileColumn))) {
+    if (isImage(cell(row, FileColumn))) {
         const QString number = cell(row, EffectNumberColumn);
-        const int effect = AllDigits(number) ? int(DigitsValue(number) % EffectCount) : 0;
+        const int effect = allDigits(number) ? int(digitsValue(number) % EffectCount) : 0;
         const QSignalBlocker quiet(this);
         setCell(row, EffectNumberColumn, QString::number((effect + 1) % EffectCount));
         showEffect(row);
@@ -336,7 +336,7 @@ void StepGrid::commitEdit()
     }
 }
 
-bool StepGrid::ValidateCells()
+bool StepGrid::validateCells()
 {
     bool corrected = false;
     const auto correct = [&](int row, int column, const QString& text) {
@@ -348,16 +348,16 @@ bool StepGrid::ValidateCells()
         if (!hasFile(row))
             continue;
         const QString time = cell(row, TimeColumn);
-        if (AllDigits(time)) {
-            const qint64 value = DigitsValue(time);
+        if (allDigits(time)) {
+            const qint64 value = digitsValue(time);
             if (value > MaxTime)
                 correct(row, TimeColumn, QString::number(MaxTime));
             else if (value == 0 && time != QLatin1String("0"))
                 correct(row, TimeColumn, QStringLiteral("0"));
         }
         const QString speed = cell(row, SpeedColumn);
-        if (AllDigits(speed)) {
-            const qint64 value = DigitsValue(speed);
+        if (allDigits(speed)) {
+            const qint64 value = digitsValue(speed);
             if (value < 1)
                 correct(row, SpeedColumn, QStringLiteral("1"));
             else if (value > 9)

@@ -43,7 +43,7 @@ public:
     // The full path of a row's file; empty for an empty row.
     QString pathAt(int row) const;
     bool hasFile(int row) const;
-    static bool IsImage(const QString& file);
+    static bool isImage(const QString& file);
 
     // Puts the chosen files into the grid as new steps (3 seconds, clearing the previous page,
     // immediate, speed 3). Inserting puts them above the current step in the order chosen;
@@ -63,7 +63,7 @@ public:
     // everything that reads, moves or saves the steps calls it first.
     void commitEdit();
     // The main timer's check: times within 0..999, speeds within 1..9. True when a cell changed.
-    bool ValidateCells();
+    bool validateCells();
 
 signals:
     // The operator changed the steps.

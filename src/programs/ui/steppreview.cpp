@@ -17,7 +17,7 @@ namespace {
 // The preview's width in pixels that LEDs are sized to fill, within 2 to 4 pixels an LED.
 constexpr int PreviewWidth = 760;
 
-int PitchFor(int displayWidth)
+int pitchFor(int displayWidth)
 {
     return std::clamp(PreviewWidth / qMax(1, displayWidth), 2, 4);
 }
@@ -48,7 +48,7 @@ QString StepPreview::caption() const
     return fileLabel_->text();
 }
 
-void StepPreview::ShowStep(const QString& path, const QString& caption)
+void StepPreview::showStep(const QString& path, const QString& caption)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile()) {
@@ -65,11 +65,11 @@ void StepPreview::ShowStep(const QString& path, const QString& caption)
     // Pages are ".txt" and ".bmp" files, the extension as written, as a program's image is built.
     if (path.endsWith(QLatin1String(".txt"))) {
         grafici_.RenderTextPage(bitmap, path);
-        grafici_.EnlargeBigModules(bitmap, graphics::HeightsOf(layout_));
+        grafici_.EnlargeBigModules(bitmap, graphics::heightsOf(layout_));
     } else if (path.endsWith(QLatin1String(".bmp"))) {
         QImage picture;
         QString error;
-        if (!graphics::ReadPictureFile(path, picture, error)) {
+        if (!graphics::readPictureFile(path, picture, error)) {
             picture_->hide();
             bitmap_ = {};
             fileLabel_->setText(error);
@@ -84,7 +84,7 @@ void StepPreview::ShowStep(const QString& path, const QString& caption)
         return;
     }
     bitmap_ = bitmap;
-    picture_->setPixmap(QPixmap::fromImage(graphics::LedLookImage(bitmap_, {PitchFor(bitmap_.width())})));
+    picture_->setPixmap(QPixmap::fromImage(graphics::ledLookImage(bitmap_, {pitchFor(bitmap_.width())})));
     picture_->show();
 }
 

@@ -22,7 +22,7 @@ public:
     StepPreview(const config::SystemLayout& layout, graphics::TGrafici& grafici, QWidget* parent = nullptr);
 
     // Shows the page file at `path`; `caption` replaces the file's name above it when given.
-    void ShowStep(const QString& path, const QString& caption = {});
+    void showStep(const QString& path, const QString& caption = {});
     // The display's pixels last shown (black lit on white); null while hidden.
     const QImage& bitmap() const { return bitmap_; }
     bool pictureShown() const;

@@ -24,7 +24,7 @@ constexpr int BoxHeight = 30;
 constexpr int Gap = 4;
 constexpr int DisplayGap = 14;
 
-QFont BoxFont(int pointSize)
+QFont boxFont(int pointSize)
 {
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
@@ -33,9 +33,9 @@ QFont BoxFont(int pointSize)
 }
 
 // Text the sign can show: every character must have a Windows-1252 byte.
-bool Showable(const QString& text)
+bool showable(const QString& text)
 {
-    return device::FromCp1252(device::ToCp1252(text)) == text;
+    return device::fromCp1252(device::toCp1252(text)) == text;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ CellBoxGrid::CellBoxGrid(TextPage& page, const config::SystemLayout& layout,
             });
             connect(box, &QLineEdit::textEdited, this, [this, tr, col](const QString& text) {
                 TextCell& c = page_.cell(cellOf(tr, col));
-                if (!Showable(text)) {
+                if (!showable(text)) {
                     boxes_[tr][col]->setText(c.Text);
                     QToolTip::showText(boxes_[tr][col]->mapToGlobal(QPoint(0, BoxHeight)),
                                        QStringLiteral("The sign cannot show that character."),
@@ -82,7 +82,7 @@ CellBoxGrid::CellBoxGrid(TextPage& page, const config::SystemLayout& layout,
     // Typing goes on while an operation runs; a send it asks for waits for the operation's end.
     for (auto& row : boxes_)
         for (QLineEdit* box : row)
-            widgets::DeclareWhileBusy(box, widgets::WhileBusy::Queued);
+            widgets::declareWhileBusy(box, widgets::WhileBusy::Queued);
 }
 
 // The sample a field shows in its box.
@@ -135,7 +135,7 @@ void CellBoxGrid::layoutBoxes()
             const int x = at.column * (2 * BoxWidth + Gap + DisplayGap) + (col % 2) * (BoxWidth + Gap);
             const int y = at.row * (2 * BoxHeight + Gap + DisplayGap) + (tr % 2) * (BoxHeight + Gap);
             const bool doubleHeight = layout_.slot(at.column, at.row).Dim == 2;
-            b->setFont(BoxFont(doubleHeight ? 20 : 11));
+            b->setFont(boxFont(doubleHeight ? 20 : 11));
             if (doubleHeight)
                 b->setGeometry(x, y, 2 * BoxWidth + Gap, 2 * BoxHeight + Gap);
             else
@@ -278,7 +278,7 @@ void CellBoxGrid::refresh(int blinkPhase)
             QString style;
             if (crono)
                 style = QStringLiteral("background: #000080; color: white;");
-            else if (FieldKind::IsCounter(c.Type))
+            else if (FieldKind::isCounter(c.Type))
                 style = QStringLiteral("color: #008000; font-weight: bold;");
             else if (c.isField())
                 style = QStringLiteral("color: #FF0000; font-weight: bold;");

@@ -33,8 +33,8 @@ CounterPanel::CounterPanel(CounterEngine& counters, QWidget* parent)
                     {"+", "GBCountPiu", CounterEngine::Command::Forward},
                     {"-", "GBCountMeno", CounterEngine::Command::Backward}};
     for (const auto& c : commands) {
-        QPushButton* button = PageButton(QString::fromLatin1(c.text), c.name, buttons_);
-        widgets::DeclareWhileBusy(button, widgets::WhileBusy::Disabled); // they send the counters
+        QPushButton* button = pageButton(QString::fromLatin1(c.text), c.name, buttons_);
+        widgets::declareWhileBusy(button, widgets::WhileBusy::Disabled); // they send the counters
         const CounterEngine::Command command = c.command;
         connect(button, &QPushButton::clicked, this, [this, command] {
             counters_.Run(command, currentCell ? currentCell() : CellRef{}, all_->isChecked());
@@ -49,7 +49,7 @@ CounterPanel::CounterPanel(CounterEngine& counters, QWidget* parent)
     all_ = new QCheckBox(QStringLiteral("Apply to all counters"), this);
     all_->setObjectName(QStringLiteral("CHTuttiCont"));
     // Which counters the buttons command: the choice sends nothing, the buttons wait.
-    widgets::DeclareWhileBusy(all_, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy(all_, widgets::WhileBusy::Safe);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kind_);
     layout->addWidget(stop_);
@@ -60,25 +60,25 @@ CounterPanel::CounterPanel(CounterEngine& counters, QWidget* parent)
 
 void CounterPanel::refresh(const TextCell& current)
 {
-    const bool counter = FieldKind::IsCounter(current.Type);
+    const bool counter = FieldKind::isCounter(current.Type);
     buttons_->setVisible(counter || all_->isChecked());
     if (!counter) {
-        widgets::SetText(
+        widgets::updateText(
             kind_, QStringLiteral(
                        "Click Counter-Up/Counter-Down in ToolBar to insert Counter in the selected box "));
-        widgets::SetText(stop_, {});
-        widgets::SetText(state_, {});
+        widgets::updateText(stop_, {});
+        widgets::updateText(state_, {});
         return;
     }
     const char* kinds[] = {"Up +", "Down -", "UpMs +", "Lap"};
-    widgets::SetText(kind_, QString::fromLatin1(kinds[qBound(0, current.Type - FieldKind::CountUp, 3)]));
-    widgets::SetText(
+    widgets::updateText(kind_, QString::fromLatin1(kinds[qBound(0, current.Type - FieldKind::CountUp, 3)]));
+    widgets::updateText(
         stop_, current.StopEnabled
                    ? QStringLiteral("Stop : ") +
                          FormatCounter(current.CountStop, QStringLiteral("hh:mm:ss"), 0, false).trimmed()
                    : QStringLiteral("No stop"));
-    const bool running = all_->isChecked() ? counters_.AnyRunning() : current.Running;
-    widgets::SetText(state_, running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
+    const bool running = all_->isChecked() ? counters_.anyRunning() : current.Running;
+    widgets::updateText(state_, running ? QStringLiteral("Play ...") : QStringLiteral("Pause"));
     play_->setEnabled(!running);
     pause_->setEnabled(running);
 }

@@ -18,7 +18,7 @@ namespace lumetra::text {
 
 namespace {
 
-QComboBox* Choices(const char* name, const QStringList& items, QWidget* parent)
+QComboBox* choices(const char* name, const QStringList& items, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -26,7 +26,7 @@ QComboBox* Choices(const char* name, const QStringList& items, QWidget* parent)
     return combo;
 }
 
-QPushButton* AddButton(QDialogButtonBox* box, const QString& text, const char* name,
+QPushButton* addButton(QDialogButtonBox* box, const QString& text, const char* name,
                        QDialogButtonBox::ButtonRole role)
 {
     QPushButton* button = box->addButton(text, role);
@@ -35,13 +35,13 @@ QPushButton* AddButton(QDialogButtonBox* box, const QString& text, const char* n
 }
 
 // "Insert", "Start" and "Cancel": both of the first two accept; "Start" also sets `startRunning`.
-QDialogButtonBox* InsertStartCancel(QDialog* dialog, bool& startRunning)
+QDialogButtonBox* insertStartCancel(QDialog* dialog, bool& startRunning)
 {
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* insert =
-        AddButton(buttons, QStringLiteral("Insert"), "GBInsert", QDialogButtonBox::AcceptRole);
-    QPushButton* start = AddButton(buttons, QStringLiteral("Start"), "GBStart", QDialogButtonBox::AcceptRole);
-    AddButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
+        addButton(buttons, QStringLiteral("Insert"), "GBInsert", QDialogButtonBox::AcceptRole);
+    QPushButton* start = addButton(buttons, QStringLiteral("Start"), "GBStart", QDialogButtonBox::AcceptRole);
+    addButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
     QObject::connect(insert, &QPushButton::clicked, dialog, [dialog, &startRunning] {
         startRunning = false;
         dialog->accept();
@@ -54,12 +54,12 @@ QDialogButtonBox* InsertStartCancel(QDialog* dialog, bool& startRunning)
     return buttons;
 }
 
-qint64 Ms(const QTime& t)
+qint64 millisecondsOf(const QTime& t)
 {
     return t.msecsSinceStartOfDay();
 }
 
-QLabel* PreviewLabel(const char* name, QWidget* parent)
+QLabel* previewLabel(const char* name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -74,8 +74,8 @@ TFrmCount::TFrmCount(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmCount"));
     setWindowTitle(QStringLiteral("Counter"));
-    format_ = Choices("CBFormato", {"hh", "mm", "ss", "mm:ss", "hh:mm", "hh:mm:ss"}, this);
-    alignment_ = Choices("CBAll", {"Left", "Centre", "Right"}, this);
+    format_ = choices("CBFormato", {"hh", "mm", "ss", "mm:ss", "hh:mm", "hh:mm:ss"}, this);
+    alignment_ = choices("CBAll", {"Left", "Centre", "Right"}, this);
     tenths_ = new QCheckBox(QStringLiteral("Show 1/10 sec."), this);
     tenths_->setObjectName(QStringLiteral("CHShow"));
     start_ = new QTimeEdit(this);
@@ -86,7 +86,7 @@ TFrmCount::TFrmCount(QWidget* parent) : QDialog(parent)
     stop_->setDisplayFormat(QStringLiteral("hh:mm:ss"));
     stopEnabled_ = new QCheckBox(QStringLiteral("Stop"), this);
     stopEnabled_->setObjectName(QStringLiteral("CHStop"));
-    shown_ = PreviewLabel("GLOra", this);
+    shown_ = previewLabel("GLOra", this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Format"), format_);
     form->addRow(QStringLiteral("Alignment"), alignment_);
@@ -94,7 +94,7 @@ TFrmCount::TFrmCount(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Start"), start_);
     form->addRow(stopEnabled_, stop_);
     form->addRow(shown_);
-    QDialogButtonBox* buttons = InsertStartCancel(this, startRunning_);
+    QDialogButtonBox* buttons = insertStartCancel(this, startRunning_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -106,8 +106,8 @@ TFrmCount::TFrmCount(QWidget* parent) : QDialog(parent)
 
 void TFrmCount::preview()
 {
-    shown_->setText(FormatCounter(Ms(start_->time()), format_->currentText(), alignment_->currentIndex(),
-                                  tenths_->isChecked())
+    shown_->setText(FormatCounter(millisecondsOf(start_->time()), format_->currentText(),
+                                  alignment_->currentIndex(), tenths_->isChecked())
                         .replace(QLatin1Char(' '), QChar(0x00B7)));
 }
 
@@ -135,8 +135,8 @@ bool TFrmCount::edit(TextCell& cell, int kind)
                                              : FieldKind::CountUp;
     cell.CountFormat = format_->currentText();
     cell.CountParam = alignment_->currentIndex();
-    cell.CountStart = cell.CountValue = Ms(start_->time());
-    cell.CountStop = Ms(stop_->time());
+    cell.CountStart = cell.CountValue = millisecondsOf(start_->time());
+    cell.CountStop = millisecondsOf(stop_->time());
     cell.StopEnabled = stopEnabled_->isChecked();
     cell.Running = startRunning_;
     cell.Text = FormatCounter(cell.CountValue, cell.CountFormat, cell.CountParam,
@@ -151,13 +151,13 @@ TFrmLap::TFrmLap(QWidget* parent) : QDialog(parent)
     start_ = new QSpinBox(this);
     start_->setObjectName(QStringLiteral("SECont"));
     start_->setRange(0, 99999999);
-    alignment_ = Choices("CBAll", {"Left", "Centre", "Right"}, this);
-    shown_ = PreviewLabel("GLLap", this);
+    alignment_ = choices("CBAll", {"Left", "Centre", "Right"}, this);
+    shown_ = previewLabel("GLLap", this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Set start number"), start_);
     form->addRow(QStringLiteral("Alignment"), alignment_);
     form->addRow(shown_);
-    QDialogButtonBox* buttons = InsertStartCancel(this, startRunning_);
+    QDialogButtonBox* buttons = insertStartCancel(this, startRunning_);
     const auto preview = [this] {
         shown_->setText(
             FormatLap(start_->value(), alignment_->currentIndex()).replace(QLatin1Char(' '), QChar(0x00B7)));
@@ -192,11 +192,11 @@ TFrmRadar::TFrmRadar(const graphics::LedFont& font, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("Radar"));
     decimal_ = new QCheckBox(QStringLiteral("Show decimal (1/10)"), this);
     decimal_->setObjectName(QStringLiteral("CHDecimale"));
-    alignment_ = Choices("CBAll", {"Right", "Left"}, this);
+    alignment_ = choices("CBAll", {"Right", "Left"}, this);
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("EdtTesto"));
     text_->setMaxLength(4);
-    unit_ = Choices("CBVel", {"Km/h", "Mph", "m/s"}, this);
+    unit_ = choices("CBVel", {"Km/h", "Mph", "m/s"}, this);
     shown_ = new widgets::LedMatrixWidget(font, this);
     shown_->setObjectName(QStringLiteral("MLinea"));
     shown_->setShape(8, 1);
@@ -208,8 +208,8 @@ TFrmRadar::TFrmRadar(const graphics::LedFont& font, QWidget* parent) : QDialog(p
     form->addRow(QStringLiteral("Unit"), unit_);
     form->addRow(QStringLiteral("Preview (ex.: 51.6 Km/h)"), shown_);
     auto* buttons = new QDialogButtonBox(this);
-    AddButton(buttons, QStringLiteral("Ok"), "GBOk", QDialogButtonBox::AcceptRole)->setDefault(true);
-    AddButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
+    addButton(buttons, QStringLiteral("Ok"), "GBOk", QDialogButtonBox::AcceptRole)->setDefault(true);
+    addButton(buttons, QStringLiteral("Cancel"), "GBEsc", QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(decimal_, &QCheckBox::toggled, this, &TFrmRadar::preview);

@@ -5,7 +5,7 @@
 namespace lumetra::text {
 
 // A button of the Text page. It leaves the keyboard focus in the cell box, which says what to act on.
-inline QPushButton* PageButton(const QString& text, const char* name, QWidget* parent)
+inline QPushButton* pageButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));

@@ -16,7 +16,7 @@ namespace lumetra::text {
 
 namespace {
 
-QToolButton* HeightButton(const char* name, const QString& text, QWidget* parent)
+QToolButton* heightButton(const char* name, const QString& text, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -44,9 +44,9 @@ ScrollRowPanel::ScrollRowPanel(TextPage& page, QWidget* parent)
         rows->addWidget(rows_[i]);
     }
     rows_[0]->setChecked(true);
-    x1_ = HeightButton("GBH1", QStringLiteral("x1"), this);
+    x1_ = heightButton("GBH1", QStringLiteral("x1"), this);
     x1_->setChecked(true);
-    x2_ = HeightButton("GBH2", QStringLiteral("x2"), this);
+    x2_ = heightButton("GBH2", QStringLiteral("x2"), this);
     auto* heights = new QButtonGroup(this);
     heights->addButton(x1_, 1);
     heights->addButton(x2_, 2);
@@ -54,8 +54,8 @@ ScrollRowPanel::ScrollRowPanel(TextPage& page, QWidget* parent)
     rows->addWidget(x1_);
     rows->addWidget(x2_);
     rows->addStretch();
-    start_ = PageButton(QStringLiteral("Start scrolling"), "GBInviaScrollText", this);
-    stop_ = PageButton(QStringLiteral("Stop scrolling"), "GBStopScrollText", this);
+    start_ = pageButton(QStringLiteral("Start scrolling"), "GBInviaScrollText", this);
+    stop_ = pageButton(QStringLiteral("Stop scrolling"), "GBStopScrollText", this);
 
     connect(text_, &QLineEdit::textEdited, this, [this](const QString& text) {
         page_.scroll().Text = text;
@@ -82,11 +82,11 @@ ScrollRowPanel::ScrollRowPanel(TextPage& page, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(rows);
     // All of them send or change what is sent: they wait for the running operation.
-    widgets::DeclareWhileBusy({start_, stop_, x1_, x2_, enabled_}, widgets::WhileBusy::Disabled);
+    widgets::declareWhileBusy({start_, stop_, x1_, x2_, enabled_}, widgets::WhileBusy::Disabled);
     // The row's text goes to the sign only when started: typing it sends nothing.
-    widgets::DeclareWhileBusy(text_, widgets::WhileBusy::Safe);
+    widgets::declareWhileBusy(text_, widgets::WhileBusy::Safe);
     for (QRadioButton* row : rows_)
-        widgets::DeclareWhileBusy(row, widgets::WhileBusy::Disabled);
+        widgets::declareWhileBusy(row, widgets::WhileBusy::Disabled);
 }
 
 void ScrollRowPanel::refresh()

@@ -40,7 +40,7 @@ TextPageView::TextPageView(const config::SystemLayout& layout, device::WindowSta
     counters_.send = [this](const CellRef& at) { sendPanel_->sendCounter(at); };
     // The tenths run only while a counter does.
     tmUpDs_.setInterval(20);
-    connect(&tmUpDs_, &QTimer::timeout, this, [this] { counters_.TickTenths(clock_.now()); });
+    connect(&tmUpDs_, &QTimer::timeout, this, [this] { counters_.tickTenths(clock_.now()); });
     grid_ = new CellBoxGrid(page_, layout_, guard, clock_, this);
     connect(grid_, &CellBoxGrid::sendLineRequested, this,
             [this](const CellRef& at) { sendPanel_->sendLine(at); });
@@ -126,7 +126,7 @@ QWidget* TextPageView::buildToolBar()
     QAction* clear = add(QStringLiteral("Clear"), "CancellaTesto", [this] {
         if (prompter_.question(QStringLiteral("Clear all lines?")) != device::Prompter::Answer::Yes)
             return;
-        page_.ClearCells();
+        page_.clearCells();
         edited(false);
         if (autoSend())
             sendPanel_->sendCells(false);
@@ -244,7 +244,7 @@ void TextPageView::newFile()
 {
     if (!confirmLoss())
         return;
-    page_.ClearCells();
+    page_.clearCells();
     page_.scroll() = ScrollRow{};
     currentFile_.clear();
     state_.TextModified = false;
@@ -256,7 +256,7 @@ bool TextPageView::loadFile(const QString& path)
     QByteArray bytes;
     QString error;
     bool replaced = false;
-    if (!files::ReadUserFile(path, bytes, error) || !page_.loadFileData(bytes, &replaced)) {
+    if (!files::readUserFile(path, bytes, error) || !page_.loadFileData(bytes, &replaced)) {
         prompter_.message(error.isEmpty() ? QStringLiteral("%1 is not a text page").arg(path) : error);
         return false;
     }
@@ -296,7 +296,7 @@ bool TextPageView::saveFile(bool askName)
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".txt");
     }
-    if (QString error; !files::WriteUserFile(path, page_.toFileData(layout_), error)) {
+    if (QString error; !files::writeUserFile(path, page_.toFileData(layout_), error)) {
         prompter_.message(error);
         return false;
     }
@@ -310,11 +310,11 @@ void TextPageView::tick(const widgets::PageState& state)
     // The boxes are refreshed only where they are seen; the counters run whatever page shows.
     if (state.current)
         refresh(state.blinkPhase);
-    counters_.TickSeconds(clock_.now());
+    counters_.tickSeconds(clock_.now());
     // A line typed while another operation ran goes now.
     sendPanel_->sendPending(state.busy);
-    if (counters_.AnyRunning() != tmUpDs_.isActive()) {
-        if (counters_.AnyRunning())
+    if (counters_.anyRunning() != tmUpDs_.isActive()) {
+        if (counters_.anyRunning())
             tmUpDs_.start();
         else
             tmUpDs_.stop();
@@ -332,7 +332,7 @@ void TextPageView::layoutChanged(widgets::LayoutChange change)
 {
     if (change == widgets::LayoutChange::Renewed) {
         // "New" starts a new text page too (the window asked about the old one).
-        page_.ClearCells();
+        page_.clearCells();
         page_.scroll() = ScrollRow{};
         currentFile_.clear();
         grid_->setTitle(QStringLiteral("Text"));

@@ -27,10 +27,10 @@ TextSendPanel::TextSendPanel(TextSender& sender, const TextPage& page, const dev
     : QGroupBox(QStringLiteral("Send"), parent), sender_(sender), page_(page), state_(state), guard_(guard),
       clock_(clock), prompter_(prompter)
 {
-    QPushButton* selected = PageButton(QStringLiteral("Send selected text"), "GBSelTesto", this);
-    QPushButton* notEmpty = PageButton(QStringLiteral("Send not empty lines"), "GBInviaTuttiTesti", this);
+    QPushButton* selected = pageButton(QStringLiteral("Send selected text"), "GBSelTesto", this);
+    QPushButton* notEmpty = pageButton(QStringLiteral("Send not empty lines"), "GBInviaTuttiTesti", this);
     notEmpty->setToolTip(QStringLiteral("Send not empty lines"));
-    QPushButton* all = PageButton(QStringLiteral("All"), "GBInviaTutti", this);
+    QPushButton* all = pageButton(QStringLiteral("All"), "GBInviaTutti", this);
     all->setToolTip(QStringLiteral("Send all lines"));
     autoSend_ = new QCheckBox(QStringLiteral("Send  on changing text"), this);
     autoSend_->setObjectName(QStringLiteral("CHAuto"));
@@ -50,10 +50,10 @@ TextSendPanel::TextSendPanel(TextSender& sender, const TextPage& page, const dev
         });
         connect(slider, &QSlider::sliderReleased, this, [this, slider] { sendLevel(slider); });
     }
-    QPushButton* updateLevel = PageButton(QStringLiteral("Update "), "GBUpdateLux", this);
+    QPushButton* updateLevel = pageButton(QStringLiteral("Update "), "GBUpdateLux", this);
     updateLevel->setToolTip(QStringLiteral("Send the brightness level again"));
     connect(updateLevel, &QPushButton::clicked, this, [this] { sendLevel(brightness_); });
-    QPushButton* clearDisplay = PageButton(QStringLiteral("Clear display"), "GBReset", this);
+    QPushButton* clearDisplay = pageButton(QStringLiteral("Clear display"), "GBReset", this);
     clearDisplay->setToolTip(QStringLiteral("Clear what every display shows"));
     connect(clearDisplay, &QPushButton::clicked, this, [this] {
         const widgets::WaitCursor busy;
@@ -72,11 +72,11 @@ TextSendPanel::TextSendPanel(TextSender& sender, const TextPage& page, const dev
     });
     connect(notEmpty, &QPushButton::clicked, this, [this] {
         prepareSend();
-        sender_.SendCells(true);
+        sender_.sendCells(true);
     });
     connect(all, &QPushButton::clicked, this, [this] {
         prepareSend();
-        sender_.SendCells(false);
+        sender_.sendCells(false);
     });
     idle.add({selected, brightness_, scrollSpeed_, updateLevel, clearDisplay});
     idle.addOnline({notEmpty, all, autoSend_});
@@ -108,9 +108,9 @@ void TextSendPanel::sendLevel(QSlider* slider)
     const widgets::WaitCursor busy;
     LevelSender sender(guard_, prompter_);
     if (slider == scrollSpeed_)
-        sender.SendScrollSpeed(scrollSpeed(), brightness(), page_.scroll().Height);
+        sender.sendScrollSpeed(scrollSpeed(), brightness(), page_.scroll().Height);
     else
-        sender.SendLevel(brightness(), page_.scroll().Height);
+        sender.sendLevel(brightness(), page_.scroll().Height);
 }
 
 int TextSendPanel::brightness() const
@@ -147,7 +147,7 @@ void TextSendPanel::sendLine(const CellRef& at)
 void TextSendPanel::sendCells(bool nonEmptyOnly)
 {
     prepareSend();
-    sender_.SendCells(nonEmptyOnly);
+    sender_.sendCells(nonEmptyOnly);
 }
 
 void TextSendPanel::sendScrollRow(bool start)
@@ -159,7 +159,7 @@ void TextSendPanel::sendScrollRow(bool start)
 void TextSendPanel::sendCounter(const CellRef& at)
 {
     prepareSend();
-    sender_.SendCounter(at);
+    sender_.sendCounter(at);
 }
 
 void TextSendPanel::sendChanged(const CellRef& at)

@@ -27,14 +27,14 @@ const QString ChosenStyle = QStringLiteral(
 const QString CoveredStyle =
     QStringLiteral("QPushButton { background: #2c3c8c; color: #c0c8ff; border: 1px solid #5060b0; }");
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+QPushButton* createButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
 
-QLabel* Label(const char* name, QWidget* parent)
+QLabel* createLabel(const char* name, QWidget* parent)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -54,7 +54,7 @@ Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard
         QStringLiteral("Set the serial output of the DO540 to \"RS232 / TAGHeuer HL960 / 990 - RS232\"."),
         this);
     hint->setWordWrap(true);
-    warning_ = Label("GLWarning", this);
+    warning_ = createLabel("GLWarning", this);
     warning_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
     warning_->setWordWrap(true);
 
@@ -71,10 +71,10 @@ Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard
     all->addWidget(warning_);
     all->addStretch(1);
 
-    QAction* xls = widgets::NewAction(this, QStringLiteral("Read from Xls"), "Xls");
+    QAction* xls = widgets::newAction(this, QStringLiteral("Read from Xls"), "Xls");
     xls->setToolTip(QStringLiteral("Send the spreadsheet's rows to the text lines"));
     connect(xls, &QAction::triggered, this, &Do540Page::XlsExecute);
-    QAction* setupAction = widgets::NewAction(this, QStringLiteral("Names file setup"), "NamesSetup");
+    QAction* setupAction = widgets::newAction(this, QStringLiteral("Names file setup"), "NamesSetup");
     connect(setupAction, &QAction::triggered, this, [this] {
         emit showRequested();
         GBSetupClick();
@@ -131,8 +131,8 @@ QWidget* Do540Page::buildCells()
     choices->addWidget(height_);
     choices->addStretch(1);
 
-    read1_ = Button(QStringLiteral("Read"), "GBRead1", box);
-    send1_ = Button(QStringLiteral("Send"), "GBSend1", box);
+    read1_ = createButton(QStringLiteral("Read"), "GBRead1", box);
+    send1_ = createButton(QStringLiteral("Send"), "GBSend1", box);
     read1_->setToolTip(QStringLiteral("Read the configuration of the graphic display"));
     send1_->setToolTip(QStringLiteral("Send the configuration to the graphic display"));
     connect(read1_, &QPushButton::clicked, this, &Do540Page::readRequested);
@@ -160,7 +160,7 @@ void Do540Page::showCells()
     static const QStringList Units{QStringLiteral("Time"), QStringLiteral("Km/h"), QStringLiteral("MPH"),
                                    QStringLiteral("m/s")};
     for (int tag = 0; tag < CronoChoice::CellCount; ++tag) {
-        const CronoChoice::Cell at = CronoChoice::CellOfTag(tag);
+        const CronoChoice::Cell at = CronoChoice::cellOfTag(tag);
         QPushButton* cell = cells_[static_cast<size_t>(tag)];
         const bool inLayout = at.a < layout_.ColumnCount && at.b < layout_.RowCount;
         cell->setVisible(inLayout);
@@ -186,7 +186,7 @@ void Do540Page::showCells()
 
 void Do540Page::showHeightChoices()
 {
-    const int items = layout_.DoubleCronoHeightAllowed() ? 2 : 1;
+    const int items = layout_.doubleCronoHeightAllowed() ? 2 : 1;
     if (height_->count() != items) {
         height_->clear();
         for (int h = 1; h <= items; ++h)
@@ -200,7 +200,7 @@ void Do540Page::showHeightChoices()
 
 void Do540Page::CR0Click(int tag)
 {
-    if (guard_.Busy() || !choice_.Click(tag))
+    if (guard_.Busy() || !choice_.click(tag))
         return;
     showCells();
     emit edited();
@@ -219,7 +219,7 @@ void Do540Page::CBHClick(int index)
 {
     if (index < 0)
         return;
-    choice_.SetHeight(index + 1);
+    choice_.setHeight(index + 1);
     showCells();
     emit edited();
 }
@@ -256,7 +256,7 @@ void Do540Page::XlsExecute()
 
 void Do540Page::tick(const widgets::PageState& state)
 {
-    if (!state.busy && choice_.Normalise())
+    if (!state.busy && choice_.normalise())
         showCells();
     showHeightChoices();
     if (state.current)
@@ -282,7 +282,7 @@ void Do540Page::signChanged()
 
 void Do540Page::layoutChanged(widgets::LayoutChange)
 {
-    choice_.Normalise();
+    choice_.normalise();
     showCells();
     showHeightChoices();
 }

@@ -27,14 +27,14 @@ const QString XlsFilter = QStringLiteral("File xls (*.xls)");
 // The characters a question lists at most; the rest are counted.
 constexpr int ShownLines = 10;
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+QPushButton* createButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
 
-QLabel* Label(const char* name, QWidget* parent)
+QLabel* createLabel(const char* name, QWidget* parent)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -53,21 +53,21 @@ NamesPanel::NamesPanel(device::OperationGuard& guard, device::Clock& clock, devi
     sync_.statusChanged = [this](NamesSync::Status status) { showSync(status); };
     sync_.built = [this](const NamesBuild& build) { syncUnshowable_ = build.unshowable.size(); };
 
-    setup_ = Button(QStringLiteral("Setup"), "GBSetup", this);
+    setup_ = createButton(QStringLiteral("Setup"), "GBSetup", this);
     setup_->setToolTip(QStringLiteral("Choose the spreadsheet and how its columns are read"));
-    load_ = Button(QStringLiteral("Load"), "GBInviaFile", this);
+    load_ = createButton(QStringLiteral("Load"), "GBInviaFile", this);
     load_->setToolTip(QStringLiteral("Store the names file in the graphic display"));
-    readNames_ = Button(QStringLiteral("Read names file"), "GBLeggiFile", this);
-    save_ = Button(QStringLiteral("Save"), "GBSalvaFile", this);
+    readNames_ = createButton(QStringLiteral("Read names file"), "GBLeggiFile", this);
+    save_ = createButton(QStringLiteral("Save"), "GBSalvaFile", this);
     save_->setToolTip(QStringLiteral("Save the names list as a spreadsheet"));
     syncBox_ = new QCheckBox(QStringLiteral("File syncronization"), this);
     syncBox_->setObjectName(QStringLiteral("CHSincro"));
     syncBox_->setToolTip(QStringLiteral("Send the names again whenever the spreadsheet changes"));
-    syncLabel_ = Label("GLSinc", this);
-    readLabel_ = Label("GLRead", this);
-    info1_ = Label("GLInfo1", this);
-    storedLabel_ = Label("GLStored", this);
-    namesLabel_ = Label("GLNames", this);
+    syncLabel_ = createLabel("GLSinc", this);
+    readLabel_ = createLabel("GLRead", this);
+    info1_ = createLabel("GLInfo1", this);
+    storedLabel_ = createLabel("GLStored", this);
+    namesLabel_ = createLabel("GLNames", this);
     namesLabel_->setWordWrap(true);
     connect(setup_, &QPushButton::clicked, this, &NamesPanel::GBSetupClick);
     connect(load_, &QPushButton::clicked, this, &NamesPanel::GBInviaFileClick);
@@ -95,7 +95,7 @@ NamesPanel::NamesPanel(device::OperationGuard& guard, device::Clock& clock, devi
     layout->addWidget(syncLabel_);
     layout->addStretch(1);
 
-    widgets::DeclareWhileBusy(save_, widgets::WhileBusy::Disabled); // and while there is nothing to save
+    widgets::declareWhileBusy(save_, widgets::WhileBusy::Disabled); // and while there is nothing to save
     showNames();
 }
 
@@ -111,7 +111,7 @@ NamesPanel::SetupResult NamesPanel::showSetup()
     runDialog(dialog);
     // Cancel goes back to the settings kept before; Save and Load keep the new ones.
     settings_ = dialog.keptSettings();
-    names_ = NamesBuild::FromSettings(settings_, font_);
+    names_ = NamesBuild::fromSettings(settings_, font_);
     showNames();
     if (dialog.result() != QDialog::Accepted)
         return SetupResult::Cancelled;
@@ -133,7 +133,7 @@ bool NamesPanel::GBSetupClick()
 
 bool NamesPanel::namesToSend()
 {
-    names_ = NamesBuild::FromSettings(settings_, font_);
+    names_ = NamesBuild::fromSettings(settings_, font_);
     showNames();
     if (!names_.read || names_.image.isEmpty()) {
         prompter_.message(QStringLiteral("Error loading file"));
@@ -142,7 +142,7 @@ bool NamesPanel::namesToSend()
     if (names_.unshowable.isEmpty())
         return true;
     return prompter_.question(QStringLiteral("The display cannot show these characters:\r\n") +
-                              FirstLines(names_.unshowable, ShownLines).join(QStringLiteral("\r\n")) +
+                              firstLines(names_.unshowable, ShownLines).join(QStringLiteral("\r\n")) +
                               QStringLiteral("\r\nSend the names anyway?")) == device::Prompter::Answer::Yes;
 }
 
@@ -159,7 +159,7 @@ void NamesPanel::loadNames()
         return;
     // Stored as a file in the display's bank, and given to the timing display, which shows the names
     // it holds in its own memory: so that what the panel says of the display is what it shows.
-    if (!sender_.LoadNamesFile(names_.image, settings_.sheetFile) || !sender_.SendNamesFile(names_.image)) {
+    if (!sender_.loadNamesFile(names_.image, settings_.sheetFile) || !sender_.SendNamesFile(names_.image)) {
         if (sender_.failure() == NamesSender::Failure::Reply)
             prompter_.message(CommunicationError);
         return;
@@ -170,7 +170,7 @@ void NamesPanel::loadNames()
 void NamesPanel::GBLeggiFileClick()
 {
     StoredNamesFile stored;
-    if (!sender_.ReadNamesFile(stored)) {
+    if (!sender_.readNamesFile(stored)) {
         if (sender_.failure() == NamesSender::Failure::Reply)
             prompter_.message(CommunicationError);
         return;
@@ -182,8 +182,8 @@ void NamesPanel::GBLeggiFileClick()
         return;
     }
     const QString competitors =
-        QStringLiteral("%1 competitors").arg(NamesList::FromImage(stored.image).size());
-    if (stored.fileName != NamesProgramName(settings_.sheetFile))
+        QStringLiteral("%1 competitors").arg(NamesList::fromImage(stored.image).size());
+    if (stored.fileName != namesProgramName(settings_.sheetFile))
         storedLabel_->setText(competitors + QStringLiteral(", not from the chosen spreadsheet"));
     else if (stored.image != names_.image)
         storedLabel_->setText(competitors + QStringLiteral(", not the same as the spreadsheet now"));
@@ -204,7 +204,7 @@ void NamesPanel::GBSalvaFileClick()
         prompter_.question(QStringLiteral("Save in the existing file?")) != device::Prompter::Answer::Yes)
         return;
     XlsWriter writer;
-    if (!writer.write(path, NamesList::ToSheet(names_.entries))) {
+    if (!writer.write(path, NamesList::toSheet(names_.entries))) {
         // The reason (a full disk, a FIFO standing at the path) follows the operator's words.
         prompter_.message(exists ? QStringLiteral("It's not possible to write in the exisiting file\r\n") +
                                        writer.error()
@@ -228,16 +228,16 @@ void NamesPanel::XlsExecute()
         prompter_.message(QStringLiteral("Check the file"));
         return;
     }
-    names_ = NamesBuild::FromSettings(settings_, font_);
+    names_ = NamesBuild::fromSettings(settings_, font_);
     showNames();
     SheetLineSender(guard_, prompter_).XlsExecute(names_.entries, brightness());
 }
 
 void NamesPanel::showSync(NamesSync::Status status)
 {
-    QString text = NamesSync::StatusText(status);
+    QString text = NamesSync::statusText(status);
     if (status == NamesSync::Status::Sent && syncUnshowable_ > 0)
-        text += QStringLiteral(" (") + UnshowableCount(syncUnshowable_) + u')';
+        text += QStringLiteral(" (") + unshowableCount(syncUnshowable_) + u')';
     syncLabel_->setText(text);
     // Navy when sent, red when it failed.
     const bool failed = status == NamesSync::Status::Failed || status == NamesSync::Status::Unreadable;
@@ -257,9 +257,9 @@ void NamesPanel::showNames()
     }
     QString text = file + QStringLiteral(": %1 competitors").arg(names_.entries.size());
     if (!names_.unshowable.isEmpty())
-        text += QStringLiteral(", ") + UnshowableCount(names_.unshowable.size());
+        text += QStringLiteral(", ") + unshowableCount(names_.unshowable.size());
     // The name "Load" stores the names under, when the bank cannot hold the spreadsheet's own.
-    if (const QString note = NamesProgramNameNote(settings_.sheetFile); !note.isEmpty())
+    if (const QString note = namesProgramNameNote(settings_.sheetFile); !note.isEmpty())
         text += u'\n' + note;
     namesLabel_->setText(text);
 }
@@ -301,9 +301,9 @@ void NamesPanel::signChanged()
 
 void NamesPanel::loadSettings(const config::AppSettings& settings)
 {
-    settings_ = NamesSettings::FromApp(settings);
+    settings_ = NamesSettings::fromApp(settings);
     saveFile_ = settings.NamesSaveFile;
-    names_ = settings_.sheetFile.isEmpty() ? NamesBuild{} : NamesBuild::FromSettings(settings_, font_);
+    names_ = settings_.sheetFile.isEmpty() ? NamesBuild{} : NamesBuild::fromSettings(settings_, font_);
     showNames();
 }
 

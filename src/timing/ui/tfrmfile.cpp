@@ -32,7 +32,7 @@ QComboBox* Letters(bool withNone, QWidget* parent)
     if (withNone)
         box->addItem(QStringLiteral("-"));
     for (int c = 0; c < NamesSettings::ColumnCount; ++c)
-        box->addItem(NamesSettings::ColumnLetter(c));
+        box->addItem(NamesSettings::columnLetter(c));
     return box;
 }
 
@@ -43,9 +43,9 @@ QSpinBox* Rows(QWidget* parent)
     return box;
 }
 
-QString Listed(const QStringList& lines)
+QString listed(const QStringList& lines)
 {
-    return FirstLines(lines, ShownWarnings).join(u'\n');
+    return firstLines(lines, ShownWarnings).join(u'\n');
 }
 
 } // namespace
@@ -204,7 +204,7 @@ void TFrmFile::BuildNamesList()
     if (s.sheetFile != sheetPath_ || modified != sheetTime_ || !sheetRead_.read) {
         sheetPath_ = s.sheetFile;
         sheetTime_ = modified;
-        sheetRead_ = NamesBuild::ReadSheet(s.sheetFile);
+        sheetRead_ = NamesBuild::readSheet(s.sheetFile);
     }
     build_ = sheetRead_;
     build_.rebuild(s, font_);
@@ -229,11 +229,11 @@ void TFrmFile::showBuild()
     QStringList warnings;
     if (!build_.unshowable.isEmpty())
         warnings.append(QStringLiteral("The display cannot show these characters:\n") +
-                        Listed(build_.unshowable));
+                        listed(build_.unshowable));
     if (!build_.notices.isEmpty())
-        warnings.append(Listed(build_.notices));
+        warnings.append(listed(build_.notices));
     if (!build_.skipped.isEmpty())
-        warnings.append(QStringLiteral("Skipped:\n") + Listed(build_.skipped));
+        warnings.append(QStringLiteral("Skipped:\n") + listed(build_.skipped));
     warnings_->setText(warnings.join(QStringLiteral("\n\n")));
 }
 

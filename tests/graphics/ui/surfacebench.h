@@ -34,7 +34,7 @@ struct SurfaceBench {
     // centre: strokes keep off the top-left pixel at 100 %.)
     QPoint view(QPoint pixel) const
     {
-        const QPointF corner = editor.ViewPoint(pixel);
+        const QPointF corner = editor.viewPoint(pixel);
         const int half = std::max(editor.Scale() / 200, 0);
         return QPoint(int(corner.x()) + half, int(corner.y()) + half);
     }

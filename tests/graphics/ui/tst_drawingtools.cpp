@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(s.count(colour), 11);
         QCOMPARE(s.editor.GetUndoCount(), 1);
         QCOMPARE(s.editor.GetUndoName(0), QStringLiteral("Pencil"));
-        QVERIFY(s.editor.Modified());
+        QVERIFY(s.editor.isModified());
     }
 
     void aWiderPencilDrawsRoundDots()
@@ -115,7 +115,7 @@ private slots:
         picture.setPixel(7, 9, qRgb(12, 34, 56));
         s.editor.SetImage(picture);
         s.editor.SetTool(stColorPicker);
-        QSignalSpy colours(&s.editor, &TImageEditor::ColorsChanged);
+        QSignalSpy colours(&s.editor, &TImageEditor::colorsChanged);
         s.click({7, 9}, Qt::MouseButton(button));
         const QColor picked(12, 34, 56);
         QCOMPARE(s.editor.ForeColor(), button == Qt::LeftButton ? picked : QColor(Qt::red));
@@ -158,7 +158,7 @@ private slots:
         s.click({20, 15});
         QImage expected(40, 30, QImage::Format_RGB888);
         expected.fill(Qt::white);
-        SprayStamp(expected, 1, QPoint(20, 15), Qt::red);
+        sprayStamp(expected, 1, QPoint(20, 15), Qt::red);
         QCOMPARE(s.editor.GetImage(), expected);
     }
 
@@ -169,13 +169,14 @@ private slots:
         s.click({5, 5});
         s.click({15, 5});
         QCOMPARE(s.count(Red), 0); // shown, not drawn yet
-        QCOMPARE(s.editor.StandardDrawer().Polyline(s.editor)->Points, (QList<QPoint>{{5, 5}, {15, 5}}));
+        QCOMPARE(s.editor.standardDrawer().polylinePoints(s.editor)->Points,
+                 (QList<QPoint>{{5, 5}, {15, 5}}));
         s.click({15, 10});
         QTest::mouseDClick(s.viewport(), Qt::LeftButton, {}, s.view({15, 10}));
         s.release({15, 10});
         QCOMPARE(s.boundsOf(Red), QRect(QPoint(5, 5), QPoint(15, 10)));
         QCOMPARE(s.count(Red), 11 + 5);
-        QVERIFY(s.editor.StandardDrawer().Polyline(s.editor)->Points.isEmpty());
+        QVERIFY(s.editor.standardDrawer().polylinePoints(s.editor)->Points.isEmpty());
         QCOMPARE(s.editor.GetUndoCount(), 1);
         QCOMPARE(s.editor.GetUndoName(0), QStringLiteral("Polyline"));
     }
@@ -187,11 +188,11 @@ private slots:
         s.click({5, 5});
         s.click({15, 5});
         QTest::keyClick(&s.editor, Qt::Key_Escape);
-        QVERIFY(s.editor.StandardDrawer().Polyline(s.editor)->Points.isEmpty());
+        QVERIFY(s.editor.standardDrawer().polylinePoints(s.editor)->Points.isEmpty());
         s.click({5, 8});
         s.click({15, 8});
         s.editor.SetTool(stPencil);
-        QVERIFY(s.editor.StandardDrawer().Polyline(s.editor) == nullptr);
+        QVERIFY(s.editor.standardDrawer().polylinePoints(s.editor) == nullptr);
         QCOMPARE(s.count(Red), 0);
         QCOMPARE(s.editor.GetUndoCount(), 0);
     }
@@ -201,13 +202,13 @@ private slots:
         SurfaceBench s(60, 30);
         s.editor.SetTool(stText);
         s.click({4, 4});
-        QLineEdit* box = s.editor.StandardDrawer().TextBox();
+        QLineEdit* box = s.editor.standardDrawer().TextBox();
         QVERIFY(box != nullptr);
         QVERIFY(box->isVisible());
         QTest::keyClicks(box, QStringLiteral("H"));
         QCOMPARE(s.count(Red), 0);
         QTest::keyClick(box, Qt::Key_Return);
-        QVERIFY(s.editor.StandardDrawer().TextBox() == nullptr);
+        QVERIFY(s.editor.standardDrawer().TextBox() == nullptr);
         const QRect text = s.boundsOf(Red);
         QVERIFY(!text.isEmpty());
         QVERIFY(text.left() >= 4 && text.top() >= 4 && text.right() < 20 && text.bottom() < 24);
@@ -221,12 +222,12 @@ private slots:
         SurfaceBench s(60, 30);
         s.editor.SetTool(stText);
         s.click({4, 4});
-        QTest::keyClicks(s.editor.StandardDrawer().TextBox(), QStringLiteral("H"));
-        QTest::keyClick(s.editor.StandardDrawer().TextBox(), Qt::Key_Escape);
-        QVERIFY(s.editor.StandardDrawer().TextBox() == nullptr);
+        QTest::keyClicks(s.editor.standardDrawer().TextBox(), QStringLiteral("H"));
+        QTest::keyClick(s.editor.standardDrawer().TextBox(), Qt::Key_Escape);
+        QVERIFY(s.editor.standardDrawer().TextBox() == nullptr);
         QCOMPARE(s.count(Red), 0);
         s.click({4, 4});
-        QTest::keyClicks(s.editor.StandardDrawer().TextBox(), QStringLiteral("H"));
+        QTest::keyClicks(s.editor.standardDrawer().TextBox(), QStringLiteral("H"));
         s.editor.SetTool(stPencil);
         QVERIFY(s.count(Red) > 0);
         QCOMPARE(s.editor.GetUndoName(0), QStringLiteral("Text"));

@@ -35,7 +35,7 @@ public:
     int presses = 0;
     bool refuseSaves = false;
     QStringList life;
-    bool StartDraw(TImageEditor&, const TDrawEvent&) override
+    bool StartDraw(TImageEditor&, const DrawEvent&) override
     {
         ++presses;
         return true;
@@ -44,13 +44,13 @@ public:
     bool CreateDrawerObject(TImageEditor& editor) override
     {
         life.append(QStringLiteral("create"));
-        editor.SetDrawerData(this, 42);
-        editor.SetDrawerObject(this, std::make_unique<TDrawerObject>());
+        editor.setDrawerData(this, 42);
+        editor.setDrawerObject(this, std::make_unique<DrawerObject>());
         return true;
     }
     bool DestroyDrawerObject(TImageEditor& editor) override
     {
-        life.append(QStringLiteral("destroy %1").arg(editor.DrawerData(this)));
+        life.append(QStringLiteral("destroy %1").arg(editor.drawerData(this)));
         return true;
     }
 };
@@ -87,13 +87,13 @@ private slots:
         TImageEditor editor;
         QCOMPARE(editor.GetToolName(tool), name);
         editor.SetTool(tool);
-        QCOMPARE(editor.ToolName(), name);
+        QCOMPARE(editor.toolName(), name);
     }
 
     void thePageMayRenameATool()
     {
         TImageEditor editor;
-        connect(&editor, &TImageEditor::ToolNameRequest, &editor, [](int tool, QString* name) {
+        connect(&editor, &TImageEditor::toolNameRequest, &editor, [](int tool, QString* name) {
             if (tool == stColorPicker)
                 *name = QStringLiteral("Dropper");
         });
@@ -135,7 +135,7 @@ private slots:
         editor.SetOption(7);
         editor.SetValue(9);
         QSignalSpy changing(&editor, &TImageEditor::ToolChanging);
-        QSignalSpy changed(&editor, &TImageEditor::ToolChanged);
+        QSignalSpy changed(&editor, &TImageEditor::toolChanged);
         editor.SetTool(tool);
         QCOMPARE(editor.Tool(), tool);
         QCOMPARE(editor.Mode(), mode);
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(changing[0], (QVariantList{0, tool}));
         QCOMPARE(changed.size(), 1);
         // The polyline gets a new empty point list; the other tools keep no object.
-        auto* points = editor.StandardDrawer().Polyline(editor);
+        auto* points = editor.standardDrawer().polylinePoints(editor);
         QCOMPARE(points != nullptr, tool == stPolyline);
         if (points != nullptr)
             QVERIFY(points->Points.isEmpty());
@@ -155,9 +155,9 @@ private slots:
     {
         SurfaceBench s;
         FrontDrawer front;
-        s.editor.InsertDrawer(&front);
+        s.editor.insertDrawer(&front);
         QCOMPARE(front.life, QStringList{"create"});
-        QVERIFY(s.editor.DrawerObject(&front) != nullptr);
+        QVERIFY(s.editor.drawerObject(&front) != nullptr);
         s.editor.SetTool(stPencil);
         s.click({5, 5});
         QCOMPARE(front.presses, 1);
@@ -165,9 +165,9 @@ private slots:
         front.refuseSaves = true;
         QVERIFY(!s.editor.SaveUndo(QStringLiteral("refused")));
         QCOMPARE(s.editor.GetUndoCount(), 0);
-        s.editor.RemoveDrawer(&front);
+        s.editor.removeDrawer(&front);
         QCOMPARE(front.life, (QStringList{"create", "destroy 42"}));
-        QVERIFY(s.editor.DrawerObject(&front) == nullptr);
+        QVERIFY(s.editor.drawerObject(&front) == nullptr);
         s.click({5, 5});
         QCOMPARE(s.count(Red), 1);
         QVERIFY(s.editor.SaveUndo(QStringLiteral("again")));
@@ -178,8 +178,8 @@ private slots:
         SurfaceBench s;
         const QImage blank = s.editor.GetImage();
         s.editor.SetTool(stPencil);
-        QSignalSpy undoChanged(&s.editor, &TImageEditor::UndoChanged);
-        QSignalSpy imageChanged(&s.editor, &TImageEditor::ImageChanged);
+        QSignalSpy undoChanged(&s.editor, &TImageEditor::undoChanged);
+        QSignalSpy imageChanged(&s.editor, &TImageEditor::imageChanged);
         s.stroke({{3, 3}, {12, 9}});
         const QImage drawn = s.editor.GetImage();
         QVERIFY(drawn != blank);
@@ -220,9 +220,9 @@ private slots:
         SurfaceBench s(200, 100, 400);
         s.editor.horizontalScrollBar()->setValue(100);
         s.editor.verticalScrollBar()->setValue(42);
-        QCOMPARE(s.editor.ImagePoint(QPointF(0, 0)), QPoint(25, 10));
-        QCOMPARE(s.editor.ImagePoint(QPointF(3, 1)), QPoint(25, 10));
-        QCOMPARE(s.editor.ImagePoint(QPointF(4, 2)), QPoint(26, 11));
+        QCOMPARE(s.editor.imagePoint(QPointF(0, 0)), QPoint(25, 10));
+        QCOMPARE(s.editor.imagePoint(QPointF(3, 1)), QPoint(25, 10));
+        QCOMPARE(s.editor.imagePoint(QPointF(4, 2)), QPoint(26, 11));
         s.editor.SetTool(stPencil);
         s.click({30, 12});
         QCOMPARE(s.boundsOf(Red), QRect(30, 12, 1, 1));
@@ -231,7 +231,7 @@ private slots:
     void zoomFollowsTheTable()
     {
         SurfaceBench s;
-        QSignalSpy scaled(&s.editor, &TImageEditor::ScaleChanged);
+        QSignalSpy scaled(&s.editor, &TImageEditor::scaleChanged);
         s.editor.SetScale(120);
         s.editor.ZoomIn();
         QCOMPARE(s.editor.Scale(), 200);
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(editor.GetImage().pixel(4, 1), Black);
         QCOMPARE(editor.GetImageWidth(), 16);
         QCOMPARE(editor.GetImageHeight(), 2);
-        QVERIFY(!editor.Modified());
+        QVERIFY(!editor.isModified());
         QVERIFY(!editor.CanUndo());
     }
 
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(s.editor.GetImage().copy(20, 10, 4, 3), QImage(clip).convertToFormat(QImage::Format_RGB888));
 
         QVERIFY(s.editor.LoadImageFromFile(bmp));
-        QVERIFY(!s.editor.Modified());
+        QVERIFY(!s.editor.isModified());
         QCOMPARE(s.editor.GetUndoCount(), 0);
         QCOMPARE(s.boundsOf(Red), QRect(QPoint(2, 2), QPoint(9, 6)));
         QVERIFY(!s.editor.LoadImageFromFile(dir.filePath(QStringLiteral("missing.bmp"))));
@@ -339,7 +339,7 @@ private slots:
         s.editor.CreateImage(7, 5);
         QCOMPARE(s.editor.Tool(), 0);
         QCOMPARE(s.editor.GetUndoCount(), 0);
-        QVERIFY(!s.editor.Modified());
+        QVERIFY(!s.editor.isModified());
         QCOMPARE(s.editor.GetImage().size(), QSize(7, 5));
         QCOMPARE(s.count(qRgb(0, 255, 0)), 35);
     }

@@ -48,15 +48,15 @@ struct ImageBench : WindowBench {
     ~ImageBench()
     {
         if (window)
-            editor()->SetModified(false);
+            editor()->setModified(false);
     }
-    TImageEditor* editor() const { return page->Editor(); }
-    QTableWidget* list() const { return page->ImageList(); }
+    TImageEditor* editor() const { return page->imageEditor(); }
+    QTableWidget* list() const { return page->imageList(); }
     QAction* action(const char* name) const { return find<QAction>(QString::fromLatin1(name)); }
     void trigger(const char* name) const { action(name)->trigger(); }
     // Draws as the operator would: one change of the surface, which becomes modified.
-    void draw(const QImage& picture) const { editor()->ChangeImage(picture, QStringLiteral("Pencil")); }
-    QImage blank() const { return ToEditor({}, {}, page->DisplaySize(), true, false); }
+    void draw(const QImage& picture) const { editor()->changeImage(picture, QStringLiteral("Pencil")); }
+    QImage blank() const { return ToEditor({}, {}, page->displaySize(), true, false); }
     QStringList names() const
     {
         QStringList shown;
@@ -74,11 +74,11 @@ struct ImageBench : WindowBench {
     QByteArray imageMemory() const { return peer.state.memoryAreas.value(ImageSender::ImageArea); }
 };
 
-QImage ReadBack(const QString& path)
+QImage readBack(const QString& path)
 {
     QImage picture;
     QString error;
-    if (!ReadPictureFile(path, picture, error))
+    if (!readPictureFile(path, picture, error))
         qWarning("%s", qPrintable(error));
     return picture;
 }
@@ -113,10 +113,10 @@ private slots:
         b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"),
                                QStringLiteral("page"));
         b.trigger("SalvaImmagine");
-        QVERIFY(!b.editor()->Modified());
+        QVERIFY(!b.editor()->isModified());
         QCOMPARE(b.names(), QStringList{QStringLiteral("page")});
         QCOMPARE(b.list()->currentRow(), 0);
-        const QImage saved = ReadBack(b.file(QStringLiteral("page")));
+        const QImage saved = readBack(b.file(QStringLiteral("page")));
         QCOMPARE(saved.depth(), 1);
         QCOMPARE(saved.size(), QSize(192, 32));
         const QRgb ink = lit ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
@@ -128,7 +128,7 @@ private slots:
         const QRgb shown = lit ? LitColor : UnlitColor;
         QCOMPARE(b.editor()->GetImage().pixel(0, 0), shown);
         QCOMPARE(b.editor()->GetImage().pixel(191, 31), shown);
-        QVERIFY(!b.editor()->Modified());
+        QVERIFY(!b.editor()->isModified());
         QVERIFY(!b.editor()->CanUndo());
     }
 
@@ -138,7 +138,7 @@ private slots:
         b.newImage(QStringLiteral("first"));
         QCOMPARE(b.names(), QStringList{QStringLiteral("first")});
         QCOMPARE(b.editor()->GetImage(), b.blank().convertToFormat(b.editor()->GetImage().format()));
-        QVERIFY(!b.editor()->Modified());
+        QVERIFY(!b.editor()->isModified());
 
         QImage drawn = b.blank();
         drawn.setPixel(5, 3, LitColor);
@@ -146,11 +146,11 @@ private slots:
         // Cancel keeps the drawing; Yes saves it over its own file before the new page.
         b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Cancel, true);
         b.trigger("NuovaImmagine");
-        QVERIFY(b.editor()->Modified());
+        QVERIFY(b.editor()->isModified());
         QCOMPARE(b.names().size(), 1);
         b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Yes, true);
         b.newImage(QStringLiteral("second"));
-        QCOMPARE(ReadBack(b.file(QStringLiteral("first"))).pixel(5, 3), qRgb(0, 0, 0));
+        QCOMPARE(readBack(b.file(QStringLiteral("first"))).pixel(5, 3), qRgb(0, 0, 0));
         QCOMPARE(b.names(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         QCOMPARE(b.list()->currentRow(), 1);
         QCOMPARE(b.editor()->GetImage().pixel(5, 3), UnlitColor);
@@ -162,11 +162,11 @@ private slots:
         b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Cancel, true);
         b.list()->setCurrentCell(1, 0);
         QCOMPARE(b.list()->currentRow(), 0);
-        QVERIFY(b.editor()->Modified());
+        QVERIFY(b.editor()->isModified());
         b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::No, true);
         b.list()->setCurrentCell(1, 0);
-        QCOMPARE(b.page->CurrentFile(), QFileInfo(b.file(QStringLiteral("second"))).absoluteFilePath());
-        QCOMPARE(ReadBack(b.file(QStringLiteral("first"))).pixel(5, 3), qRgb(0, 0, 0));
+        QCOMPARE(b.page->currentFile(), QFileInfo(b.file(QStringLiteral("second"))).absoluteFilePath());
+        QCOMPARE(readBack(b.file(QStringLiteral("first"))).pixel(5, 3), qRgb(0, 0, 0));
 
         // Delete asks; No keeps the file, Yes deletes it and loads the row above.
         b.prompter.expectQuestion(QStringLiteral("Delete image?"), Answer::No);
@@ -199,7 +199,7 @@ private slots:
         b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Yes, true);
         b.list()->setCurrentCell(0, 0);
         QCOMPARE(b.prompter.pending(), 0);
-        const QImage saved = ReadBack(b.file(QStringLiteral("second")));
+        const QImage saved = readBack(b.file(QStringLiteral("second")));
         int black = 0;
         for (int y = 0; y < saved.height(); ++y)
             for (int x = 0; x < saved.width(); ++x)
@@ -219,20 +219,20 @@ private slots:
         // No name: nothing saved.
         b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"), std::nullopt);
         QVERIFY(!b.page->SalvaImmagineExecute());
-        QVERIFY(b.editor()->Modified());
+        QVERIFY(b.editor()->isModified());
         QCOMPARE(b.list()->rowCount(), 0);
 
         b.prompter.expectInput(QStringLiteral("File"), QStringLiteral("Write a name"),
                                QStringLiteral("kept"));
         QVERIFY(b.page->SalvaImmagineExecute());
-        QVERIFY(!b.editor()->Modified());
+        QVERIFY(!b.editor()->isModified());
         // The file's place is taken by a folder: the save fails and the drawing stays unsaved.
         b.draw(b.blank());
         QVERIFY(QFile::remove(b.file(QStringLiteral("kept"))));
         QVERIFY(QDir().mkpath(b.file(QStringLiteral("kept"))));
         b.prompter.expectMessage(b.file(QStringLiteral("kept")) + QStringLiteral(" is a folder"));
         QVERIFY(!b.page->SalvaImmagineExecute());
-        QVERIFY(b.editor()->Modified());
+        QVERIFY(b.editor()->isModified());
         QCOMPARE(b.page->unsavedWork(), QStringLiteral("Image"));
     }
 
@@ -273,7 +273,7 @@ private slots:
     void thePictureReachesTheImageMemoryTopRowFirst()
     {
         ImageBench b;
-        QCOMPARE(b.page->DisplaySize(), QSize(192, 32));
+        QCOMPARE(b.page->displaySize(), QSize(192, 32));
         QImage drawn = b.blank();
         for (int x = 0; x < 192; ++x)
             drawn.setPixel(x, 0, LitColor);
@@ -332,11 +332,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
         QTest::newRow("cut after 100 of 382 bytes")
-            << CutBitmap()
+            << cutBitmap()
             << "the file is cut short: the bitmap's header claims 64 x 40 pixels of 1 bit, 382 bytes in all, "
                "but the file has 100 bytes";
         QTest::newRow("a header that claims 20000 x 3000 in 162 bytes")
-            << LyingBitmap()
+            << lyingBitmap()
             << "the file is cut short: the bitmap's header claims 20000 x 3000 pixels of 1 bit, 7500062 "
                "bytes in all, but the file has 162 bytes";
         QTest::newRow("empty") << QByteArray() << QString();
@@ -384,7 +384,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("corner.png"));
         QVERIFY(picture.save(path));
         b.prompter.expectOpenFile(path);
-        const auto driven = OnNextModal([litOnly](QWidget* dialog) {
+        const auto driven = onNextModal([litOnly](QWidget* dialog) {
             dialog->findChild<QAbstractButton*>(QStringLiteral("CHImportaSoloAccesi"))->setChecked(litOnly);
             dialog->findChild<QAbstractButton*>(QStringLiteral("SBApri"))->click();
             dialog->findChild<QAbstractButton*>(QStringLiteral("SBSalva"))->click();
@@ -405,7 +405,7 @@ private slots:
                              qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         }
-        QVERIFY(b.editor()->Modified());
+        QVERIFY(b.editor()->isModified());
         QVERIFY(b.editor()->CanUndo());
     }
 
@@ -459,7 +459,7 @@ private slots:
         b.page->layoutChanged(widgets::LayoutChange::Edited);
         QCOMPARE(b.names(), QStringList{QStringLiteral("narrow")});
         QCOMPARE(b.editor()->GetImage().size(), QSize(288, 32));
-        QVERIFY(b.editor()->Modified());
+        QVERIFY(b.editor()->isModified());
         // The kept picture goes to the display at the display's size: 32 rows of 24 bytes.
         b.trigger("InviaImmagine");
         QCOMPARE(b.imageMemory().size(), 32 * 24);

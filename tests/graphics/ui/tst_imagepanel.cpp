@@ -28,15 +28,15 @@ namespace {
 struct PaletteBench {
     TImageEditor editor;
     TColorToolbar bar;
-    explicit PaletteBench(TColorDirection direction = cdLeftToRight)
+    explicit PaletteBench(ColorDirection direction = cdLeftToRight)
     {
-        bar.SetEditor(&editor);
-        bar.SetDirection(direction);
-        bar.SetCellSize(16);
-        bar.SetColors({Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta});
+        bar.setEditor(&editor);
+        bar.setDirection(direction);
+        bar.setCellSize(16);
+        bar.setColors({Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta});
         bar.resize(64, 32);
     }
-    QPoint middleOf(int cell) const { return bar.CellRect(cell).center(); }
+    QPoint middleOf(int cell) const { return bar.cellRect(cell).center(); }
 };
 
 } // namespace
@@ -60,11 +60,11 @@ private slots:
         QFETCH(int, direction);
         QFETCH(QPoint, first);
         QFETCH(QPoint, sixth);
-        PaletteBench p{TColorDirection(direction)};
-        QCOMPARE(p.bar.CellRect(0), QRect(first, QSize(16, 16)));
-        QCOMPARE(p.bar.CellRect(5), QRect(sixth, QSize(16, 16)));
-        QCOMPARE(p.bar.CellAt(sixth + QPoint(3, 3)), 5);
-        QVERIFY(!p.bar.CellRect(6).isValid());
+        PaletteBench p{ColorDirection(direction)};
+        QCOMPARE(p.bar.cellRect(0), QRect(first, QSize(16, 16)));
+        QCOMPARE(p.bar.cellRect(5), QRect(sixth, QSize(16, 16)));
+        QCOMPARE(p.bar.cellAt(sixth + QPoint(3, 3)), 5);
+        QVERIFY(!p.bar.cellRect(6).isValid());
     }
 
     void leftClickSetsForeRightClickBack()
@@ -91,13 +91,13 @@ private slots:
         };
         QTest::mouseDClick(&p.bar, Qt::LeftButton, {}, QPoint(40, 24)); // beside the six cells
         QCOMPARE(offered, QList<QColor>{QColor(Qt::black)});
-        QCOMPARE(p.bar.Colors().size(), 7);
-        QCOMPARE(p.bar.Colors().last(), answer);
+        QCOMPARE(p.bar.colors().size(), 7);
+        QCOMPARE(p.bar.colors().last(), answer);
         QCOMPARE(p.editor.ForeColor(), answer);
         // Cancelled: nothing changes. On a cell: no question, just the click.
         answer = QColor();
         QTest::mouseDClick(&p.bar, Qt::LeftButton, {}, QPoint(56, 24));
-        QCOMPARE(p.bar.Colors().size(), 7);
+        QCOMPARE(p.bar.colors().size(), 7);
         QTest::mouseDClick(&p.bar, Qt::LeftButton, {}, p.middleOf(1));
         QCOMPARE(offered.size(), 2);
         QCOMPARE(p.editor.ForeColor(), QColor(Qt::green));
@@ -108,20 +108,20 @@ private slots:
         PaletteBench p;
         QBuffer stream;
         stream.open(QIODevice::ReadWrite);
-        QVERIFY(p.bar.SaveToStream(stream));
+        QVERIFY(p.bar.saveToStream(stream));
         QCOMPARE(stream.data().left(16), QByteArray("#ff0000\n#00ff00\n"));
         TColorToolbar other;
         stream.seek(0);
-        QVERIFY(other.LoadFromStream(stream));
-        QCOMPARE(other.Colors(), p.bar.Colors());
+        QVERIFY(other.loadFromStream(stream));
+        QCOMPARE(other.colors(), p.bar.colors());
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("colours.txt"));
-        p.bar.AddColor(QColor(1, 2, 3));
-        QVERIFY(p.bar.SaveToFile(file));
-        QVERIFY(other.LoadFromFile(file));
-        QCOMPARE(other.Colors(), p.bar.Colors());
-        QVERIFY(!other.LoadFromFile(dir.filePath(QStringLiteral("missing.txt"))));
+        p.bar.addColor(QColor(1, 2, 3));
+        QVERIFY(p.bar.saveToFile(file));
+        QVERIFY(other.loadFromFile(file));
+        QCOMPARE(other.colors(), p.bar.colors());
+        QVERIFY(!other.loadFromFile(dir.filePath(QStringLiteral("missing.txt"))));
     }
 
     void aListWithAStrangeLineIsRefused_data()
@@ -136,11 +136,11 @@ private slots:
     {
         QFETCH(QByteArray, text);
         PaletteBench p;
-        const QList<QColor> before = p.bar.Colors();
+        const QList<QColor> before = p.bar.colors();
         QBuffer stream(&text);
         stream.open(QIODevice::ReadOnly);
-        QVERIFY(!p.bar.LoadFromStream(stream));
-        QCOMPARE(p.bar.Colors(), before);
+        QVERIFY(!p.bar.loadFromStream(stream));
+        QCOMPARE(p.bar.colors(), before);
     }
 
     void greyPresetsRunFromBlackToWhite_data()
@@ -152,7 +152,7 @@ private slots:
     void greyPresetsRunFromBlackToWhite()
     {
         QFETCH(int, preset);
-        const QList<QColor> greys = TColorToolbar::DefaultColors(TDefaultColors(preset));
+        const QList<QColor> greys = TColorToolbar::defaultColors(ColorPreset(preset));
         QCOMPARE(greys.first(), QColor(Qt::black));
         QCOMPARE(greys.last(), QColor(Qt::white));
         for (qsizetype k = 1; k < greys.size(); ++k) {
@@ -164,15 +164,15 @@ private slots:
 
     void colourPresetsHoldDistinctColours()
     {
-        const QList<QColor> vga = TColorToolbar::DefaultColors(dcVGAColors);
+        const QList<QColor> vga = TColorToolbar::defaultColors(dcVGAColors);
         for (const QColor colour :
              {QColor(Qt::black), QColor(Qt::white), QColor(Qt::red), QColor(0x80, 0x80, 0x80)})
             QVERIFY(vga.contains(colour));
-        QVERIFY(TColorToolbar::DefaultColors(dcGrayScaleLarge).size() >
-                TColorToolbar::DefaultColors(dcGrayScaleSmall).size());
-        for (TDefaultColors preset : {dcVGAColors, dcAdvanced}) {
+        QVERIFY(TColorToolbar::defaultColors(dcGrayScaleLarge).size() >
+                TColorToolbar::defaultColors(dcGrayScaleSmall).size());
+        for (ColorPreset preset : {dcVGAColors, dcAdvanced}) {
             QList<QRgb> seen;
-            for (const QColor& colour : TColorToolbar::DefaultColors(preset)) {
+            for (const QColor& colour : TColorToolbar::defaultColors(preset)) {
                 QVERIFY2(!seen.contains(colour.rgb()), qPrintable(colour.name()));
                 seen.append(colour.rgb());
             }
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(width->value(), 384);
         width->setValue(1);
         QCOMPARE(height->value(), 1); // never below one pixel
-        QCOMPARE(dialog.ImageWidth(), 1);
+        QCOMPARE(dialog.imageWidth(), 1);
         QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("Smoothing")) == nullptr);
     }
 
@@ -215,15 +215,15 @@ private slots:
         ImageSizeDialog dialog(ImageSizeDialog::ForResize, QSize(10, 10));
         QVERIFY(dialog.findChild<QGroupBox*>(QStringLiteral("Alignment")) != nullptr);
         dialog.findChild<QToolButton*>(QStringLiteral("Anchor%1").arg(anchor))->click();
-        QCOMPARE(int(dialog.HorzAlign()), horz);
-        QCOMPARE(int(dialog.VertAlign()), vert);
+        QCOMPARE(int(dialog.horizontalAlign()), horz);
+        QCOMPARE(int(dialog.verticalAlign()), vert);
     }
 
     void resizeDialogResizesTheSurface()
     {
         TImageEditor editor;
         editor.CreateImage(10, 10);
-        auto driven = lumetra::testing::OnNextModal([](QWidget* dialog) {
+        auto driven = lumetra::testing::onNextModal([](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Image size"));
             dialog->findChild<QSpinBox*>(QStringLiteral("Width"))->setValue(14);
             dialog->findChild<QToolButton*>(QStringLiteral("Anchor8"))->click();
@@ -239,7 +239,7 @@ private slots:
     {
         TImageEditor editor;
         editor.CreateImage(10, 10);
-        auto driven = lumetra::testing::OnNextModal([](QWidget* dialog) {
+        auto driven = lumetra::testing::onNextModal([](QWidget* dialog) {
             QVERIFY(dialog->findChild<QGroupBox*>(QStringLiteral("Alignment")) == nullptr);
             QVERIFY(dialog->findChild<QCheckBox*>(QStringLiteral("Smoothing"))->isChecked());
             dialog->findChild<QSpinBox*>(QStringLiteral("Height"))->setValue(5);
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(*driven);
         QCOMPARE(editor.GetImage().size(), QSize(10, 5));
         // Cancelled: nothing changes.
-        lumetra::testing::OnNextModal([](QWidget*) {});
+        lumetra::testing::onNextModal([](QWidget*) {});
         QVERIFY(!editor.ResampleDialog());
         QCOMPARE(editor.GetImage().size(), QSize(10, 5));
     }
@@ -257,13 +257,13 @@ private slots:
     void toolButtonsAndTheSurfaceAgree()
     {
         ImageEditorPanel panel;
-        TImageEditor* editor = panel.Editor();
+        TImageEditor* editor = panel.imageEditor();
         for (int tool = 1; tool <= StandardToolCount; ++tool) {
-            QAction* button = panel.findChild<QAction*>(ImageEditorPanel::ToolButtonName(tool));
+            QAction* button = panel.findChild<QAction*>(ImageEditorPanel::toolButtonName(tool));
             QVERIFY(button != nullptr);
-            QCOMPARE(button, panel.ToolAction(tool));
+            QCOMPARE(button, panel.toolAction(tool));
             QVERIFY(!button->icon().isNull());
-            const QString name = TStandardDrawer::ToolName(tool);
+            const QString name = TStandardDrawer::toolName(tool);
             QCOMPARE(button->toolTip(), name.isEmpty() ? QStringLiteral("Colour picker") : name);
             button->trigger();
             QCOMPARE(editor->Tool(), tool);
@@ -278,13 +278,13 @@ private slots:
         QVERIFY(panel.findChild<QAction*>(QStringLiteral("Ellipse"))->isChecked());
         editor->SetTool(0);
         for (int tool = 1; tool <= StandardToolCount; ++tool)
-            QVERIFY(!panel.ToolAction(tool)->isChecked());
+            QVERIFY(!panel.toolAction(tool)->isChecked());
     }
 
     void theSizeBoxIsTheToolsValue()
     {
         ImageEditorPanel panel;
-        TImageEditor* editor = panel.Editor();
+        TImageEditor* editor = panel.imageEditor();
         auto* size = panel.findChild<QSpinBox*>(QStringLiteral("ToolValue"));
         editor->SetTool(stEraser);
         QCOMPARE(size->value(), 4);
@@ -311,7 +311,7 @@ private slots:
     void undoButtonsFollowTheList()
     {
         ImageEditorPanel panel;
-        TImageEditor* editor = panel.Editor();
+        TImageEditor* editor = panel.imageEditor();
         editor->CreateImage(8, 8);
         auto* undo = panel.findChild<QAction*>(QStringLiteral("Undo"));
         auto* redo = panel.findChild<QAction*>(QStringLiteral("Redo"));

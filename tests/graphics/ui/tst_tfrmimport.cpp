@@ -52,7 +52,7 @@ struct ImportBench {
 };
 
 // Whether the composed picture is black exactly inside `rect`.
-bool BlackExactlyIn(const QImage& composed, const QRect& rect)
+bool blackExactlyIn(const QImage& composed, const QRect& rect)
 {
     if (composed.size() != QSize(192, 32) || composed.depth() != 1)
         return false;
@@ -74,31 +74,31 @@ private slots:
         ImportBench bench;
         bench.open(bench.picture);
         QCOMPARE(bench.dialog.findChild<QLabel*>("Title")->text(), QStringLiteral("banner.png"));
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 160, 32)));
 
         bench.slider("TBSpostamento")->setValue(5);
         bench.click("SBRight");
         bench.click("SBDown");
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(21, 5, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(21, 5, 160, 32)));
         bench.slider("TBSpostamento")->setValue(99); // the maximum steps by one
         bench.click("SBLeft");
         bench.click("SBUp");
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(20, 4, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(20, 4, 160, 32)));
         bench.click("SBCentro");
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 160, 32)));
 
         bench.click("SBAumenta");
         bench.click("SBAumenta");
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 162, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 162, 32)));
         for (int k = 0; k < 6; ++k)
             bench.click("SBDiminuisci");
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 156, 31)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 156, 31)));
 
         bench.dialog.show();
         bench.click("SBSalva");
-        QVERIFY(bench.dialog.Imported());
+        QVERIFY(bench.dialog.imported());
         QVERIFY(!bench.dialog.isVisible());
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 156, 31)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 156, 31)));
         QCOMPARE(bench.dialog.lastFile(), bench.picture);
     }
 
@@ -125,7 +125,7 @@ private slots:
             .expectMessage(QStringLiteral("Formato non supportato"));
         bench.click("SBApri");
         QCOMPARE(bench.dialog.findChild<QLabel*>("Title")->text(), QStringLiteral("clip.avi"));
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(17, 0, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(17, 0, 160, 32)));
     }
 
     void aBadPictureGivesItsMessage()
@@ -138,7 +138,7 @@ private slots:
         bench.prompter.expectOpenFile(bad.fileName())
             .expectMessageStartingWith(QDir::toNativeSeparators(bad.fileName()));
         bench.click("SBApri");
-        QVERIFY(bench.dialog.Composed().isNull());
+        QVERIFY(bench.dialog.composed().isNull());
     }
 
     // Qt's reader gives a JPEG cut short whole, its lower part grey: it is refused, and the
@@ -147,28 +147,28 @@ private slots:
     {
         ImportBench bench;
         bench.open(bench.picture);
-        const QImage before = bench.dialog.Composed();
+        const QImage before = bench.dialog.composed();
         QFile cut(bench.dir.filePath("cut.jpg"));
         QVERIFY(cut.open(QIODevice::WriteOnly));
-        cut.write(lumetra::testing::CutJpeg());
+        cut.write(lumetra::testing::cutJpeg());
         cut.close();
         bench.prompter.expectOpenFile(cut.fileName())
             .expectMessage(
                 QDir::toNativeSeparators(cut.fileName()) +
                 ": the file is cut short: it ends at byte 5000, before the end of the JPEG picture");
         bench.click("SBApri");
-        QCOMPARE(bench.dialog.Composed(), before);
+        QCOMPARE(bench.dialog.composed(), before);
     }
 
     void thresholdAndReverseRedraw()
     {
         ImportBench bench(100);
         bench.open(bench.picture);
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 160, 32)));
         bench.slider("TBRosso")->setValue(100); // no longer darker than the threshold
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect()));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect()));
         bench.dialog.findChild<QCheckBox*>("CHReverse")->setChecked(true);
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 160, 32)));
     }
 
     void enterImportsAndEscapeCancels_data()
@@ -189,8 +189,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&bench.dialog));
         QTest::keyClick(&bench.dialog, Qt::Key(key));
         QVERIFY(!bench.dialog.isVisible());
-        QCOMPARE(bench.dialog.Imported(), imported);
-        QVERIFY(bench.dialog.LitOnly());
+        QCOMPARE(bench.dialog.imported(), imported);
+        QVERIFY(bench.dialog.litOnly());
     }
 
     void nothingToImportBeforeAPictureIsOpen()
@@ -213,7 +213,7 @@ private slots:
         bench.prompter.expectOpenFile(bench.picture);
         bench.dialog.show();
         QTRY_COMPARE(bench.prompter.pending(), 0);
-        QVERIFY(BlackExactlyIn(bench.dialog.Composed(), QRect(16, 0, 160, 32)));
+        QVERIFY(blackExactlyIn(bench.dialog.composed(), QRect(16, 0, 160, 32)));
         bench.dialog.close();
     }
 
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(prompter.folders, QStringList({QString(), picture}));
         for (const char* pattern : {"*.png", "*.bmp", "*.jpg", "*.gif", "*.avi"})
             QVERIFY2(prompter.filters.first().contains(QLatin1String(pattern)), pattern);
-        QVERIFY(!dialog.Composed().isNull());
+        QVERIFY(!dialog.composed().isNull());
     }
 
     void theControlsSayWhatTheyDo()

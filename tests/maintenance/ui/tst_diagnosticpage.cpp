@@ -41,17 +41,17 @@ private slots:
         QVERIFY(start->isHidden() && !stop->isHidden());
         b.clock.advance(1000);
         b.window->Timer1Timer();
-        QCOMPARE(page->TimeShown(), QStringLiteral("14:03:09"));
-        QCOMPARE(page->DateShown(), QStringLiteral("05/12/26"));
-        QCOMPARE(page->TemperatureShown(), QStringLiteral("-3 °C"));
+        QCOMPARE(page->timeShown(), QStringLiteral("14:03:09"));
+        QCOMPARE(page->dateShown(), QStringLiteral("05/12/26"));
+        QCOMPARE(page->temperatureShown(), QStringLiteral("-3 °C"));
         QVERIFY(b.lan.isOpen());
 
         QTest::mouseClick(stop, Qt::LeftButton);
         QVERIFY(!page->signClock().reading());
         b.clock.advance(1000);
         b.window->Timer1Timer();
-        QCOMPARE(page->TimeShown(), QString());
-        QCOMPARE(page->TemperatureShown(), QString());
+        QCOMPARE(page->timeShown(), QString());
+        QCOMPARE(page->temperatureShown(), QString());
     }
 
     // Another page shown ends the reading.
@@ -82,7 +82,7 @@ private slots:
         speed->setValue(7);
         QList<device::DecodedFrame> lines;
         for (const Written& written : std::as_const(b.lan.writes))
-            if (const device::DecodedFrame f = device::DecodeFrame(written.bytes);
+            if (const device::DecodedFrame f = device::decodeFrame(written.bytes);
                 f.kind == device::DecodedFrame::Kind::TextLine)
                 lines.append(f);
         QCOMPARE(lines.size(), 2);

@@ -28,7 +28,7 @@ namespace {
 using Answer = device::Prompter::Answer;
 
 // The test firmware in the data folder's Driver folder.
-void WithFirmwareFiles(WindowBench& b)
+void withFirmwareFiles(WindowBench& b)
 {
     const QString firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
     QDir().mkpath(b.global.Percorsi.DriverFolder);
@@ -38,7 +38,7 @@ void WithFirmwareFiles(WindowBench& b)
 }
 
 // The caption and colour of the page's tab.
-std::pair<QString, QColor> TabOf(const WindowBench& b, QWidget* page)
+std::pair<QString, QColor> tabOf(const WindowBench& b, QWidget* page)
 {
     auto* tabs = b.find<QTabWidget>(QStringLiteral("PC"));
     for (int i = 0; i < tabs->count(); ++i)
@@ -62,9 +62,9 @@ private slots:
         auto* page = b.find<SystemCheckPage>(QStringLiteral("TSIdentifica"));
         QVERIFY(b.window->isPageShown(page));
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBIdentifica")), Qt::LeftButton);
-        QCOMPARE(page->PowerLabel(1), b.peer.units.powerIdentity(17));
-        QCOMPARE(page->PowerLabel(2), b.peer.units.powerIdentity(18));
-        QCOMPARE(page->PowerLabel(3), QString());
+        QCOMPARE(page->powerLabel(1), b.peer.units.powerIdentity(17));
+        QCOMPARE(page->powerLabel(2), b.peer.units.powerIdentity(18));
+        QCOMPARE(page->powerLabel(3), QString());
         QTableWidget* grid = page->Grid();
         const auto text = [grid](int row, int column) { return grid->item(row, column)->text(); };
         QCOMPARE(text(0, 0), QStringLiteral("Address"));
@@ -121,7 +121,7 @@ private slots:
         const QString firmware = QStringLiteral(LUMETRA_FIRMWARE_DATA);
         b.prompter.expectOpenFile(firmware + QStringLiteral("/KzPower V1.10.s1x"));
         b.prompter.expectMessageStartingWith(QStringLiteral("Select the correct file"));
-        QVERIFY(!page->AggiornaExecute(FirmwareKind::Cpu));
+        QVERIFY(!page->updateFirmware(FirmwareKind::Cpu));
         QVERIFY(b.peer.state.bootLog.isEmpty());
 
         b.prompter.expectOpenFile(firmware + QStringLiteral("/KzCpu V1.20.s1x"));
@@ -130,7 +130,7 @@ private slots:
                  qPrintable(b.peer.state.bootLog.join('\n')));
         // The file chosen is the one offered next time.
         QCOMPARE(b.global.Percorsi.Cpu.LastPath, firmware + QStringLiteral("/KzCpu V1.20.s1x"));
-        QCOMPARE(page->PowerLabel(1), b.peer.units.powerIdentity(17));
+        QCOMPARE(page->powerLabel(1), b.peer.units.powerIdentity(17));
     }
 
     // A display whose boot loader finds its check wrong stays in it and no longer answers: the
@@ -147,7 +147,7 @@ private slots:
         b.prompter.expectOpenFile(QStringLiteral(LUMETRA_FIRMWARE_DATA) + QStringLiteral("/KzCpu V1.20.s1x"))
             .expectMessage(
                 QStringLiteral("KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)"));
-        QVERIFY(!page->AggiornaExecute(FirmwareKind::Cpu));
+        QVERIFY(!page->updateFirmware(FirmwareKind::Cpu));
         QVERIFY(!b.peer.state.held);
         QCOMPARE(page->Grid()->item(8, 1)->text(), QStringLiteral("----"));
     }
@@ -168,7 +168,7 @@ private slots:
         newer.close();
         b.prompter.expectMessage(QStringLiteral("Some units have not been updated : Display, "));
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBIdentificaFacile")), Qt::LeftButton);
-        const QStringList report = page->Report().split(QLatin1Char('\n'));
+        const QStringList report = page->report().split(QLatin1Char('\n'));
         QCOMPARE(report.size(), 3);
         QCOMPARE(report[0], b.peer.units.powerIdentity(17) + QStringLiteral(" (1)"));
         QVERIFY2(report[1].endsWith(QStringLiteral(" (2)")), qPrintable(report[1]));
@@ -180,7 +180,7 @@ private slots:
     void theReadOfAnOldSignStartsTheUpdate()
     {
         WindowBench b;
-        WithFirmwareFiles(b);
+        withFirmwareFiles(b);
         b.peer.units.powerVersion = QStringLiteral("1.05");
         b.open();
         b.prompter
@@ -191,8 +191,8 @@ private slots:
         QCOMPARE(b.prompter.pending(), 0);
         auto* page = b.find<UpdateSystemPage>(QStringLiteral("TSCheck"));
         QVERIFY(b.window->isPageShown(page));
-        QCOMPARE(page->ReportLine(), QStringLiteral("The system has been updated and works correctly"));
-        const auto [text, color] = TabOf(b, page);
+        QCOMPARE(page->reportLine(), QStringLiteral("The system has been updated and works correctly"));
+        const auto [text, color] = tabOf(b, page);
         QCOMPARE(text, QStringLiteral("System Updated"));
         QCOMPARE(color, QColor(0x00, 0x80, 0x00));
         QVERIFY(b.find<QLabel>(QStringLiteral("GLWriting"))->text().isEmpty());
@@ -210,7 +210,7 @@ private slots:
     void anUpdateFromTheMenuReadsTheLayoutAfter()
     {
         WindowBench b;
-        WithFirmwareFiles(b);
+        withFirmwareFiles(b);
         b.peer.units.displayVersion = QStringLiteral("1.10");
         b.open();
         QCOMPARE(b.window->statusPanel(0), QStringLiteral("OFFLINE"));
@@ -230,7 +230,7 @@ private slots:
     void stopAsksAndEndsTheRun()
     {
         WindowBench b;
-        WithFirmwareFiles(b);
+        withFirmwareFiles(b);
         b.peer.units.displayVersion = QStringLiteral("1.10");
         b.open();
         auto* page = b.find<UpdateSystemPage>(QStringLiteral("TSCheck"));
@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(b.prompter.pending(), 0);
         QVERIFY2(timeLeft.startsWith(QStringLiteral("Time left: about ")), qPrintable(timeLeft));
         QVERIFY(writtenWhileAsked >= 3);
-        QCOMPARE(page->ReportLine(), QStringLiteral("Update stopped"));
-        QCOMPARE(TabOf(b, page).first, QStringLiteral("Update System"));
+        QCOMPARE(page->reportLine(), QStringLiteral("Update stopped"));
+        QCOMPARE(tabOf(b, page).first, QStringLiteral("Update System"));
         QVERIFY(QFile::exists(b.global.SystemFile));
         QVERIFY(stop->isHidden());
         QVERIFY(!b.guard.Busy());

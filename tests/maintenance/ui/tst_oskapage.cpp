@@ -21,7 +21,7 @@ namespace {
 
 // How long the full identification waited for power box 18, which is not fitted, before asking it
 // again.
-qint64 WaitForPowerBox18(WindowBench& b)
+qint64 waitForPowerBox18(WindowBench& b)
 {
     const auto before = b.lan.writes.size();
     QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBIdentifica")), Qt::LeftButton);
@@ -29,7 +29,7 @@ qint64 WaitForPowerBox18(WindowBench& b)
     for (auto i = before; i < b.lan.writes.size(); ++i) {
         if (askedAt >= 0)
             return b.lan.writes[i].at - askedAt;
-        const device::DecodedFrame f = device::DecodeFrame(b.lan.writes[i].bytes);
+        const device::DecodedFrame f = device::decodeFrame(b.lan.writes[i].bytes);
         if (f.address == 18 && f.payload == "I")
             askedAt = b.lan.writes[i].at;
     }
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(b.find<QCheckBox>(QStringLiteral("CHOra1"))->text(),
                  QStringLiteral("Clock Power error (0:0 sec.)"));
         QVERIFY(!b.find<QCheckBox>(QStringLiteral("CHVentola"))->isChecked());
-        QCOMPARE(page->Verdict(), QStringLiteral("Error !"));
+        QCOMPARE(page->verdict(), QStringLiteral("Error !"));
     }
 
     void theSetupIsWrittenAndReadBack()
@@ -115,12 +115,12 @@ private slots:
 
         // Power box 18 is not fitted: its identify request waits out the time-out (with the LAN's
         // 2000 ms) before it is asked again; with 1000 it waits 500 ms longer.
-        const qint64 waited = WaitForPowerBox18(b);
+        const qint64 waited = waitForPowerBox18(b);
         QVERIFY2(waited >= 2500, qPrintable(QString::number(waited)));
         b.prompter.expectInput(QStringLiteral("TimeOut"), QStringLiteral("Digitare un valore (ms)"),
                                QStringLiteral("1000"));
         page->BModificaTimeOutClick();
-        QCOMPARE(WaitForPowerBox18(b) - waited, 500);
+        QCOMPARE(waitForPowerBox18(b) - waited, 500);
     }
 
     // "Test All": the production test, the setup, every bank erased and the configuration sent and
@@ -139,7 +139,7 @@ private slots:
         // The clock seen running: each reading two seconds after the one before.
         const Responder sign = b.peer.answering();
         b.lan.responder = [sign, seconds = std::make_shared<int>(0)](const QByteArray& written, int index) {
-            if (device::DecodeFrame(written).payload == "OR") {
+            if (device::decodeFrame(written).payload == "OR") {
                 const QByteArray text =
                     QByteArray::number(10 + *seconds).rightJustified(2, '0') + "0314051226";
                 *seconds += 2;
@@ -153,11 +153,11 @@ private slots:
         auto* page = b.find<OskaPage>(QStringLiteral("TSOska"));
         b.peer.state.banks[4].header.fill('A');
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBTestAll")), Qt::LeftButton);
-        QCOMPARE(page->Verdict(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));
+        QCOMPARE(page->verdict(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));
         QCOMPARE(page->SetupResult(), QStringLiteral("Ok"));
-        QCOMPARE(page->ConfigurationResult(), QStringLiteral("Ok"));
+        QCOMPARE(page->configurationResult(), QStringLiteral("Ok"));
         QCOMPARE(b.peer.state.banks[4].header, QByteArray(256, '\xFF'));
-        QCOMPARE(page->TestAllResult(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));
+        QCOMPARE(page->testAllResult(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));
         QCOMPARE(b.window->state().TestAllPassed, !flashError);
     }
 };

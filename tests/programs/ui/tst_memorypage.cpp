@@ -49,7 +49,7 @@ struct MemoryBench : WindowBench {
         stored.data = QByteArray(256, '\0');
         stored.header = device::BuildFileHeader(
             {bank, across, down}, stored.data,
-            device::PackFileTime(QDateTime(QDate(2026, 12, 5), QTime(14, 3, 8))), name);
+            device::packFileTime(QDateTime(QDate(2026, 12, 5), QTime(14, 3, 8))), name);
     }
     void tick(bool online = true) { page->tick({online, guard.Busy(), true, false, 0}); }
     BankGrid* banks() const { return page->Banks(); }
@@ -156,13 +156,13 @@ private slots:
 
         b.window->state().TestAllPassed = true;
         b.page->CancAllBanksExecute();
-        QCOMPARE(b.page->EraseCaption(), QStringLiteral("Error!"));
+        QCOMPARE(b.page->eraseCaption(), QStringLiteral("Error!"));
         QVERIFY(!b.window->state().TestAllPassed);
 
         b.lan.responder = b.peer.answering();
         b.store(7, "SEVEN.prg", 2, 2);
         b.page->CancAllBanksExecute();
-        QCOMPARE(b.page->EraseCaption(), QStringLiteral("Ok"));
+        QCOMPARE(b.page->eraseCaption(), QStringLiteral("Ok"));
         QVERIFY(b.peer.state.banks[6] == sim::Bank{});
     }
 
@@ -215,7 +215,7 @@ private slots:
             program.write("a.txt/C5/E0/M0/S3\r\n");
         }
         b.find<ProgramsPage>(QStringLiteral("TSProgrammi"))->ListPrograms();
-        ProgramSendGrid* grid = b.page->SendGrid();
+        ProgramSendGrid* grid = b.page->sendGrid();
         const QList<ProgramRow> rows = grid->rows();
         QCOMPARE(rows[0].name, QStringLiteral("42"));
         QCOMPARE(rows[0].bank, QString()); // a name of digits goes to its row's bank
@@ -264,7 +264,7 @@ private slots:
         b.find<ProgramsPage>(QStringLiteral("TSProgrammi"))->ListPrograms();
         b.tick();
         b.window->Timer1Timer();
-        b.page->SendGrid()->setTicked(0, true);
+        b.page->sendGrid()->setTicked(0, true);
         // The file's first block goes unanswered: the sign is gone, and stays away.
         const qsizetype before = b.lan.writes.size();
         b.lan.responder = [&b, before, answering = b.peer.answering()](const QByteArray& written,

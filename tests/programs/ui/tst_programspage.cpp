@@ -28,7 +28,7 @@ using Answer = device::Prompter::Answer;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -53,7 +53,7 @@ struct ProgramsBench : WindowBench {
         QImage logo(192, 32, QImage::Format_Mono);
         logo.fill(1);
         QString error;
-        QVERIFY2(graphics::SaveBitmapFile(logo, folder + QStringLiteral("logo.bmp"), error),
+        QVERIFY2(graphics::saveBitmapFile(logo, folder + QStringLiteral("logo.bmp"), error),
                  qPrintable(error));
         page = find<ProgramsPage>(QStringLiteral("TSProgrammi"));
         page->layoutChanged(widgets::LayoutChange::Edited);
@@ -78,7 +78,7 @@ struct ProgramsBench : WindowBench {
         const QStringList names = listed();
         page->SelectProgram(int(names.indexOf(name)));
     }
-    StepGrid* grid() const { return page->Steps(); }
+    StepGrid* grid() const { return page->steps(); }
     QStringList files() const
     {
         QStringList shown;
@@ -90,8 +90,8 @@ struct ProgramsBench : WindowBench {
     QStringList listed() const
     {
         QStringList names;
-        for (int row = 0; row < page->ProgramList()->rowCount(); ++row)
-            names.append(page->ProgramList()->item(row, 0)->text());
+        for (int row = 0; row < page->programList()->rowCount(); ++row)
+            names.append(page->programList()->item(row, 0)->text());
         return names;
     }
     void choose(const QStringList& names)
@@ -124,10 +124,10 @@ private slots:
         QCOMPARE(b.cell(0, StepGrid::EffectColumn), QString()); // a text step shows no effect
         QCOMPARE(b.cell(1, StepGrid::CancelColumn), QStringLiteral("NO"));
         QCOMPARE(b.cell(1, StepGrid::EffectColumn), QStringLiteral("To top"));
-        QVERIFY(!b.page->Modified());
-        QVERIFY(b.page->MissingFilesWarning().isEmpty());
+        QVERIFY(!b.page->isModified());
+        QVERIFY(b.page->missingFilesWarning().isEmpty());
         QVERIFY(b.page->SalvaProgrammaExecute());
-        QCOMPARE(ReadAll(b.folder + "SHOW.prg"),
+        QCOMPARE(fileContents(b.folder + "SHOW.prg"),
                  QByteArray("a.txt/C1/E1/M0/S3\r\nlogo.bmp/C12/E0/M3/S9\r\n"));
     }
 
@@ -137,11 +137,11 @@ private slots:
     {
         ProgramsBench b;
         b.show(QStringLiteral("GONE"), "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n");
-        QCOMPARE(b.page->MissingFilesWarning(), QStringLiteral("!   some files don't exist"));
+        QCOMPARE(b.page->missingFilesWarning(), QStringLiteral("!   some files don't exist"));
         b.show(QStringLiteral("GONE"),
                "a.txt/C3/E1/M0/S3\r\ngone.txt/C3/E1/M0/S3\r\n../a.txt/C3/E1/M0/S3\r\n");
         // The step that names a path is named, whole: the build refuses it.
-        QCOMPARE(b.page->MissingFilesWarning(),
+        QCOMPARE(b.page->missingFilesWarning(),
                  QStringLiteral("!   step 3 (../a.txt) names a path, not a file of the images folder: the "
                                 "program is not built"));
         QCOMPARE(b.files(), (QStringList{"a.txt", "gone.txt", "../a.txt"}));
@@ -150,9 +150,9 @@ private slots:
         QVERIFY(b.grid()->item(2, 0)->font().italic());
         QVERIFY(b.grid()->pathAt(2).isEmpty());
         b.page->ShowStepPreview(b.grid()->pathAt(1));
-        QVERIFY(!b.page->Preview()->pictureShown());
+        QVERIFY(!b.page->preview()->pictureShown());
         b.page->ShowStepPreview(b.grid()->pathAt(0));
-        QVERIFY(b.page->Preview()->pictureShown());
+        QVERIFY(b.page->preview()->pictureShown());
     }
 
     void movingWrapsAround_data()
@@ -177,7 +177,7 @@ private slots:
         b.find<QAction>(delta < 0 ? QStringLiteral("SpostaSu") : QStringLiteral("SpostaGiu"))->trigger();
         QCOMPARE(b.files(), order);
         QCOMPARE(b.grid()->currentRow(), current);
-        QVERIFY(b.page->Modified());
+        QVERIFY(b.page->isModified());
         // The hidden columns travel with their row.
         QCOMPARE(b.grid()->pathAt(current), b.folder + order[current]);
         QCOMPARE(b.page->ProgramLines().first().section('/', 0, 0), order.first());
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(b.cell(3, StepGrid::CancelColumn), QStringLiteral("YES"));
         QCOMPARE(b.cell(3, StepGrid::SpeedColumn), QStringLiteral("3"));
         QCOMPARE(b.cell(3, StepGrid::EffectColumn), QStringLiteral("Immed."));
-        QVERIFY(b.page->Modified());
+        QVERIFY(b.page->isModified());
         QCOMPARE(b.page->unsavedWork(), QStringLiteral("Programs"));
 
         b.choose({"a.txt", "b.txt"});
@@ -242,9 +242,9 @@ private slots:
         QTest::keyClick(b.grid(), Qt::Key_Delete);
         QCOMPARE(b.grid()->rowCount(), 1);
         QCOMPARE(b.files(), QStringList{QString()});
-        QVERIFY(b.page->Modified());
+        QVERIFY(b.page->isModified());
         QVERIFY(b.page->SalvaProgrammaExecute());
-        QCOMPARE(ReadAll(b.folder + "ONE.prg"), QByteArray());
+        QCOMPARE(fileContents(b.folder + "ONE.prg"), QByteArray());
     }
 
     void closingNamesTextAndPrograms()
@@ -273,7 +273,7 @@ private slots:
         editor->setText(QStringLiteral("25"));
         QCOMPARE(b.page->unsavedWork(), QStringLiteral("Programs"));
         QVERIFY(b.page->SalvaProgrammaExecute());
-        QCOMPARE(ReadAll(b.folder + "P.prg"), QByteArray("a.txt/C25/E0/M0/S3\r\n"));
+        QCOMPARE(fileContents(b.folder + "P.prg"), QByteArray("a.txt/C25/E0/M0/S3\r\n"));
     }
 
     // A program file that cannot be read is no program to edit: nothing is saved over it.
@@ -285,10 +285,10 @@ private slots:
         b.page->ListPrograms();
         b.prompter.expectMessageStartingWith(QString());
         b.page->SelectProgram(0);
-        QVERIFY(b.page->SelectedProgram().isEmpty());
+        QVERIFY(b.page->selectedProgram().isEmpty());
         b.prompter.expectMessage(QStringLiteral("Error"));
         QVERIFY(!b.page->SalvaProgrammaExecute());
-        QCOMPARE(ReadAll(b.folder + "HUGE.prg").size(), huge.size());
+        QCOMPARE(fileContents(b.folder + "HUGE.prg").size(), huge.size());
     }
 
     // The main timer keeps times within 0..999 and speeds within 1..9.
@@ -308,7 +308,7 @@ private slots:
         b.page->ListPrograms();
         b.page->SelectProgram(0);
         b.grid()->toggleCancel(0);
-        QTableWidget* list = b.page->ProgramList();
+        QTableWidget* list = b.page->programList();
         b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Cancel, true);
         list->setCurrentCell(1, 0);
         QCOMPARE(list->currentRow(), 0);
@@ -316,8 +316,8 @@ private slots:
         b.prompter.expectQuestion(QStringLiteral("Save changes?"), Answer::Yes, true);
         list->setCurrentCell(1, 0);
         QCOMPARE(b.files(), QStringList{"b.txt"});
-        QVERIFY(!b.page->Modified());
-        QCOMPARE(ReadAll(b.folder + "FIRST.prg"), QByteArray("a.txt/C1/E1/M0/S3\r\n"));
+        QVERIFY(!b.page->isModified());
+        QCOMPARE(fileContents(b.folder + "FIRST.prg"), QByteArray("a.txt/C1/E1/M0/S3\r\n"));
     }
 
     void newRenameAndDelete()
@@ -335,7 +335,7 @@ private slots:
                                QStringLiteral("Fresh"));
         b.find<QAction>(QStringLiteral("NuovoProgramma"))->trigger();
         QCOMPARE(b.listed(), (QStringList{"Fresh", "TAKEN"}));
-        QCOMPARE(b.page->SelectedProgram(), b.folder + "Fresh.prg");
+        QCOMPARE(b.page->selectedProgram(), b.folder + "Fresh.prg");
 
         // An existing name, or a path, is asked again until a free name or Cancel.
         b.prompter.expectInput(QStringLiteral("Lumetra"), QStringLiteral("Digit a new name"),
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(!QFile::exists(b.folder + "Fresh.prg"));
 
         b.prompter.expectQuestion(QStringLiteral("Delete program?"), Answer::Yes);
-        QTest::keyClick(b.page->ProgramList(), Qt::Key_Delete);
+        QTest::keyClick(b.page->programList(), Qt::Key_Delete);
         QCOMPARE(b.listed(), (QStringList{"TAKEN"}));
         QVERIFY(QFile::exists(b.folder + "a.txt")); // its pages stay
         // With no program selected there is nothing to save.
@@ -368,23 +368,23 @@ private slots:
         ProgramsBench b;
         b.show(QStringLiteral("P"), "a.txt/C2/E0/M0/S3\r\nlogo.bmp/C1/E0/M0/S3\r\nb.txt/C1/E0/M0/S3\r\n");
         b.page->Nav(ProgramsPage::Navigate::Play);
-        QStringList shown{b.page->Preview()->caption()};
+        QStringList shown{b.page->preview()->caption()};
         for (int second = 0; second < 5; ++second) {
             b.page->TmFileTimer();
-            shown.append(b.page->Preview()->caption());
+            shown.append(b.page->preview()->caption());
         }
         QCOMPARE(shown,
                  (QStringList{"a.txt   (step 1 of 3)", "a.txt   (step 1 of 3)", "logo.bmp   (step 2 of 3)",
                               "b.txt   (step 3 of 3)", "a.txt   (step 1 of 3)", "a.txt   (step 1 of 3)"}));
         b.page->Nav(ProgramsPage::Navigate::Last);
-        QCOMPARE(b.page->Preview()->caption(), QStringLiteral("b.txt   (step 3 of 3)"));
+        QCOMPARE(b.page->preview()->caption(), QStringLiteral("b.txt   (step 3 of 3)"));
         b.page->Nav(ProgramsPage::Navigate::Previous);
-        QCOMPARE(b.page->Preview()->caption(), QStringLiteral("logo.bmp   (step 2 of 3)"));
+        QCOMPARE(b.page->preview()->caption(), QStringLiteral("logo.bmp   (step 2 of 3)"));
         b.page->GBStopClick();
-        QVERIFY(!b.page->Player().playing());
-        QCOMPARE(b.page->Player().step(), -1);
+        QVERIFY(!b.page->player().playing());
+        QCOMPARE(b.page->player().step(), -1);
         b.page->TmFileTimer();
-        QCOMPARE(b.page->Preview()->caption(), QStringLiteral("logo.bmp   (step 2 of 3)"));
+        QCOMPARE(b.page->preview()->caption(), QStringLiteral("logo.bmp   (step 2 of 3)"));
     }
 
     // "Send file" shows the current step on the display; a "Play file" cell alternates between
@@ -424,7 +424,7 @@ private slots:
         ProgramsBench b;
         b.show(QStringLiteral("IMG"), "a.txt/C300/E1/M0/S3\r\n");
         b.page->GBInviaProgrammaClick();
-        const QByteArray image = ReadAll(b.folder + "IMG.bin");
+        const QByteArray image = fileContents(b.folder + "IMG.bin");
         QCOMPARE(image.size(), 256);
         QCOMPARE(image.left(8), QByteArray("A\x01\x2C\xFF"
                                            "31\x00\x01",
@@ -475,7 +475,7 @@ private slots:
         ProgramsBench b;
         QVERIFY(QDir(b.folder).mkpath("sub"));
         b.write("sub/hello.txt", "");
-        b.write("cut.bmp", CutBitmap());
+        b.write("cut.bmp", cutBitmap());
         b.show(QStringLiteral("NOSTEP"), program);
         b.prompter.expectMessage(QStringLiteral("Error creating program\r\n") +
                                  QString(reason).replace("FOLDER", b.folder));

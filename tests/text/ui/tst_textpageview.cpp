@@ -110,7 +110,7 @@ private slots:
         b.clock.advance(1000 - b.clock.now() % 1000);
         b.window->Timer1Timer();
         b.view->box({1, 0, 0})->setFocus();
-        const auto driven = OnNextModal([](QWidget* dialog) {
+        const auto driven = onNextModal([](QWidget* dialog) {
             auto* start = dialog->findChild<QPushButton*>(QStringLiteral("GBStart"));
             QVERIFY(start != nullptr);
             start->click();

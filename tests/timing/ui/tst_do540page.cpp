@@ -78,7 +78,7 @@ struct Bench : WindowBench {
     }
     // A control of the page (other pages have controls of the same names).
     template <class T> T* on(const QString& name) const { return page->findChild<T*>(name); }
-    QPushButton* cell(int a, int b, int k) const { return page->cell(CronoChoice::TagOf({a, b, k})); }
+    QPushButton* cell(int a, int b, int k) const { return page->cell(CronoChoice::tagOf({a, b, k})); }
     QString warning() const { return on<QLabel>(QStringLiteral("GLWarning"))->text(); }
 };
 
