@@ -25,7 +25,7 @@ public:
     qint64 bytesWaiting() override { return inner_.bytesWaiting(); }
     QByteArray read(qint64 max) override
     {
-        const QByteArray bytes = inner_.read(max);
+        QByteArray bytes = inner_.read(max);
         received += bytes.size();
         return bytes;
     }

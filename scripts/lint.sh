@@ -31,6 +31,8 @@ if [ ${#sources[@]} -eq 0 ]; then
   exit 0
 fi
 echo "lint: ${#sources[@]} sources"
-printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet 2>/dev/null |
+# Headers are checked where the sources include them; the moc output under build/ is not ours.
+printf '%s\n' "${sources[@]}" |
+  xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --header-filter="^$PWD/(src|tests|bench|fuzz)/" 2>/dev/null |
   tee build/lint.log | grep -E "(warning|error):" && { echo "lint: findings above" >&2; exit 1; }
 echo "lint: no finding"

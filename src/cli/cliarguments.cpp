@@ -107,7 +107,7 @@ int CliArguments::takeInt(const QString& name, int fallback, const device::Numbe
 
 QString CliArguments::takeRequired(const QString& name)
 {
-    const QString value = takeValue(name);
+    QString value = takeValue(name);
     if (value.isEmpty())
         missing_.append(name);
     return value;
@@ -136,14 +136,14 @@ QString CliArguments::takePositional(const QString& what, bool required)
     for (qsizetype i = 0; i < words_.size(); ++i) {
         if (words_[i] == QLatin1String("--")) {
             if (i + 1 < words_.size()) {
-                const QString word = words_[i + 1];
+                QString word = words_[i + 1];
                 words_.removeAt(i + 1);
                 return word;
             }
             break;
         }
         if (!words_[i].startsWith(QLatin1String("--")) || words_[i] == QLatin1String("-")) {
-            const QString word = words_[i];
+            QString word = words_[i];
             words_.removeAt(i);
             return word;
         }

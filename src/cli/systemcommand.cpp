@@ -27,7 +27,7 @@ public:
     void setReportLine(const QString& line) override
     {
         if (!line.isEmpty() && line != reportLine_)
-            line_(line);
+            printLine(line);
         reportLine_ = line;
     }
     void setUpdateStatus(const maintenance::UpdateStatus& status) override
@@ -36,22 +36,22 @@ public:
             if (!writing_.isEmpty())
                 session_.progress().finish();
         } else if (status.writing != writing_) {
-            line_(QStringLiteral("%1 (%2 % of the attempt done, about %3 s left)")
-                      .arg(status.writing)
-                      .arg(status.allPercent)
-                      .arg(status.secondsLeft));
+            printLine(QStringLiteral("%1 (%2 % of the attempt done, about %3 s left)")
+                          .arg(status.writing)
+                          .arg(status.allPercent)
+                          .arg(status.secondsLeft));
         }
         writing_ = status.writing;
     }
     void setVerdictDetail(const QString& detail) override
     {
         if (!detail.isEmpty())
-            line_(detail);
+            printLine(detail);
     }
     void setVerdict(maintenance::UpdateVerdict verdict) override
     {
         if (verdict == maintenance::UpdateVerdict::Upgrade)
-            line_(QStringLiteral("Nothing was updated."));
+            printLine(QStringLiteral("Nothing was updated."));
     }
     void setReport(const QStringList& lines) override { report_ = lines; }
     const QStringList& report() const { return report_; }
@@ -74,7 +74,7 @@ public:
     }
 
 private:
-    void line_(const QString& text) { session_.out() << text << Qt::endl; }
+    void printLine(const QString& text) { session_.out() << text << Qt::endl; }
 
     CliSession& session_;
     QString reportLine_;

@@ -40,7 +40,7 @@ QString withCode(int code, const QString& sentence)
 
 QString displayErrorSentence(int code)
 {
-    if (const QString shared = sharedSentence(code); !shared.isEmpty())
+    if (QString shared = sharedSentence(code); !shared.isEmpty())
         return shared;
     switch (code) {
     case TSA::UnexpectedReply:
@@ -60,7 +60,7 @@ QString displayErrorSentence(int code)
 
 QString bankErrorSentence(int code)
 {
-    if (const QString shared = sharedSentence(code); !shared.isEmpty())
+    if (QString shared = sharedSentence(code); !shared.isEmpty())
         return shared;
     switch (code) {
     case TGLMOD::BadReply:

@@ -210,7 +210,7 @@ QString sumFrameText(const DecodedFrame& f)
     if (p.size() < 5)
         return readableBytes(p);
     const int area = (static_cast<quint8>(p[4]) + 16) & 0xFF;
-    const QString head = QStringLiteral("%1 area %2").arg(QString::fromLatin1(p.left(2))).arg(area);
+    QString head = QStringLiteral("%1 area %2").arg(QString::fromLatin1(p.left(2))).arg(area);
     if (p.startsWith("GW") && p.size() >= 8)
         return head +
                QStringLiteral(" offset %1, %2 bytes").arg(GetBigEndian(p.sliced(5), 3)).arg(p.size() - 8);

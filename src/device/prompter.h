@@ -28,7 +28,9 @@ public:
                                          const QString& initial) = 0;
     // A Yes/No question that holds nothing still: what runs goes on while it is open, and
     // `answered` is called once the user answers. By default asked as question() is.
-    virtual void askAside(const QString& text, std::function<void(Answer)> answered)
+    // By value: the window's prompter keeps the callback until the answer comes.
+    virtual void askAside(const QString& text,
+                          std::function<void(Answer)> answered) // NOLINT(performance-unnecessary-value-param)
     {
         answered(question(text));
     }

@@ -89,7 +89,7 @@ QDateTime TSA::ReadClock()
     QByteArray data;
     if (!expectData(Form::B, data))
         return {};
-    const QDateTime at = DecodeClockText(data);
+    QDateTime at = DecodeClockText(data);
     ErrorCode = at.isValid() ? NoError : NoReply;
     return at;
 }

@@ -20,12 +20,12 @@ bool BankEraser::eraseBank(int bank)
     return erase(bank, bank, {}, true);
 }
 
-bool BankEraser::eraseAllPrograms(std::function<void(int bank)> onBank)
+bool BankEraser::eraseAllPrograms(const std::function<void(int bank)>& onBank)
 {
     return erase(1, ProgramBanks, onBank, true);
 }
 
-bool BankEraser::eraseAllBanks(std::function<void(int bank)> onBank)
+bool BankEraser::eraseAllBanks(const std::function<void(int bank)>& onBank)
 {
     return erase(1, AllBanks, onBank, false);
 }

@@ -31,9 +31,9 @@ public:
     bool eraseBank(int bank);
     // "Erase all programs": banks 1..16, `onBank` told of each before it is erased. One
     // "Error during cancellation" when any failed.
-    bool eraseAllPrograms(std::function<void(int bank)> onBank = {});
+    bool eraseAllPrograms(const std::function<void(int bank)>& onBank = {});
     // "Erase all banks": banks 1..17; no message, the caller shows how it went.
-    bool eraseAllBanks(std::function<void(int bank)> onBank = {});
+    bool eraseAllBanks(const std::function<void(int bank)>& onBank = {});
 
     // Why the last press did not erase everything: another operation ran, the link could not be
     // opened, or an erasure failed.

@@ -28,7 +28,7 @@ QString ProgramFolder::current() const
 
 QString ProgramFolder::ensureCurrent() const
 {
-    const QString folder = current();
+    QString folder = current();
     QDir().mkpath(folder);
     return folder;
 }

@@ -146,7 +146,7 @@ std::optional<QByteArray> UnitResponder::answerBootLoaders(int address, const QB
     }
     if (request == "#I") {
         // Only a power box's boot loader says who it is, and only at its own address.
-        const QString unit = units.constFirst();
+        const QString& unit = units.constFirst();
         const bool answers = units_.isPowerBox(address) && boot_.sitting(unit) && !faults_.silenced(unit);
         return answers ? std::optional(Ack) : std::nullopt;
     }

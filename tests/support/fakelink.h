@@ -145,7 +145,7 @@ inline Responder alwaysReply(const QByteArray& bytes, int delayMs = 10)
 }
 
 // Answers the requests in turn with the given replies; an empty reply is silence.
-inline Responder replySequence(QList<QByteArray> replies, int delayMs = 10)
+inline Responder replySequence(const QList<QByteArray>& replies, int delayMs = 10)
 {
     return [replies, delayMs](const QByteArray&, int index) {
         if (index >= replies.size() || replies[index].isEmpty())

@@ -48,7 +48,8 @@ public:
         return add({Kind::SaveFile, {}, {}, false, path});
     }
     // An input box with this caption and prompt, answered with `typed` (nothing: Cancel).
-    ScriptedPrompter& expectInput(const QString& caption, const QString& prompt, std::optional<QString> typed)
+    ScriptedPrompter& expectInput(const QString& caption, const QString& prompt,
+                                  const std::optional<QString>& typed)
     {
         Step step{Kind::Input, caption + QLatin1Char('|') + prompt, Answer::No, false,
                   typed.value_or(QString())};

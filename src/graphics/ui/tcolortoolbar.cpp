@@ -203,7 +203,7 @@ void TColorToolbar::pick(const QColor& colour, bool fore)
         else
             editor_->SetBackColor(colour);
     }
-    emit ColorPicked(colour, fore);
+    emit colorPicked(colour, fore);
 }
 
 bool TColorToolbar::saveToStream(QIODevice& stream) const

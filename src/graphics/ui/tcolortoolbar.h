@@ -59,7 +59,7 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void ColorPicked(const QColor& colour, bool fore);
+    void colorPicked(const QColor& colour, bool fore);
     void colorsChanged();
 
 protected:

@@ -70,7 +70,7 @@ private slots:
     void leftClickSetsForeRightClickBack()
     {
         PaletteBench p;
-        QSignalSpy picked(&p.bar, &TColorToolbar::ColorPicked);
+        QSignalSpy picked(&p.bar, &TColorToolbar::colorPicked);
         QTest::mouseClick(&p.bar, Qt::LeftButton, {}, p.middleOf(2));
         QCOMPARE(p.editor.ForeColor(), QColor(Qt::blue));
         QTest::mouseClick(&p.bar, Qt::RightButton, {}, p.middleOf(3));
