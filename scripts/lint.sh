@@ -32,7 +32,18 @@ if [ ${#sources[@]} -eq 0 ]; then
 fi
 echo "lint: ${#sources[@]} sources"
 # Headers are checked where the sources include them; the moc output under build/ is not ours.
+# clang-tidy's own exit code is not trusted alone: a finding is a line that says so.
+status=0
 printf '%s\n' "${sources[@]}" |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --header-filter="^$PWD/(src|tests|bench|fuzz)/" 2>/dev/null |
-  tee build/lint.log | grep -E "(warning|error):" && { echo "lint: findings above" >&2; exit 1; }
+  xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --header-filter="^$PWD/(src|tests|bench|fuzz)/" \
+    >build/lint.log 2>/dev/null || status=$?
+if grep -E "(warning|error):" build/lint.log; then
+  echo "lint: findings above" >&2
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  cat build/lint.log >&2
+  echo "lint: clang-tidy failed (exit code $status)" >&2
+  exit 1
+fi
 echo "lint: no finding"
