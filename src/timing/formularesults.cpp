@@ -104,18 +104,20 @@ QList<FormulaResult> formulaResults(QByteArrayView stream)
     const std::optional<Record> sheetBof = sheet ? recordAt(stream, *sheet) : std::nullopt;
     if (!sheetBof || sheetBof->type != Bof)
         return results;
-    std::optional<qsizetype> textDue; // the result waiting for its STRING record
+    // The index of the result waiting for its STRING record, or -1. (Not an optional: GCC 12 takes its
+    // value for one that may be used uninitialised.)
+    qsizetype textDue = -1;
     qsizetype at = *sheet + 4 + sheetBof->body.size();
     for (std::optional<Record> record = recordAt(stream, at);
          record && record->type != Eof && record->type != Bof; record = recordAt(stream, at)) {
         at += 4 + record->body.size();
-        if (record->type == String && textDue) {
-            results[*textDue].text = stringText(record->body, biff8);
-            textDue.reset();
+        if (record->type == String && textDue >= 0) {
+            results[textDue].text = stringText(record->body, biff8);
+            textDue = -1;
             continue;
         }
         if (record->type != SharedFormula && record->type != ArrayFormula && record->type != DataTable)
-            textDue.reset();
+            textDue = -1;
         if (record->type != Formula || record->body.size() < 14)
             continue;
         const QByteArrayView body = record->body;
