@@ -40,7 +40,7 @@ for target in "${targets[@]}"; do
     echo "$target: FINDING (input in build-fuzz/findings/)" >&2
     exit 1
   fi
-  runs=$(sed -n 's/^stat::number_executed_units: *//p' "$log" | tail -n 1)
+  runs=$(sed -n "s/^stat::number_of_executed_units: *//p" "$log" | tail -n 1)
   edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
   line=$(printf '%-26s %10s runs %7s edges' "$target" "${runs:-?}" "${edges:-?}")
   echo "$line"
