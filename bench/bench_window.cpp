@@ -131,7 +131,7 @@ struct Program {
     device::TGLMOD glmod{clock, &serial, &lan};
     device::OperationGuard guard{sa, glmod};
     SilentPrompter prompter;
-    const graphics::LedFont font = graphics::LedFont::fromDataFolder(global.DataFolder);
+    const ledfont::LedFont font = ledfont::LedFont::fromDataFolder(global.DataFolder);
     graphics::TGrafici grafici{global.DataFolder, clock};
     app::TForm1 window{{global, clock, sa, glmod, lan, guard, prompter, grafici, font, {}, true}};
     app::SimulatedSign sign;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const FixedClock clock;
     // Every glyph lit in some pattern, so that every drawing path runs.
-    static const LedFont font(QByteArray(LedFont::FileSize, '\x2A'));
+    static const lumetra::ledfont::LedFont font(QByteArray(lumetra::ledfont::LedFont::FileSize, '\x2A'));
     TGrafici grafici(QString(), clock);
     grafici.setFont(font);
     grafici.ModulesAcross = 1 + data[0] % 3;

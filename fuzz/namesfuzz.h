@@ -11,10 +11,10 @@
 namespace lumetra::fuzzing {
 
 // The font the sign draws with, read once.
-inline const graphics::LedFont& signFont()
+inline const ledfont::LedFont& signFont()
 {
-    static const graphics::LedFont font = [] {
-        graphics::LedFont loaded;
+    static const ledfont::LedFont font = [] {
+        ledfont::LedFont loaded;
         if (!loaded.load(QStringLiteral(LUMETRA_FONT_FILE)))
             __builtin_trap();
         return loaded;

@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
     app::GuiPrompter prompter;
     serial.setMessageSink([&prompter](const QString& text) { prompter.message(text); });
 
-    const graphics::LedFont font = graphics::LedFont::fromDataFolder(global.DataFolder);
+    const ledfont::LedFont font = ledfont::LedFont::fromDataFolder(global.DataFolder);
     graphics::TGrafici grafici(global.DataFolder, clock);
     app::TForm1 window(
         {global, clock, sa, glmod, lan, guard, prompter, grafici, font, parser.positionalArguments()});

@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "busyindication.h"
 #include "devicefwd.h"
+#include "graphicsfwd.h"
 #include "ledfont.h"
 #include "pageset.h"
 #include "systemlayout.h"
@@ -21,10 +22,6 @@ class QAction;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
-
-namespace lumetra::graphics {
-class TGrafici;
-}
 
 namespace lumetra::config {
 class ConfigurationActions;
@@ -47,7 +44,7 @@ struct MainWindowDeps {
     device::OperationGuard& guard;
     device::Prompter& prompter;
     graphics::TGrafici& grafici; // the display's geometry and its images folder
-    graphics::LedFont font;      // the sign's font, loaded once (its glyphs are shared, not copied)
+    ledfont::LedFont font;       // the sign's font, loaded once (its glyphs are shared, not copied)
     QStringList arguments;       // the command line, without the program
     bool demo = false;           // a demonstration run: the settings file is left as it is
 };

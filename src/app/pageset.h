@@ -1,6 +1,9 @@
 #pragma once
 
 #include "devicefwd.h"
+#include "graphicsfwd.h"
+#include "ledfontfwd.h"
+#include "widgetsfwd.h"
 
 #include <QList>
 
@@ -11,11 +14,6 @@ class LineConfPage;
 class SystemLayout;
 class TGlobal;
 } // namespace lumetra::config
-
-namespace lumetra::graphics {
-class LedFont;
-class TGrafici;
-} // namespace lumetra::graphics
 
 namespace lumetra::text {
 class TextPageView;
@@ -30,10 +28,6 @@ namespace lumetra::timing {
 class Do540Page;
 }
 
-namespace lumetra::widgets {
-class WindowPage;
-} // namespace lumetra::widgets
-
 namespace lumetra::app {
 
 // What the pages are made with.
@@ -45,7 +39,7 @@ struct PageContext {
     device::Prompter& prompter;
     config::TGlobal& global;
     graphics::TGrafici& grafici;
-    const graphics::LedFont& font; // the LED widgets' characters
+    const ledfont::LedFont& font; // the LED widgets' characters
 };
 
 // The window's pages in their order. The few the window wires to its own actions are named here;

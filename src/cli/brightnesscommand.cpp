@@ -86,7 +86,7 @@ int runClear(CliSession& session, CliArguments& args)
     if (!args.finish())
         return session.usageFailed(args.error());
     StderrPrompter prompter(session.err());
-    return text::DisplayClearer(session.guard(), session.clock(), prompter).Clear(brightness, height)
+    return text::DisplayClearer(session.guard(), session.clock(), prompter).clear(brightness, height)
                ? Success
                : LinkError;
 }

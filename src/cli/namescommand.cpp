@@ -88,7 +88,7 @@ QString noNames(const NamesSettings& settings)
 // cannot be read, holds no competitor, or (with --strict) holds what the display cannot show.
 int runBuild(CliSession& session, const NamesSettings& settings, bool strict, NamesBuild& build)
 {
-    const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
+    const ledfont::LedFont font = ledfont::LedFont::fromDataFolder(session.dataFolder());
     build = NamesBuild::fromSettings(settings, font);
     if (!build.read)
         return session.usageFailed(build.error);
@@ -227,7 +227,7 @@ int runSync(CliSession& session, CliArguments& args)
     c.settings.sheetFile = args.takePositional(QStringLiteral("SHEET"));
     if (!args.finish())
         return session.usageFailed(args.error());
-    const graphics::LedFont font = graphics::LedFont::fromDataFolder(session.dataFolder());
+    const ledfont::LedFont font = ledfont::LedFont::fromDataFolder(session.dataFolder());
     // A spreadsheet that cannot be read or holds no competitor at the start is a mistake in the
     // command, told at once; later, while timing staff save it, such a moment only waits.
     if (const NamesBuild first = NamesBuild::fromSettings(c.settings, font); !first.read)

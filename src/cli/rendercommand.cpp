@@ -84,7 +84,7 @@ int runRender(CliSession& session, CliArguments& args)
     const StoppedClock clock(session.clock(), at);
     graphics::TGrafici grafici(session.dataFolder(), clock);
     if (grafici.FontPath.isEmpty())
-        session.err() << "note: the LED font " << graphics::LedFont::RelativePath << " is neither in "
+        session.err() << "note: the LED font " << ledfont::LedFont::RelativePath << " is neither in "
                       << QDir::toNativeSeparators(session.dataFolder())
                       << " nor installed with the programs: every character is drawn blank" << Qt::endl;
     grafici.setGeometry(layout);

@@ -44,8 +44,9 @@ ModuleHeights heightsOf(const config::SystemLayout& layout)
 }
 
 TGrafici::TGrafici(const QString& dataFolder, const device::Clock& clock)
-    : FontPath(LedFont::locate(dataFolder)), ImagesRoot(QDir(dataFolder).filePath(QStringLiteral("Images"))),
-      dataFolder_(dataFolder), clock_(clock), charMap_(BuildCharMap())
+    : FontPath(ledfont::LedFont::locate(dataFolder)),
+      ImagesRoot(QDir(dataFolder).filePath(QStringLiteral("Images"))), dataFolder_(dataFolder), clock_(clock),
+      charMap_(ledfont::BuildCharMap())
 {
 }
 
@@ -60,14 +61,14 @@ QString TGrafici::ImagesFolder() const
     return QStringLiteral("%1_%2_%3/").arg(ImagesRoot).arg(displayWidth()).arg(displayHeight());
 }
 
-const LedFont& TGrafici::font()
+const ledfont::LedFont& TGrafici::font()
 {
     fontLookedFor_ = false;
     loadFont();
     return font_;
 }
 
-void TGrafici::setFont(const LedFont& font)
+void TGrafici::setFont(const ledfont::LedFont& font)
 {
     font_ = font;
     fontLoaded_ = true;
@@ -81,7 +82,7 @@ void TGrafici::loadFont()
         return;
     fontLookedFor_ = true;
     if (FontPath.isEmpty())
-        FontPath = LedFont::locate(dataFolder_);
+        FontPath = ledfont::LedFont::locate(dataFolder_);
     fontLoaded_ = !FontPath.isEmpty() && font_.load(FontPath);
 }
 
@@ -91,8 +92,8 @@ void TGrafici::DrawGlyph(QImage& bitmap, quint8 character, int size, int top, in
     loadFont();
     const int glyph = Translate ? charMap_[character] : character;
     const QRect bounds = bitmap.rect();
-    for (int row = 0; row < LedFont::GlyphHeight; ++row) {
-        for (int column = 0; column < LedFont::GlyphWidth; ++column) {
+    for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row) {
+        for (int column = 0; column < ledfont::LedFont::GlyphWidth; ++column) {
             const bool lit = font_.pixel(glyph, column, row);
             if (!lit && Transparent)
                 continue;
@@ -145,7 +146,7 @@ void TGrafici::drawField(QImage& bitmap, int left, int top, const QByteArray& va
         if (chunkLeft >= bitmap.width())
             break;
         for (int i = 0; i < FieldChars; ++i)
-            DrawGlyph(bitmap, quint8(chunk[i]), 1, top, int(chunkLeft) + i * LedFont::GlyphWidth,
+            DrawGlyph(bitmap, quint8(chunk[i]), 1, top, int(chunkLeft) + i * ledfont::LedFont::GlyphWidth,
                       BackgroundColor, colour);
     }
 }
@@ -191,7 +192,7 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
             const qint64 top = qint64(ScrollRow) * RowHeight;
             if (top < 0 || top >= bitmap.height())
                 continue;
-            const int advance = LedFont::GlyphWidth * size;
+            const int advance = ledfont::LedFont::GlyphWidth * size;
             const qsizetype visible = qMin<qsizetype>(scrollText.size(), bitmap.width() / advance + 1);
             for (qsizetype i = 0; i < visible; ++i)
                 DrawGlyph(bitmap, quint8(scrollText[i]), size, int(top), int(i) * advance, BackgroundColor,
@@ -266,7 +267,7 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
         prompter.message(noFileNameMessage(name));
         return {};
     }
-    const QString path = folder + name + extension;
+    QString path = folder + name + extension;
     if (QFileInfo::exists(path) &&
         prompter.question(QStringLiteral("Write in the existing file?")) != device::Prompter::Answer::Yes)
         return {};
@@ -275,7 +276,7 @@ QString TGrafici::askNewFile(const QString& defaultName, const QString& extensio
 
 QString TGrafici::SaveImageAs(const QImage& bitmap, device::Prompter& prompter)
 {
-    const QString path = askNewFile(QStringLiteral("Image.bmp"), QStringLiteral(".bmp"), prompter);
+    QString path = askNewFile(QStringLiteral("Image.bmp"), QStringLiteral(".bmp"), prompter);
     if (path.isEmpty())
         return {};
     QString error;
@@ -288,7 +289,7 @@ QString TGrafici::SaveImageAs(const QImage& bitmap, device::Prompter& prompter)
 
 QString TGrafici::NewProgramFile(device::Prompter& prompter)
 {
-    const QString path = askNewFile(QStringLiteral("Program.prg"), QStringLiteral(".prg"), prompter);
+    QString path = askNewFile(QStringLiteral("Program.prg"), QStringLiteral(".prg"), prompter);
     if (path.isEmpty())
         return {};
     QString error;

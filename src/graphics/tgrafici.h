@@ -27,7 +27,7 @@ ModuleHeights heightsOf(const config::SystemLayout& layout);
 class TGrafici {
 public:
     static constexpr int FieldChars = 8;
-    static constexpr int FieldWidth = FieldChars * LedFont::GlyphWidth; // 48
+    static constexpr int FieldWidth = FieldChars * ledfont::LedFont::GlyphWidth; // 48
     static constexpr int RowHeight = 8;
 
     TGrafici(const QString& dataFolder, const device::Clock& clock);
@@ -83,9 +83,9 @@ public:
     // Asks a name and creates an empty program file in the images folder; the path or empty.
     QString NewProgramFile(device::Prompter& prompter);
 
-    const LedFont& font();
+    const ledfont::LedFont& font();
     // Uses this font from now on instead of the font file.
-    void setFont(const LedFont& font);
+    void setFont(const ledfont::LedFont& font);
 
 private:
     void loadFont();
@@ -95,10 +95,10 @@ private:
 
     QString dataFolder_;
     const device::Clock& clock_;
-    LedFont font_;
+    ledfont::LedFont font_;
     bool fontLoaded_ = false;
     bool fontLookedFor_ = false; // since the page began: a missing font is not looked for at every character
-    CharMap charMap_{};
+    ledfont::CharMap charMap_{};
 };
 
 } // namespace lumetra::graphics

@@ -53,7 +53,7 @@ void UndoList::ClearUndo()
     notify();
 }
 
-void UndoList::Reset(const QImage& base)
+void UndoList::reset(const QImage& base)
 {
     snapshots_ = {{base, QString()}};
     position_ = 0;

@@ -34,7 +34,7 @@ public:
     void ClearUndo();
     // Starts over from `base`: the list holds that picture alone, nothing to undo or redo. Nobody
     // is asked.
-    void Reset(const QImage& base);
+    void reset(const QImage& base);
     // The number of actions the list holds; -1 while it is empty.
     int GetUndoCount() const { return int(snapshots_.size()) - 1; }
     // The name of action i (snapshot i + 1); empty out of range.

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace lumetra::graphics {
+namespace lumetra::ledfont {
 
 namespace {
 
@@ -30,4 +30,4 @@ CharMap BuildCharMap()
     return map;
 }
 
-} // namespace lumetra::graphics
+} // namespace lumetra::ledfont

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace lumetra::graphics {
+namespace lumetra::ledfont {
 
 // For each Windows-1252 character code, the glyph of the sign's font that shows it: codes 0..126
 // are their own glyph, 127 and every code 128..255 the font has no shape for are a blank (32),
@@ -13,4 +13,4 @@ namespace lumetra::graphics {
 using CharMap = std::array<quint8, 256>;
 CharMap BuildCharMap();
 
-} // namespace lumetra::graphics
+} // namespace lumetra::ledfont

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace lumetra::graphics {
+namespace lumetra::ledfont {
 
 LedFont::LedFont(const QByteArray& data) : data_(data.left(FileSize)) {}
 
 QString LedFont::locate(const QString& dataFolder)
 {
-    const QString own = QDir(dataFolder).filePath(QLatin1String(RelativePath));
+    QString own = QDir(dataFolder).filePath(QLatin1String(RelativePath));
     if (!dataFolder.isEmpty() && QFileInfo(own).isFile())
         return own;
     if (QCoreApplication::instance() == nullptr)
@@ -62,4 +62,4 @@ bool LedFont::isBlank(int glyph) const
     return true;
 }
 
-} // namespace lumetra::graphics
+} // namespace lumetra::ledfont

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace lumetra::graphics {
+namespace lumetra::ledfont {
 
 // The sign's character font: 256 glyphs of 8 bytes each (2048 bytes, no header). Byte r (0..6) of
 // a glyph is pixel row r from the top; bit c (value 1 << c, c = 0..5) is column c from the left, so
@@ -45,4 +45,4 @@ private:
     QByteArray data_;
 };
 
-} // namespace lumetra::graphics
+} // namespace lumetra::ledfont

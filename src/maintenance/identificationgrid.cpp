@@ -2,7 +2,7 @@
 
 namespace lumetra::maintenance {
 
-void IdentificationGrid::Reset()
+void IdentificationGrid::reset()
 {
     rows_.clear();
     addRows(InitialRows);

@@ -24,11 +24,11 @@ public:
         bool operator==(const Cell&) const = default;
     };
 
-    IdentificationGrid() { Reset(); }
+    IdentificationGrid() { reset(); }
 
     // Empties the grid, sets it to InitialRows rows and writes the centred headers "Address",
     // "Display" and "Led".
-    void Reset();
+    void reset();
     int rowCount() const { return static_cast<int>(rows_.size()); }
     void addRows(int count);
     // Writes a cell; a row past the end is an error of the caller and is ignored.

@@ -36,7 +36,7 @@ struct IdentificationResult {
 
     void clear()
     {
-        grid.Reset();
+        grid.reset();
         powerLabels = {};
         DisplayPresent = {};
         LedPresent = {};

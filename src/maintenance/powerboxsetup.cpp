@@ -35,7 +35,7 @@ QString PowerBoxSetup::AdvGlowButton10Click()
     device::DisplayOperation op(guard_, {BoardAddress, BoardTimeOut, 3});
     if (!device::operationStarted(op, prompter_))
         return {};
-    const QString identity = op.engine().Identify();
+    QString identity = op.engine().Identify();
     prompter_.message(identity);
     return identity;
 }

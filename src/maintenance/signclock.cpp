@@ -70,7 +70,7 @@ QDateTime SignClock::LeggiOraExecute()
     device::DisplayOperation op(guard_, {Address, ReadTimeOut, 1});
     if (!device::operationStarted(op, prompter_))
         return {};
-    const QDateTime at = op.engine().ReadClock();
+    QDateTime at = op.engine().ReadClock();
     prompter_.message(at.isValid() ? QLocale().toString(at, QLocale::ShortFormat) : CommunicationError);
     return at;
 }

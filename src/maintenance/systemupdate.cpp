@@ -102,7 +102,7 @@ QString unitsOf(FirmwareKind kind, const SystemImage& before, const SystemImage&
     if (numbers.isEmpty())
         return kind == FirmwareKind::Cpu ? QStringLiteral("every display")
                                          : QStringLiteral("every LED module");
-    const QString displays = numbered(QStringLiteral("display"), QStringLiteral("displays"), numbers);
+    QString displays = numbered(QStringLiteral("display"), QStringLiteral("displays"), numbers);
     if (kind == FirmwareKind::Cpu)
         return displays;
     return (leds == 1 ? QStringLiteral("1 LED module behind ")

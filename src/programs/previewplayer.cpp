@@ -22,20 +22,20 @@ int PreviewPlayer::tick(const QList<int>& times)
     return shown;
 }
 
-void PreviewPlayer::Stop()
+void PreviewPlayer::stop()
 {
     playing_ = false;
     step_ = -1;
     endStep();
 }
 
-void PreviewPlayer::First()
+void PreviewPlayer::first()
 {
     step_ = -1;
     endStep();
 }
 
-void PreviewPlayer::Previous(int stepCount)
+void PreviewPlayer::previous(int stepCount)
 {
     step_ -= 2;
     if (step_ < -1)
@@ -43,12 +43,12 @@ void PreviewPlayer::Previous(int stepCount)
     endStep();
 }
 
-void PreviewPlayer::Next()
+void PreviewPlayer::next()
 {
     endStep();
 }
 
-void PreviewPlayer::Last(int stepCount)
+void PreviewPlayer::last(int stepCount)
 {
     step_ = stepCount - 2;
     endStep();

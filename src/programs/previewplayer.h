@@ -21,14 +21,14 @@ public:
     int tick(const QList<int>& times);
 
     // The navigator's buttons.
-    void Play() { playing_ = true; }
-    void Pause() { playing_ = false; }
-    void Stop();
-    void First();
+    void play() { playing_ = true; }
+    void pause() { playing_ = false; }
+    void stop();
+    void first();
     // The step before the current one; from the first, the last.
-    void Previous(int stepCount);
-    void Next();
-    void Last(int stepCount);
+    void previous(int stepCount);
+    void next();
+    void last(int stepCount);
 
 private:
     // The current step ends at the next tick.

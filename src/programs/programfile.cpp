@@ -149,7 +149,7 @@ bool ProgramFile::Write(const QString& path, const QStringList& lines, QString& 
 
 QString ProgramFile::fileNameOf(const QString& folder, const QString& name)
 {
-    const QString wanted = name + QLatin1String(Extension);
+    QString wanted = name + QLatin1String(Extension);
     if (QFileInfo(QDir(folder).filePath(wanted)).isFile())
         return wanted;
     for (const QString& listed : ListFiles(folder, wanted, false))

@@ -105,7 +105,7 @@ QString ProgramFolder::rename(const QString& program, device::Prompter& prompter
         if (!answer)
             return {};
         const QString typed = answer->trimmed();
-        const QString renamed = folder.filePath(withExtension(typed));
+        QString renamed = folder.filePath(withExtension(typed));
         // The words asked for, and why.
         if (!graphics::isBareFileName(typed)) {
             prompter.message(graphics::noFileNameMessage(typed));

@@ -2,14 +2,11 @@
 
 #include "configfwd.h"
 #include "devicefwd.h"
+#include "graphicsfwd.h"
 #include "programstep.h"
 
 #include <QList>
 #include <QString>
-
-namespace lumetra::graphics {
-class TGrafici;
-}
 
 namespace lumetra::programs {
 

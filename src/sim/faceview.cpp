@@ -16,7 +16,7 @@ constexpr int AnimatedWriteMs = 1000;
 
 } // namespace
 
-FaceView::FaceView(const SignState& state, const graphics::LedFont& font, std::function<qint64()> phase,
+FaceView::FaceView(const SignState& state, const ledfont::LedFont& font, std::function<qint64()> phase,
                    const QString& facePath, bool window, QObject* parent)
     : QObject(parent), state_(state), face_(font), facePath_(facePath), phase_(std::move(phase))
 {

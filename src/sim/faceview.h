@@ -22,7 +22,7 @@ class FaceView : public QObject {
     Q_OBJECT
 public:
     // `phase` gives the sign's running time in milliseconds, the phase the face is drawn at.
-    FaceView(const SignState& state, const graphics::LedFont& font, std::function<qint64()> phase,
+    FaceView(const SignState& state, const ledfont::LedFont& font, std::function<qint64()> phase,
              const QString& facePath, bool window, QObject* parent = nullptr);
     ~FaceView() override;
 

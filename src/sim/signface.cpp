@@ -43,7 +43,7 @@ private:
 
 // The sign's drawing tools, set to the stored configuration's size.
 struct Drawing {
-    Drawing(const SignState* state, const graphics::LedFont& font) : clock(state), grafici(QString(), clock)
+    Drawing(const SignState* state, const ledfont::LedFont& font) : clock(state), grafici(QString(), clock)
     {
         grafici.setFont(font);
         if (state) {
@@ -71,7 +71,7 @@ bool blinkedOff(const QMap<int, LineStyle>& styles, int line, qint64 phaseMs)
 void drawRunningText(QImage& bitmap, graphics::TGrafici& grafici, const QByteArray& text, int top, int size,
                      qint64 phaseMs)
 {
-    const int advance = graphics::LedFont::GlyphWidth * size;
+    const int advance = ledfont::LedFont::GlyphWidth * size;
     const QRect band = QRect(0, top, bitmap.width(), graphics::TGrafici::RowHeight * size) & bitmap.rect();
     for (int y = band.top(); y <= band.bottom(); ++y)
         for (int x = band.left(); x <= band.right(); ++x)
@@ -175,7 +175,7 @@ qint64 SignFace::linesNextChangeMs(const QMap<int, QByteArray>& lines, const QMa
 
 bool SignFace::noticeRuns(const QByteArray& text, int width)
 {
-    return text.size() * graphics::LedFont::GlyphWidth > width;
+    return text.size() * ledfont::LedFont::GlyphWidth > width;
 }
 
 void SignFace::drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs) const
@@ -190,7 +190,7 @@ void SignFace::drawNotice(QImage& bitmap, const QByteArray& text, qint64 phaseMs
         for (int x = 0; x < bitmap.width(); ++x)
             bitmap.setPixel(x, y, grafici.BackgroundColor.rgb());
     for (qsizetype i = 0; i < text.size(); ++i)
-        grafici.DrawGlyph(bitmap, quint8(text[i]), 1, 0, int(i) * graphics::LedFont::GlyphWidth,
+        grafici.DrawGlyph(bitmap, quint8(text[i]), 1, 0, int(i) * ledfont::LedFont::GlyphWidth,
                           grafici.BackgroundColor, grafici.TextColor);
 }
 
@@ -210,10 +210,10 @@ void SignFace::drawTest(QImage& bitmap, const TestPattern& test) const
                 // The display's number, counted along the rows.
                 const QByteArray number = QByteArray::number(r * across + c + 1);
                 for (int i = 0; i < number.size(); ++i)
-                    for (int y = 0; y < graphics::LedFont::GlyphHeight; ++y)
-                        for (int x = 0; x < graphics::LedFont::GlyphWidth; ++x)
+                    for (int y = 0; y < ledfont::LedFont::GlyphHeight; ++y)
+                        for (int x = 0; x < ledfont::LedFont::GlyphWidth; ++x)
                             if (font_.pixel(quint8(number[i]), x, y))
-                                bitmap.setPixel(left + 2 + i * graphics::LedFont::GlyphWidth + x, top + 4 + y,
+                                bitmap.setPixel(left + 2 + i * ledfont::LedFont::GlyphWidth + x, top + 4 + y,
                                                 Lit);
                 break;
             }
@@ -251,7 +251,7 @@ void SignFace::drawTiming(QImage& bitmap, const SignState& state) const
         for (int x = area.left(); x <= area.right(); ++x)
             bitmap.setPixel(x, y, grafici.BackgroundColor.rgb());
     const int size = block->size;
-    const int advance = graphics::LedFont::GlyphWidth * size;
+    const int advance = ledfont::LedFont::GlyphWidth * size;
     const QByteArray rows[] = {state.timingShown->name, state.timingShown->result};
     for (int r = 0; r < 2; ++r) {
         const int top = area.top() + r * graphics::TGrafici::RowHeight * size;

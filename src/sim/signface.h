@@ -20,7 +20,7 @@ public:
     // How often a face with scrolling text is drawn again.
     static constexpr int ScrollFrameMs = 2 * ScrollStepMs;
 
-    explicit SignFace(const graphics::LedFont& font) : font_(font) {}
+    explicit SignFace(const ledfont::LedFont& font) : font_(font) {}
 
     // The display's bitmap at sign time `phaseMs` (which drives blinking, scrolling and the
     // running program): white paper, lit pixels black.
@@ -55,7 +55,7 @@ private:
     // it: the competitor's name on the upper text row, the result on the lower.
     void drawTiming(QImage& bitmap, const SignState& state) const;
 
-    graphics::LedFont font_;
+    ledfont::LedFont font_;
 };
 
 } // namespace lumetra::sim

@@ -47,7 +47,7 @@ bool SignServer::start(QString& error)
         const QString dataFolder =
             config::DataFolder::resolve(QString(), QCoreApplication::applicationDirPath());
         face_ = std::make_unique<FaceView>(
-            state_, graphics::LedFont::fromDataFolder(dataFolder), [this] { return uptime_.elapsed(); },
+            state_, ledfont::LedFont::fromDataFolder(dataFolder), [this] { return uptime_.elapsed(); },
             options_.facePath, options_.window);
         if (!face_->writable(error))
             return false;

@@ -8,7 +8,7 @@
 
 namespace lumetra::text {
 
-bool DisplayClearer::Clear(int brightness, int height)
+bool DisplayClearer::clear(int brightness, int height)
 {
     device::DisplayOperation op(guard_, {Address, TimeOut, Tries});
     if (!device::operationStarted(op, prompter_))

@@ -22,7 +22,7 @@ public:
     }
 
     // False when another operation runs or the link cannot be opened (with its message).
-    bool Clear(int brightness, int height);
+    bool clear(int brightness, int height);
 
 private:
     device::OperationGuard& guard_;

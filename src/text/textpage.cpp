@@ -234,7 +234,7 @@ QByteArray TextPage::asCp1252(const QByteArray& data, bool* replacedOut)
     const QString text = utf8.decode(data);
     if (utf8.hasError())
         return data;
-    const QByteArray bytes = device::toCp1252(text);
+    QByteArray bytes = device::toCp1252(text);
     replaced = device::fromCp1252(bytes) != text;
     return bytes;
 }

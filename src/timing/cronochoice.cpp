@@ -20,12 +20,12 @@ int CronoChoice::tagOf(const Cell& cell)
     return row * CellColumns + column;
 }
 
-int CronoChoice::Height() const
+int CronoChoice::height() const
 {
     return layout_.slot(0, 0).CronoHeight == 2 ? 2 : 1;
 }
 
-void CronoChoice::Clear()
+void CronoChoice::clear()
 {
     for (int a = 0; a < SystemLayout::MaxColumns; ++a) {
         for (int b = 0; b < SystemLayout::MaxRows; ++b)
@@ -36,7 +36,7 @@ void CronoChoice::Clear()
 void CronoChoice::setHeight(int height)
 {
     layout_.slot(0, 0).CronoHeight = height == 2 ? 2 : 1;
-    Clear();
+    clear();
 }
 
 bool CronoChoice::choose(int a, int b, int height)
@@ -44,13 +44,13 @@ bool CronoChoice::choose(int a, int b, int height)
     if (height == 2) {
         if (a + 1 >= layout_.ColumnCount || b + 1 >= layout_.RowCount)
             return false;
-        Clear();
+        clear();
         for (int x = a; x <= a + 1; ++x) {
             for (int y = b; y <= b + 1; ++y)
                 layout_.slot(x, y).CronoMark = {Covered, Covered, Covered, Covered};
         }
     } else {
-        Clear();
+        clear();
         layout_.slot(a, b).CronoMark = {Covered, Covered, Covered, Covered};
     }
     layout_.slot(a, b).CronoMark[0] = Chosen;
@@ -63,12 +63,12 @@ bool CronoChoice::click(int tag)
         return false;
     const Cell cell = cellOfTag(tag);
     if (layout_.slot(cell.a, cell.b).CronoMark[static_cast<size_t>(cell.k)] != Unused) {
-        Clear();
+        clear();
         return true;
     }
-    if (Height() == 2 && (cell.a + 1 >= layout_.ColumnCount || cell.b + 1 >= layout_.RowCount))
+    if (height() == 2 && (cell.a + 1 >= layout_.ColumnCount || cell.b + 1 >= layout_.RowCount))
         return false;
-    return choose(cell.a, cell.b, Height());
+    return choose(cell.a, cell.b, height());
 }
 
 bool CronoChoice::normalise()
@@ -90,8 +90,8 @@ bool CronoChoice::normalise()
             }
         }
     }
-    Clear();
-    if (firstA >= 0 && !choose(firstA, firstB, Height()))
+    clear();
+    if (firstA >= 0 && !choose(firstA, firstB, height()))
         choose(firstA, firstB, 1);
     for (int a = 0; a < SystemLayout::MaxColumns; ++a) {
         for (int b = 0; b < SystemLayout::MaxRows; ++b) {

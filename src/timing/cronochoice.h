@@ -34,8 +34,8 @@ public:
     bool click(int tag);
     // The digit height: 1 or 2; the choice of cells is cleared.
     void setHeight(int height);
-    int Height() const;
-    void Clear();
+    int height() const;
+    void clear();
 
     // Brings the marks into the shape a click gives. A file keeps one value for all four cells of
     // a display, the sign only whether cell 0 is marked (every display of a block is), and a read

@@ -19,7 +19,7 @@ NamesBuild NamesBuild::readSheet(const QString& path)
     return build;
 }
 
-void NamesBuild::rebuild(const NamesSettings& settings, const graphics::LedFont& font)
+void NamesBuild::rebuild(const NamesSettings& settings, const ledfont::LedFont& font)
 {
     entries = read ? NamesList::BuildNamesList(sheet, settings) : QList<NameEntry>{};
     image = NamesList::BuildNamesImage(entries);
@@ -28,7 +28,7 @@ void NamesBuild::rebuild(const NamesSettings& settings, const graphics::LedFont&
     notices = check.notices();
 }
 
-NamesBuild NamesBuild::fromSettings(const NamesSettings& settings, const graphics::LedFont& font)
+NamesBuild NamesBuild::fromSettings(const NamesSettings& settings, const ledfont::LedFont& font)
 {
     NamesBuild build = readSheet(settings.sheetFile);
     build.rebuild(settings, font);

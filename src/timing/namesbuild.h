@@ -1,14 +1,11 @@
 #pragma once
 
+#include "ledfontfwd.h"
 #include "nameslist.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-namespace lumetra::graphics {
-class LedFont;
-}
 
 namespace lumetra::timing {
 
@@ -26,9 +23,9 @@ struct NamesBuild {
     // Reads the spreadsheet only: `read`, `error`, `skipped` and `sheet`.
     static NamesBuild readSheet(const QString& path);
     // The list, the image and the check from the sheet read, with `settings`.
-    void rebuild(const NamesSettings& settings, const graphics::LedFont& font);
+    void rebuild(const NamesSettings& settings, const ledfont::LedFont& font);
     // Both: a missing or unreadable spreadsheet leaves `read` false and no list.
-    static NamesBuild fromSettings(const NamesSettings& settings, const graphics::LedFont& font);
+    static NamesBuild fromSettings(const NamesSettings& settings, const ledfont::LedFont& font);
 };
 
 } // namespace lumetra::timing

@@ -41,7 +41,7 @@ QString controlName(char32_t c)
 } // namespace
 
 NamesCheck::NamesCheck(const Sheet& sheet, const NamesSettings& settings, const QList<NameEntry>& entries,
-                       const graphics::LedFont& font)
+                       const ledfont::LedFont& font)
 {
     for (const NameEntry& entry : entries) {
         if (entry.sheetRow < 1)
@@ -75,10 +75,10 @@ QStringList firstLines(const QStringList& lines, int shown)
     return first;
 }
 
-void NamesCheck::checkCell(const QString& text, int row, int column, const graphics::LedFont& font)
+void NamesCheck::checkCell(const QString& text, int row, int column, const ledfont::LedFont& font)
 {
     // The display draws a character code through the same map as every page it shows.
-    static const graphics::CharMap charMap = graphics::BuildCharMap();
+    static const ledfont::CharMap charMap = ledfont::BuildCharMap();
     QString where; // made when a character is told
     const auto at = [&]() -> const QString& {
         if (where.isEmpty())

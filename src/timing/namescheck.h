@@ -1,12 +1,9 @@
 #pragma once
 
+#include "ledfontfwd.h"
 #include "nameslist.h"
 
 #include <QStringList>
-
-namespace lumetra::graphics {
-class LedFont;
-}
 
 namespace lumetra::timing {
 
@@ -18,7 +15,7 @@ namespace lumetra::timing {
 class NamesCheck {
 public:
     NamesCheck(const Sheet& sheet, const NamesSettings& settings, const QList<NameEntry>& entries,
-               const graphics::LedFont& font);
+               const ledfont::LedFont& font);
 
     // "row 4, column B: "Ł" (U+0141) is not a Windows-1252 character"; "row 7, column C: "¤" has
     // no glyph in the LED font". Empty when every character can be shown. Without a font only
@@ -29,7 +26,7 @@ public:
     QStringList notices() const { return notices_; }
 
 private:
-    void checkCell(const QString& text, int row, int column, const graphics::LedFont& font);
+    void checkCell(const QString& text, int row, int column, const ledfont::LedFont& font);
 
     QStringList unshowable_;
     QStringList notices_;

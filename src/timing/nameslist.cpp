@@ -32,7 +32,7 @@ bool NamesList::isControl(char32_t c)
 
 QString NamesList::cleaned(const QString& name)
 {
-    const QString composed = name.normalized(QString::NormalizationForm_C);
+    QString composed = name.normalized(QString::NormalizationForm_C);
     if (std::none_of(composed.cbegin(), composed.cend(), [](QChar c) { return isControl(c.unicode()); }))
         return composed;
     QString cleaned;

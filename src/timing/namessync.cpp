@@ -28,7 +28,7 @@ public:
 
 } // namespace
 
-NamesSync::NamesSync(device::OperationGuard& guard, device::Clock& clock, const graphics::LedFont& font)
+NamesSync::NamesSync(device::OperationGuard& guard, device::Clock& clock, const ledfont::LedFont& font)
     : guard_(guard), clock_(clock),
       font_(font), operation_{NamesSender::Address, NamesSender::TimeOut, NamesSender::Tries}
 {
@@ -53,7 +53,7 @@ QString NamesSync::statusText(Status status)
     return {};
 }
 
-qint64 NamesSync::FileAge(const QString& path)
+qint64 NamesSync::fileAge(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
@@ -82,7 +82,7 @@ void NamesSync::Step()
     if (!enabled_ || guard_.Busy() || !settings || clock_.now() < retryAt_)
         return;
     const NamesSettings current = settings();
-    const qint64 age = FileAge(current.sheetFile);
+    const qint64 age = fileAge(current.sheetFile);
     // A spreadsheet that is missing (being saved, or moved away) sends nothing.
     if (age < 0 || age == age_)
         return;

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "devicefwd.h"
+#include "ledfontfwd.h"
 #include "linkbracket.h"
 #include "namessettings.h"
 
 #include <QString>
 
 #include <functional>
-
-namespace lumetra::graphics {
-class LedFont;
-}
 
 namespace lumetra::timing {
 
@@ -38,7 +35,7 @@ public:
         Refused,    // strict: names the display cannot show, nothing sent
     };
 
-    NamesSync(device::OperationGuard& guard, device::Clock& clock, const graphics::LedFont& font);
+    NamesSync(device::OperationGuard& guard, device::Clock& clock, const ledfont::LedFont& font);
 
     // The settings the spreadsheet is read with, asked on every tick.
     std::function<NamesSettings()> settings;
@@ -65,7 +62,7 @@ public:
     // "Sending file ...", "File has been sent", "Communication error", "Error loading file", ...
     static QString statusText(Status status);
     // The age of a file: its modification time in milliseconds, -1 when it does not exist.
-    static qint64 FileAge(const QString& path);
+    static qint64 fileAge(const QString& path);
 
 private:
     void show(Status status);
@@ -73,7 +70,7 @@ private:
 
     device::OperationGuard& guard_;
     device::Clock& clock_;
-    const graphics::LedFont& font_;
+    const ledfont::LedFont& font_;
     device::OperationSettings operation_;
     bool enabled_ = false;
     qint64 age_ = -1;

@@ -7,16 +7,15 @@
 
 namespace lumetra::widgets {
 
-LedMatrixWidget::LedMatrixWidget(QWidget* parent) : LedMatrixWidget(graphics::LedFont(), parent) {}
+LedMatrixWidget::LedMatrixWidget(QWidget* parent) : LedMatrixWidget(ledfont::LedFont(), parent) {}
 
-LedMatrixWidget::LedMatrixWidget(const graphics::LedFont& font, QWidget* parent)
-    : QWidget(parent), font_(font)
+LedMatrixWidget::LedMatrixWidget(const ledfont::LedFont& font, QWidget* parent) : QWidget(parent), font_(font)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     renderDots();
 }
 
-void LedMatrixWidget::setLedFont(const graphics::LedFont& font)
+void LedMatrixWidget::setLedFont(const ledfont::LedFont& font)
 {
     if (font.data() == font_.data())
         return;
@@ -98,7 +97,7 @@ bool LedMatrixWidget::isLit(int x, int y) const
 void LedMatrixWidget::renderDots()
 {
     // Each character cell shows its glyph's 6 x 7 dots; the cell's eighth row stays dark.
-    static const graphics::CharMap charMap = graphics::BuildCharMap();
+    static const ledfont::CharMap charMap = ledfont::BuildCharMap();
     QImage image(columns_ * DotsAcross, rows_ * DotsDown, QImage::Format_Grayscale8);
     image.fill(0);
     if (!font_.isEmpty()) {
@@ -106,7 +105,7 @@ void LedMatrixWidget::renderDots()
             const QByteArray text = device::toCp1252(lines_.value(row)).left(columns_);
             for (int column = 0; column < text.size(); ++column) {
                 const int glyph = charMap[quint8(text[column])];
-                for (int y = 0; y < graphics::LedFont::GlyphHeight; ++y) {
+                for (int y = 0; y < ledfont::LedFont::GlyphHeight; ++y) {
                     const quint8 bits = font_.glyphRow(glyph, y);
                     uchar* line = image.scanLine(row * DotsDown + y) + column * DotsAcross;
                     for (int x = 0; x < DotsAcross; ++x)

@@ -16,13 +16,13 @@ namespace lumetra::widgets {
 class LedMatrixWidget : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int DotsAcross = graphics::LedFont::GlyphWidth;
-    static constexpr int DotsDown = graphics::LedFont::CellHeight;
+    static constexpr int DotsAcross = ledfont::LedFont::GlyphWidth;
+    static constexpr int DotsDown = ledfont::LedFont::CellHeight;
 
     explicit LedMatrixWidget(QWidget* parent = nullptr);
-    explicit LedMatrixWidget(const graphics::LedFont& font, QWidget* parent = nullptr);
+    explicit LedMatrixWidget(const ledfont::LedFont& font, QWidget* parent = nullptr);
 
-    void setLedFont(const graphics::LedFont& font);
+    void setLedFont(const ledfont::LedFont& font);
 
     void setShape(int columns, int rows);
     int columns() const { return columns_; }
@@ -50,7 +50,7 @@ protected:
 private:
     void renderDots();
 
-    graphics::LedFont font_;
+    ledfont::LedFont font_;
     int columns_ = 8;
     int rows_ = 1;
     QStringList lines_;

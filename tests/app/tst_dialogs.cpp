@@ -186,7 +186,7 @@ private slots:
 
     void radarTextTakesFourCharacters()
     {
-        text::TFrmRadar dialog{graphics::LedFont()};
+        text::TFrmRadar dialog{ledfont::LedFont()};
         text::TextCell cell;
         whenShown(dialog, [&dialog] {
             QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("EdtTesto")),
@@ -202,7 +202,7 @@ private slots:
 
     void displayDialogSetsHeightAndLines()
     {
-        config::TFrmDisplay dialog{graphics::LedFont()};
+        config::TFrmDisplay dialog{ledfont::LedFont()};
         config::DisplaySlot slot;
         slot.CellLine = {1, 2, 3, 4};
         whenShown(dialog, [&dialog] {

@@ -39,7 +39,7 @@ private:
 
 QString writeLock(const QTemporaryDir& dir, const QString& device, const QByteArray& content)
 {
-    const QString path = dir.filePath(PortLock::fileName(device));
+    QString path = dir.filePath(PortLock::fileName(device));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return {};

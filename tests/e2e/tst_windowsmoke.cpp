@@ -63,7 +63,7 @@ struct RealWindow {
                                 guard,
                                 prompter,
                                 grafici,
-                                graphics::LedFont::fromDataFolder(global.DataFolder),
+                                ledfont::LedFont::fromDataFolder(global.DataFolder),
                                 {}});
         window->show();
         return *window;

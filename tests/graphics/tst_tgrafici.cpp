@@ -239,12 +239,12 @@ private slots:
     {
         QTemporaryDir empty;
         TGrafici g(empty.path(), clock);
-        g.FontPath = empty.filePath(LedFont::RelativePath); // not there yet
+        g.FontPath = empty.filePath(ledfont::LedFont::RelativePath); // not there yet
         QImage bitmap;
         g.renderTextPageData(bitmap, Page({"S:L0_0_0=A"}));
         QCOMPARE(glyphAt(bitmap, 0, 0), -1);
         QDir().mkpath(empty.filePath("Font"));
-        QFile font(empty.filePath(LedFont::RelativePath));
+        QFile font(empty.filePath(ledfont::LedFont::RelativePath));
         QVERIFY(font.open(QIODevice::WriteOnly));
         font.write(testing::fingerprintFont().data());
         font.close();

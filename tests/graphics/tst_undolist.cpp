@@ -24,7 +24,7 @@ int greyLevel(const QImage& image)
 // A list started from picture 0 with actions 1..n, each named "a1".."an".
 void fillUndo(UndoList& list, int actions)
 {
-    list.Reset(Picture(0));
+    list.reset(Picture(0));
     for (int k = 1; k <= actions; ++k)
         QVERIFY(list.SaveUndo(Picture(k), QStringLiteral("a%1").arg(k)));
 }

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-using namespace lumetra::graphics;
+using namespace lumetra::ledfont;
 
 class TstCharMap : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace lumetra::graphics;
+using namespace lumetra::ledfont;
 
 namespace {
 

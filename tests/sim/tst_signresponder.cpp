@@ -246,7 +246,7 @@ private slots:
     void brightnessLevelAndScrollSpeed()
     {
         Installation sign;
-        SignFace face(lumetra::graphics::LedFont{});
+        SignFace face(lumetra::ledfont::LedFont{});
         sign.state.memoryAreas[0] = QByteArray(4096, '\xFF'); // a picture with every dot lit
         const QImage bright = face.picture(sign.state, 0);
         sign.ask(textLineFrame("", 96, false, 1, 1));
@@ -266,7 +266,7 @@ private slots:
     {
         Installation sign;
         sign.state.configuration = sign.units.defaultConfiguration();
-        SignFace face(lumetra::graphics::LedFont{});
+        SignFace face(lumetra::ledfont::LedFont{});
         const auto lit = [&](int x, int y) {
             return face.render(sign.state, 0).pixel(x, y) == qRgb(0, 0, 0);
         };

@@ -176,7 +176,7 @@ private:
             fail(QStringLiteral("unexpected %1").arg(describe(seen)));
             return {};
         }
-        const Step step = steps_.takeFirst();
+        Step step = steps_.takeFirst();
         const bool sameText = step.prefix ? text.startsWith(step.text) : step.text == text;
         if (step.kind != kind || (kind != Kind::OpenFile && kind != Kind::SaveFile && !sameText) ||
             step.withCancel != withCancel) {

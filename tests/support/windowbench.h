@@ -34,7 +34,7 @@ struct WindowBench {
     device::OperationGuard guard{sa, glmod};
     ScriptedPrompter prompter;
     graphics::TGrafici grafici{global.DataFolder, clock};
-    graphics::LedFont font; // empty unless a test gives one: the LED widgets stay dark
+    ledfont::LedFont font; // empty unless a test gives one: the LED widgets stay dark
     std::unique_ptr<app::TForm1> window;
 
     // `settings`: the settings file's text; by default the LAN link to the simulated installation.

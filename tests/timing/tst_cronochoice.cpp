@@ -114,7 +114,7 @@ private slots:
         CronoChoice choice(layout);
         choice.click(Tag(0, 0, 0));
         choice.setHeight(2);
-        QCOMPARE(choice.Height(), 2);
+        QCOMPARE(choice.height(), 2);
         QCOMPARE(layout.slot(0, 0).CronoHeight, 2);
         QCOMPARE(markedCells(layout), QStringList{});
     }

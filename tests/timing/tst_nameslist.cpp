@@ -10,7 +10,7 @@
 
 using namespace lumetra::timing;
 using namespace lumetra::testing;
-using lumetra::graphics::LedFont;
+using lumetra::ledfont::LedFont;
 
 namespace {
 
@@ -34,10 +34,10 @@ NamesSettings Columns(int number, int name, int lastName)
 }
 
 // The sign's own font, as committed and installed.
-const LedFont& signFont()
+const lumetra::ledfont::LedFont& signFont()
 {
-    static const LedFont font = [] {
-        LedFont loaded;
+    static const lumetra::ledfont::LedFont font = [] {
+        lumetra::ledfont::LedFont loaded;
         if (!loaded.load(QStringLiteral(LUMETRA_SOURCE_DATA_DIR "/Font/Internaz.tft")))
             qFatal("the LED font is missing");
         return loaded;
@@ -206,7 +206,7 @@ private slots:
                          QStringLiteral("row 2, column C: \"Ø\" (U+00D8) has no glyph in the LED font")}));
         QCOMPARE(check.notices(), QStringList{});
         // Without a font only Windows-1252 is checked.
-        QCOMPARE(NamesCheck(sheet, s, entries, LedFont()).unshowable().size(), 1);
+        QCOMPARE(NamesCheck(sheet, s, entries, lumetra::ledfont::LedFont()).unshowable().size(), 1);
     }
 
     // Every character of Windows-1252 goes through the display's character map, as the pages'
@@ -265,12 +265,12 @@ private slots:
     {
         const Sheet sheet{{{Number(4), Text("Maximiliano"), Text("Bonaventura")}}};
         const NamesSettings s = Columns(0, 1, 2);
-        const NamesCheck check(sheet, s, NamesList::BuildNamesList(sheet, s), LedFont());
+        const NamesCheck check(sheet, s, NamesList::BuildNamesList(sheet, s), lumetra::ledfont::LedFont());
         QCOMPARE(check.notices(), QStringList{"row 1: \"Maximiliano Bonaventura\" is longer than 16 "
                                               "characters and is cut to \"Maximiliano Bona\""});
         // A 200-character name is cut and told the same way.
         const Sheet huge{{{Number(5), Text(QString(200, u'x')), Text(QString())}}};
-        const NamesCheck cut(huge, s, NamesList::BuildNamesList(huge, s), LedFont());
+        const NamesCheck cut(huge, s, NamesList::BuildNamesList(huge, s), lumetra::ledfont::LedFont());
         QCOMPARE(cut.notices(),
                  QStringList{QStringLiteral("row 1: \"%1\" is longer than 16 characters and is cut to \"%2\"")
                                  .arg(QString(200, u'x'), QString(16, u'x'))});

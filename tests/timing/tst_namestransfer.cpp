@@ -31,7 +31,7 @@ sim::FaultOptions silent(int address)
 
 struct Bench : SerialBench {
     QTemporaryDir dir;
-    graphics::LedFont font;
+    ledfont::LedFont font;
     NamesSettings settings;
     NamesSync sync{guard, clock, font};
     QList<NamesSync::Status> statuses;
@@ -285,7 +285,7 @@ private slots:
     {
         NamesSettings s;
         s.sheetFile = QStringLiteral("/nonexistent/race.csv");
-        const NamesBuild build = NamesBuild::fromSettings(s, graphics::LedFont());
+        const NamesBuild build = NamesBuild::fromSettings(s, ledfont::LedFont());
         QVERIFY(!build.read);
         QVERIFY(build.error.contains(QStringLiteral("race.csv")));
         QVERIFY(build.image.isEmpty());

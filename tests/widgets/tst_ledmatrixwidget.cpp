@@ -13,22 +13,22 @@ namespace {
 
 // A font in which every glyph has its own shape (glyph 32 excepted, which is blank), with the
 // cell's eighth byte set so that a widget drawing it would show.
-graphics::LedFont syntheticFont()
+ledfont::LedFont syntheticFont()
 {
-    QByteArray data(graphics::LedFont::FileSize, '\0');
-    for (int glyph = 0; glyph < graphics::LedFont::GlyphCount; ++glyph) {
+    QByteArray data(ledfont::LedFont::FileSize, '\0');
+    for (int glyph = 0; glyph < ledfont::LedFont::GlyphCount; ++glyph) {
         if (glyph == 32)
             continue;
-        for (int row = 0; row < graphics::LedFont::GlyphBytes; ++row)
-            data[glyph * graphics::LedFont::GlyphBytes + row] =
+        for (int row = 0; row < ledfont::LedFont::GlyphBytes; ++row)
+            data[glyph * ledfont::LedFont::GlyphBytes + row] =
                 char(row == 7 ? 0xFF : (glyph * 7 + row * 13 + 5) & 0x3F);
     }
-    return graphics::LedFont(data);
+    return ledfont::LedFont(data);
 }
 
 // True when the widget lights exactly the dots of `glyph` in character cell (column, row) and
 // nothing else; says where it differs.
-bool lightsOnly(const LedMatrixWidget& widget, const graphics::LedFont& font, int glyph, int column, int row)
+bool lightsOnly(const LedMatrixWidget& widget, const ledfont::LedFont& font, int glyph, int column, int row)
 {
     for (int y = 0; y < widget.rows() * LedMatrixWidget::DotsDown; ++y) {
         for (int x = 0; x < widget.columns() * LedMatrixWidget::DotsAcross; ++x) {
@@ -37,7 +37,7 @@ bool lightsOnly(const LedMatrixWidget& widget, const graphics::LedFont& font, in
             const bool inCell =
                 cx >= 0 && cx < LedMatrixWidget::DotsAcross && cy >= 0 && cy < LedMatrixWidget::DotsDown;
             const bool expected =
-                glyph >= 0 && inCell && cy < graphics::LedFont::GlyphHeight && font.pixel(glyph, cx, cy);
+                glyph >= 0 && inCell && cy < ledfont::LedFont::GlyphHeight && font.pixel(glyph, cx, cy);
             if (widget.isLit(x, y) != expected) {
                 qWarning("dot (%d, %d) is %s", x, y, expected ? "dark" : "lit");
                 return false;
@@ -70,7 +70,7 @@ private slots:
     {
         QFETCH(QString, character);
         QFETCH(int, glyph);
-        const graphics::LedFont font = syntheticFont();
+        const ledfont::LedFont font = syntheticFont();
         QVERIFY(!font.isBlank('8'));
         LedMatrixWidget widget(font);
         widget.setShape(3, 2);
@@ -81,7 +81,7 @@ private slots:
 
     void textIsCutAtTheWidth()
     {
-        const graphics::LedFont font = syntheticFont();
+        const ledfont::LedFont font = syntheticFont();
         LedMatrixWidget widget(font);
         widget.setShape(1, 1);
         widget.setLines({QStringLiteral("8A")});
@@ -93,10 +93,10 @@ private slots:
         LedMatrixWidget widget;
         widget.setShape(2, 1);
         widget.setLines({QStringLiteral("88")});
-        QVERIFY(lightsOnly(widget, graphics::LedFont(), -1, 0, 0));
+        QVERIFY(lightsOnly(widget, ledfont::LedFont(), -1, 0, 0));
 
         // A font given later redraws the text already shown.
-        const graphics::LedFont font = syntheticFont();
+        const ledfont::LedFont font = syntheticFont();
         widget.setLedFont(font);
         widget.setShape(1, 1);
         QVERIFY(lightsOnly(widget, font, '8', 0, 0));
@@ -115,7 +115,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(QPoint, origin);
-        const graphics::LedFont font = syntheticFont();
+        const ledfont::LedFont font = syntheticFont();
         LedMatrixWidget widget(font);
         widget.setShape(1, 1);
         widget.setLines({QStringLiteral("8")});

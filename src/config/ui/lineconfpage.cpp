@@ -47,7 +47,7 @@ QPushButton* createButton(const QString& text, const char* name, QWidget* parent
 
 } // namespace
 
-LineConfPage::LineConfPage(SystemLayout& layout, const graphics::LedFont& font, QWidget* parent)
+LineConfPage::LineConfPage(SystemLayout& layout, const ledfont::LedFont& font, QWidget* parent)
     : WindowPage(parent), layout_(layout), font_(font)
 {
     setObjectName(QStringLiteral("TSConf"));

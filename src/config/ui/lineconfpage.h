@@ -26,7 +26,7 @@ class SystemLayout;
 class LineConfPage : public widgets::WindowPage {
     Q_OBJECT
 public:
-    LineConfPage(SystemLayout& layout, const graphics::LedFont& font, QWidget* parent = nullptr);
+    LineConfPage(SystemLayout& layout, const ledfont::LedFont& font, QWidget* parent = nullptr);
 
     QString caption() const override { return QStringLiteral("Line conf."); }
     // Refreshes the controls from the layout and, unless busy, the preview tiles.
@@ -59,7 +59,7 @@ private:
     void showOnline(bool online);
 
     SystemLayout& layout_;
-    graphics::LedFont font_; // for the display dialog
+    ledfont::LedFont font_; // for the display dialog
     QGroupBox* display_;
     QSpinBox* rows_;
     QSpinBox* columns_;

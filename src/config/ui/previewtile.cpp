@@ -4,7 +4,7 @@
 
 namespace lumetra::config {
 
-PreviewTile::PreviewTile(int column, int row, const graphics::LedFont& font, QWidget* parent)
+PreviewTile::PreviewTile(int column, int row, const ledfont::LedFont& font, QWidget* parent)
     : LedMatrixWidget(font, parent), column_(column), row_(row)
 {
     setObjectName(QStringLiteral("V%1").arg(row * 10 + column));

@@ -8,7 +8,7 @@ namespace lumetra::config {
 class PreviewTile : public widgets::LedMatrixWidget {
     Q_OBJECT
 public:
-    PreviewTile(int column, int row, const graphics::LedFont& font, QWidget* parent = nullptr);
+    PreviewTile(int column, int row, const ledfont::LedFont& font, QWidget* parent = nullptr);
     int column() const { return column_; }
     int row() const { return row_; }
 

@@ -42,7 +42,7 @@ QComboBox* TFrmDisplay::lineCombo(const char* name)
     return combo;
 }
 
-TFrmDisplay::TFrmDisplay(const graphics::LedFont& font, QWidget* parent) : QDialog(parent)
+TFrmDisplay::TFrmDisplay(const ledfont::LedFont& font, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmDisplay"));
     setWindowTitle(QStringLiteral("Display"));

@@ -2,6 +2,7 @@
 
 #include "ledfont.h"
 #include "systemlayout.h"
+#include "widgetsfwd.h"
 
 #include <QDialog>
 
@@ -10,10 +11,6 @@ class QStackedWidget;
 class QTimer;
 class QPushButton;
 
-namespace lumetra::widgets {
-class LedMatrixWidget;
-}
-
 namespace lumetra::config {
 
 // The display dialog: a display's height and the line numbers of its cells, each previewed in the
@@ -21,7 +18,7 @@ namespace lumetra::config {
 class TFrmDisplay : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmDisplay(const graphics::LedFont& font, QWidget* parent = nullptr);
+    explicit TFrmDisplay(const ledfont::LedFont& font, QWidget* parent = nullptr);
 
     // Loads the dialog from a display; shows it modally; true when closed with OK.
     bool edit(DisplaySlot& slot);

@@ -31,7 +31,7 @@ DrawerCollection::Slot* DrawerCollection::slotOf(const TCustomDrawer* drawer)
     return nullptr;
 }
 
-int DrawerCollection::Data(const TCustomDrawer* drawer) const
+int DrawerCollection::data(const TCustomDrawer* drawer) const
 {
     const Slot* slot = slotOf(drawer);
     return slot != nullptr ? slot->data : 0;

@@ -19,9 +19,9 @@ public:
     bool remove(TCustomDrawer* drawer);
     bool contains(const TCustomDrawer* drawer) const { return slotOf(drawer) != nullptr; }
     bool isEmpty() const { return slots_.empty(); }
-    TCustomDrawer* First() const { return slots_.empty() ? nullptr : slots_.front().drawer; }
+    TCustomDrawer* first() const { return slots_.empty() ? nullptr : slots_.front().drawer; }
 
-    int Data(const TCustomDrawer* drawer) const;
+    int data(const TCustomDrawer* drawer) const;
     void setData(const TCustomDrawer* drawer, int data);
     DrawerObject* object(const TCustomDrawer* drawer) const;
     void setObject(const TCustomDrawer* drawer, std::unique_ptr<DrawerObject> object);

@@ -4,6 +4,7 @@
 #include "devicefwd.h"
 #include "imagesender.h"
 #include "whilebusy.h"
+#include "widgetsfwd.h"
 #include "windowpage.h"
 
 #include <QImage>
@@ -13,10 +14,6 @@ class QAction;
 class QComboBox;
 class QTableWidget;
 class QToolBar;
-
-namespace lumetra::widgets {
-class NamedFileList;
-}
 
 namespace lumetra::graphics {
 

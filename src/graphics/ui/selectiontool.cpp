@@ -69,7 +69,7 @@ bool SelectionTool::Draw(TImageEditor& editor, const DrawEvent& event)
     return true;
 }
 
-bool SelectionTool::Stop(TImageEditor& editor, const DrawEvent& event)
+bool SelectionTool::stop(TImageEditor& editor, const DrawEvent& event)
 {
     if (drag_ == Drag::None)
         return false;
@@ -115,7 +115,7 @@ bool SelectionTool::discard(TImageEditor& editor)
     return true;
 }
 
-bool SelectionTool::Delete(TImageEditor& editor)
+bool SelectionTool::deleteSelection(TImageEditor& editor)
 {
     FloatingSelection* selection = floatingSelection(editor);
     if (selection == nullptr)

@@ -18,7 +18,7 @@ public:
 
     bool start(TImageEditor& editor, const DrawEvent& event);
     bool Draw(TImageEditor& editor, const DrawEvent& event);
-    bool Stop(TImageEditor& editor, const DrawEvent& event);
+    bool stop(TImageEditor& editor, const DrawEvent& event);
     bool SetCursor(TImageEditor& editor, QPoint point) const;
     // The area on the surface, if any.
     FloatingSelection* floatingSelection(const TImageEditor& editor) const;
@@ -27,7 +27,7 @@ public:
     // Forgets the area, floating pixels and all; false when there was none.
     bool discard(TImageEditor& editor);
     // Fills the area with the back colour (floating pixels are thrown away).
-    bool Delete(TImageEditor& editor);
+    bool deleteSelection(TImageEditor& editor);
     bool copy(TImageEditor& editor) const;
     // `picture` floats at the view's top-left corner.
     bool paste(TImageEditor& editor, const QImage& picture);

@@ -28,7 +28,7 @@ public:
 
     // The surface whose colours the cells set (may be none: the signals still tell).
     void setEditor(TImageEditor* editor) { editor_ = editor; }
-    ColorDirection Direction() const { return direction_; }
+    ColorDirection direction() const { return direction_; }
     void setDirection(ColorDirection direction);
     int cellSize() const { return cellSize_; }
     void setCellSize(int size);

@@ -41,7 +41,7 @@ TImageEditor::~TImageEditor()
     undo_.consent = nullptr;
     undo_.changed = nullptr;
     while (!drawers_.isEmpty())
-        removeDrawer(drawers_.First());
+        removeDrawer(drawers_.first());
 }
 
 // The picture -------------------------------------------------------------------------------------
@@ -53,7 +53,7 @@ void TImageEditor::CreateImage(int width, int height)
     QImage blank(std::max(width, 1), std::max(height, 1), QImage::Format_RGB888);
     blank.fill(backColor_);
     image_ = blank;
-    undo_.Reset(image_);
+    undo_.reset(image_);
     modified_ = false;
     imageReplaced();
 }
@@ -102,7 +102,7 @@ void TImageEditor::SetImage(const QImage& image)
 {
     CancelChanges();
     image_ = toRgb24(image);
-    undo_.Reset(image_);
+    undo_.reset(image_);
     modified_ = false;
     imageReplaced();
 }
@@ -326,7 +326,7 @@ void TImageEditor::Redo()
 
 void TImageEditor::ClearUndo()
 {
-    undo_.Reset(image_);
+    undo_.reset(image_);
 }
 
 // Tools -------------------------------------------------------------------------------------------

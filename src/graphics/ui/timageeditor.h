@@ -115,7 +115,7 @@ public:
     void insertDrawer(TCustomDrawer* drawer);
     void removeDrawer(TCustomDrawer* drawer);
     TStandardDrawer& standardDrawer() { return *standard_; }
-    int drawerData(const TCustomDrawer* drawer) const { return drawers_.Data(drawer); }
+    int drawerData(const TCustomDrawer* drawer) const { return drawers_.data(drawer); }
     void setDrawerData(const TCustomDrawer* drawer, int data) { drawers_.setData(drawer, data); }
     DrawerObject* drawerObject(const TCustomDrawer* drawer) const { return drawers_.object(drawer); }
     void setDrawerObject(const TCustomDrawer* drawer, std::unique_ptr<DrawerObject> object)

@@ -91,7 +91,7 @@ bool TStandardDrawer::KeyDown(TImageEditor& editor, QKeyEvent& event)
     case Qt::Key_Enter:
         return ApplyChanges(editor);
     case Qt::Key_Delete:
-        return editor.Tool() == stSelection && selection_.Delete(editor);
+        return editor.Tool() == stSelection && selection_.deleteSelection(editor);
     default:
         return false;
     }
@@ -219,7 +219,7 @@ bool TStandardDrawer::Draw(TImageEditor& editor, const DrawEvent& event)
 bool TStandardDrawer::StopDraw(TImageEditor& editor, const DrawEvent& event)
 {
     if (editor.Tool() == stSelection)
-        return selection_.Stop(editor, event);
+        return selection_.stop(editor, event);
     if (!stroke_.active)
         return false;
     finishStroke(editor, event.point);
@@ -454,7 +454,7 @@ bool TStandardDrawer::AfterPaintEditor(TImageEditor& editor, QPainter& painter)
 
 bool TStandardDrawer::DeleteClip(TImageEditor& editor)
 {
-    return selection_.Delete(editor);
+    return selection_.deleteSelection(editor);
 }
 
 bool TStandardDrawer::CopyClipToClipboard(TImageEditor& editor)

@@ -42,7 +42,7 @@ public:
     static QString toolName(int tool);
     // The polyline's points while it is being drawn; the open text box.
     PolylinePoints* polylinePoints(const TImageEditor& editor) const;
-    QLineEdit* TextBox() const { return text_.box(); }
+    QLineEdit* textBox() const { return text_.box(); }
 
     bool KeyDown(TImageEditor& editor, QKeyEvent& event) override;
     bool SetCursor(TImageEditor& editor, QPoint point) override;

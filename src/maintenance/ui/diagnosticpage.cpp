@@ -27,7 +27,7 @@ namespace {
 constexpr int DisplayCharacters = 8; // "hh:mm:ss", "dd/mm/yy"
 constexpr int DotPitch = 5;
 
-widgets::LedMatrixWidget* clockMatrix(const graphics::LedFont& font, const char* name, QWidget* parent)
+widgets::LedMatrixWidget* clockMatrix(const ledfont::LedFont& font, const char* name, QWidget* parent)
 {
     auto* matrix = new widgets::LedMatrixWidget(font, parent);
     matrix->setObjectName(QString::fromLatin1(name));
@@ -47,8 +47,8 @@ QPushButton* createButton(const QString& caption, const char* name, QWidget* par
 } // namespace
 
 DiagnosticPage::DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard,
-                               device::Clock& clock, device::Prompter& prompter,
-                               const graphics::LedFont& font, QWidget* parent)
+                               device::Clock& clock, device::Prompter& prompter, const ledfont::LedFont& font,
+                               QWidget* parent)
     : WindowPage(parent), runDialog([](TFrmLux& dialog) { dialog.exec(); }), layout_(layout), guard_(guard),
       clock_(clock), signClock_(guard, clock, prompter, this), time_(clockMatrix(font, "MOra", this)),
       date_(clockMatrix(font, "MData", this)), temperature_(new QLabel(this)),

@@ -2,9 +2,11 @@
 
 #include "configfwd.h"
 #include "devicefwd.h"
+#include "ledfontfwd.h"
 #include "signclock.h"
 #include "steppedtest.h"
 #include "whilebusy.h"
+#include "widgetsfwd.h"
 #include "windowpage.h"
 
 #include <array>
@@ -14,14 +16,6 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-
-namespace lumetra::graphics {
-class LedFont;
-}
-
-namespace lumetra::widgets {
-class LedMatrixWidget;
-}
 
 namespace lumetra::maintenance {
 
@@ -33,7 +27,7 @@ class DiagnosticPage : public widgets::WindowPage, private ClockView {
     Q_OBJECT
 public:
     DiagnosticPage(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
-                   device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
+                   device::Prompter& prompter, const ledfont::LedFont& font, QWidget* parent = nullptr);
 
     // "Modify brightness value of each brightness level ...": the levels edited in TFrmLux; when it
     // is accepted, the configuration is modified.

@@ -152,7 +152,7 @@ QString OskaPage::verdict() const
     return verdict_->text();
 }
 
-QString OskaPage::SetupResult() const
+QString OskaPage::setupResult() const
 {
     return setupResult_->text();
 }

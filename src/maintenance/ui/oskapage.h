@@ -53,7 +53,7 @@ public:
     void BModificaTimeOutClick();
 
     QString verdict() const;
-    QString SetupResult() const;
+    QString setupResult() const;
     QString configurationResult() const;
     QString testAllResult() const;
 

@@ -26,7 +26,7 @@ public:
     SystemCheckPage(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
                     config::TGlobal& global, QWidget* parent = nullptr);
 
-    QTableWidget* Grid() const { return grid_; }
+    QTableWidget* grid() const { return grid_; }
     QString powerLabel(int box) const;
     const Identification& identification() const { return identification_; }
     // The identify requests' reply time-out (the service page changes it).

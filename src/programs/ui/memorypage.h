@@ -2,6 +2,7 @@
 
 #include "configfwd.h"
 #include "devicefwd.h"
+#include "graphicsfwd.h"
 #include "whilebusy.h"
 #include "windowpage.h"
 
@@ -11,10 +12,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-
-namespace lumetra::graphics {
-class TGrafici;
-}
 
 namespace lumetra::programs {
 
@@ -36,7 +33,7 @@ public:
     std::function<int()> brightness = [] { return 3; };
 
     ProgramSendGrid* sendGrid() const { return sendGrid_; }
-    BankGrid* Banks() const { return banks_; }
+    BankGrid* bankGrid() const { return banks_; }
     QString sendingCaption() const;
     QString eraseCaption() const;
 

@@ -105,25 +105,25 @@ void ProgramPreviewPanel::navigate(Navigate button)
     const int count = int(lines_.size());
     switch (button) {
     case Navigate::Play:
-        player_.Play();
+        player_.play();
         break;
     case Navigate::Pause:
-        player_.Pause();
+        player_.pause();
         break;
     case Navigate::Stop:
-        player_.Stop();
+        player_.stop();
         break;
     case Navigate::First:
-        player_.First();
+        player_.first();
         break;
     case Navigate::Previous:
-        player_.Previous(count);
+        player_.previous(count);
         break;
     case Navigate::Next:
-        player_.Next();
+        player_.next();
         break;
     case Navigate::Last:
-        player_.Last(count);
+        player_.last(count);
         break;
     }
     // The timer runs only while the preview plays; a step chosen while playing shows at once.

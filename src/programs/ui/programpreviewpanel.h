@@ -2,6 +2,7 @@
 
 #include "configfwd.h"
 #include "devicefwd.h"
+#include "graphicsfwd.h"
 #include "previewplayer.h"
 
 #include <QGroupBox>
@@ -13,10 +14,6 @@
 
 class QLabel;
 class QPushButton;
-
-namespace lumetra::graphics {
-class TGrafici;
-}
 
 namespace lumetra::programs {
 

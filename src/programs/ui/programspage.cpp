@@ -392,7 +392,7 @@ void ProgramsPage::playRow(int row)
     if (row == playedRow_) {
         // As "Clear display": the preview stops, then the displays are cleared.
         GBStopClick();
-        if (text::DisplayClearer(guard_, clock_, prompter_).Clear(brightness(), 1))
+        if (text::DisplayClearer(guard_, clock_, prompter_).clear(brightness(), 1))
             playedRow_ = -1;
         return;
     }

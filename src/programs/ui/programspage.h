@@ -2,9 +2,11 @@
 
 #include "configfwd.h"
 #include "devicefwd.h"
+#include "graphicsfwd.h"
 #include "programfolder.h"
 #include "programpreviewpanel.h"
 #include "whilebusy.h"
+#include "widgetsfwd.h"
 #include "windowpage.h"
 
 #include <QStringList>
@@ -15,14 +17,6 @@ class QAction;
 class QLabel;
 class QTableWidget;
 class QToolBar;
-
-namespace lumetra::graphics {
-class TGrafici;
-}
-
-namespace lumetra::widgets {
-class NamedFileList;
-}
 
 namespace lumetra::programs {
 

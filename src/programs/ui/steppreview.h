@@ -1,15 +1,12 @@
 #pragma once
 
 #include "configfwd.h"
+#include "graphicsfwd.h"
 
 #include <QImage>
 #include <QWidget>
 
 class QLabel;
-
-namespace lumetra::graphics {
-class TGrafici;
-}
 
 namespace lumetra::programs {
 

@@ -186,7 +186,7 @@ bool TFrmLap::edit(TextCell& cell)
     return true;
 }
 
-TFrmRadar::TFrmRadar(const graphics::LedFont& font, QWidget* parent) : QDialog(parent)
+TFrmRadar::TFrmRadar(const ledfont::LedFont& font, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmRadar"));
     setWindowTitle(QStringLiteral("Radar"));

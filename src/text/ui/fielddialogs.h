@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ledfontfwd.h"
 #include "textcell.h"
+#include "widgetsfwd.h"
 
 #include <QDialog>
 
@@ -10,14 +12,6 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
-
-namespace lumetra::graphics {
-class LedFont;
-}
-
-namespace lumetra::widgets {
-class LedMatrixWidget;
-}
 
 namespace lumetra::text {
 
@@ -60,7 +54,7 @@ private:
 class TFrmRadar : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmRadar(const graphics::LedFont& font, QWidget* parent = nullptr);
+    explicit TFrmRadar(const ledfont::LedFont& font, QWidget* parent = nullptr);
     bool edit(TextCell& cell);
 
 private:

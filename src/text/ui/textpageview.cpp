@@ -32,7 +32,7 @@ const QString TextFilter = QStringLiteral("Text File (*.txt)");
 
 TextPageView::TextPageView(const config::SystemLayout& layout, device::WindowState& state,
                            device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
-                           const graphics::LedFont& font, QWidget* parent)
+                           const ledfont::LedFont& font, QWidget* parent)
     : WindowPage(parent), layout_(layout), state_(state), clock_(clock), prompter_(prompter), font_(font),
       sender_(guard, clock, layout, page_, state, prompter), counters_(page_, layout)
 {

@@ -37,7 +37,7 @@ public:
 
     TextPageView(const config::SystemLayout& layout, device::WindowState& state,
                  device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
-                 const graphics::LedFont& font, QWidget* parent = nullptr);
+                 const ledfont::LedFont& font, QWidget* parent = nullptr);
 
     // Where text pages are kept (created when missing).
     std::function<QString()> textFolder;
@@ -91,7 +91,7 @@ private:
     device::WindowState& state_;
     device::Clock& clock_;
     device::Prompter& prompter_;
-    graphics::LedFont font_; // for the field dialogs' LED previews
+    ledfont::LedFont font_; // for the field dialogs' LED previews
     TextPage page_;
     TextSender sender_;
     CounterEngine counters_;

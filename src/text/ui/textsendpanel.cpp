@@ -57,7 +57,7 @@ TextSendPanel::TextSendPanel(TextSender& sender, const TextPage& page, const dev
     clearDisplay->setToolTip(QStringLiteral("Clear what every display shows"));
     connect(clearDisplay, &QPushButton::clicked, this, [this] {
         const widgets::WaitCursor busy;
-        DisplayClearer(guard_, clock_, prompter_).Clear(brightness(), page_.scroll().Height);
+        DisplayClearer(guard_, clock_, prompter_).clear(brightness(), page_.scroll().Height);
     });
     sending_ = new QLabel(QStringLiteral("\u27A4 sending"), this);
     sending_->setObjectName(QStringLiteral("ISend"));

@@ -2,6 +2,7 @@
 
 #include "devicefwd.h"
 #include "textpage.h"
+#include "widgetsfwd.h"
 
 #include <QGroupBox>
 
@@ -11,10 +12,6 @@
 class QCheckBox;
 class QLabel;
 class QSlider;
-
-namespace lumetra::widgets {
-class IdleControls;
-}
 
 namespace lumetra::text {
 

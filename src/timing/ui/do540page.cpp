@@ -44,7 +44,7 @@ QLabel* createLabel(const char* name, QWidget* parent)
 } // namespace
 
 Do540Page::Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
-                     device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
+                     device::Prompter& prompter, const ledfont::LedFont& font, QWidget* parent)
     : WindowPage(parent), layout_(layout), guard_(guard), choice_(layout)
 {
     setObjectName(QStringLiteral("TSCP540"));
@@ -170,7 +170,7 @@ void Do540Page::showCells()
             cell->setText(QStringLiteral(" Crono"));
             cell->setToolTip(QStringLiteral("Shows the result (%1) at height %2")
                                  .arg(Units.value(layout_.CronoMode))
-                                 .arg(choice_.Height()));
+                                 .arg(choice_.height()));
         } else {
             cell->setStyleSheet(mark == CronoChoice::Unused ? UnusedStyle : CoveredStyle);
             cell->setText(mark == CronoChoice::Unused && at.k == 0
@@ -192,8 +192,8 @@ void Do540Page::showHeightChoices()
         for (int h = 1; h <= items; ++h)
             height_->addItem(QString::number(h));
     }
-    if (choice_.Height() - 1 < height_->count())
-        height_->setCurrentIndex(choice_.Height() - 1);
+    if (choice_.height() - 1 < height_->count())
+        height_->setCurrentIndex(choice_.height() - 1);
     if (layout_.CronoMode >= 0 && layout_.CronoMode < unit_->count())
         unit_->setCurrentIndex(layout_.CronoMode);
 }

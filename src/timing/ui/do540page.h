@@ -3,6 +3,7 @@
 #include "configfwd.h"
 #include "cronochoice.h"
 #include "devicefwd.h"
+#include "ledfontfwd.h"
 #include "namesbuild.h"
 #include "namespanel.h"
 #include "namessender.h"
@@ -19,10 +20,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace lumetra::graphics {
-class LedFont;
-}
-
 namespace lumetra::timing {
 
 class TFrmFile;
@@ -35,7 +32,7 @@ class Do540Page : public widgets::WindowPage {
     Q_OBJECT
 public:
     Do540Page(config::SystemLayout& layout, device::OperationGuard& guard, device::Clock& clock,
-              device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
+              device::Prompter& prompter, const ledfont::LedFont& font, QWidget* parent = nullptr);
     ~Do540Page() override;
 
     // How "File setup" is shown: modally (tests drive it instead).

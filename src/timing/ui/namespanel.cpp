@@ -44,7 +44,7 @@ QLabel* createLabel(const char* name, QWidget* parent)
 } // namespace
 
 NamesPanel::NamesPanel(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
-                       const graphics::LedFont& font, QWidget* parent)
+                       const ledfont::LedFont& font, QWidget* parent)
     : QGroupBox(QStringLiteral("Names file"), parent), guard_(guard), clock_(clock), prompter_(prompter),
       font_(font), sender_(guard, prompter), sync_(guard, clock, font)
 {

@@ -2,10 +2,12 @@
 
 #include "configfwd.h"
 #include "devicefwd.h"
+#include "ledfontfwd.h"
 #include "namesbuild.h"
 #include "namessender.h"
 #include "namessettings.h"
 #include "namessync.h"
+#include "widgetsfwd.h"
 
 #include <QGroupBox>
 
@@ -14,15 +16,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-namespace lumetra::graphics {
-class LedFont;
-}
-
-namespace lumetra::widgets {
-class IdleControls;
-struct PageState;
-} // namespace lumetra::widgets
 
 namespace lumetra::timing {
 
@@ -35,7 +28,7 @@ class NamesPanel : public QGroupBox {
     Q_OBJECT
 public:
     NamesPanel(device::OperationGuard& guard, device::Clock& clock, device::Prompter& prompter,
-               const graphics::LedFont& font, QWidget* parent = nullptr);
+               const ledfont::LedFont& font, QWidget* parent = nullptr);
 
     // How "File setup" is shown: modally (tests drive it instead).
     std::function<void(TFrmFile&)> runDialog;
@@ -88,7 +81,7 @@ private:
     device::OperationGuard& guard_;
     device::Clock& clock_;
     device::Prompter& prompter_;
-    const graphics::LedFont& font_;
+    const ledfont::LedFont& font_;
     NamesSettings settings_;
     QString saveFile_;
     NamesBuild names_;

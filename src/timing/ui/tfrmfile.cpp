@@ -50,7 +50,7 @@ QString listed(const QStringList& lines)
 
 } // namespace
 
-TFrmFile::TFrmFile(device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent)
+TFrmFile::TFrmFile(device::Prompter& prompter, const ledfont::LedFont& font, QWidget* parent)
     : QDialog(parent), prompter_(prompter), font_(font)
 {
     setObjectName(QStringLiteral("TFrmFile"));

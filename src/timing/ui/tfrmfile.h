@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicefwd.h"
+#include "ledfontfwd.h"
 #include "namesbuild.h"
 #include "namessettings.h"
 
@@ -15,10 +16,6 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-namespace lumetra::graphics {
-class LedFont;
-}
-
 namespace lumetra::timing {
 
 // "File setup": which spreadsheet the competitors' names come from and how its columns are read,
@@ -27,7 +24,7 @@ namespace lumetra::timing {
 class TFrmFile : public QDialog {
     Q_OBJECT
 public:
-    TFrmFile(device::Prompter& prompter, const graphics::LedFont& font, QWidget* parent = nullptr);
+    TFrmFile(device::Prompter& prompter, const ledfont::LedFont& font, QWidget* parent = nullptr);
 
     // The settings shown; also the ones Cancel goes back to.
     void setSettings(const NamesSettings& settings);
@@ -59,7 +56,7 @@ private:
     void keep();
 
     device::Prompter& prompter_;
-    const graphics::LedFont& font_;
+    const ledfont::LedFont& font_;
     NamesSettings kept_;
     NamesBuild build_;
     bool loaded_ = false;

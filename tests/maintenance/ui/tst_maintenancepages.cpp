@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(page->powerLabel(1), b.peer.units.powerIdentity(17));
         QCOMPARE(page->powerLabel(2), b.peer.units.powerIdentity(18));
         QCOMPARE(page->powerLabel(3), QString());
-        QTableWidget* grid = page->Grid();
+        QTableWidget* grid = page->grid();
         const auto text = [grid](int row, int column) { return grid->item(row, column)->text(); };
         QCOMPARE(text(0, 0), QStringLiteral("Address"));
         QCOMPARE(text(1, 1), b.peer.units.displayIdentity(1));
@@ -149,7 +149,7 @@ private slots:
                 QStringLiteral("KzCpu V1.20.s1x was not taken by display 2 (no answer since the update)"));
         QVERIFY(!page->updateFirmware(FirmwareKind::Cpu));
         QVERIFY(!b.peer.state.held);
-        QCOMPARE(page->Grid()->item(8, 1)->text(), QStringLiteral("----"));
+        QCOMPARE(page->grid()->item(8, 1)->text(), QStringLiteral("----"));
     }
 
     // The report gives the lowest firmware of each kind and how many answered; a kind whose file

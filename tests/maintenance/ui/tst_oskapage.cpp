@@ -86,7 +86,7 @@ private slots:
         auto* kind = b.find<QComboBox>(QStringLiteral("CBTipo"));
         kind->setCurrentIndex(1);
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBWriteSetup")), Qt::LeftButton);
-        QCOMPARE(page->SetupResult(), QStringLiteral("Ok"));
+        QCOMPARE(page->setupResult(), QStringLiteral("Ok"));
         QCOMPARE(b.peer.state.setup, 4);
         kind->setCurrentIndex(0);
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBReadSetup")), Qt::LeftButton);
@@ -154,7 +154,7 @@ private slots:
         b.peer.state.banks[4].header.fill('A');
         QTest::mouseClick(b.find<QPushButton>(QStringLiteral("GBTestAll")), Qt::LeftButton);
         QCOMPARE(page->verdict(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));
-        QCOMPARE(page->SetupResult(), QStringLiteral("Ok"));
+        QCOMPARE(page->setupResult(), QStringLiteral("Ok"));
         QCOMPARE(page->configurationResult(), QStringLiteral("Ok"));
         QCOMPARE(b.peer.state.banks[4].header, QByteArray(256, '\xFF'));
         QCOMPARE(page->testAllResult(), flashError ? QStringLiteral("Error !") : QStringLiteral("Ok"));

@@ -52,7 +52,7 @@ struct MemoryBench : WindowBench {
             device::packFileTime(QDateTime(QDate(2026, 12, 5), QTime(14, 3, 8))), name);
     }
     void tick(bool online = true) { page->tick({online, guard.Busy(), true, false, 0}); }
-    BankGrid* banks() const { return page->Banks(); }
+    BankGrid* banks() const { return page->bankGrid(); }
     QString cell(int bank, int column) const { return banks()->item(bank - 1, column)->text(); }
     void clickPlay(int bank) const
     {
