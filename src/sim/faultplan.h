@@ -32,6 +32,7 @@ struct FaultOptions {
     std::optional<UnitKind> powerCutKind;
     int powerCutWrites = 4;
     QSet<QString> badCheck; // units whose check always finds a mismatch
+    int strayByte = -1;     // 0..255: a byte that follows every answer, as line noise would
 };
 
 // Decides, request by request, what the faults do to an answer.

@@ -203,6 +203,17 @@ bool parseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
             }
         } else if (option == QLatin1String("--baud")) {
             ok = args.takeInt(option, 1, 1000000, options.baud, error);
+        } else if (option == QLatin1String("--adapter-buffer")) {
+            ok = args.takeInt(option, 1, 1 << 20, options.adapterBuffer, error);
+        } else if (option == QLatin1String("--stray-byte")) {
+            options.faults.strayByte = 0xFF;
+            if (args.takeOptionalValue(text)) {
+                options.faults.strayByte = text.toInt(&ok, 16);
+                if (!ok || options.faults.strayByte < 0 || options.faults.strayByte > 255) {
+                    ok = false;
+                    error = QStringLiteral("--stray-byte takes a byte in hexadecimal, 00 to FF");
+                }
+            }
         } else if (option == QLatin1String("--state") || option == QLatin1String("--state-dir")) {
             ok = args.takeValue(option, options.stateDir, error);
         } else if (option == QLatin1String("--log")) {
@@ -313,6 +324,9 @@ QString signUsage()
         "  --humidity N          relative humidity the sensor reports (0..100, default 50)\n"
         "  --flash-error, --sensor-error   status flags reported\n"
         "  --baud N              pace every byte both ways at the wire time of N baud, 8N1\n"
+        "  --adapter-buffer N    with --baud, on the LAN: be a serial-to-Ethernet adapter that holds N\n"
+        "                        bytes on their way to the line; what comes while it is full is lost\n"
+        "                        (a line \"adapter lost N bytes\" says so)\n"
         "  --state DIR           keep banks, configuration, memory areas and the units' firmware (the\n"
         "                        versions updated to, who sits in a boot loader) in DIR across restarts\n"
         "                        (also --state-dir DIR)\n"
@@ -331,6 +345,7 @@ QString signUsage()
         "  --drop P              lose each answer with probability P (0..1); --seed N makes it repeatable\n"
         "  --corrupt             answers carry a wrong check byte\n"
         "  --trickle MS          answers leave one byte every MS milliseconds\n"
+        "  --stray-byte [HEX]    one more byte (default FF) follows every answer, as line noise\n"
         "  --open-answer refuse|nothing   answer bank opens with 0x09 (refused) or 0x11 (nothing to send)\n"
         "  --close-after N       close the connection after N requests\n"
         "  --update-silence UNIT[:N]   during its next update the unit (17..20, 1..10 or D.M) answers\n"

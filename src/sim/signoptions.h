@@ -17,6 +17,9 @@ struct SignOptions {
     QString ptyLink;
     SignUnits units;
     int baud = 0; // 0: answers leave at once
+    // With baud: the LAN adapter passes what it receives on at the baud rate and holds at most this
+    // many bytes meanwhile; more are lost. 0: it holds everything.
+    int adapterBuffer = 0;
     QString stateDir;
     QString logPath;
     bool show = false;

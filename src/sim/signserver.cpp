@@ -85,7 +85,9 @@ void SignServer::acceptClients()
         client->setParent(this);
         auto* session = new SignSession(
             responder_, faults_, log_, options_.byteMs(),
-            [client](const QByteArray& bytes) { client->write(bytes); }, client);
+            [client](const QByteArray& bytes) { client->write(bytes); }, client, options_.adapterBuffer);
+        connect(session, &SignSession::bytesLost, this,
+                [this](int count) { out_ << "adapter lost " << count << " bytes" << Qt::endl; });
         connect(client, &QTcpSocket::readyRead, session,
                 [client, session] { session->receive(client->readAll()); });
         connect(session, &SignSession::closeRequested, client, &QTcpSocket::disconnectFromHost);
