@@ -416,7 +416,7 @@ void TForm1::Action1Execute()
 
 bool TForm1::connectTo(const device::ConnectionSettings& settings)
 {
-    if (device::connectionOf(deps_.sa) != settings) {
+    if (!device::connectionOf(deps_.sa).reachesSameSign(settings)) {
         // Before connecting: a new sign that does not answer was never connected, so nothing was lost.
         state_.Online = false;
         lanWasOpen_ = false;
@@ -465,6 +465,7 @@ bool TForm1::startSimulatedSign()
         return false;
     }
     device::ConnectionSettings settings;
+    settings.timing = settings_.Connection.timing;
     settings.UseLan = true;
     settings.LanAddress = simulatedSign_->address();
     settings.LanPort = simulatedSign_->port();

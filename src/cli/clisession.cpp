@@ -25,6 +25,7 @@ CliSession::CliSession(const GlobalOptions& options, QTextStream& out, QTextStre
 bool CliSession::configure(QString& error)
 {
     device::ConnectionSettings settings;
+    settings.timing = device::LinkTiming::recommended();
     if (!options_.serial.isEmpty() && !options_.lan.isEmpty()) {
         error = QStringLiteral("--serial and --lan exclude each other");
         return false;
@@ -70,6 +71,13 @@ bool CliSession::configure(QString& error)
             return false;
         }
     }
+    if ((!options_.replyTiming.isEmpty() &&
+         !device::parseReplyTiming(options_.replyTiming, settings.timing.replies, error)) ||
+        (!options_.lanPacing.isEmpty() &&
+         !device::parseLanPacing(options_.lanPacing, settings.timing.lanPacing, error)) ||
+        (!options_.adapterBuffer.isEmpty() &&
+         !device::parseAdapterBuffer(options_.adapterBuffer, settings.timing.adapterBuffer, error)))
+        return false;
     device::applyConnection(settings, sa_, glmod_);
     return true;
 }

@@ -26,6 +26,10 @@ struct GlobalOptions {
     QString dataDir;
     int timeout = -1; // ms; -1: each command's own
     int retries = -1; // -1: each command's own
+    // Empty: as the settings file says (or the recommended timing with --serial or --lan).
+    QString replyTiming;   // quiet or frame
+    QString lanPacing;     // fixed or wire
+    QString adapterBuffer; // bytes
 };
 
 // The engines, links and streams one run of the tool works with.

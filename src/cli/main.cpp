@@ -17,12 +17,19 @@ QString usage()
     QString text = QStringLiteral(
         "Usage: lumetra-cli [--serial DEVICE | --lan HOST:PORT] [--data-dir DIR] [--timeout MS] [--retries "
         "N]\n"
+        "                   [--reply-timing quiet|frame] [--lan-pacing fixed|wire] [--adapter-buffer "
+        "BYTES]\n"
         "                   COMMAND ...\n"
         "\n"
         "Drives an LED sign installation over a serial line or the LAN. Without --serial or --lan the\n"
         "connection is the one in the program's settings file (lumetra.ini in the data folder).\n"
         "DEVICE is a device path (/dev/ttyUSB0, /dev/pts/3) or a port number (1 is /dev/ttyS0, 101 is\n"
         "/dev/ttyUSB0). --timeout and --retries replace each command's own reply time-out and tries.\n"
+        "--reply-timing frame takes a reply as soon as it is whole and checked; quiet waits for the line\n"
+        "to fall quiet. --lan-pacing wire sends no more than the sign's network adapter holds\n"
+        "(--adapter-buffer, 256 bytes unless set) and waits as long as the bytes take at 9600 baud;\n"
+        "fixed pauses 350 ms (600 ms to the memory banks) after every request. Unless given, these are\n"
+        "as the settings file says, else frame and wire.\n"
         "\n"
         "Commands:\n");
     for (const Command& command : allCommands())
@@ -58,6 +65,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     options.dataDir = args.takeValue(QStringLiteral("--data-dir"));
     options.timeout = args.takeInt(QStringLiteral("--timeout"), -1, 0, 600000);
     options.retries = args.takeInt(QStringLiteral("--retries"), -1, 1, 100);
+    options.replyTiming = args.takeValue(QStringLiteral("--reply-timing"));
+    options.lanPacing = args.takeValue(QStringLiteral("--lan-pacing"));
+    options.adapterBuffer = args.takeValue(QStringLiteral("--adapter-buffer"));
     const QString name = args.takePositional(QStringLiteral("COMMAND"), false);
 
     const Command* command = findCommand(name);

@@ -44,6 +44,20 @@ bool wholeNumber(const QString& text, int& value)
     return ok;
 }
 
+// "ReplyTiming" (quiet, frame), "LanPacing" (fixed, wire) and "AdapterBuffer" (bytes); a missing key
+// keeps the recommended value.
+void readLinkTiming(Reader& file, device::LinkTiming& timing)
+{
+    QString error;
+    if (file.has("ReplyTiming") && !device::parseReplyTiming(file.text("ReplyTiming"), timing.replies, error))
+        file.replace("ReplyTiming", error, device::replyTimingWord(timing.replies));
+    if (file.has("LanPacing") && !device::parseLanPacing(file.text("LanPacing"), timing.lanPacing, error))
+        file.replace("LanPacing", error, device::lanPacingWord(timing.lanPacing));
+    if (file.has("AdapterBuffer") &&
+        !device::parseAdapterBuffer(file.text("AdapterBuffer"), timing.adapterBuffer, error))
+        file.replace("AdapterBuffer", error, QString::number(timing.adapterBuffer));
+}
+
 } // namespace
 
 QString ReplacedSetting::problem() const
@@ -60,6 +74,7 @@ device::ConnectionSettings readCommunicationSettings(const IniFile& ini, QList<R
 {
     Reader file(ini, replaced);
     device::ConnectionSettings settings;
+    settings.timing = device::LinkTiming::recommended();
     QString error;
 
     if (int type = 0; file.has("Type")) {
@@ -113,6 +128,7 @@ device::ConnectionSettings readCommunicationSettings(const IniFile& ini, QList<R
         file.replace("Port", error,
                      settings.UseLan ? QStringLiteral("no port: ") + noLink : QStringLiteral("0 (no port)"));
     }
+    readLinkTiming(file, settings.timing);
     return settings;
 }
 
@@ -123,6 +139,9 @@ void writeCommunicationSettings(IniFile& ini, const device::ConnectionSettings& 
     ini.setValue(Section, "Device", settings.PortDevice);
     ini.setValue(Section, "IpAddress", settings.LanAddress);
     ini.setInt(Section, "Port", settings.LanPort);
+    ini.setValue(Section, "ReplyTiming", device::replyTimingWord(settings.timing.replies));
+    ini.setValue(Section, "LanPacing", device::lanPacingWord(settings.timing.lanPacing));
+    ini.setInt(Section, "AdapterBuffer", settings.timing.adapterBuffer);
 }
 
 QString replacedSettingsMessage(const QString& path, const QList<ReplacedSetting>& replaced)

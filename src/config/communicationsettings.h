@@ -26,7 +26,9 @@ struct ReplacedSetting {
 // The link as the settings file keeps it, in section "Communication": "Type" (0 serial port, any
 // other whole number LAN), "Com", "IpAddress" and "Port", and "Device" for a device path the user
 // typed, which is opened as typed (its "Com" is the port number it had, for the sign's other
-// tools). A missing file or key gives serial port 1. The one reading and writing of the section.
+// tools); "ReplyTiming" (quiet or frame), "LanPacing" (fixed or wire) and "AdapterBuffer" (the
+// bytes the LAN adapter holds) time the exchanges, the recommended timing when missing. A missing file or key
+// gives serial port 1. The one reading and writing of the section.
 //
 // Every value passes the checks the Setup dialog and the command line's --serial and --lan apply:
 // one that fails is replaced by its default and listed in `replaced`. On the LAN an address or a

@@ -61,8 +61,16 @@ bool parseLanAddress(const QString& text, ConnectionSettings& settings, QString&
     return false;
 }
 
+bool ConnectionSettings::reachesSameSign(const ConnectionSettings& other) const
+{
+    ConnectionSettings same = other;
+    same.timing = timing;
+    return same == *this;
+}
+
 void applyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod)
 {
+    sa.timing = glmod.timing = settings.timing;
     sa.UseLan = glmod.UseLan = settings.UseLan;
     sa.PortNumber = glmod.PortNumber = settings.PortNumber;
     sa.PortDevice = glmod.PortDevice = settings.PortDevice;
@@ -72,7 +80,7 @@ void applyConnection(const ConnectionSettings& settings, TSA& sa, TGLMOD& glmod)
 
 ConnectionSettings connectionOf(const TSA& sa)
 {
-    return {sa.UseLan, sa.PortNumber, sa.PortDevice, sa.LanAddress, sa.LanPort};
+    return {sa.UseLan, sa.PortNumber, sa.PortDevice, sa.LanAddress, sa.LanPort, sa.timing};
 }
 
 int AdjustTimeOut(bool useLan, int ms)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linktiming.h"
+
 #include <QString>
 
 namespace lumetra::device {
@@ -14,8 +16,13 @@ struct ConnectionSettings {
     QString PortDevice; // a typed device path; when set it wins over PortNumber
     QString LanAddress;
     int LanPort = 0;
+    // As the engines start; the settings file and the command line give LinkTiming::recommended()
+    // unless told otherwise.
+    LinkTiming timing;
 
     bool operator==(const ConnectionSettings&) const = default;
+    // Whether both lead to the same sign by the same way, however they time their exchanges.
+    bool reachesSameSign(const ConnectionSettings& other) const;
 };
 
 // The serial port the user typed: a port number of SerialPortMap's scheme ("3", "101") or a device

@@ -133,6 +133,17 @@ bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity)
     return XorCheck(reply, start, end - start + 1) == at(end + 1);
 }
 
+bool displayReplyComplete(QByteArrayView received)
+{
+    if (received.size() == 1)
+        return received[0] == ACK;
+    // The check byte follows the first end byte, and may itself be 03.
+    if (received.isEmpty() || received[0] != EOT || received.indexOf(ETX) != received.size() - 2)
+        return false;
+    QByteArray data;
+    return ExtractData(received, data, ReplyCapacity);
+}
+
 QByteArray DataReply(int unitAddress, QByteArrayView data)
 {
     QByteArray reply;
@@ -170,6 +181,18 @@ QByteArray BankDataReply(QByteArrayView data)
     reply.append(data);
     reply.append(static_cast<char>(AddCheck(reply, reply.size())));
     return reply;
+}
+
+bool bankReplyComplete(QByteArrayView received)
+{
+    if (received.size() == 1)
+        return received[0] == ACK || received[0] == NAK || received[0] == NothingToSend;
+    const QByteArray header = bankReplyHeader();
+    if (!received.startsWith(header) || received.size() < header.size() + 2)
+        return false;
+    const auto length = static_cast<qsizetype>(GetBigEndian(received.sliced(header.size()), 2));
+    QByteArray data;
+    return received.size() == header.size() + 2 + length + 1 && unpackBankReply(received, header, data);
 }
 
 bool unpackBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data)

@@ -47,6 +47,11 @@ QByteArray BuildTextLine(QByteArrayView text, bool blink, int brightness, int he
 // Returns whether a start, an end and a right check byte were found.
 bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity);
 
+// Whether the bytes received so far are one whole reply of the display protocol, so that nothing
+// more is to come: a lone acknowledge, or a data reply whose last byte is its check byte and whose
+// check verifies. Anything else (a partial reply, an unknown form) is not known to be complete.
+bool displayReplyComplete(QByteArrayView received);
+
 // A unit's data reply as the units send it: 04, the unit's address byte, 02 'D', one byte that is
 // not data (a space), the data, 03, and the XOR of everything from the address byte on.
 QByteArray DataReply(int unitAddress, QByteArrayView data);
@@ -60,5 +65,9 @@ QByteArray BankDataReply(QByteArrayView data);
 // Reads a memory-bank data reply (header, length N, N data bytes, sum), which must start at byte 0.
 // On success `data` holds the N bytes (1..256); otherwise it is empty and the result is false.
 bool unpackBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data);
+
+// Whether the bytes received so far are one whole reply of the memory-bank protocol: a lone status
+// byte (acknowledge, refusal, nothing to send), or a data reply that ends with its verified sum.
+bool bankReplyComplete(QByteArrayView received);
 
 } // namespace lumetra::device

@@ -44,6 +44,11 @@ public:
     virtual void setEndpoint(const QString& address, quint16 port) = 0;
     virtual QString address() const = 0;
     virtual quint16 port() const = 0;
+
+    // The Clock instant (ms) at which the sign's network adapter will have passed on to the serial
+    // line everything written through this link, as far as the writers know. Kept with the link so
+    // that both engines, which share it, pace their writes against the one adapter.
+    double adapterEmptyAt = 0;
 };
 
 } // namespace lumetra::device

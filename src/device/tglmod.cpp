@@ -4,6 +4,7 @@
 
 #include "clock.h"
 #include "frames.h"
+#include "lanpacing.h"
 #include "linkoperations.h"
 #include "progress.h"
 #include "valuecodec.h"
@@ -14,11 +15,14 @@ namespace {
 
 constexpr int OpenDecisionMs = 15000;
 constexpr int ListFailureLimit = 5;
+// The memory banks are always reached at 9600 baud.
+constexpr quint32 LineBaud = 9600;
 
 } // namespace
 
 TGLMOD::TGLMOD(Clock& clock, SerialLink* serial, LanLink* lan)
-    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), ReplyHeader(bankReplyHeader()), clock_(clock)
+    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), ReplyHeader(bankReplyHeader()), clock_(clock),
+      receiver_(clock, bankReplyComplete)
 {
 }
 
@@ -47,7 +51,7 @@ int TGLMOD::OpenLink()
         return 1;
     }
     Comm->close();
-    Comm->setBaud(9600);
+    Comm->setBaud(LineBaud);
     Comm->setLineFormat(8, 0, 0);
     Comm->setDeviceName(serialDeviceName(PortNumber, PortDevice));
     if (Comm->open() != 0) {
@@ -67,9 +71,13 @@ void TGLMOD::SendFrame()
 {
     Frame = bankFrame(Payload);
     Link* link = activeLink();
+    receiver_.settle(link);
+    const bool paced = UseLan && Socket != nullptr && timing.lanPacing == LanPacing::PacedByWire;
     // A write that fails (an adapter pulled out) ends the exchange at once: no reply can come.
-    writeFailed_ = link == nullptr || !link->write(Frame);
-    if (UseLan && !writeFailed_)
+    writeFailed_ =
+        link == nullptr || !(paced ? writePacedByWire(*Socket, clock_, Frame, LineBaud, timing.adapterBuffer)
+                                   : link->write(Frame));
+    if (UseLan && !paced && !writeFailed_)
         clock_.sleep(LanPause);
 }
 
@@ -82,11 +90,12 @@ bool TGLMOD::ReceiveReply()
 {
     ReplyCount = 0;
     Reply.fill('\0', ReplyCapacity);
-    if (!WaitReply()) {
+    const int count = receiver_.receive(timing.replies, activeLink(), Reply, TimeOut, PollStep);
+    if (count < 0) {
         ErrorCode = NoReply;
         return false;
     }
-    ReplyCount = readReply(*activeLink(), Reply);
+    ReplyCount = count;
     ErrorCode = NoError;
     return true;
 }

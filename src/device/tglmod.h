@@ -2,6 +2,8 @@
 
 #include "bankheader.h"
 #include "link.h"
+#include "linktiming.h"
+#include "replyreceiver.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -68,6 +70,8 @@ public:
     int TimeOut = 2000;
     int PollStep = 200;
     int LanPause = 600;
+    // When replies count as complete and how requests are paced over the LAN.
+    LinkTiming timing;
     int ErrorCode = NoError;
 
     // 0 when the link is usable, 1 when not.
@@ -115,6 +119,7 @@ private:
     void showProgress(int percent);
 
     Clock& clock_;
+    ReplyReceiver receiver_;
     bool writeFailed_ = false; // the last frame could not be written
 };
 

@@ -2,12 +2,14 @@
 
 #include "clock.h"
 #include "frames.h"
+#include "lanpacing.h"
 #include "linkoperations.h"
 
 namespace lumetra::device {
 
 TSA::TSA(Clock& clock, SerialLink* serial, LanLink* lan)
-    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), clock_(clock)
+    : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), clock_(clock),
+      receiver_(clock, displayReplyComplete)
 {
     // The display link always runs 8 data bits, no parity, one stop bit.
     if (Comm != nullptr)
@@ -58,10 +60,19 @@ void TSA::transmit(const QByteArray& frame, bool lanPause)
 {
     Frame = frame;
     Link* link = activeLink();
+    receiver_.settle(link);
+    const bool paced = UseLan && Socket != nullptr && timing.lanPacing == LanPacing::PacedByWire;
     // A write that fails (an adapter pulled out) ends the exchange at once: no reply can come.
-    writeFailed_ = link == nullptr || !link->write(Frame);
-    if (UseLan && lanPause && !writeFailed_)
+    writeFailed_ =
+        link == nullptr ||
+        !(paced ? writePacedByWire(*Socket, clock_, Frame, Baud, timing.adapterBuffer) : link->write(Frame));
+    if (UseLan && !paced && lanPause && !writeFailed_)
         clock_.sleep(LanPause);
+}
+
+int TSA::quietStepMs(bool fast) const
+{
+    return UseLan ? 250 : (fast ? 20 : 100);
 }
 
 void TSA::SendFrame()
@@ -91,17 +102,17 @@ void TSA::SendTextLine(QByteArrayView text, int lineNumber, bool blink, int brig
 
 bool TSA::WaitReply(bool fast)
 {
-    return waitForReply(activeLink(), clock_, TimeOut, UseLan ? 250 : (fast ? 20 : 100), &AbortRequested);
+    return waitForReply(activeLink(), clock_, TimeOut, quietStepMs(fast), &AbortRequested);
 }
 
 bool TSA::ReceiveReply(bool fast)
 {
     Reply.fill('\0', ReplyCapacity);
-    if (!WaitReply(fast)) {
+    if (receiver_.receive(timing.replies, activeLink(), Reply, TimeOut, quietStepMs(fast), &AbortRequested) <
+        0) {
         ErrorCode = NoReply;
         return false;
     }
-    readReply(*activeLink(), Reply);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "bootloaderrequests.h"
 #include "configurationrecord.h"
 #include "link.h"
+#include "linktiming.h"
+#include "replyreceiver.h"
 #include "statusrecord.h"
 
 #include <QByteArray>
@@ -61,6 +63,8 @@ public:
     int Retries = 2;
     int TimeOut = 3000;
     int LanPause = 350;
+    // When replies count as complete and how requests are paced over the LAN.
+    LinkTiming timing;
 
     int ErrorCode = NoError;
     bool AbortRequested = false;
@@ -124,6 +128,8 @@ private:
 
     Link* activeLink() const;
     void transmit(const QByteArray& frame, bool lanPause);
+    // The polling step of the quiet-line rule.
+    int quietStepMs(bool fast) const;
     bool exchangeWith(void (TSA::*send)(), int pauseMs);
     bool openLan();
     // Runs one request of the given form and classifies its reply.
@@ -136,6 +142,7 @@ private:
     void holdOrRelease(const QByteArray& payload, int finalPauseMs);
 
     Clock& clock_;
+    ReplyReceiver receiver_;
     bool writeFailed_ = false; // the last frame could not be written
 };
 

@@ -15,6 +15,12 @@
 #include <sys/stat.h>
 
 using namespace lumetra::config;
+using lumetra::device::ConnectionSettings;
+using lumetra::device::LanPacing;
+using lumetra::device::LinkTiming;
+using lumetra::device::ReplyTiming;
+
+Q_DECLARE_METATYPE(lumetra::device::LinkTiming)
 
 namespace {
 
@@ -180,6 +186,44 @@ private slots:
                 "These connection values of the settings file /d/lumetra.ini cannot be used:\n- %1\n- %2\n"
                 "Setup changes the connection; the values in use are saved when Lumetra closes.")
                 .arg(replaced[0].text(), replaced[1].text()));
+    }
+
+    void theLinkTimingIsReadCheckedAndWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<LinkTiming>("expected");
+        QTest::addColumn<QStringList>("replacedKeys");
+        const LinkTiming recommended = LinkTiming::recommended();
+        QTest::newRow("missing: recommended")
+            << QByteArray("[Communication]\nCom=2\n") << recommended << QStringList();
+        QTest::newRow("quiet line and fixed pauses")
+            << QByteArray("[Communication]\nReplyTiming=quiet\nLanPacing=fixed\nAdapterBuffer=1024\n")
+            << LinkTiming{ReplyTiming::QuietLine, LanPacing::FixedPauses, 1024} << QStringList();
+        QTest::newRow("words in any case")
+            << QByteArray("[Communication]\nReplyTiming= Frame \nLanPacing=WIRE\n") << recommended
+            << QStringList();
+        QTest::newRow("wrong words and sizes")
+            << QByteArray("[Communication]\nReplyTiming=fast\nLanPacing=0\nAdapterBuffer=8\n") << recommended
+            << QStringList{QStringLiteral("ReplyTiming"), QStringLiteral("LanPacing"),
+                           QStringLiteral("AdapterBuffer")};
+    }
+    void theLinkTimingIsReadCheckedAndWritten()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(LinkTiming, expected);
+        QFETCH(QStringList, replacedKeys);
+        IniFile ini;
+        ini.loadData(file);
+        QList<ReplacedSetting> replaced;
+        const ConnectionSettings settings = readCommunicationSettings(ini, &replaced);
+        QCOMPARE(settings.timing, expected);
+        QStringList keys;
+        for (const ReplacedSetting& setting : std::as_const(replaced))
+            keys.append(setting.key);
+        QCOMPARE(keys, replacedKeys);
+        IniFile written;
+        writeCommunicationSettings(written, settings);
+        QCOMPARE(readCommunicationSettings(written).timing, expected);
     }
 
     void theValuesInUseAreWhatIsSavedAndReadBackWithoutComplaint()

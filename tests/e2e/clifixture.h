@@ -43,8 +43,7 @@ struct StartedCase {
 
 // What the lumetra-cli tests of every command family share.
 //
-// Most of the time of their cases goes into the programs' own waits: a request over the LAN is
-// followed by a 350 ms pause and its answer is looked for every 250 ms, an answer that never comes
+// Most of the time of their cases goes into the programs' own waits: an answer that never comes
 // is waited for until the time-out, and hold and release pause for seconds after asking. Such cases
 // are started side by side in a test class's initTestCase(), each against signs of its own, and
 // their tests, which come after the quick serial-line cases, check what they gave.

@@ -114,8 +114,10 @@ private slots:
         const QList<CliRun> runs = c->results();
         QCOMPARE(runs.size(), 2);
         QVERIFY2(runs[0].exitCode == 0, qPrintable(describe(runs[0])));
-        QVERIFY2(runs[0].out.contains(QStringLiteral("Checking date and time: ok\n")),
-                 qPrintable(runs[0].out));
+        // The two readings a second apart fall one or two whole seconds apart on the sign's clock.
+        static const QRegularExpression clockRuns(
+            QStringLiteral("Checking date and time: ok( \\(Clock Power Ok \\(1:0 sec\\.\\)\\))?\n"));
+        QVERIFY2(clockRuns.match(runs[0].out).hasMatch(), qPrintable(runs[0].out));
         QVERIFY(runs[0].out.endsWith(QStringLiteral("Ventola: not run\nOk\n")));
         QCOMPARE(runs[1].exitCode, 4);
         QVERIFY2(runs[1].out.contains(QStringLiteral("State (flash and temperature): error (Flash error)\n")),

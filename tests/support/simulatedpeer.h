@@ -17,6 +17,7 @@ struct SimulatedPeer {
     sim::FaultOptions options;
     sim::FaultPlan faults{options};
     sim::SignResponder responder{units, state, faults};
+    QByteArray pending; // written and not yet a whole frame
 
     // An installation of `displays` displays, holding its default layout.
     explicit SimulatedPeer(int displays = 2)
@@ -32,12 +33,14 @@ struct SimulatedPeer {
         faults = sim::FaultPlan(options);
     }
 
-    // Answers each frame written to the link after `delayMs`.
+    // Answers each frame written to the link after `delayMs`. The link is a stream, as the real
+    // one is: a frame written in pieces is answered once its last piece is in.
     Responder answering(int delayMs = 20)
     {
         return [this, delayMs](const QByteArray& written, int) {
             QList<Delivery> out;
-            QByteArray input = written;
+            QByteArray& input = pending;
+            input.append(written);
             for (;;) {
                 const device::DecodedFrame frame = device::decodeFrame(input);
                 if (frame.kind == device::DecodedFrame::Kind::Incomplete)

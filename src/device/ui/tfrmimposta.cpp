@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace lumetra::device {
@@ -70,6 +71,32 @@ TFrmImposta::TFrmImposta(device::Prompter& prompter, QWidget* parent) : QDialog(
     form->addRow(QStringLiteral("IpAddress"), address_);
     form->addRow(QStringLiteral("Port"), tcpPort_);
 
+    auto* timing = new QGroupBox(QStringLiteral("Timing"), this);
+    replyTiming_ = new QComboBox(timing);
+    replyTiming_->setObjectName(QStringLiteral("CBReplyTiming"));
+    for (const ReplyTiming choice : {ReplyTiming::QuietLine, ReplyTiming::CompleteReplies})
+        replyTiming_->addItem(replyTimingCaption(choice), static_cast<int>(choice));
+    replyTiming_->setToolTip(QStringLiteral(
+        "Take complete replies: a reply is taken as soon as it is whole and its check verifies.\n"
+        "Wait for a quiet line: a reply is taken once no byte has come for a while."));
+    lanPacing_ = new QComboBox(timing);
+    lanPacing_->setObjectName(QStringLiteral("CBLanPacing"));
+    for (const LanPacing choice : {LanPacing::FixedPauses, LanPacing::PacedByWire})
+        lanPacing_->addItem(lanPacingCaption(choice), static_cast<int>(choice));
+    lanPacing_->setToolTip(QStringLiteral(
+        "Paced by the wire: never more bytes than the adapter holds, waits from the baud rate.\n"
+        "Fixed pauses: a fixed pause after every request, for adapters that need it."));
+    adapterBuffer_ = new QSpinBox(timing);
+    adapterBuffer_->setObjectName(QStringLiteral("SEAdapterBuffer"));
+    adapterBuffer_->setRange(LinkTiming::MinAdapterBuffer, LinkTiming::MaxAdapterBuffer);
+    adapterBuffer_->setSuffix(QStringLiteral(" bytes"));
+    adapterBuffer_->setToolTip(
+        QStringLiteral("What the sign's network adapter holds on its way to the line"));
+    auto* timingForm = new QFormLayout(timing);
+    timingForm->addRow(QStringLiteral("Reply timing:"), replyTiming_);
+    timingForm->addRow(QStringLiteral("LAN pacing:"), lanPacing_);
+    timingForm->addRow(QStringLiteral("Adapter buffer:"), adapterBuffer_);
+
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("GBOk"));
@@ -79,9 +106,11 @@ TFrmImposta::TFrmImposta(device::Prompter& prompter, QWidget* parent) : QDialog(
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(serial_, &QRadioButton::toggled, this, &TFrmImposta::updateEnabled);
+    connect(lanPacing_, &QComboBox::currentIndexChanged, this, &TFrmImposta::updateEnabled);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(timing);
     layout->addWidget(buttons);
 }
 
@@ -111,6 +140,9 @@ void TFrmImposta::updateEnabled()
     port_->setEnabled(serial);
     address_->setEnabled(!serial);
     tcpPort_->setEnabled(!serial);
+    lanPacing_->setEnabled(!serial);
+    adapterBuffer_->setEnabled(!serial &&
+                               lanPacing_->currentData().toInt() == static_cast<int>(LanPacing::PacedByWire));
 }
 
 bool TFrmImposta::edit(ConnectionSettings& settings)
@@ -125,6 +157,9 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
                                                      : settings.PortDevice);
     address_->setText(settings.LanAddress);
     tcpPort_->setText(QString::number(settings.LanPort));
+    replyTiming_->setCurrentIndex(replyTiming_->findData(static_cast<int>(settings.timing.replies)));
+    lanPacing_->setCurrentIndex(lanPacing_->findData(static_cast<int>(settings.timing.lanPacing)));
+    adapterBuffer_->setValue(settings.timing.adapterBuffer);
     updateEnabled();
     for (;;) {
         if (exec() != QDialog::Accepted)
@@ -133,6 +168,9 @@ bool TFrmImposta::edit(ConnectionSettings& settings)
         // The fields of the link not chosen are left as they were (they are disabled).
         ConnectionSettings chosen = settings;
         chosen.UseLan = lan_->isChecked();
+        chosen.timing.replies = static_cast<ReplyTiming>(replyTiming_->currentData().toInt());
+        chosen.timing.lanPacing = static_cast<LanPacing>(lanPacing_->currentData().toInt());
+        chosen.timing.adapterBuffer = adapterBuffer_->value();
         QString error;
         if (chosen.UseLan ? parseLanAddress(address_->text(), chosen, error) &&
                                 parseLanPort(tcpPort_->text(), chosen, error)

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 class QTimer;
 
 namespace lumetra::device {
@@ -20,8 +21,8 @@ public:
     void showPopup() override;
 };
 
-// The "Setup" dialog: serial port or LAN address and port. A value that is wrong is said through
-// the prompter.
+// The "Setup" dialog: serial port or LAN address and port, and how exchanges are timed. A value
+// that is wrong is said through the prompter.
 class TFrmImposta : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +45,9 @@ private:
     PortCombo* port_;
     QLineEdit* address_;
     QLineEdit* tcpPort_;
+    QComboBox* replyTiming_;
+    QComboBox* lanPacing_;
+    QSpinBox* adapterBuffer_;
 };
 
 } // namespace lumetra::device
