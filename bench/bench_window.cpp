@@ -5,8 +5,11 @@
 //   input: how long a keystroke can wait while a configuration read runs against a sign whose
 //          power box never answers: the longest stretch between two moments at which the window
 //          lets user input through, over the whole read.
+//   start: how long the window takes from the start of its process to its first frame (the
+//          median of 10 starts, each in a process of its own with an empty data folder).
+//   memory: the resident memory of the window once every page has been opened, online.
 //
-// Usage: bench_window [idle|input|all] [SECONDS]
+// Usage: bench_window [idle|input|start|memory|all] [SECONDS]
 // Run it on a display (or under xvfb-run) for figures from the real platform.
 
 #include "configurationactions.h"
@@ -24,9 +27,11 @@
 #include "tsa.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -34,6 +39,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace lumetra;
@@ -111,6 +117,36 @@ double cpuSeconds()
     const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// A figure of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMegabytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Ends the event loop at the first frame the window paints.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(QWidget& window) : window_(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
 
 void Idle(int ms)
 {
@@ -195,6 +231,53 @@ int runIdle(int seconds)
     return 0;
 }
 
+// Run in a process of its own: shows the window and ends at its first frame.
+int runFirstFrame()
+{
+    Program p;
+    FirstFrame frame(p.window);
+    return QApplication::exec();
+}
+
+int runStart(const QString& self)
+{
+    QList<double> times;
+    for (int i = 0; i < 10; ++i) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(self, {QStringLiteral("first-frame")});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "bench_window: the window did not show\n");
+            return 1;
+        }
+        times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("start to first frame: %.0f ms (median of %lld; fastest %.0f, slowest %.0f)\n",
+                (times[4] + times[5]) / 2, static_cast<long long>(times.size()), times.first(), times.last());
+    return 0;
+}
+
+int runMemory()
+{
+    Program p;
+    if (!p.connect({}))
+        return 1;
+    p.window.configuration().LeggiConfigurazioneExecute();
+    auto* tabs = p.window.findChild<QTabWidget*>(QStringLiteral("PC"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        Idle(300);
+    }
+    Idle(1000);
+    std::printf("resident memory with every page opened: %.1f MB (peak %.1f MB)\n", statusMegabytes("VmRSS"),
+                statusMegabytes("VmHWM"));
+    return 0;
+}
+
 int runInput()
 {
     Program p;
@@ -225,7 +308,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
     const int seconds = argc > 2 ? qMax(1, atoi(argv[2])) : 60;
+    if (mode == QLatin1String("first-frame"))
+        return runFirstFrame();
     int status = 0;
+    if (mode == QLatin1String("start") || mode == QLatin1String("all"))
+        status |= runStart(QCoreApplication::applicationFilePath());
+    if (mode == QLatin1String("memory") || mode == QLatin1String("all"))
+        status |= runMemory();
     if (mode == QLatin1String("input") || mode == QLatin1String("all"))
         status |= runInput();
     if (mode == QLatin1String("idle") || mode == QLatin1String("all"))

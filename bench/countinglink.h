@@ -4,10 +4,10 @@
 
 namespace lumetra::bench {
 
-// A serial link that counts the bytes crossing it, both ways.
-class CountingSerialLink : public device::SerialLink {
+// A link that counts the bytes crossing it, both ways, and passes everything on to another.
+template <class Base> class CountingLinkOf : public Base {
 public:
-    explicit CountingSerialLink(device::SerialLink& inner) : inner_(inner) {}
+    explicit CountingLinkOf(Base& inner) : inner_(inner) {}
 
     qint64 sent = 0;
     qint64 received = 0;
@@ -30,6 +30,14 @@ public:
         return bytes;
     }
     QString failureReason() const override { return inner_.failureReason(); }
+
+protected:
+    Base& inner_;
+};
+
+class CountingSerialLink : public CountingLinkOf<device::SerialLink> {
+public:
+    using CountingLinkOf::CountingLinkOf;
     void setDeviceName(const QString& name) override { inner_.setDeviceName(name); }
     QString deviceName() const override { return inner_.deviceName(); }
     void setBaud(quint32 baud) override { inner_.setBaud(baud); }
@@ -38,9 +46,14 @@ public:
     {
         inner_.setLineFormat(byteSize, parity, stopBits);
     }
+};
 
-private:
-    device::SerialLink& inner_;
+class CountingLanLink : public CountingLinkOf<device::LanLink> {
+public:
+    using CountingLinkOf::CountingLinkOf;
+    void setEndpoint(const QString& address, quint16 port) override { inner_.setEndpoint(address, port); }
+    QString address() const override { return inner_.address(); }
+    quint16 port() const override { return inner_.port(); }
 };
 
 } // namespace lumetra::bench
