@@ -241,14 +241,16 @@ QByteArray TextPage::asCp1252(const QByteArray& data, bool* replacedOut)
 
 bool TextPage::keyNumbers(QByteArrayView numbers, int count, int* values)
 {
-    const QList<QByteArray> parts = numbers.toByteArray().split('_');
-    if (parts.size() != count)
+    // Read in place: a page of megabytes has a key on every line.
+    if (numbers.count('_') != count - 1)
         return false;
     for (int i = 0; i < count; ++i) {
+        const qsizetype end = i + 1 < count ? numbers.indexOf('_') : numbers.size();
         bool ok = false;
-        values[i] = parts[i].toInt(&ok);
+        values[i] = numbers.first(end).toInt(&ok);
         if (!ok)
             return false;
+        numbers = numbers.sliced(qMin(end + 1, numbers.size()));
     }
     return true;
 }
