@@ -98,13 +98,6 @@ bool decode(QImageReader& reader, QImage& image, QString& error)
     return true;
 }
 
-// Bits a pixel of a decoded picture of `format`; 32 when the reader cannot tell before decoding.
-int bitsPerPixel(QImage::Format format)
-{
-    const int bits = QImage::toPixelFormat(format).bitsPerPixel();
-    return bits > 0 ? bits : 32;
-}
-
 // Qt's bitmap writer leaves the bytes that pad each row to four bytes as it found them in memory:
 // they are cleared, so that equal pictures give equal files (a program image carries them to the
 // sign).
@@ -240,19 +233,22 @@ bool readImportPicture(const QString& path, QImage& image, QSize& size, QString&
                 .arg(PictureSideLimit)
                 .arg(full.width())
                 .arg(full.height()));
-    const int bits = bitsPerPixel(reader.imageFormat());
+    // Bits a pixel of the decoded picture; 0 when the reader cannot tell before decoding.
+    const int formatBits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
     QSize reduced;
     if (pixels > ImportWholePixels) {
         reduced = full.scaled(ImportDecodeSide, ImportDecodeSide, Qt::KeepAspectRatio).expandedTo({1, 1});
-        // Reduced while it is decoded only when it comes out in 32 bits a pixel: the readers reduce
-        // a picture of fewer bits by making it 32-bit whole first. Such a picture is decoded whole,
-        // within the limit, and reduced after.
-        if (bits == 32)
+        // Reduced while it is decoded only when it comes out in 32 bits a pixel, as the PNG and
+        // JPEG readers reduce it. Other pictures the readers decode whole before they reduce them,
+        // those of fewer bits made 32-bit whole on the way: such a picture is decoded whole here,
+        // within the limit, and reduced after without that copy.
+        if (formatBits == 32)
             reader.setScaledSize(reduced);
     }
     QImage read;
     if (!decode(reader, read, reason)) {
         // A reader that had to decode the picture whole was refused more memory than the limit.
+        const int bits = formatBits > 0 ? formatBits : 32;
         const qint64 limitBytes = qint64(ImportDecodeLimitMB) * 1024 * 1024;
         if (pixels * bits / 8 > limitBytes)
             return fail(
