@@ -50,17 +50,18 @@ bool keyIs(QByteArrayView key, char code)
     return key.size() >= 2 && key[0] == text::Section && key[1] == code;
 }
 
-// The 8 characters a plain value shows from `position`, spaces past its end. A blink code among
-// them makes them blink and show what follows the code.
-QByteArray plainChunk(const QByteArray& value, qsizetype position, bool& blink)
+// Lays into `chunk` the 8 characters a plain value shows from `position`, spaces past its end.
+// True when a blink code among them makes them blink: they show what follows the code.
+bool layPlainChunk(QByteArrayView value, qsizetype position, std::array<char, TGrafici::FieldChars>& chunk)
 {
-    QByteArray chunk = padded(value.mid(position, TGrafici::FieldChars));
-    blink = false;
-    if (const qsizetype marker = chunk.indexOf(BlinkCode); marker >= 0) {
-        blink = true;
-        chunk = padded(chunk.mid(marker + 2));
-    }
-    return chunk;
+    QByteArrayView shown =
+        value.sliced(position).first(qMin<qsizetype>(value.size() - position, chunk.size()));
+    const qsizetype marker = shown.indexOf(BlinkCode);
+    if (marker >= 0)
+        shown = shown.sliced(marker + BlinkCode.size());
+    chunk.fill(' ');
+    std::copy(shown.begin(), shown.end(), chunk.begin());
+    return marker >= 0;
 }
 
 // Whether setPixel() keeps an opaque colour in this format as its 32-bit value: a row's pixels can
@@ -82,6 +83,17 @@ void paintGlyph(QImage& bitmap, const std::array<quint8, ledfont::LedFont::Glyph
     const bool direct = keepsColourAsIs(bitmap.format());
     uchar* const bits = direct ? bitmap.bits() : nullptr;
     const qsizetype stride = bitmap.bytesPerLine();
+    // The common case, a text field's glyph painted whole at size 1 inside the bitmap: each row's
+    // six pixels written straight.
+    if (direct && size == 1 && !transparent && left >= 0 && top >= 0 &&
+        left + ledfont::LedFont::GlyphWidth <= width && top + ledfont::LedFont::GlyphHeight <= height) {
+        for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row) {
+            auto* const line = reinterpret_cast<QRgb*>(bits + (top + row) * stride) + left;
+            for (int column = 0; column < ledfont::LedFont::GlyphWidth; ++column)
+                line[column] = ((rows[row] >> column) & 1) != 0 ? on : off;
+        }
+        return;
+    }
     for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row) {
         const int rowTop = top + row * size;
         const int rowEnd = qMin(rowTop + size, height);
@@ -185,12 +197,13 @@ void TGrafici::DrawGlyph(QImage& bitmap, quint8 character, int size, int top, in
     paintGlyph(bitmap, shape(character), size, top, left, off.rgb(), on.rgb(), Transparent);
 }
 
-std::optional<QByteArray> TGrafici::fieldSample(const QByteArray& value) const
+std::optional<QByteArray> TGrafici::fieldSample(QByteArrayView value) const
 {
+    // Every sample is 8 characters, whatever the clock says.
     if (value.contains(TimeCode))
-        return clock_.currentDateTime().time().toString(QStringLiteral("hh:mm:ss")).toLatin1();
+        return padded(clock_.currentDateTime().time().toString(QStringLiteral("hh:mm:ss")).toLatin1());
     if (value.contains(DateCode))
-        return clock_.currentDateTime().date().toString(QStringLiteral("dd/MM/yy")).toLatin1();
+        return padded(clock_.currentDateTime().date().toString(QStringLiteral("dd/MM/yy")).toLatin1());
     if (value.contains(TemperatureCode))
         return QByteArray(" +24\xB0"
                           "C  ");
@@ -198,7 +211,7 @@ std::optional<QByteArray> TGrafici::fieldSample(const QByteArray& value) const
         return QByteArray(" RH99%  ");
     if (const qsizetype radar = value.indexOf(RadarCode); radar >= 0) {
         text::RadarSettings settings;
-        if (text::DecodeRadarCode(value.mid(radar), settings))
+        if (text::DecodeRadarCode(value.sliced(radar).toByteArray(), settings))
             return padded(device::toCp1252(text::FormatRadarPreview(settings)).left(FieldChars));
         return QByteArray(FieldChars, ' ');
     }
@@ -207,7 +220,7 @@ std::optional<QByteArray> TGrafici::fieldSample(const QByteArray& value) const
     return std::nullopt;
 }
 
-void TGrafici::drawField(QImage& bitmap, int left, int top, const QByteArray& value)
+void TGrafici::drawField(QImage& bitmap, int left, int top, QByteArrayView value)
 {
     if (value.isEmpty())
         return;
@@ -216,12 +229,13 @@ void TGrafici::drawField(QImage& bitmap, int left, int top, const QByteArray& va
     const std::optional<QByteArray> sample = fieldSample(value);
     const qsizetype laid = qMin(value.size(), FieldBuffer);
     const QRgb background = BackgroundColor.rgb();
+    std::array<char, FieldChars> plain{};
     for (qsizetype position = 0; position < laid; position += FieldChars) {
         const qint64 chunkLeft = left + position / FieldChars * FieldWidth;
         if (chunkLeft >= bitmap.width())
             break;
-        bool blink = false;
-        const QByteArray chunk = sample ? *sample : plainChunk(value, position, blink);
+        const bool blink = !sample && layPlainChunk(value, position, plain);
+        const char* const chunk = sample ? sample->constData() : plain.data();
         const QRgb ink = (blink ? BlinkColor : TextColor).rgb();
         for (int i = 0; i < FieldChars; ++i)
             paintGlyph(bitmap, shape(quint8(chunk[i])), 1, top,
@@ -295,7 +309,7 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
             const qsizetype second = line.indexOf('=', equals + 1);
             const QByteArrayView value =
                 second < 0 ? line.sliced(equals + 1) : line.sliced(equals + 1, second - equals - 1);
-            drawField(bitmap, int(left), int(top), value.toByteArray());
+            drawField(bitmap, int(left), int(top), value);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "ledfont.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -66,7 +67,7 @@ public:
                    const QColor& on);
     // Draws the value of a field line from (left, top): chunks of 8 characters, 48 pixels apart,
     // with the samples of the sign-computed fields and the blink colour.
-    void drawField(QImage& bitmap, int left, int top, const QByteArray& value);
+    void drawField(QImage& bitmap, int left, int top, QByteArrayView value);
     // Renders the text page file into `bitmap`, which becomes the display's size. A file that does
     // not exist or cannot be read leaves the bitmap as it was.
     void RenderTextPage(QImage& bitmap, const QString& path);
@@ -98,7 +99,7 @@ private:
     QString askNewFile(const QString& defaultName, const QString& extension, device::Prompter& prompter);
     // What a sign-computed field (time, date, temperature, humidity, radar, another code) shows in
     // every chunk of its value; nothing for a plain value.
-    std::optional<QByteArray> fieldSample(const QByteArray& value) const;
+    std::optional<QByteArray> fieldSample(QByteArrayView value) const;
 
     QString dataFolder_;
     const device::Clock& clock_;
