@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
 build/bin/bench_link "$(pwd)/build/bin/lumetra-sign" "${1:-3}"
+build/bin/bench_pictures all
 if [ -n "${DISPLAY:-}" ]; then
     build/bin/bench_window all "${2:-60}"
 elif command -v xvfb-run >/dev/null; then

@@ -62,32 +62,83 @@ QString notAFile(const QFileInfo& info, const QString& path)
     return {};
 }
 
+// Why `path` is no file to read, looked at before it is opened, or an empty string.
+QString notReadable(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("a file name is missing");
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist").arg(path);
+    return notAFile(info, path);
+}
+
+// Opens `path` for reading without waiting and checks again on the open file that it is a regular
+// one: a FIFO put in its place since it was looked at must not hold the program. The descriptor,
+// or -1 with the reason; `size` is the open file's size.
+int openRegularFile(const QString& path, QString& error, qint64* size = nullptr)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, QStringLiteral("%1 cannot be read: %2").arg(path, systemReason(errno)));
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        fail(error, QStringLiteral("%1 is not a regular file").arg(path));
+        return -1;
+    }
+    if (size != nullptr)
+        *size = opened.st_size;
+    return fd;
+}
+
 } // namespace
 
 bool readUserFile(const QString& path, QByteArray& bytes, QString& error, qint64 limit, Empty empty)
 {
-    if (path.isEmpty())
-        return fail(error, QStringLiteral("a file name is missing"));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(error, QStringLiteral("%1 does not exist").arg(path));
-    if (const QString why = notAFile(info, path); !why.isEmpty())
+    if (const QString why = notReadable(path); !why.isEmpty())
         return fail(error, why);
-    if (info.size() > limit)
-        return fail(
-            error,
-            QStringLiteral("%1 is too large (%2 bytes; at most %3)").arg(path).arg(info.size()).arg(limit));
-    // Opened without waiting and checked again on the open file: a FIFO put in its place since the
-    // check above must not hold the program.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (const qint64 size = QFileInfo(path).size(); size > limit)
+        return fail(error,
+                    QStringLiteral("%1 is too large (%2 bytes; at most %3)").arg(path).arg(size).arg(limit));
+    const int fd = openRegularFile(path, error);
     if (fd < 0)
-        return fail(error, QStringLiteral("%1 cannot be read: %2").arg(path, systemReason(errno)));
-    struct stat opened {};
-    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-    const bool read = regular && readToEnd(fd, path, bytes, error, limit, empty);
+        return false;
+    const bool read = readToEnd(fd, path, bytes, error, limit, empty);
     ::close(fd);
-    if (!regular)
-        return fail(error, QStringLiteral("%1 is not a regular file").arg(path));
+    return read;
+}
+
+bool readUserFilePart(const QString& path, qint64 offset, qint64 length, QByteArray& bytes, QString& error)
+{
+    bytes.clear();
+    if (const QString why = notReadable(path); !why.isEmpty())
+        return fail(error, why);
+    qint64 size = 0;
+    const int fd = openRegularFile(path, error, &size);
+    if (fd < 0)
+        return false;
+    // Never more than the file holds from `offset`, whatever length is asked.
+    bytes.resize(qsizetype(qBound<qint64>(0, size - qMax<qint64>(offset, 0), qMax<qint64>(length, 0))));
+    qsizetype got = 0;
+    bool read = true;
+    while (got < bytes.size()) {
+        const ssize_t chunk =
+            ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), off_t(offset + got));
+        if (chunk < 0 && errno == EINTR)
+            continue;
+        if (chunk < 0) {
+            read = fail(error, QStringLiteral("%1 cannot be read: %2").arg(path, systemReason(errno)));
+            break;
+        }
+        if (chunk == 0)
+            break; // cut short since it was looked at
+        got += chunk;
+    }
+    ::close(fd);
+    bytes.resize(read ? got : 0);
     return read;
 }
 

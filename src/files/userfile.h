@@ -27,6 +27,11 @@ enum class Empty { Allowed, Refused };
 bool readUserFile(const QString& path, QByteArray& bytes, QString& error, qint64 limit = UserFileLimit,
                   Empty empty = Empty::Allowed);
 
+// Reads at most `length` bytes from byte `offset` of a regular file the user named, fewer when the
+// file ends first: the part of a large file that is wanted of it (a picture's headers, the rows a
+// preview shows). The refusals of readUserFile but for the size.
+bool readUserFilePart(const QString& path, qint64 offset, qint64 length, QByteArray& bytes, QString& error);
+
 // Reads standard input to its end with the same limit and the same words ("standard input").
 bool readStandardInput(QByteArray& bytes, QString& error, qint64 limit = UserFileLimit,
                        Empty empty = Empty::Allowed);

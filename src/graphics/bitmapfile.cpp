@@ -47,6 +47,57 @@ bool pngChunksFit(const QByteArray& data)
     return true;
 }
 
+// QImageReader's allocation limit holds for every reader of the program: set for one read, then
+// put back.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(int megabytes) : previous_(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+private:
+    int previous_;
+};
+
+// Whether the bytes hold a picture that is whole, looked at before any reader runs.
+bool checkWhole(const QByteArray& data, QString& error)
+{
+    // A picture that is not whole is refused before a reader makes one up from what there is.
+    if (const QString cut = pictureCutShort(data); !cut.isEmpty()) {
+        error = cut;
+        return false;
+    }
+    // A PNG stream inside another container (an icon) is walked too; a bitmap's pixels may spell
+    // the PNG signature by chance, so a bitmap is not searched for one.
+    if (!data.startsWith("BM") && !pngChunksFit(data)) {
+        error = QStringLiteral("the picture is damaged (a part of it is longer than the file)");
+        return false;
+    }
+    return true;
+}
+
+// Reads the picture `reader` holds; false with the reader's words.
+bool decode(QImageReader& reader, QImage& image, QString& error)
+{
+    QImage read;
+    if (!reader.read(&read)) {
+        error = reader.error() == QImageReader::UnsupportedFormatError
+                    ? QStringLiteral("not a picture")
+                    : QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString());
+        return false;
+    }
+    if (read.isNull() || read.width() == 0 || read.height() == 0 || !withinLimits(read.size())) {
+        error = QStringLiteral("the picture is empty or too large");
+        return false;
+    }
+    image = read;
+    return true;
+}
+
 // Qt's bitmap writer leaves the bytes that pad each row to four bytes as it found them in memory:
 // they are cleared, so that equal pictures give equal files (a program image carries them to the
 // sign).
@@ -127,40 +178,19 @@ bool saveBitmapFile(const QImage& image, const QString& path, QString& error)
 
 bool readPicture(const QByteArray& data, QImage& image, QString& error)
 {
-    // A picture that is not whole is refused before a reader makes one up from what there is.
-    if (const QString cut = pictureCutShort(data); !cut.isEmpty()) {
-        error = cut;
+    if (!checkWhole(data, error))
         return false;
-    }
-    // A PNG stream inside another container (an icon) is walked too; a bitmap's pixels may spell
-    // the PNG signature by chance, so a bitmap is not searched for one.
-    if (!data.startsWith("BM") && !pngChunksFit(data)) {
-        error = QStringLiteral("the picture is damaged (a part of it is longer than the file)");
-        return false;
-    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(int(PicturePixelLimit * 4 / (1024 * 1024)));
+    const AllocationLimit limit(int(PicturePixelLimit * 4 / (1024 * 1024)));
     const QSize size = reader.size();
     if (size.isValid() && !withinLimits(size)) {
         error = QStringLiteral("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height());
         return false;
     }
-    QImage read;
-    if (!reader.read(&read)) {
-        error = reader.error() == QImageReader::UnsupportedFormatError
-                    ? QStringLiteral("not a picture")
-                    : QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString());
-        return false;
-    }
-    if (read.isNull() || read.width() == 0 || read.height() == 0 || !withinLimits(read.size())) {
-        error = QStringLiteral("the picture is empty or too large");
-        return false;
-    }
-    image = read;
-    return true;
+    return decode(reader, image, error);
 }
 
 bool readPictureFile(const QString& path, QImage& image, QString& error)
@@ -172,6 +202,67 @@ bool readPictureFile(const QString& path, QImage& image, QString& error)
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
         return false;
     }
+    return true;
+}
+
+bool readImportPicture(const QString& path, QImage& image, QSize& size, QString& error)
+{
+    const auto fail = [&](const QString& reason) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return false;
+    };
+    QByteArray data;
+    if (!files::readUserFile(path, data, error, PictureFileLimit, files::Empty::Refused))
+        return false;
+    QString reason;
+    if (!checkWhole(data, reason))
+        return fail(reason);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const AllocationLimit limit(ImportDecodeLimitMB);
+    // The size the file gives, read from its header without decoding it.
+    const QSize full = reader.size();
+    const qint64 pixels = full.isValid() ? qint64(full.width()) * full.height() : 0;
+    if (pixels > ImportPixelLimit || full.width() > PictureSideLimit || full.height() > PictureSideLimit)
+        return fail(
+            QStringLiteral("the picture is too large to import: at most %1 megapixels and %2 pixels a "
+                           "side (it is %3 x %4)")
+                .arg(ImportPixelLimit / 1000000)
+                .arg(PictureSideLimit)
+                .arg(full.width())
+                .arg(full.height()));
+    // Bits a pixel of the decoded picture; 0 when the reader cannot tell before decoding.
+    const int formatBits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    QSize reduced;
+    if (pixels > ImportWholePixels) {
+        reduced = full.scaled(ImportDecodeSide, ImportDecodeSide, Qt::KeepAspectRatio).expandedTo({1, 1});
+        // Reduced while it is decoded only when it comes out in 32 bits a pixel, as the PNG and
+        // JPEG readers reduce it. Other pictures the readers decode whole before they reduce them,
+        // those of fewer bits made 32-bit whole on the way: such a picture is decoded whole here,
+        // within the limit, and reduced after without that copy.
+        if (formatBits == 32)
+            reader.setScaledSize(reduced);
+    }
+    QImage read;
+    if (!decode(reader, read, reason)) {
+        // A reader that had to decode the picture whole was refused more memory than the limit.
+        const int bits = formatBits > 0 ? formatBits : 32;
+        const qint64 limitBytes = qint64(ImportDecodeLimitMB) * 1024 * 1024;
+        if (pixels * bits / 8 > limitBytes)
+            return fail(
+                QStringLiteral("the picture is too large to import: at most %1 megapixels for a picture "
+                               "of this kind (it is %2 x %3)")
+                    .arg(limitBytes * 8 / bits / 1000000)
+                    .arg(full.width())
+                    .arg(full.height()));
+        return fail(reason);
+    }
+    if (reduced.isValid() && read.size() != reduced)
+        read = read.scaled(reduced, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    image = read;
+    size = full.isValid() ? full : read.size();
     return true;
 }
 

@@ -63,15 +63,22 @@ bool PictureImport::Open(const QString& path, QString& error)
         return false;
     }
     QImage picture;
-    if (!readPictureFile(path, picture, error))
+    QSize size;
+    if (!readImportPicture(path, picture, size, error))
         return false;
-    load(picture);
+    load(picture, size);
     return true;
 }
 
 void PictureImport::load(const QImage& picture)
 {
+    load(picture, picture.size());
+}
+
+void PictureImport::load(const QImage& picture, QSize size)
+{
     source_ = onWhite(picture);
+    sourceSize_ = size;
     resampled_ = QImage();
     fit();
     Move(Centre);
@@ -81,8 +88,8 @@ void PictureImport::fit()
 {
     if (source_.isNull() || display_.isEmpty())
         return;
-    int width = source_.width();
-    int height = source_.height();
+    int width = sourceSize_.width();
+    int height = sourceSize_.height();
     if (width <= display_.width() && height <= display_.height()) {
         while (width * 2 <= display_.width() && height * 2 <= display_.height()) {
             width *= 2;
@@ -94,15 +101,16 @@ void PictureImport::fit()
             height /= 2;
         }
     }
-    delta_ = width - source_.width();
+    delta_ = width - sourceSize_.width();
 }
 
 QSize PictureImport::pictureSize() const
 {
     if (source_.isNull())
         return {};
-    const int width = std::max(source_.width() + delta_, 1);
-    const int height = std::max(int(std::lround(double(source_.height()) * width / source_.width())), 1);
+    const int width = std::max(sourceSize_.width() + delta_, 1);
+    const int height =
+        std::max(int(std::lround(double(sourceSize_.height()) * width / sourceSize_.width())), 1);
     return {width, height};
 }
 
@@ -110,7 +118,7 @@ void PictureImport::changeSize(int change)
 {
     if (source_.isNull())
         return;
-    delta_ = std::max(delta_ + change, 1 - source_.width());
+    delta_ = std::max(delta_ + change, 1 - sourceSize_.width());
 }
 
 int PictureImport::Step(int value)

@@ -34,20 +34,26 @@ public:
     void setReverse(bool on) { reverse_ = on; }
     bool reverse() const { return reverse_; }
 
-    // Opens a picture file: fitted and centred. A video (".avi") is refused with "Formato non
-    // supportato", a file that is no readable picture with the reader's message; either way the
-    // picture loaded before stays.
+    // Opens a picture file: fitted and centred. A large picture is decoded reduced (see
+    // readImportPicture), and one too large to import is refused with the limit it is over. A video
+    // (".avi") is refused with "Formato non supportato", a file that is no readable picture with the
+    // reader's message; either way the picture loaded before stays.
     bool Open(const QString& path, QString& error);
     // The same for a picture already read.
     void load(const QImage& picture);
+    // The same for a picture read reduced: `size` is the size it has in its file, which the fitting
+    // and the size changes count in.
+    void load(const QImage& picture, QSize size);
     bool loaded() const { return !source_.isNull(); }
+    // The picture as decoded: smaller than sourceSize() when it was decoded reduced.
     QImage source() const { return source_; }
+    QSize sourceSize() const { return sourceSize_; }
 
     // The size delta that shows the source as large as the display takes: doubled while both
     // doubled sides fit, or halved until both sides fit.
     void fit();
-    // The picture's size on the display: the source's width plus the size delta, the height in
-    // proportion, neither below one pixel. Empty with no picture.
+    // The picture's size on the display: the source's width (in its file) plus the size delta, the
+    // height in proportion, neither below one pixel. Empty with no picture.
     QSize pictureSize() const;
     int sizeDelta() const { return delta_; }
     // Widens (+1) or narrows (-1) the picture by one pixel; never below one pixel.
@@ -69,6 +75,7 @@ public:
 
 private:
     QImage source_;
+    QSize sourceSize_; // in the file, which source_ may be smaller than
     // The source resampled to the picture's size last asked for: a threshold, the reverse or a move
     // change only the cheap colour reduction; resampling a photograph takes a second.
     mutable QImage resampled_;

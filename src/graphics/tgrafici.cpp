@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace lumetra::graphics {
 
 namespace {
@@ -30,6 +32,92 @@ QByteArray sectionCode(const char* code)
 QByteArray padded(const QByteArray& text)
 {
     return text.leftJustified(TGrafici::FieldChars, ' ', true);
+}
+
+const QByteArray BlinkCode = sectionCode("B");
+const QByteArray TimeCode = sectionCode("O4");
+const QByteArray DateCode = sectionCode("OB");
+const QByteArray TemperatureCode = sectionCode("OE");
+const QByteArray HumidityCode = sectionCode("OH");
+const QByteArray RadarCode = sectionCode("OR");
+const QByteArray FieldCode = sectionCode("O");
+const QByteArray DoubleSizeCode = sectionCode("H2");
+const QByteArray ScrollTextCode = sectionCode("T");
+
+// Whether a line's key is the section character followed by `code`.
+bool keyIs(QByteArrayView key, char code)
+{
+    return key.size() >= 2 && key[0] == text::Section && key[1] == code;
+}
+
+// Lays into `chunk` the 8 characters a plain value shows from `position`, spaces past its end.
+// True when a blink code among them makes them blink: they show what follows the code.
+bool layPlainChunk(QByteArrayView value, qsizetype position, std::array<char, TGrafici::FieldChars>& chunk)
+{
+    QByteArrayView shown =
+        value.sliced(position).first(qMin<qsizetype>(value.size() - position, chunk.size()));
+    const qsizetype marker = shown.indexOf(BlinkCode);
+    if (marker >= 0)
+        shown = shown.sliced(marker + BlinkCode.size());
+    chunk.fill(' ');
+    std::copy(shown.begin(), shown.end(), chunk.begin());
+    return marker >= 0;
+}
+
+// Whether setPixel() keeps an opaque colour in this format as its 32-bit value: a row's pixels can
+// then be written straight into the row.
+bool keepsColourAsIs(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Paints a glyph's rows at (left, top), each font pixel a size x size square clipped to the bitmap:
+// lit pixels `on`, the others `off` or, when `transparent`, left as they are. A 32-bit bitmap gets
+// each square's span of a row at once; any other format is painted through setPixel().
+void paintGlyph(QImage& bitmap, const std::array<quint8, ledfont::LedFont::GlyphHeight>& rows, int size,
+                int top, int left, QRgb off, QRgb on, bool transparent)
+{
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const bool direct = keepsColourAsIs(bitmap.format());
+    uchar* const bits = direct ? bitmap.bits() : nullptr;
+    const qsizetype stride = bitmap.bytesPerLine();
+    // The common case, a text field's glyph painted whole at size 1 inside the bitmap: each row's
+    // six pixels written straight.
+    if (direct && size == 1 && !transparent && left >= 0 && top >= 0 &&
+        left + ledfont::LedFont::GlyphWidth <= width && top + ledfont::LedFont::GlyphHeight <= height) {
+        for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row) {
+            auto* const line = reinterpret_cast<QRgb*>(bits + (top + row) * stride) + left;
+            for (int column = 0; column < ledfont::LedFont::GlyphWidth; ++column)
+                line[column] = ((rows[row] >> column) & 1) != 0 ? on : off;
+        }
+        return;
+    }
+    for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row) {
+        const int rowTop = top + row * size;
+        const int rowEnd = qMin(rowTop + size, height);
+        for (int y = qMax(rowTop, 0); y < rowEnd; ++y) {
+            auto* const line = direct ? reinterpret_cast<QRgb*>(bits + y * stride) : nullptr;
+            for (int column = 0; column < ledfont::LedFont::GlyphWidth; ++column) {
+                const bool lit = ((rows[row] >> column) & 1) != 0;
+                if (!lit && transparent)
+                    continue;
+                const int squareLeft = left + column * size;
+                const int from = qMax(squareLeft, 0);
+                const int to = qMin(squareLeft + size, width);
+                if (from >= to)
+                    continue;
+                const QRgb colour = lit ? on : off;
+                if (line != nullptr) {
+                    std::fill(line + from, line + to, colour);
+                    continue;
+                }
+                for (int x = from; x < to; ++x)
+                    bitmap.setPixel(x, y, colour);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -72,6 +160,7 @@ void TGrafici::setFont(const ledfont::LedFont& font)
 {
     font_ = font;
     fontLoaded_ = true;
+    shapesBuilt_ = false;
 }
 
 void TGrafici::loadFont()
@@ -84,70 +173,73 @@ void TGrafici::loadFont()
     if (FontPath.isEmpty())
         FontPath = ledfont::LedFont::locate(dataFolder_);
     fontLoaded_ = !FontPath.isEmpty() && font_.load(FontPath);
+    shapesBuilt_ = false;
+}
+
+const TGrafici::GlyphRows& TGrafici::shape(quint8 character)
+{
+    if (!shapesBuilt_ || shapesTranslated_ != Translate) {
+        for (std::size_t code = 0; code < shapes_.size(); ++code) {
+            const int glyph = Translate ? charMap_[code] : int(code);
+            for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row)
+                shapes_[code][row] = font_.glyphRow(glyph, row);
+        }
+        shapesBuilt_ = true;
+        shapesTranslated_ = Translate;
+    }
+    return shapes_[character];
 }
 
 void TGrafici::DrawGlyph(QImage& bitmap, quint8 character, int size, int top, int left, const QColor& off,
                          const QColor& on)
 {
     loadFont();
-    const int glyph = Translate ? charMap_[character] : character;
-    const QRect bounds = bitmap.rect();
-    for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row) {
-        for (int column = 0; column < ledfont::LedFont::GlyphWidth; ++column) {
-            const bool lit = font_.pixel(glyph, column, row);
-            if (!lit && Transparent)
-                continue;
-            const QRect square = QRect(left + column * size, top + row * size, size, size) & bounds;
-            const QRgb colour = (lit ? on : off).rgb();
-            for (int y = square.top(); y <= square.bottom(); ++y)
-                for (int x = square.left(); x <= square.right(); ++x)
-                    bitmap.setPixel(x, y, colour);
-        }
-    }
+    paintGlyph(bitmap, shape(character), size, top, left, off.rgb(), on.rgb(), Transparent);
 }
 
-QByteArray TGrafici::chunkText(const QByteArray& value, qsizetype position, bool& blink) const
+std::optional<QByteArray> TGrafici::fieldSample(QByteArrayView value) const
 {
-    blink = false;
-    if (value.contains(sectionCode("O4")))
-        return clock_.currentDateTime().time().toString(QStringLiteral("hh:mm:ss")).toLatin1();
-    if (value.contains(sectionCode("OB")))
-        return clock_.currentDateTime().date().toString(QStringLiteral("dd/MM/yy")).toLatin1();
-    if (value.contains(sectionCode("OE")))
+    // Every sample is 8 characters, whatever the clock says.
+    if (value.contains(TimeCode))
+        return padded(clock_.currentDateTime().time().toString(QStringLiteral("hh:mm:ss")).toLatin1());
+    if (value.contains(DateCode))
+        return padded(clock_.currentDateTime().date().toString(QStringLiteral("dd/MM/yy")).toLatin1());
+    if (value.contains(TemperatureCode))
         return QByteArray(" +24\xB0"
                           "C  ");
-    if (value.contains(sectionCode("OH")))
+    if (value.contains(HumidityCode))
         return QByteArray(" RH99%  ");
-    if (const qsizetype radar = value.indexOf(sectionCode("OR")); radar >= 0) {
+    if (const qsizetype radar = value.indexOf(RadarCode); radar >= 0) {
         text::RadarSettings settings;
-        if (text::DecodeRadarCode(value.mid(radar), settings))
+        if (text::DecodeRadarCode(value.sliced(radar).toByteArray(), settings))
             return padded(device::toCp1252(text::FormatRadarPreview(settings)).left(FieldChars));
         return QByteArray(FieldChars, ' ');
     }
-    if (value.contains(sectionCode("O")))
+    if (value.contains(FieldCode))
         return QByteArray(FieldChars, ' ');
-    QByteArray chunk = padded(value.mid(position, FieldChars));
-    if (const qsizetype marker = chunk.indexOf(sectionCode("B")); marker >= 0) {
-        blink = true;
-        chunk = padded(chunk.mid(marker + 2));
-    }
-    return chunk;
+    return std::nullopt;
 }
 
-void TGrafici::drawField(QImage& bitmap, int left, int top, const QByteArray& value)
+void TGrafici::drawField(QImage& bitmap, int left, int top, QByteArrayView value)
 {
+    if (value.isEmpty())
+        return;
+    loadFont();
     // The chunks come from the first characters only; a field code anywhere in the value counts.
+    const std::optional<QByteArray> sample = fieldSample(value);
     const qsizetype laid = qMin(value.size(), FieldBuffer);
+    const QRgb background = BackgroundColor.rgb();
+    std::array<char, FieldChars> plain{};
     for (qsizetype position = 0; position < laid; position += FieldChars) {
-        bool blink = false;
-        const QByteArray chunk = chunkText(value, position, blink);
-        const QColor& colour = blink ? BlinkColor : TextColor;
         const qint64 chunkLeft = left + position / FieldChars * FieldWidth;
         if (chunkLeft >= bitmap.width())
             break;
+        const bool blink = !sample && layPlainChunk(value, position, plain);
+        const char* const chunk = sample ? sample->constData() : plain.data();
+        const QRgb ink = (blink ? BlinkColor : TextColor).rgb();
         for (int i = 0; i < FieldChars; ++i)
-            DrawGlyph(bitmap, quint8(chunk[i]), 1, top, int(chunkLeft) + i * ledfont::LedFont::GlyphWidth,
-                      BackgroundColor, colour);
+            paintGlyph(bitmap, shape(quint8(chunk[i])), 1, top,
+                       int(chunkLeft) + i * ledfont::LedFont::GlyphWidth, background, ink, Transparent);
     }
 }
 
@@ -170,24 +262,33 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
     fontLookedFor_ = false;
     loadFont();
     ScrollRow = -1;
-    for (QByteArray line : data.split('\n')) {
+    const QRgb background = BackgroundColor.rgb();
+    const QRgb ink = TextColor.rgb();
+    // Line by line, each a view into the page: a page of megabytes is not copied line by line.
+    const QByteArrayView all(data);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        QByteArrayView line = all.sliced(start, end - start);
+        start = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         const qsizetype equals = line.indexOf('=');
-        const QByteArray key = line.left(qMax<qsizetype>(equals, 0));
         if (equals < 0)
             continue;
-        if (key.startsWith(sectionCode("S"))) {
+        const QByteArrayView key = line.first(equals);
+        if (keyIs(key, 'S')) {
             // Scroll lines are numbered 128 (the top text row) to 137; any other number is no
             // scroll line, as when the page is loaded for editing.
             int number = 0;
-            const bool numbered = text::TextPage::keyNumbers(QByteArrayView(key).sliced(2), 1, &number);
+            const bool numbered = text::TextPage::keyNumbers(key.sliced(2), 1, &number);
             if (!numbered || number < FirstScrollLine || number >= FirstScrollLine + ScrollLines)
                 continue;
-            const QByteArray value = line.mid(equals + 1);
-            const int size = value.contains(sectionCode("H2")) ? 2 : 1;
-            const qsizetype textStart = value.indexOf(sectionCode("T"));
-            const QByteArray scrollText = textStart < 0 ? QByteArray() : value.mid(textStart + 2);
+            const QByteArrayView value = line.sliced(equals + 1);
+            const int size = value.contains(DoubleSizeCode) ? 2 : 1;
+            const qsizetype textStart = value.indexOf(ScrollTextCode);
+            const QByteArrayView scrollText = textStart < 0 ? QByteArrayView() : value.sliced(textStart + 2);
             ScrollRow = number - FirstScrollLine;
             const qint64 top = qint64(ScrollRow) * RowHeight;
             if (top < 0 || top >= bitmap.height())
@@ -195,19 +296,19 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
             const int advance = ledfont::LedFont::GlyphWidth * size;
             const qsizetype visible = qMin<qsizetype>(scrollText.size(), bitmap.width() / advance + 1);
             for (qsizetype i = 0; i < visible; ++i)
-                DrawGlyph(bitmap, quint8(scrollText[i]), size, int(top), int(i) * advance, BackgroundColor,
-                          TextColor);
-        } else if (key.startsWith(sectionCode("L"))) {
+                paintGlyph(bitmap, shape(quint8(scrollText[i])), size, int(top), int(i) * advance, background,
+                           ink, Transparent);
+        } else if (keyIs(key, 'L')) {
             int n[3] = {0, 0, 0};
-            if (!text::TextPage::keyNumbers(QByteArrayView(key).sliced(2), 3, n))
+            if (!text::TextPage::keyNumbers(key.sliced(2), 3, n))
                 continue;
             const qint64 left = qint64(n[0]) * ModuleWidth + (n[2] % 2) * FieldWidth;
             const qint64 top = qint64(n[1]) * ModuleHeight + (n[2] >= 2 ? RowHeight : 0);
             if (left < 0 || top < 0 || left >= bitmap.width() || top >= bitmap.height())
                 continue;
             const qsizetype second = line.indexOf('=', equals + 1);
-            const QByteArray value =
-                second < 0 ? line.mid(equals + 1) : line.mid(equals + 1, second - equals - 1);
+            const QByteArrayView value =
+                second < 0 ? line.sliced(equals + 1) : line.sliced(equals + 1, second - equals - 1);
             drawField(bitmap, int(left), int(top), value);
         }
     }
@@ -222,9 +323,19 @@ void TGrafici::EnlargeBigModules(QImage& bitmap, const ModuleHeights& heights) c
             const QRect module(a * ModuleWidth, b * ModuleHeight, ModuleWidth, ModuleHeight);
             const QImage field = bitmap.copy(module.x(), module.y(), FieldWidth, RowHeight);
             const QRect target = module & bitmap.rect();
-            for (int y = target.top(); y <= target.bottom(); ++y)
+            for (int y = target.top(); y <= target.bottom(); ++y) {
+                const int fieldRow = (y - module.y()) / 2;
+                if (bitmap.format() == QImage::Format_RGB32) {
+                    // A row at a time, each pixel made opaque as pixel() and setPixel() make it.
+                    const auto* source = reinterpret_cast<const QRgb*>(field.constScanLine(fieldRow));
+                    auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+                    for (int x = target.left(); x <= target.right(); ++x)
+                        line[x] = 0xFF000000 | source[(x - module.x()) / 2];
+                    continue;
+                }
                 for (int x = target.left(); x <= target.right(); ++x)
-                    bitmap.setPixel(x, y, field.pixel((x - module.x()) / 2, (y - module.y()) / 2));
+                    bitmap.setPixel(x, y, field.pixel((x - module.x()) / 2, fieldRow));
+            }
         }
     }
 }

@@ -6,11 +6,13 @@
 #include "ledfont.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QImage>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace lumetra::graphics {
 
@@ -59,13 +61,13 @@ public:
     // The 8-pixel text row of the scroll line of the page last rendered; -1 when it had none.
     int ScrollRow = -1;
 
-    // Paints one character cell at (left, top): each font pixel a size x size square, lit pixels
-    // in `on`, the others in `off` (untouched when Transparent). Clipped to the bitmap.
+    // Paints one character cell at (left, top): each font pixel a size x size square (size at least
+    // 1), lit pixels in `on`, the others in `off` (untouched when Transparent). Clipped to the bitmap.
     void DrawGlyph(QImage& bitmap, quint8 character, int size, int top, int left, const QColor& off,
                    const QColor& on);
     // Draws the value of a field line from (left, top): chunks of 8 characters, 48 pixels apart,
     // with the samples of the sign-computed fields and the blink colour.
-    void drawField(QImage& bitmap, int left, int top, const QByteArray& value);
+    void drawField(QImage& bitmap, int left, int top, QByteArrayView value);
     // Renders the text page file into `bitmap`, which becomes the display's size. A file that does
     // not exist or cannot be read leaves the bitmap as it was.
     void RenderTextPage(QImage& bitmap, const QString& path);
@@ -88,10 +90,16 @@ public:
     void setFont(const ledfont::LedFont& font);
 
 private:
+    // The pixel rows of a glyph, a bit a column (bit c is column c from the left).
+    using GlyphRows = std::array<quint8, ledfont::LedFont::GlyphHeight>;
+
     void loadFont();
+    // The rows of the glyph that shows `character`, through the character map when Translate is on.
+    const GlyphRows& shape(quint8 character);
     QString askNewFile(const QString& defaultName, const QString& extension, device::Prompter& prompter);
-    // The 8 characters a chunk of a field value shows at `position`, and whether they blink.
-    QByteArray chunkText(const QByteArray& value, qsizetype position, bool& blink) const;
+    // What a sign-computed field (time, date, temperature, humidity, radar, another code) shows in
+    // every chunk of its value; nothing for a plain value.
+    std::optional<QByteArray> fieldSample(QByteArrayView value) const;
 
     QString dataFolder_;
     const device::Clock& clock_;
@@ -99,6 +107,11 @@ private:
     bool fontLoaded_ = false;
     bool fontLookedFor_ = false; // since the page began: a missing font is not looked for at every character
     ledfont::CharMap charMap_{};
+    // Every character's glyph rows, read from the font once rather than at every pixel; built again
+    // when the font or Translate changes.
+    std::array<GlyphRows, ledfont::LedFont::GlyphCount> shapes_{};
+    bool shapesBuilt_ = false;
+    bool shapesTranslated_ = false;
 };
 
 } // namespace lumetra::graphics

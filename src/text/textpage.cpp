@@ -20,6 +20,18 @@ QByteArray sectionCode(const char* code)
     return QByteArray(1, Section) + code;
 }
 
+// The codes a page is read for, made once: a page of megabytes has one on every line.
+const QByteArray BlinkCode = sectionCode("B");
+const QByteArray FieldCode = sectionCode("O");
+const QByteArray DoubleHeightCode = sectionCode("H2");
+const QByteArray ScrollTextCode = sectionCode("T");
+
+// Whether a line's key is the section character followed by `code`.
+bool keyIs(QByteArrayView key, char code)
+{
+    return key.size() >= 2 && key[0] == Section && key[1] == code;
+}
+
 QByteArray timeText(qint64 ms)
 {
     const qint64 s = qAbs(ms) / 1000;
@@ -133,7 +145,7 @@ TextCell TextPage::fromStoredForm(const QByteArray& stored)
 {
     TextCell c;
     QByteArray rest = stored;
-    if (rest.startsWith(sectionCode("B"))) {
+    if (rest.startsWith(BlinkCode)) {
         c.Blink = true;
         rest = rest.mid(2);
     }
@@ -146,14 +158,14 @@ TextCell TextPage::fromStoredForm(const QByteArray& stored)
         c.RadarText = radar.text;
         return c;
     }
-    if (!rest.startsWith(sectionCode("O")) || rest.size() < 3) {
-        c.Text = device::fromCp1252(rest).left(CellWidth);
+    if (!rest.startsWith(FieldCode) || rest.size() < 3) {
+        c.Text = device::fromCp1252(QByteArrayView(rest).left(CellWidth));
         return c;
     }
     c.Type = FieldKind::fromCode(QLatin1Char(rest[2]));
     if (c.Type < 0 || c.Type >= FieldKind::Radar) {
         c.clear(); // an unknown field code: the cell stays plain and empty
-        c.Blink = stored.startsWith(sectionCode("B"));
+        c.Blink = stored.startsWith(BlinkCode);
         return c;
     }
     // The counter parameters: "§F" + 8 characters, "§A", "§S", "§T", "§E" each up to the next "§".
@@ -241,14 +253,16 @@ QByteArray TextPage::asCp1252(const QByteArray& data, bool* replacedOut)
 
 bool TextPage::keyNumbers(QByteArrayView numbers, int count, int* values)
 {
-    const QList<QByteArray> parts = numbers.toByteArray().split('_');
-    if (parts.size() != count)
+    // Read in place: a page of megabytes has a key on every line.
+    if (numbers.count('_') != count - 1)
         return false;
     for (int i = 0; i < count; ++i) {
+        const qsizetype end = i + 1 < count ? numbers.indexOf('_') : numbers.size();
         bool ok = false;
-        values[i] = parts[i].toInt(&ok);
+        values[i] = numbers.first(end).toInt(&ok);
         if (!ok)
             return false;
+        numbers = numbers.sliced(qMin(end + 1, numbers.size()));
     }
     return true;
 }
@@ -261,37 +275,44 @@ bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
         *replaced = lossy;
     TextPage read;
     bool found = false;
-    for (QByteArray line : data.split('\n')) {
+    // Line by line, each a view into the page.
+    const QByteArrayView all(data);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        QByteArrayView line = all.sliced(start, end - start);
+        start = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             continue;
-        const QByteArray key = line.left(equals);
-        const QByteArray value = line.mid(equals + 1);
-        if (key.startsWith(sectionCode("L"))) {
+        const QByteArrayView key = line.first(equals);
+        const QByteArrayView value = line.sliced(equals + 1);
+        if (keyIs(key, 'L')) {
             int n[3];
-            if (!keyNumbers(QByteArrayView(key).sliced(2), 3, n))
+            if (!keyNumbers(key.sliced(2), 3, n))
                 continue;
             const int c = n[0];
             const int r = n[1];
             const int k = n[2];
             if (c >= 0 && c < Columns && r >= 0 && r < Rows && k >= 0 && k < 4) {
-                read.cell({c, r, k}) = fromStoredForm(value);
+                read.cell({c, r, k}) = fromStoredForm(value.toByteArray());
                 found = true;
             }
-        } else if (key.startsWith(sectionCode("S")) || key.startsWith(sectionCode("T"))) {
+        } else if (keyIs(key, 'S') || keyIs(key, 'T')) {
             bool ok = false;
-            const int number = key.mid(2).toInt(&ok);
+            const int number = key.sliced(2).toInt(&ok);
             if (!ok || number < 128 || number > 137)
                 continue;
             ScrollRow& scroll = read.scroll_;
-            scroll.Enabled = key.startsWith(sectionCode("S"));
+            scroll.Enabled = keyIs(key, 'S');
             scroll.RowIndex = number - 128;
-            scroll.Height = value.startsWith(sectionCode("H2")) ? 2 : 1;
-            const qsizetype text = value.indexOf(sectionCode("T"));
+            scroll.Height = value.startsWith(DoubleHeightCode) ? 2 : 1;
+            const qsizetype text = value.indexOf(ScrollTextCode);
             if (text >= 0)
-                scroll.Text = device::fromCp1252(value.mid(text + 2)).left(MaxScrollText);
+                scroll.Text = device::fromCp1252(value.sliced(text + 2)).left(MaxScrollText);
             found = true;
         }
     }

@@ -77,6 +77,42 @@ private slots:
             QCOMPARE(bytes, kind == QLatin1String("empty") ? QByteArray() : QByteArray("data"));
     }
 
+    // A part of a file: what is asked, cut at the file's end, with the refusals of a whole read.
+    void readingAPartTakesOnlyWhatIsAsked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<QString>("message"); // empty: read
+        QTest::newRow("the middle") << "file" << 1 << 2 << QByteArray("at") << "";
+        QTest::newRow("past the end") << "file" << 2 << 100 << QByteArray("ta") << "";
+        QTest::newRow("from beyond the end") << "file" << 9 << 3 << QByteArray() << "";
+        QTest::newRow("nothing asked") << "file" << 0 << 0 << QByteArray() << "";
+        QTest::newRow("missing") << "missing" << 0 << 4 << QByteArray() << "%1 does not exist";
+        QTest::newRow("a folder") << "folder" << 0 << 4 << QByteArray() << "%1 is a folder";
+        QTest::newRow("a FIFO never waited for")
+            << "fifo" << 0 << 4 << QByteArray() << "%1 is not a regular file";
+        QTest::newRow("a link to /dev/zero")
+            << "zero-link" << 0 << 4 << QByteArray() << "%1 is not a regular file";
+    }
+    void readingAPartTakesOnlyWhatIsAsked()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, offset);
+        QFETCH(int, length);
+        QFETCH(QByteArray, part);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("input"));
+        QVERIFY(makeFile(kind, path));
+        QByteArray bytes("old");
+        QString error;
+        QCOMPARE(readUserFilePart(path, offset, length, bytes, error), message.isEmpty());
+        QCOMPARE(error, message.isEmpty() ? QString() : message.arg(path));
+        QCOMPARE(bytes, part);
+    }
+
     void writingReplacesOnlyRegularFiles_data()
     {
         QTest::addColumn<QString>("kind");

@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace lumetra::graphics;
 
 namespace {
@@ -170,6 +172,97 @@ private slots:
         PictureImport used = importOn({192, 32}, filled({40, 8}, Black));
         QVERIFY(!used.Open(path, error));
         QCOMPARE(used.source().size(), QSize(40, 8));
+    }
+
+    // A large picture is decoded reduced, but fitted and placed by the size its file gives it:
+    // 6000 x 3000 is halved seven times to 46 x 23, as when it was decoded whole.
+    void largePicturesAreDecodedReducedAndFittedAsWhole_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("colour: reduced while decoded") << int(QImage::Format_RGB888);
+        QTest::newRow("grey: decoded whole, then reduced") << int(QImage::Format_Grayscale8);
+    }
+    void largePicturesAreDecodedReducedAndFittedAsWhole()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.png");
+        {
+            // White with its left half black (zero bytes in either format): a file of a few kilobytes.
+            QImage picture(6000, 3000, QImage::Format(format));
+            picture.fill(Qt::white);
+            for (int y = 0; y < picture.height(); ++y)
+                std::memset(picture.scanLine(y), 0, size_t(3000 * picture.depth() / 8));
+            QVERIFY(picture.save(path));
+        }
+        PictureImport import;
+        import.setDisplay({192, 32});
+        QString error;
+        QVERIFY2(import.Open(path, error), qPrintable(error));
+        QCOMPARE(import.sourceSize(), QSize(6000, 3000));
+        QVERIFY(import.source().width() <= ImportDecodeSide && import.source().height() <= ImportDecodeSide);
+        QCOMPARE(import.pictureSize(), QSize(46, 23));
+        QCOMPARE(import.sizeDelta(), 46 - 6000);
+        QCOMPARE(import.offset(), QPoint(73, 4));
+
+        // Black on the left half of the placed picture, white on its right half and around it.
+        const QImage composed = import.Redraw();
+        QCOMPARE(composed.size(), QSize(192, 32));
+        const QRect placed(QPoint(73, 4), QSize(46, 23));
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 192; ++x) {
+                const bool black = composed.pixel(x, y) == Black;
+                if (!placed.contains(x, y))
+                    QVERIFY2(!black, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                else if (x < 73 + 22) // clear of the blended edge between the halves
+                    QVERIFY2(black, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                else if (x > 73 + 24)
+                    QVERIFY2(!black, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // A picture over a limit is refused before it is decoded, or when its reader would need more
+    // memory than it may take, with the limit it is over; the picture loaded before stays.
+    void picturesOverTheLimitsAreRefusedNamingThem_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("says");
+        const QString over =
+            QStringLiteral("the picture is too large to import: at most 64 megapixels and 20000 "
+                           "pixels a side (it is %1)");
+        QTest::newRow("over 64 megapixels")
+            << QSize(8001, 8000) << int(QImage::Format_Mono) << over.arg(QStringLiteral("8001 x 8000"));
+        QTest::newRow("over 20000 pixels a side")
+            << QSize(20001, 2) << int(QImage::Format_RGB32) << over.arg(QStringLiteral("20001 x 2"));
+        // 16 bits a channel come out in 8 bytes a pixel and are decoded whole: 53 MB.
+        QTest::newRow("decoded whole, over the memory it may take")
+            << QSize(3000, 2200) << int(QImage::Format_RGBX64)
+            << QStringLiteral(
+                   "the picture is too large to import: at most 6 megapixels for a picture of this "
+                   "kind (it is 3000 x 2200)");
+    }
+    void picturesOverTheLimitsAreRefusedNamingThem()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, format);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.png");
+        {
+            QImage picture(size, QImage::Format(format));
+            if (picture.format() == QImage::Format_Mono)
+                picture.setColorTable({Black, White});
+            picture.fill(Qt::white);
+            QVERIFY(picture.save(path));
+        }
+        PictureImport import = importOn({192, 32}, filled({40, 8}, Black));
+        QString error;
+        QVERIFY(!import.Open(path, error));
+        QCOMPARE(error, path + QStringLiteral(": ") + says);
+        QCOMPARE(import.source().size(), QSize(40, 8));
+        QCOMPARE(import.pictureSize(), QSize(160, 32));
     }
 
     void centreRestoresThePlaceAfterMoves()

@@ -317,6 +317,57 @@ private slots:
         QCOMPARE(bitmap.pixel(9, 9), Ink);
     }
 
+    // Glyphs are painted a row span at a time in 32-bit bitmaps and pixel by pixel in the others:
+    // either way exactly the pixels of the font's squares change, clipped at the edges.
+    void glyphsMatchAPixelByPixelDrawing_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("transparent");
+        const struct {
+            const char* name;
+            QImage::Format format;
+        } formats[] = {{"32-bit", QImage::Format_RGB32},
+                       {"premultiplied", QImage::Format_ARGB32_Premultiplied},
+                       {"24-bit", QImage::Format_RGB888}};
+        for (const auto& f : formats) {
+            QTest::addRow("%s, inside", f.name) << int(f.format) << 1 << QPoint(3, 2) << false;
+            QTest::addRow("%s, double and transparent", f.name) << int(f.format) << 2 << QPoint(1, 1) << true;
+            QTest::addRow("%s, cut at the top left", f.name) << int(f.format) << 3 << QPoint(-4, -5) << false;
+            QTest::addRow("%s, cut at the bottom right", f.name)
+                << int(f.format) << 2 << QPoint(10, 9) << true;
+        }
+    }
+    void glyphsMatchAPixelByPixelDrawing()
+    {
+        QFETCH(int, format);
+        QFETCH(int, size);
+        QFETCH(QPoint, at);
+        QFETCH(bool, transparent);
+        const ledfont::LedFont font = testing::fingerprintFont();
+        const quint8 glyph = 0x2A; // row 0 alternates lit and unlit, row 1 is unlit, row 2 lit
+        QImage expected(16, 14, QImage::Format(format));
+        expected.fill(QColor(10, 200, 30));
+        QImage drawn = expected.copy();
+        for (int row = 0; row < ledfont::LedFont::GlyphHeight; ++row) {
+            for (int column = 0; column < ledfont::LedFont::GlyphWidth; ++column) {
+                const bool lit = font.pixel(glyph, column, row);
+                if (!lit && transparent)
+                    continue;
+                for (int y = at.y() + row * size; y < at.y() + (row + 1) * size; ++y)
+                    for (int x = at.x() + column * size; x < at.x() + (column + 1) * size; ++x)
+                        if (expected.rect().contains(x, y))
+                            expected.setPixel(x, y, lit ? Ink : Blink);
+            }
+        }
+        TGrafici g = grafici();
+        g.Translate = false;
+        g.Transparent = transparent;
+        g.DrawGlyph(drawn, glyph, size, at.y(), at.x(), QColor(Blink), QColor(Ink));
+        QCOMPARE(drawn, expected);
+    }
+
     void prepareImageFlipsAndInverts_data()
     {
         QTest::addColumn<int>("format");

@@ -5,16 +5,17 @@
 #include "editorpicture.h"
 #include "imageeditorpanel.h"
 #include "namedfilelist.h"
+#include "pagethumbnail.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "tcolortoolbar.h"
 #include "tfrmimport.h"
 #include "tgrafici.h"
+#include "thumbnaildelegate.h"
 #include "timageeditor.h"
 #include "tstandarddrawer.h"
 #include "uniquename.h"
 #include "userfile.h"
-#include "waitcursor.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,7 +47,9 @@ ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard&
                      device::Prompter& prompter, TGrafici& grafici, QWidget* parent)
     : WindowPage(parent), layout_(layout), guard_(guard), prompter_(prompter), grafici_(grafici),
       sender_(guard, prompter), panel_(new ImageEditorPanel(this)),
-      list_(new widgets::NamedFileList(QStringLiteral("SGImmagini"), prompter, this))
+      list_(new widgets::NamedFileList(QStringLiteral("SGImmagini"), prompter, this)),
+      thumbnails_(
+          [this](const QFileInfo& file) { return pageThumbnail(file, listedDisplay_, ThumbnailSize); })
 {
     setObjectName(QStringLiteral("TSImmagine"));
     TImageEditor* editor = imageEditor();
@@ -63,6 +66,13 @@ ImagePage::ImagePage(const config::SystemLayout& layout, device::OperationGuard&
     table->horizontalHeader()->hide();
     table->setIconSize(ThumbnailSize);
     table->setFixedWidth(ThumbnailSize.width() + 150);
+    table->verticalHeader()->setDefaultSectionSize(ThumbnailSize.height() + 6);
+    // Each row shows its picture small, read when the row is painted.
+    table->setItemDelegateForColumn(
+        0,
+        new ThumbnailDelegate(
+            [this](int row) { return row < files_.size() ? thumbnails_.thumbnail(files_[row]) : QImage(); },
+            table));
     list_->shownFile = [this] { return currentFile_; };
     list_->unsaved = [this] {
         // A pasted picture not yet put down or a text still being typed is drawing too: loading
@@ -186,29 +196,20 @@ bool ImagePage::LoadReverse() const
 
 void ImagePage::ListImages()
 {
-    const widgets::WaitCursor hourglass;
-    QTableWidget* table = list_->table();
-    const QSignalBlocker quiet(table);
+    const QSignalBlocker quiet(list_->table());
     grafici_.setGeometry(layout_);
     folder_ = grafici_.ImagesFolder();
-    const QSize display = displaySize();
-    const QFileInfoList files =
+    if (const QSize display = displaySize(); display != listedDisplay_) {
+        thumbnails_.clear();
+        listedDisplay_ = display;
+    }
+    files_ =
         QDir(folder_).entryInfoList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
-    for (const QFileInfo& file : files)
+    for (const QFileInfo& file : std::as_const(files_))
         paths.append(file.absoluteFilePath());
+    thumbnails_.keepOnly(paths);
     list_->setFiles(paths);
-    // Each row shows its picture small.
-    for (int row = 0; row < paths.size(); ++row) {
-        QImage bitmap;
-        QString error;
-        if (readPictureFile(paths[row], bitmap, error)) {
-            const QImage shown = ToEditor(bitmap, {}, display, true, false);
-            table->item(row, 0)->setIcon(
-                QPixmap::fromImage(shown.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation)));
-        }
-        table->setRowHeight(row, ThumbnailSize.height() + 6);
-    }
     list_->selectRow(list_->rowOf(currentFile_));
 }
 

@@ -3,10 +3,12 @@
 #include "configfwd.h"
 #include "devicefwd.h"
 #include "imagesender.h"
+#include "thumbnailcache.h"
 #include "whilebusy.h"
 #include "widgetsfwd.h"
 #include "windowpage.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 
@@ -45,7 +47,8 @@ public:
     // The file the surface's picture came from or was last saved to; empty for a picture of none.
     QString currentFile() const { return currentFile_; }
 
-    // Lists the image pages of the current geometry, keeping the current file's row selected.
+    // Lists the image pages of the current geometry, keeping the current file's row selected. Only
+    // the folder is read: a row's picture is read when the row shows.
     void ListImages();
     // Puts the row's file on the surface as a new picture: nothing to undo, not modified.
     void LoadImage(int row);
@@ -97,6 +100,11 @@ private:
     ImageEditorPanel* panel_;
     // The image pages listed; "Save changes?" before another is loaded.
     widgets::NamedFileList* list_;
+    // The listed files row by row, as the listing found them, and their small pictures: each read
+    // when its row is first painted, and again only once its file has changed.
+    QFileInfoList files_;
+    ThumbnailCache thumbnails_;
+    QSize listedDisplay_; // the display size the pictures were made for
     QComboBox* fontSize_;
     QString folder_;      // the folder listed
     QString currentFile_; // absolute
