@@ -11,6 +11,8 @@ namespace {
 
 // Serial lines keep their baud rate within a few per cent; count bytes as taking that much longer.
 constexpr double LineMargin = 1.03;
+// How much later than its neighbour a piece may reach the adapter over a local network.
+constexpr double NetworkJitterMs = 25;
 
 } // namespace
 
@@ -19,10 +21,17 @@ double adapterByteMs(quint32 baud)
     return 10000.0 / qMax<quint32>(baud, 1) * LineMargin;
 }
 
+int adapterRoom(quint32 baud, int adapterBuffer)
+{
+    const int buffer = qMax(1, adapterBuffer);
+    const int jitter = static_cast<int>(std::ceil(NetworkJitterMs / adapterByteMs(baud)));
+    return buffer - qMin(jitter, buffer / 4);
+}
+
 bool writePacedByWire(LanLink& link, Clock& clock, QByteArrayView bytes, quint32 baud, int adapterBuffer)
 {
     const double byteMs = adapterByteMs(baud);
-    const qsizetype buffer = qMax(1, adapterBuffer);
+    const qsizetype buffer = adapterRoom(baud, adapterBuffer);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const double now = static_cast<double>(clock.now());

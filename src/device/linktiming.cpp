@@ -36,8 +36,9 @@ bool parseLanPacing(const QString& text, LanPacing& pacing, QString& error)
             return true;
         }
     }
-    error = QStringLiteral("\"%1\" is not a LAN pacing: give fixed (fixed pauses) or wire (paced by the wire)")
-                .arg(text.trimmed());
+    error =
+        QStringLiteral("\"%1\" is not a LAN pacing: give fixed (fixed pauses) or wire (paced by the wire)")
+            .arg(text.trimmed());
     return false;
 }
 
@@ -64,7 +65,8 @@ QString replyTimingCaption(ReplyTiming timing)
 
 QString lanPacingCaption(LanPacing pacing)
 {
-    return pacing == LanPacing::FixedPauses ? QStringLiteral("fixed pauses") : QStringLiteral("paced by the wire");
+    return pacing == LanPacing::FixedPauses ? QStringLiteral("fixed pauses")
+                                            : QStringLiteral("paced by the wire");
 }
 
 } // namespace lumetra::device

@@ -36,12 +36,13 @@ bool readPictureFile(const QString& path, QImage& image, QString& error);
 // The picture import fits a picture into a sign of a few hundred pixels: a photograph need not be
 // decoded whole. It takes pictures of at most ImportPixelLimit pixels and PictureSideLimit a side;
 // those of at most ImportWholePixels are decoded whole, larger ones reduced to fit ImportDecodeSide
-// a side, and no reader may take more than ImportDecodeLimitMB megabytes, so that importing any
-// picture takes tens of megabytes, not hundreds.
+// a side, and no reader may take more than ImportDecodeLimitMB megabytes (a grey picture of 18
+// megapixels is decoded through 32 bits a pixel), so that importing any picture stays within about
+// a hundred megabytes.
 constexpr qint64 ImportPixelLimit = 64'000'000;
 constexpr qint64 ImportWholePixels = 4'000'000;
 constexpr int ImportDecodeSide = 1024;
-constexpr int ImportDecodeLimitMB = 48;
+constexpr int ImportDecodeLimitMB = 96;
 
 // Reads a picture file to import: `image` is the picture, reduced when it is large, and `size` the
 // size the file gives it. The refusals of readPictureFile, and "PATH: the picture is too large to

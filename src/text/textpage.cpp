@@ -159,7 +159,7 @@ TextCell TextPage::fromStoredForm(const QByteArray& stored)
         return c;
     }
     if (!rest.startsWith(FieldCode) || rest.size() < 3) {
-        c.Text = device::fromCp1252(QByteArrayView(rest).left(CellWidth));
+        c.Text = device::fromCp1252(QByteArrayView(rest).first(qMin<qsizetype>(rest.size(), CellWidth)));
         return c;
     }
     c.Type = FieldKind::fromCode(QLatin1Char(rest[2]));

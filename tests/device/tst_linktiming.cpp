@@ -185,9 +185,11 @@ private slots:
             written += w.bytes;
         QCOMPARE(written, sent);
         QVERIFY2(mostHeld(b.lan.writes) <= buffer, qPrintable(QString::number(mostHeld(b.lan.writes))));
-        // No fixed pause: the time is what the bytes beyond the buffer take on the line, with its margin.
-        const double wire = static_cast<double>(sent.size() - buffer) * ByteMs;
-        QVERIFY2(took >= wire && took <= wire * 1.1, qPrintable(QString::number(took)));
+        // No fixed pause: the time is what the bytes beyond the room kept take on the line, with its
+        // margin.
+        const double least = static_cast<double>(sent.size() - buffer) * ByteMs;
+        const double most = static_cast<double>(sent.size() - adapterRoom(9600, buffer)) * ByteMs * 1.1;
+        QVERIFY2(took >= least && took <= most, qPrintable(QString::number(took)));
     }
 
     void bothEnginesPaceAgainstTheOneAdapter()

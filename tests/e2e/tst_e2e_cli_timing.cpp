@@ -45,19 +45,22 @@ private slots:
         for (const QString timing : {QStringLiteral("quiet"), QStringLiteral("frame")}) {
             for (const QString& endpoint : Endpoints) {
                 auto sign = std::make_unique<SignProcess>(
-                    QStringList{endpoint, QStringLiteral("--stray-byte"), QStringLiteral("--baud"), QStringLiteral("9600")});
+                    QStringList{endpoint, QStringLiteral("--stray-byte"), QStringLiteral("--baud"),
+                                QStringLiteral("9600")});
                 QVERIFY(sign->started());
-                const QStringList options = QStringList{QStringLiteral("--reply-timing"), timing} + sign->link();
-                auto runs = std::make_unique<CliSequence>(
-                    QList<QStringList>{options + QStringList{QStringLiteral("clock"), QStringLiteral("read")},
-                                       options + QStringList{QStringLiteral("bank"), QStringLiteral("list")}});
+                const QStringList options =
+                    QStringList{QStringLiteral("--reply-timing"), timing} + sign->link();
+                auto runs = std::make_unique<CliSequence>(QList<QStringList>{
+                    options + QStringList{QStringLiteral("clock"), QStringLiteral("read")},
+                    options + QStringList{QStringLiteral("bank"), QStringLiteral("list")}});
                 cases.push_back({timing + QLatin1Char(' ') + endpoint, std::move(sign), std::move(runs)});
             }
         }
         for (Case& c : cases) {
             for (const CliRun& run : c.runs->results()) {
                 QVERIFY2(run.exitCode == 0, qPrintable(c.timing + QStringLiteral(": ") + describe(run)));
-                QVERIFY2(!run.err.contains(QStringLiteral("did not answer")), qPrintable(c.timing + describe(run)));
+                QVERIFY2(!run.err.contains(QStringLiteral("did not answer")),
+                         qPrintable(c.timing + describe(run)));
             }
         }
     }
@@ -83,10 +86,11 @@ private slots:
         };
         const QStringList write{QStringLiteral("bank"), QStringLiteral("write"), QStringLiteral("--bank"),
                                 QStringLiteral("3"), file};
-        CliSequence wire({options(QStringLiteral("wire"), paced) + write,
-                          options(QStringLiteral("wire"), paced) +
-                              QStringList{QStringLiteral("bank"), QStringLiteral("read"), QStringLiteral("--bank"),
-                                          QStringLiteral("3"), QStringLiteral("--out"), back}});
+        CliSequence wire(
+            {options(QStringLiteral("wire"), paced) + write,
+             options(QStringLiteral("wire"), paced) +
+                 QStringList{QStringLiteral("bank"), QStringLiteral("read"), QStringLiteral("--bank"),
+                             QStringLiteral("3"), QStringLiteral("--out"), back}});
         CliSequence pauses({options(QStringLiteral("fixed"), fixed) + write});
 
         const QList<CliRun>& wireRuns = wire.results();

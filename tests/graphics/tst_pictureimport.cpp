@@ -236,12 +236,12 @@ private slots:
             << QSize(8001, 8000) << int(QImage::Format_Mono) << over.arg(QStringLiteral("8001 x 8000"));
         QTest::newRow("over 20000 pixels a side")
             << QSize(20001, 2) << int(QImage::Format_RGB32) << over.arg(QStringLiteral("20001 x 2"));
-        // 16 bits a channel come out in 8 bytes a pixel and are decoded whole: 53 MB.
+        // 16 bits a channel come out in 8 bytes a pixel and are decoded whole: 112 MB.
         QTest::newRow("decoded whole, over the memory it may take")
-            << QSize(3000, 2200) << int(QImage::Format_RGBX64)
+            << QSize(4000, 3500) << int(QImage::Format_RGBX64)
             << QStringLiteral(
-                   "the picture is too large to import: at most 6 megapixels for a picture of this "
-                   "kind (it is 3000 x 2200)");
+                   "the picture is too large to import: at most 12 megapixels for a picture of this "
+                   "kind (it is 4000 x 3500)");
     }
     void picturesOverTheLimitsAreRefusedNamingThem()
     {

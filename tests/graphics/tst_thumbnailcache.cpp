@@ -16,7 +16,7 @@ using namespace lumetra::graphics;
 
 namespace {
 
-const QSize Display(192, 32);
+const QSize DisplaySize(192, 32);
 const QSize Box(96, 32);
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -156,9 +156,9 @@ private slots:
         QImage whole;
         QString error;
         QVERIFY2(readPictureFile(path, whole, error), qPrintable(error));
-        const QImage expected = ToEditor(whole, {}, Display, true, false)
+        const QImage expected = ToEditor(whole, {}, DisplaySize, true, false)
                                     .scaled(Box, Qt::KeepAspectRatio, Qt::FastTransformation);
-        const QImage thumbnail = pageThumbnail(QFileInfo(path), Display, Box);
+        const QImage thumbnail = pageThumbnail(QFileInfo(path), DisplaySize, Box);
         QCOMPARE(thumbnail.size(), QSize(96, 16));
         QCOMPARE(thumbnail, expected);
     }
@@ -168,7 +168,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("photo.bmp"));
         QVERIFY(writeFile(path, QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(300 * 1024, 'x')));
-        QVERIFY(pageThumbnail(QFileInfo(path), Display, Box).isNull());
+        QVERIFY(pageThumbnail(QFileInfo(path), DisplaySize, Box).isNull());
     }
 };
 
