@@ -18,7 +18,7 @@
 #include "imagepage.h"
 #include "operationguard.h"
 #include "pictureimport.h"
-#include "prompter.h"
+#include "silentprompter.h"
 #include "systemlayout.h"
 #include "tglmod.h"
 #include "tgrafici.h"
@@ -40,21 +40,7 @@ using namespace lumetra;
 
 namespace {
 
-// Answers nothing and asks nothing: a benchmark must not stop at a message box.
-class SilentPrompter : public device::Prompter {
-public:
-    void message(const QString& text) override
-    {
-        std::fprintf(stderr, "  (message: %s)\n", qPrintable(text));
-    }
-    Answer question(const QString&, bool) override { return Answer::No; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-};
+using bench::SilentPrompter;
 
 double elapsedMs(const QElapsedTimer& timer)
 {

@@ -17,7 +17,7 @@
 #include "ledfont.h"
 #include "mainwindow.h"
 #include "operationguard.h"
-#include "prompter.h"
+#include "silentprompter.h"
 #include "simulatedsign.h"
 #include "tcplink.h"
 #include "tglmod.h"
@@ -46,21 +46,7 @@ using namespace lumetra;
 
 namespace {
 
-// Answers nothing and asks nothing: a benchmark must not stop at a message box.
-class SilentPrompter : public device::Prompter {
-public:
-    void message(const QString& text) override
-    {
-        std::fprintf(stderr, "  (message: %s)\n", qPrintable(text));
-    }
-    Answer question(const QString&, bool) override { return Answer::No; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-};
+using bench::SilentPrompter;
 
 // The real clock, noting every moment it lets user input through.
 class NotingClock : public device::EventLoopClock {

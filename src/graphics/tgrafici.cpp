@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "cp1252.h"
 #include "fieldformat.h"
+#include "pagelines.h"
 #include "prompter.h"
 #include "systemlayout.h"
 #include "textpage.h"
@@ -264,19 +265,10 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
     ScrollRow = -1;
     const QRgb background = BackgroundColor.rgb();
     const QRgb ink = TextColor.rgb();
-    // Line by line, each a view into the page: a page of megabytes is not copied line by line.
-    const QByteArrayView all(data);
-    for (qsizetype start = 0; start <= all.size();) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0)
-            end = all.size();
-        QByteArrayView line = all.sliced(start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
+    text::forEachLine(data, [&](QByteArrayView line) {
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
-            continue;
+            return;
         const QByteArrayView key = line.first(equals);
         if (keyIs(key, 'S')) {
             // Scroll lines are numbered 128 (the top text row) to 137; any other number is no
@@ -284,7 +276,7 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
             int number = 0;
             const bool numbered = text::TextPage::keyNumbers(key.sliced(2), 1, &number);
             if (!numbered || number < FirstScrollLine || number >= FirstScrollLine + ScrollLines)
-                continue;
+                return;
             const QByteArrayView value = line.sliced(equals + 1);
             const int size = value.contains(DoubleSizeCode) ? 2 : 1;
             const qsizetype textStart = value.indexOf(ScrollTextCode);
@@ -292,7 +284,7 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
             ScrollRow = number - FirstScrollLine;
             const qint64 top = qint64(ScrollRow) * RowHeight;
             if (top < 0 || top >= bitmap.height())
-                continue;
+                return;
             const int advance = ledfont::LedFont::GlyphWidth * size;
             const qsizetype visible = qMin<qsizetype>(scrollText.size(), bitmap.width() / advance + 1);
             for (qsizetype i = 0; i < visible; ++i)
@@ -301,17 +293,17 @@ void TGrafici::renderTextPageData(QImage& bitmap, const QByteArray& page)
         } else if (keyIs(key, 'L')) {
             int n[3] = {0, 0, 0};
             if (!text::TextPage::keyNumbers(key.sliced(2), 3, n))
-                continue;
+                return;
             const qint64 left = qint64(n[0]) * ModuleWidth + (n[2] % 2) * FieldWidth;
             const qint64 top = qint64(n[1]) * ModuleHeight + (n[2] >= 2 ? RowHeight : 0);
             if (left < 0 || top < 0 || left >= bitmap.width() || top >= bitmap.height())
-                continue;
+                return;
             const qsizetype second = line.indexOf('=', equals + 1);
             const QByteArrayView value =
                 second < 0 ? line.sliced(equals + 1) : line.sliced(equals + 1, second - equals - 1);
             drawField(bitmap, int(left), int(top), value);
         }
-    }
+    });
 }
 
 void TGrafici::EnlargeBigModules(QImage& bitmap, const ModuleHeights& heights) const

@@ -17,7 +17,7 @@ QImage ThumbnailCache::thumbnail(const QFileInfo& file)
     const auto kept = entries_.constFind(path);
     if (kept != entries_.cend() && kept->size == size && kept->modified == modified)
         return kept->thumbnail;
-    const QImage read = reader_(file);
+    QImage read = reader_(file);
     entries_.insert(path, Entry{size, modified, read});
     return read;
 }

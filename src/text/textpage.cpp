@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "fieldformat.h"
+#include "pagelines.h"
 #include "systemlayout.h"
 
 #include <QStringDecoder>
@@ -275,25 +276,16 @@ bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
         *replaced = lossy;
     TextPage read;
     bool found = false;
-    // Line by line, each a view into the page.
-    const QByteArrayView all(data);
-    for (qsizetype start = 0; start <= all.size();) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0)
-            end = all.size();
-        QByteArrayView line = all.sliced(start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
+    forEachLine(data, [&](QByteArrayView line) {
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
-            continue;
+            return;
         const QByteArrayView key = line.first(equals);
         const QByteArrayView value = line.sliced(equals + 1);
         if (keyIs(key, 'L')) {
             int n[3];
             if (!keyNumbers(key.sliced(2), 3, n))
-                continue;
+                return;
             const int c = n[0];
             const int r = n[1];
             const int k = n[2];
@@ -305,7 +297,7 @@ bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
             bool ok = false;
             const int number = key.sliced(2).toInt(&ok);
             if (!ok || number < 128 || number > 137)
-                continue;
+                return;
             ScrollRow& scroll = read.scroll_;
             scroll.Enabled = keyIs(key, 'S');
             scroll.RowIndex = number - 128;
@@ -315,7 +307,7 @@ bool TextPage::loadFileData(const QByteArray& raw, bool* replaced)
                 scroll.Text = device::fromCp1252(value.sliced(text + 2)).left(MaxScrollText);
             found = true;
         }
-    }
+    });
     if (!found && !data.trimmed().isEmpty())
         return false;
     *this = read;

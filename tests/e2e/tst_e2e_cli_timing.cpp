@@ -42,7 +42,7 @@ private slots:
             std::unique_ptr<CliSequence> runs;
         };
         std::vector<Case> cases;
-        for (const QString timing : {QStringLiteral("quiet"), QStringLiteral("frame")}) {
+        for (const QString& timing : {QStringLiteral("quiet"), QStringLiteral("frame")}) {
             for (const QString& endpoint : Endpoints) {
                 auto sign = std::make_unique<SignProcess>(
                     QStringList{endpoint, QStringLiteral("--stray-byte"), QStringLiteral("--baud"),

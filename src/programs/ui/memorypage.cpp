@@ -287,13 +287,21 @@ void MemoryPage::GBConcorrenteClick()
     sending_->clear();
 }
 
+void MemoryPage::entered()
+{
+    banks_->RefreshMemoryGrid(online_);
+    sendGrid_->refreshBanks();
+}
+
 void MemoryPage::tick(const widgets::PageState& state)
 {
     online_ = state.online;
-    banks_->RefreshMemoryGrid(state.online);
-    sendGrid_->refreshBanks();
+    // The grids are drawn only while they can be seen: ten times a second on a hidden page is
+    // idle work.
     if (!state.current)
         return;
+    banks_->RefreshMemoryGrid(state.online);
+    sendGrid_->refreshBanks();
     if (!state.online) {
         if (state_.ProgramListRead) {
             state_.ProgramListRead = false;

@@ -50,6 +50,7 @@ public:
     // --- Its share of the window
     QString caption() const override { return QStringLiteral("Memory Manag."); }
     void tick(const widgets::PageState& state) override;
+    void entered() override;
     // The banks shown were the other sign's: read again once online.
     void signChanged() override;
     void applyDeviceState(const widgets::PageState& state) override;
