@@ -60,6 +60,12 @@ bool CliSession::configure(QString& error)
         }
         QList<config::ReplacedSetting> replaced;
         settings = config::readCommunicationSettings(ini, &replaced);
+        // A timing value the options replace anyway stops nothing.
+        replaced.removeIf([this](const config::ReplacedSetting& setting) {
+            return (setting.key == QLatin1String("ReplyTiming") && !options_.replyTiming.isEmpty()) ||
+                   (setting.key == QLatin1String("LanPacing") && !options_.lanPacing.isEmpty()) ||
+                   (setting.key == QLatin1String("AdapterBuffer") && !options_.adapterBuffer.isEmpty());
+        });
         if (!replaced.isEmpty()) {
             QStringList lines;
             for (const config::ReplacedSetting& setting : std::as_const(replaced))

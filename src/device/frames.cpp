@@ -133,15 +133,18 @@ bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity)
     return XorCheck(reply, start, end - start + 1) == at(end + 1);
 }
 
-bool displayReplyComplete(QByteArrayView received)
+qsizetype wholeDisplayReply(QByteArrayView received)
 {
-    if (received.size() == 1)
-        return received[0] == ACK;
-    // The check byte follows the first end byte, and may itself be 03.
-    if (received.isEmpty() || received[0] != EOT || received.indexOf(ETX) != received.size() - 2)
-        return false;
+    if (received.isEmpty())
+        return 0;
+    if (received[0] == ACK)
+        return 1;
+    // A data reply ends with the check byte after its first end byte, which may itself be 03.
+    const qsizetype end = received[0] == EOT ? received.indexOf(ETX) : -1;
+    if (end < 0 || end + 1 >= received.size())
+        return 0;
     QByteArray data;
-    return ExtractData(received, data, ReplyCapacity);
+    return ExtractData(received.first(end + 2), data, ReplyCapacity) ? end + 2 : 0;
 }
 
 QByteArray DataReply(int unitAddress, QByteArrayView data)
@@ -183,16 +186,19 @@ QByteArray BankDataReply(QByteArrayView data)
     return reply;
 }
 
-bool bankReplyComplete(QByteArrayView received)
+qsizetype wholeBankReply(QByteArrayView received)
 {
-    if (received.size() == 1)
-        return received[0] == ACK || received[0] == NAK || received[0] == NothingToSend;
+    if (received.isEmpty())
+        return 0;
+    if (received[0] == ACK || received[0] == NAK || received[0] == NothingToSend)
+        return 1;
     const QByteArray header = bankReplyHeader();
     if (!received.startsWith(header) || received.size() < header.size() + 2)
-        return false;
+        return 0;
     const auto length = static_cast<qsizetype>(GetBigEndian(received.sliced(header.size()), 2));
+    const qsizetype whole = header.size() + 2 + length + 1;
     QByteArray data;
-    return received.size() == header.size() + 2 + length + 1 && unpackBankReply(received, header, data);
+    return received.size() >= whole && unpackBankReply(received.first(whole), header, data) ? whole : 0;
 }
 
 bool unpackBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data)

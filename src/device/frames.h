@@ -47,10 +47,10 @@ QByteArray BuildTextLine(QByteArrayView text, bool blink, int brightness, int he
 // Returns whether a start, an end and a right check byte were found.
 bool ExtractData(QByteArrayView reply, QByteArray& data, int capacity);
 
-// Whether the bytes received so far are one whole reply of the display protocol, so that nothing
-// more is to come: a lone acknowledge, or a data reply whose last byte is its check byte and whose
-// check verifies. Anything else (a partial reply, an unknown form) is not known to be complete.
-bool displayReplyComplete(QByteArrayView received);
+// The length of the whole reply of the display protocol the received bytes start with: 1 for an
+// acknowledge, up to its check byte for a data reply whose check verifies; 0 when they start with
+// no reply known to be whole (a partial reply, an unknown form).
+qsizetype wholeDisplayReply(QByteArrayView received);
 
 // A unit's data reply as the units send it: 04, the unit's address byte, 02 'D', one byte that is
 // not data (a space), the data, 03, and the XOR of everything from the address byte on.
@@ -66,8 +66,9 @@ QByteArray BankDataReply(QByteArrayView data);
 // On success `data` holds the N bytes (1..256); otherwise it is empty and the result is false.
 bool unpackBankReply(QByteArrayView reply, QByteArrayView header, QByteArray& data);
 
-// Whether the bytes received so far are one whole reply of the memory-bank protocol: a lone status
-// byte (acknowledge, refusal, nothing to send), or a data reply that ends with its verified sum.
-bool bankReplyComplete(QByteArrayView received);
+// The length of the whole reply of the memory-bank protocol the received bytes start with: 1 for a
+// status byte (acknowledge, refusal, nothing to send), up to its sum for a data reply whose sum
+// verifies; 0 otherwise.
+qsizetype wholeBankReply(QByteArrayView received);
 
 } // namespace lumetra::device

@@ -20,8 +20,9 @@ bool writePacedByWire(LanLink& link, Clock& clock, QByteArrayView bytes, quint32
 // little slow.
 double adapterByteMs(quint32 baud);
 
-// The bytes the pacing lets the adapter hold: its buffer less what the network's jitter could add
-// to it (a piece that reaches the adapter late leaves later, while the next one arrives on time).
+// The bytes the pacing lets the adapter hold: its buffer less what 25 ms of network jitter could add
+// to it (a piece that reaches the adapter late leaves later, while the next one arrives on time),
+// at most a quarter of the buffer.
 int adapterRoom(quint32 baud, int adapterBuffer);
 
 } // namespace lumetra::device

@@ -24,6 +24,11 @@ public:
     virtual QByteArray read(qint64 max) = 0;
     // Why the last open failed or the link broke, in words a user can act on; empty when fine.
     virtual QString failureReason() const = 0;
+
+    // The Clock instant (ms) at which the last reply read through this link was taken as soon as it
+    // was whole, -1 when it was not: what follows it is dropped before the next request, whichever
+    // engine sends it (ReplyReceiver).
+    qint64 wholeReplyAt = -1;
 };
 
 // A link to a serial device, configured by device name and line settings.

@@ -10,7 +10,8 @@ namespace lumetra::device {
 int ReplyReceiver::receive(ReplyTiming timing, Link* link, QByteArray& reply, int timeOutMs, int quietStepMs,
                            const bool* abort)
 {
-    takenWholeAt_ = -1;
+    if (link != nullptr)
+        link->wholeReplyAt = -1;
     if (timing == ReplyTiming::CompleteReplies) {
         if (timeOutMs <= 0 || link == nullptr)
             return -1;
@@ -37,8 +38,9 @@ int ReplyReceiver::receiveWhole(Link& link, QByteArray& reply, int timeOutMs, in
         if (!bytes.isEmpty()) {
             received.append(bytes);
             lastByteAt = now;
-            if (complete_(received)) {
-                takenWholeAt_ = now;
+            if (const qsizetype whole = whole_(received); whole > 0) {
+                received.truncate(whole); // what came with it is no part of it
+                link.wholeReplyAt = now;
                 break;
             }
         } else if (!received.isEmpty() && now - lastByteAt >= quietMs) {
@@ -53,16 +55,14 @@ int ReplyReceiver::receiveWhole(Link& link, QByteArray& reply, int timeOutMs, in
     return static_cast<int>(received.size());
 }
 
-void ReplyReceiver::settle(Link* link)
+void ReplyReceiver::settle(Link* link, bool lan)
 {
-    if (takenWholeAt_ < 0)
+    if (link == nullptr || link->wholeReplyAt < 0)
         return;
-    const qint64 due = takenWholeAt_ + SettleMs;
-    takenWholeAt_ = -1;
-    if (link == nullptr)
-        return;
-    if (clock_.now() < due)
-        clock_.sleep(static_cast<int>(due - clock_.now()));
+    const qint64 due = link->wholeReplyAt + (lan ? LanSettleMs : SerialSettleMs);
+    link->wholeReplyAt = -1;
+    if (const qint64 now = clock_.now(); now < due)
+        clock_.sleep(static_cast<int>(due - now));
     drainLink(*link, nullptr);
 }
 

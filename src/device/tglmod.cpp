@@ -22,7 +22,7 @@ constexpr quint32 LineBaud = 9600;
 
 TGLMOD::TGLMOD(Clock& clock, SerialLink* serial, LanLink* lan)
     : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), ReplyHeader(bankReplyHeader()), clock_(clock),
-      receiver_(clock, bankReplyComplete)
+      receiver_(clock, wholeBankReply)
 {
 }
 
@@ -71,7 +71,7 @@ void TGLMOD::SendFrame()
 {
     Frame = bankFrame(Payload);
     Link* link = activeLink();
-    receiver_.settle(link);
+    receiver_.settle(link, UseLan);
     const bool paced = UseLan && Socket != nullptr && timing.lanPacing == LanPacing::PacedByWire;
     // A write that fails (an adapter pulled out) ends the exchange at once: no reply can come.
     writeFailed_ =

@@ -9,7 +9,7 @@ namespace lumetra::device {
 
 TSA::TSA(Clock& clock, SerialLink* serial, LanLink* lan)
     : Comm(serial), Socket(lan), Reply(ReplyCapacity, '\0'), clock_(clock),
-      receiver_(clock, displayReplyComplete)
+      receiver_(clock, wholeDisplayReply)
 {
     // The display link always runs 8 data bits, no parity, one stop bit.
     if (Comm != nullptr)
@@ -60,7 +60,7 @@ void TSA::transmit(const QByteArray& frame, bool lanPause)
 {
     Frame = frame;
     Link* link = activeLink();
-    receiver_.settle(link);
+    receiver_.settle(link, UseLan);
     const bool paced = UseLan && Socket != nullptr && timing.lanPacing == LanPacing::PacedByWire;
     // A write that fails (an adapter pulled out) ends the exchange at once: no reply can come.
     writeFailed_ =

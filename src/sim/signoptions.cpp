@@ -291,6 +291,11 @@ bool parseSignOptions(const QStringList& arguments, SignOptions& options, QStrin
         if (!ok)
             return false;
     }
+    if (options.adapterBuffer > 0 && options.baud == 0) {
+        error =
+            QStringLiteral("--adapter-buffer needs --baud: the adapter passes bytes on at the line's pace");
+        return false;
+    }
     if (!options.lan && !options.pty)
         options.lan = true; // a free loopback port
     return true;

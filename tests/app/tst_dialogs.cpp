@@ -63,7 +63,7 @@ private slots:
     {
         lumetra::testing::ScriptedPrompter prompter;
         device::TFrmImposta dialog(prompter);
-        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001, {}};
         whenShown(dialog, [&dialog] {
             dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);
             auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("EdtIp"));
@@ -84,7 +84,7 @@ private slots:
     {
         lumetra::testing::ScriptedPrompter prompter;
         device::TFrmImposta dialog(prompter);
-        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001, {}};
         prompter.expectMessageStartingWith(QStringLiteral("\"301\" is not a serial port"));
         whenShown(dialog, [&dialog] {
             dialog.findChild<QComboBox*>(QStringLiteral("CBCon"))->setEditText(QStringLiteral("301"));
@@ -103,7 +103,7 @@ private slots:
     {
         lumetra::testing::ScriptedPrompter prompter;
         device::TFrmImposta dialog(prompter);
-        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        device::ConnectionSettings settings{false, 3, {}, QStringLiteral("10.0.0.5"), 4001, {}};
         const QString warning = QStringLiteral("\"300.1.2.3\" is not an IP address or a host name");
         prompter.expectMessage(warning);
         whenShown(dialog, [&dialog] {
@@ -123,7 +123,7 @@ private slots:
     {
         lumetra::testing::ScriptedPrompter prompter;
         device::TFrmImposta dialog(prompter);
-        const device::ConnectionSettings before{false, 3, {}, QStringLiteral("10.0.0.5"), 4001};
+        const device::ConnectionSettings before{false, 3, {}, QStringLiteral("10.0.0.5"), 4001, {}};
         device::ConnectionSettings settings = before;
         whenShown(dialog, [&dialog] {
             dialog.findChild<QRadioButton*>(QStringLiteral("RBLan"))->setChecked(true);

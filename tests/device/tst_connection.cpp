@@ -21,8 +21,12 @@ private slots:
         VirtualClock clock;
         TSA sa(clock, nullptr, nullptr);
         TGLMOD glmod(clock, nullptr, nullptr);
-        const ConnectionSettings settings{true, 7, QStringLiteral("/dev/pts/3"), QStringLiteral("10.0.0.9"),
-                                          4001};
+        const ConnectionSettings settings{true,
+                                          7,
+                                          QStringLiteral("/dev/pts/3"),
+                                          QStringLiteral("10.0.0.9"),
+                                          4001,
+                                          LinkTiming::recommended()};
         applyConnection(settings, sa, glmod);
         QCOMPARE(connectionOf(sa), settings);
         QCOMPARE(glmod.UseLan, true);
@@ -30,6 +34,7 @@ private slots:
         QCOMPARE(glmod.PortDevice, QStringLiteral("/dev/pts/3"));
         QCOMPARE(glmod.LanAddress, QStringLiteral("10.0.0.9"));
         QCOMPARE(glmod.LanPort, 4001);
+        QCOMPARE(glmod.timing, LinkTiming::recommended());
     }
 
     void textsOfTheConnection()

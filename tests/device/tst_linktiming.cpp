@@ -153,7 +153,40 @@ private slots:
         }
         // Each request after the first waited for the stray byte and dropped it.
         QCOMPARE(b.serial.writes[1].at - b.serial.writes[0].at,
-                 qint64(5 + data.size() - 1 + ReplyReceiver::SettleMs));
+                 qint64(5 + data.size() - 1 + ReplyReceiver::SerialSettleMs));
+    }
+
+    void aWholeReplyIsTakenWithoutWhatCameWithIt_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("acknowledge and a stray byte") << hex("06") << hex("FF");
+        QTest::newRow("data reply and a second answer") << DataReply(17, "7") << hex("06");
+    }
+    void aWholeReplyIsTakenWithoutWhatCameWithIt()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, after);
+        Bench b(ReplyTiming::CompleteReplies);
+        QVERIFY(b.sa.OpenLink());
+        // Both arrive in one read, 5 ms after the request.
+        b.serial.responder = alwaysReply(reply + after, 5);
+        b.sa.Payload = "OT";
+        QCOMPARE(b.timed([&] { QVERIFY(b.sa.Exchange()); }), 5);
+        QCOMPARE(b.sa.Reply.left(reply.size() + 1), reply + QByteArray(1, '\0'));
+    }
+
+    void theWholeReplyRuleGivesUpAtTheTimeOut()
+    {
+        Bench b(ReplyTiming::CompleteReplies);
+        QVERIFY(b.sa.OpenLink());
+        b.sa.TimeOut = 2000;
+        b.sa.Retries = 2;
+        b.sa.Payload = "OR";
+        QCOMPARE(b.timed([&] { QVERIFY(!b.sa.Exchange()); }), 2 * 2000 + 200);
+        QCOMPARE(b.sa.ErrorCode, int(TSA::NoReply));
+        b.sa.AbortRequested = true;
+        QCOMPARE(b.timed([&] { QVERIFY(!b.sa.Exchange()); }), 1 + 200 + 1);
     }
 
     void thePacedWireNeverOverfillsTheAdapter_data()

@@ -91,7 +91,7 @@ struct Program {
 
     explicit Program(bool useLan = true)
     {
-        const device::ConnectionSettings settings{useLan, 1, {}, QStringLiteral("127.0.0.1"), 4001};
+        const device::ConnectionSettings settings{useLan, 1, {}, QStringLiteral("127.0.0.1"), 4001, {}};
         device::applyConnection(settings, sa, glmod);
         guard.setIndication(&indication);
         const Responder answer = peer.answering();
@@ -212,7 +212,7 @@ private slots:
     void connectingWaitsForTheRunningOperation()
     {
         Program p;
-        const device::ConnectionSettings other{true, 1, {}, QStringLiteral("192.0.2.9"), 4002};
+        const device::ConnectionSettings other{true, 1, {}, QStringLiteral("192.0.2.9"), 4002, {}};
         {
             device::DisplayOperation running(p.guard, {});
             QVERIFY(!p.guard.connectLink(other));
