@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <utility>
+
 using namespace lumetra::device;
 using namespace lumetra::sim;
 using lumetra::testing::hex;
@@ -29,7 +31,7 @@ struct Installation {
     SignResponder responder{units, state, faults};
     int changes = 0;
 
-    explicit Installation(FaultOptions faultOptions = {}) : options(faultOptions), faults(options)
+    explicit Installation(FaultOptions faultOptions = {}) : options(std::move(faultOptions)), faults(options)
     {
         responder.onChange = [this] { ++changes; };
     }
