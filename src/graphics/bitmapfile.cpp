@@ -234,7 +234,11 @@ bool readImportPicture(const QString& path, QImage& image, QSize& size, QString&
                 .arg(full.width())
                 .arg(full.height()));
     // Bits a pixel of the decoded picture; 0 when the reader cannot tell before decoding.
-    const int formatBits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    // (A reader may name no format, or, for a damaged file, one outside Qt's list.)
+    const QImage::Format format = reader.imageFormat();
+    const int formatBits = format > QImage::Format_Invalid && format < QImage::NImageFormats
+                               ? QImage::toPixelFormat(format).bitsPerPixel()
+                               : 0;
     QSize reduced;
     if (pixels > ImportWholePixels) {
         reduced = full.scaled(ImportDecodeSide, ImportDecodeSide, Qt::KeepAspectRatio).expandedTo({1, 1});
