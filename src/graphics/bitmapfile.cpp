@@ -233,11 +233,10 @@ bool readImportPicture(const QString& path, QImage& image, QSize& size, QString&
                 .arg(PictureSideLimit)
                 .arg(full.width())
                 .arg(full.height()));
-    // Bits a pixel of the decoded picture; 0 when the reader cannot tell before decoding. The JPEG
-    // reader is not asked: for a damaged file it answers with no format at all (an undefined
-    // value), and it reduces a picture of any kind while decoding it, as a 32-bit one.
-    const bool jpeg = reader.format() == "jpeg" || reader.format() == "jpg";
-    const QImage::Format format = jpeg ? QImage::Format_RGB32 : reader.imageFormat();
+    // Bits a pixel of the decoded picture; 0 when the reader cannot tell before decoding. Asked only
+    // of a reader that could read the picture's header: for a JPEG whose header it cannot read, Qt's
+    // reader answers with an undefined value.
+    const QImage::Format format = full.isValid() ? reader.imageFormat() : QImage::Format_Invalid;
     const int formatBits = format > QImage::Format_Invalid && format < QImage::NImageFormats
                                ? QImage::toPixelFormat(format).bitsPerPixel()
                                : 0;
